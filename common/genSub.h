@@ -1,0 +1,88 @@
+// The shared utility procedures of every program: the line buffer and its
+// field tables, small text and number helpers, path procedures, the file
+// probe, the program starter and plane geometry.
+//
+// Each program has one line buffer: a reader stores a line in InputLine and
+// calls SplitFields; every reader of that program then sees the fields of
+// the last split line. Tables are indexed from 1 (index 0 stays empty), as
+// every reader of the suite counts fields.
+#ifndef KADON_COMMON_GENSUB_H
+#define KADON_COMMON_GENSUB_H
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/numtext.h"
+
+namespace kadon {
+
+constexpr int kMaxFields = 100;
+
+// The current text line and its fields, one instance per program.
+extern std::string InputLine;
+extern std::array<std::string, kMaxFields + 1> FieldText;
+extern std::array<float, kMaxFields + 1> FieldSingle;
+extern std::array<double, kMaxFields + 1> FieldDouble;
+
+// Line break of message texts.
+inline constexpr const char* CRLF = "\r\n";
+
+// Splits InputLine into at most n fields (separators: blank, comma, tab,
+// NUL; a run of them is one). Every field beyond the last one found is
+// cleared to the empty text and 0, so nothing survives from a longer line.
+void SplitFields(int n);
+// Fields start..n of InputLine, each followed by one blank, up to the first
+// empty field: the free-text name after a keyword.
+std::string RestOfFields(int start, int n);
+
+std::string Spaces(long n);
+// CP949 bytes up to the first NUL: a Hangul character counts 2.
+long ByteLength(std::string_view utf8);
+// ln(x) / 2.302585093; 0 for x <= 0.
+double Log10(double x);
+// Square root; 0 for x <= 0. A NaN shows "Error in calculation of Square
+// Root" and gives 0.
+double SafeSqrt(double x);
+// b when b < a, otherwise a.
+inline double MinOf(double a, double b) { return b < a ? b : a; }
+
+// Path procedures. Both "/" and "\" separate folders; case is kept.
+std::string FileExtension(std::string_view path);  // after the last "."
+std::string StripExtension(std::string_view path); // before the last "."
+std::string DirectoryOf(std::string_view path);    // up to the last separator
+std::string BaseName(std::string_view path);       // after the last separator
+
+// 1 present (or access refused), 2 missing, 3 held open for writing by this
+// program, 0 any other failure. Opens nothing that it leaves open.
+int FileStatus(const std::string& path);
+
+// Starts a program detached, with an argument vector and a working folder,
+// and returns at once. A failure shows "Shell Program 실행에러" with the
+// error number and description; the caller is not told.
+void RunProgram(const std::string& program, const std::vector<std::string>& args,
+                const std::string& workingFolder);
+
+// Waits the given seconds without processing window events.
+void WaitSeconds(float seconds);
+
+// Plane geometry, in degrees with the original's constants.
+// Direction (degrees, -90..270) and distance from (x1,y1) to (x2,y2).
+void DistanceAngle(double x1, double y1, double x2, double y2, double& angle,
+                   double& distance);
+// The point at distance r from (x0,y0) in direction `angle` degrees.
+void PolarPoint(double x0, double y0, double angle, double r, double& x, double& y);
+// Distance and angle of the perpendicular from (px,py) onto the line through
+// (x1,y1)-(x2,y2). Returns false, with zero outputs, where the line's slope
+// leaves the foot undefined.
+bool PerpendicularToLine(double x1, double y1, double x2, double y2, double px,
+                         double py, double& distance, double& angle);
+// Intersection of line (x1,y1)-(x2,y2) with line (x3,y3)-(x4,y4). Returns
+// false, with zero outputs, for lines of equal slope.
+bool LineIntersection(double x1, double y1, double x2, double y2, double x3,
+                      double y3, double x4, double y4, double& xi, double& yi);
+
+}  // namespace kadon
+
+#endif  // KADON_COMMON_GENSUB_H

@@ -1,0 +1,108 @@
+// Number text: every form in which the suite writes or reads a number.
+//
+// The listings, result files, model file and configuration file are read by
+// other programs and by engineers comparing runs, so each form is exact to
+// the character. None depends on the C locale (Qt programs may change
+// LC_NUMERIC). Single and double precision are separate overloads because
+// the caller's type decides how many digits the text carries.
+#ifndef KADON_COMMON_NUMTEXT_H
+#define KADON_COMMON_NUMTEXT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kadon {
+
+// The fixed-width number text of the listings and result lines: `value`
+// right-aligned in nInt integer places and nDec decimals, rounded half away
+// from zero on its 15-significant-digit decimal form, leading zeros blanked,
+// the minus sign just before the first digit. A number too wide for nInt is
+// never cut; the text grows. A NaN or infinity is written as 0.
+std::string FmtN(double value, int nInt, int nDec);
+// A single is widened exactly before its decimal form is taken.
+std::string FmtN(float value, int nInt, int nDec);
+std::string FmtN(int value, int nInt, int nDec);
+std::string FmtN(long value, int nInt, int nDec);
+// A text gives its leading number (LeadingNumber).
+std::string FmtN(std::string_view text, int nInt, int nDec);
+std::string FmtN(const char* text, int nInt, int nDec);
+
+// The plain number text of the model and configuration files (BASIC Str):
+// a sign slot (blank or "-"), 7 significant digits for a single and 15 for a
+// double, no trailing zeros, no "0" before the point, exponent form
+// ("1E-05", "2.1E+07") when the decimal exponent is below -4 or at least the
+// digit count. Minus zero is " 0". No trailing blank: the model file's writer
+// adds its own.
+std::string Str(float value);
+std::string Str(double value);
+std::string Str(long long value);
+inline std::string Str(int value) { return Str(static_cast<long long>(value)); }
+inline std::string Str(long value) { return Str(static_cast<long long>(value)); }
+inline std::string Str(short value) { return Str(static_cast<long long>(value)); }
+
+// The default text of text boxes and list cells (BASIC CStr): as Str, but
+// with no sign slot and a "0" before the point ("0.5", "-0.5").
+std::string CStr(float value);
+std::string CStr(double value);
+std::string CStr(long long value);
+inline std::string CStr(int value) { return CStr(static_cast<long long>(value)); }
+inline std::string CStr(long value) { return CStr(static_cast<long long>(value)); }
+inline std::string CStr(short value) { return CStr(static_cast<long long>(value)); }
+
+// The print-zone form of the runner's result files (BASIC Print #):
+// items joined by "," start at the next zone start (columns 1, 15, 29, ...)
+// at or after the current column; items joined by ";" follow at once. A
+// number is its Str text and one trailing blank; a text is written as is.
+//
+//   PrintZone z; z.Num(1).Comma().Num(2.5f);   // " 1 " + 11 blanks + " 2.5 "
+class PrintZone {
+public:
+  static constexpr int kZoneWidth = 14;
+
+  PrintZone& Num(float v);
+  PrintZone& Num(double v);
+  PrintZone& Num(long long v);
+  PrintZone& Num(int v) { return Num(static_cast<long long>(v)); }
+  PrintZone& Num(long v) { return Num(static_cast<long long>(v)); }
+  PrintZone& Num(short v) { return Num(static_cast<long long>(v)); }
+  PrintZone& Text(std::string_view s);
+  // Moves to the next zone start at or after the current column.
+  PrintZone& Comma();
+  // ";" joins without a gap: nothing to do, kept for readable call sites.
+  PrintZone& Semicolon() { return *this; }
+
+  // The current column counts CP949 bytes, as the original's output did.
+  const std::string& str() const { return text_; }
+  void clear() { text_.clear(); column_ = 0; }
+
+private:
+  std::string text_;
+  long column_ = 0;  // bytes written since the start of the line
+};
+
+// Integer conversions of BASIC: CInt rounds half to even, Int is floor,
+// Fix truncates. The 16-bit forms saturate at the Int16 range, and a NaN
+// gives 0.
+double CIntValue(double v);  // half to even, as a double (no range limit)
+int16_t CInt(double v);      // half to even, saturated to Int16
+int32_t CLng(double v);      // half to even, saturated to Int32
+double Int(double v);        // floor
+double Fix(double v);        // truncation towards zero
+int16_t ToInt16(double v);   // saturating conversion of an already whole value
+
+// The lenient leading number of a text: blanks, tabs and line feeds are
+// ignored wherever they stand; then an optional sign, digits with at most
+// one ".", and an optional exponent (E or D, either case, optional sign,
+// digits) as far as they form a number. "12.5m" = 12.5, "1D3" = 1000,
+// ".5" = 0.5, "abc", "-" and "" = 0. An exponent without digits is not
+// taken; overflow saturates at the double range.
+double LeadingNumber(std::string_view text);
+// The same value in single precision, saturated at the float range.
+float LeadingNumberSingle(std::string_view text);
+// Saturating double -> float (never an infinity from a finite value).
+float ToSingle(double v);
+
+}  // namespace kadon
+
+#endif  // KADON_COMMON_NUMTEXT_H

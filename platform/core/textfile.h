@@ -1,0 +1,137 @@
+// Text files of the suite: CP949 with CR LF on disk, UTF-8 in memory.
+//
+// Every file the suite exchanges with its users' other tools was written by
+// a Korean Windows program, so the bytes on disk stay CP949. Conversion
+// happens here and nowhere else.
+#ifndef KADON_PLATFORM_TEXTFILE_H
+#define KADON_PLATFORM_TEXTFILE_H
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kadon {
+
+// UTF-8 -> CP949. A character CP949 cannot hold becomes "?".
+std::string Utf8ToCp949(std::string_view utf8);
+// CP949 -> UTF-8. A byte sequence that is not CP949 becomes "?".
+std::string Cp949ToUtf8(std::string_view cp949);
+// Length of the text in CP949 bytes (a Hangul syllable counts 2), up to the
+// first NUL. Display widths of the listings count these bytes.
+long Cp949Length(std::string_view utf8);
+
+// Reads a text file line by line. Accepts CR LF, LF or CR line ends; a
+// final line end does not make an extra empty line; a form-feed line is an
+// ordinary line.
+class TextReader {
+public:
+  TextReader() = default;
+  explicit TextReader(const std::string& path) { Open(path); }
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // False (with errno set) when the file cannot be opened.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // The next line in UTF-8 without its line end; false at the end of the
+  // file (no line read).
+  bool ReadLine(std::string& line);
+  // True once the line just read was the last one of the file (or the file
+  // is empty): the "at the end of the file" test of the suite's readers.
+  bool AtEnd();
+  // Number of lines read so far (1 after the first line).
+  long LineNumber() const { return lineNumber_; }
+
+private:
+  bool ReadRawLine(std::string& raw);
+  std::FILE* file_ = nullptr;
+  long lineNumber_ = 0;
+};
+
+// Reads a whole file as UTF-8 lines. False when it cannot be opened.
+bool ReadAllLines(const std::string& path, std::vector<std::string>& lines);
+
+// Writes a text file: each line (or piece of a line) is converted to CP949;
+// WriteLine ends it with CR LF. While open, the writer is registered as a
+// file this program holds open for writing, and "end the program at once"
+// flushes and closes it.
+class TextWriter {
+public:
+  enum class Mode { Create, Append };
+
+  TextWriter() = default;
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // False (with errno set) when the file cannot be opened.
+  bool Open(const std::string& path, Mode mode = Mode::Create);
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::string& Path() const { return path_; }
+
+  void Write(std::string_view utf8);      // a piece of a line
+  void WriteLine(std::string_view utf8);  // a piece and the line end
+  void WriteRaw(std::string_view bytes);  // bytes as they are (already CP949)
+  // True while no write has failed since Open.
+  bool Good() const { return good_; }
+  bool Flush();
+  // Closes the file; false when any write, the flush or the close failed.
+  bool Close();
+
+  // Used by the registry when the program ends at once.
+  void EmergencyClose();
+
+private:
+  friend class AtomicTextFile;
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  bool good_ = true;
+};
+
+// Rewrites a file in place through a temporary file in the same folder,
+// renamed over the target on Commit. Until then, and if anything fails, the
+// target keeps its old contents; an abandoned rewrite leaves no temporary
+// file behind.
+//
+//   AtomicTextFile f;
+//   if (!f.Begin(path)) report(...);
+//   f.Writer().WriteLine("...");
+//   if (!f.Commit()) report(...);
+class AtomicTextFile {
+public:
+  AtomicTextFile() = default;
+  ~AtomicTextFile();  // abandons an uncommitted rewrite
+  AtomicTextFile(const AtomicTextFile&) = delete;
+  AtomicTextFile& operator=(const AtomicTextFile&) = delete;
+
+  bool Begin(const std::string& targetPath);
+  TextWriter& Writer() { return writer_; }
+  // Flushes, syncs, closes and renames over the target. False on any
+  // failure, in which case the target is unchanged and the temporary gone.
+  bool Commit();
+  void Abandon();
+  const std::string& Target() const { return target_; }
+  // errno-style code of the first failure (0 when none).
+  int ErrorCode() const { return error_; }
+
+  // Test hook: makes the next Commit fail as a full disk would.
+  static void FailNextCommitForTesting();
+
+private:
+  TextWriter writer_;
+  std::string target_;
+  std::string temp_;
+  int error_ = 0;
+};
+
+// Writes whole lines atomically; false on failure (old file intact).
+bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace kadon
+
+#endif  // KADON_PLATFORM_TEXTFILE_H
