@@ -18,12 +18,16 @@ namespace kadon {
 // right-aligned in nInt integer places and nDec decimals, rounded half away
 // from zero on its 15-significant-digit decimal form, leading zeros blanked,
 // the minus sign just before the first digit. A number too wide for nInt is
-// never cut; the text grows. A NaN or infinity is written as 0.
+// never cut; the text grows. A NaN or infinity is written as 0. Widths
+// below 0 count as 0 and above 32767 as 32767 (they are 16-bit values).
+// With no integer places, a value below 1 has no integer digit (".50");
+// a value that rounds to 0 with neither places nor decimals is "0".
 std::string FmtN(double value, int nInt, int nDec);
 // A single is widened exactly before its decimal form is taken.
 std::string FmtN(float value, int nInt, int nDec);
 std::string FmtN(int value, int nInt, int nDec);
 std::string FmtN(long value, int nInt, int nDec);
+std::string FmtN(long long value, int nInt, int nDec);
 // A text gives its leading number (LeadingNumber).
 std::string FmtN(std::string_view text, int nInt, int nDec);
 std::string FmtN(const char* text, int nInt, int nDec);
@@ -32,8 +36,9 @@ std::string FmtN(const char* text, int nInt, int nDec);
 // a sign slot (blank or "-"), 7 significant digits for a single and 15 for a
 // double, no trailing zeros, no "0" before the point, exponent form
 // ("1E-05", "2.1E+07") when the decimal exponent is below -4 or at least the
-// digit count. Minus zero is " 0". No trailing blank: the model file's writer
-// adds its own.
+// digit count. Minus zero is " 0", and so are a NaN and an infinity (as in
+// FmtN). No trailing blank: the model file's writer adds its own. Digits are
+// rounded to nearest on the value's exact binary form.
 std::string Str(float value);
 std::string Str(double value);
 std::string Str(long long value);
@@ -67,12 +72,16 @@ public:
   PrintZone& Num(long v) { return Num(static_cast<long long>(v)); }
   PrintZone& Num(short v) { return Num(static_cast<long long>(v)); }
   PrintZone& Text(std::string_view s);
-  // Moves to the next zone start at or after the current column.
+  // Moves to the next zone start at or after the current column (an item
+  // that ends exactly at a zone start is followed at once).
   PrintZone& Comma();
   // ";" joins without a gap: nothing to do, kept for readable call sites.
   PrintZone& Semicolon() { return *this; }
 
-  // The current column counts CP949 bytes, as the original's output did.
+  // The line so far (UTF-8). Columns count the bytes the text takes in
+  // CP949 once written: a Hangul syllable or other character CP949 holds
+  // counts 2, a character it cannot hold 1 (it is written as "?"). Every
+  // CJK ideograph counts 2, also the rare ones CP949 lacks.
   const std::string& str() const { return text_; }
   void clear() { text_.clear(); column_ = 0; }
 
