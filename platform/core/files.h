@@ -3,6 +3,7 @@
 #ifndef KADON_PLATFORM_FILES_H
 #define KADON_PLATFORM_FILES_H
 
+#include <functional>
 #include <string>
 
 namespace kadon {
@@ -44,10 +45,21 @@ void Unregister(TextWriter* writer);
 bool IsOpenForWriting(const std::string& path);
 }  // namespace openfiles
 
+class AtomicTextFile;
+namespace openfiles {
+void RegisterRewrite(AtomicTextFile* rewrite);
+void UnregisterRewrite(AtomicTextFile* rewrite);
+}  // namespace openfiles
+
 // "End the program at once": flushes and closes every registered writer,
 // abandons unfinished atomic rewrites (their targets stay intact), then
 // exits with `status`. Written output is never lost.
 [[noreturn]] void EndProgramAtOnce(int status = 0);
+
+// Tests replace the exit: the hook runs after the files are closed and
+// should throw (to unwind back into the test); if it returns, the process
+// still exits. An empty function removes the hook.
+void SetEndProgramHookForTesting(std::function<void(int status)> hook);
 
 }  // namespace kadon
 

@@ -1,0 +1,121 @@
+#include "platform/core/process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kadon {
+namespace {
+
+std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::string>& args,
+                          std::vector<std::string>& storage) {
+  storage.clear();
+  storage.push_back(program);
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Writes all of buf to fd, ignoring interruptions.
+void WriteAll(int fd, const void* buf, size_t n) {
+  const char* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+}  // namespace
+
+StartResult StartDetached(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& workingFolder) {
+  StartResult result;
+  std::vector<std::string> storage;
+  std::vector<char*> argv = ArgvOf(program, args, storage);
+
+  // The grandchild reports a failed chdir or exec through a close-on-exec
+  // pipe: an empty read means the exec went through.
+  int pipefd[2];
+  if (pipe2(pipefd, O_CLOEXEC) != 0) {
+    result.error = errno;
+    result.description = std::strerror(result.error);
+    return result;
+  }
+  pid_t child = fork();
+  if (child < 0) {
+    result.error = errno;
+    result.description = std::strerror(result.error);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    return result;
+  }
+  if (child == 0) {
+    // Intermediate child: start a new session and fork again, so that the
+    // program is re-parented and never becomes our zombie.
+    close(pipefd[0]);
+    setsid();
+    pid_t grandchild = fork();
+    if (grandchild < 0) {
+      int e = errno;
+      WriteAll(pipefd[1], &e, sizeof e);
+      _exit(1);
+    }
+    if (grandchild > 0) _exit(0);
+    if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) {
+      int e = errno;
+      WriteAll(pipefd[1], &e, sizeof e);
+      _exit(127);
+    }
+    execv(program.c_str(), argv.data());
+    int e = errno;
+    WriteAll(pipefd[1], &e, sizeof e);
+    _exit(127);
+  }
+  close(pipefd[1]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int err = 0;
+  ssize_t n;
+  do {
+    n = read(pipefd[0], &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  close(pipefd[0]);
+  if (n == static_cast<ssize_t>(sizeof err)) {
+    result.error = err;
+    result.description = std::strerror(err);
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+int RunAndWait(const std::vector<std::string>& argvIn) {
+  if (argvIn.empty()) return -1;
+  std::vector<std::string> storage(argvIn.begin() + 1, argvIn.end());
+  std::vector<std::string> keep;
+  std::vector<char*> argv = ArgvOf(argvIn[0], storage, keep);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (!WIFEXITED(status)) return -1;
+  int code = WEXITSTATUS(status);
+  return code == 127 ? -1 : code;
+}
+
+}  // namespace kadon

@@ -1,0 +1,340 @@
+#include "platform/core/textfile.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/files.h"
+
+namespace kadon {
+namespace {
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// One converter per direction and thread; iconv_open is far too slow to
+// call per line.
+class Converter {
+public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `in`; at an input sequence it cannot convert it writes "?" and
+  // skips `skip(rest)` bytes.
+  template <typename Skip>
+  std::string Run(std::string_view in, Skip skip) {
+    std::string out;
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      // No converter on this system: keep ASCII, mark the rest.
+      for (unsigned char c : in) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+      return out;
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.resize(in.size() * 2 + 16);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      if (r != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) {
+        size_t used = static_cast<size_t>(dst - out.data());
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        dstLeft = out.size() - used;
+        continue;
+      }
+      // EILSEQ or EINVAL: an unconvertible or cut sequence.
+      if (dstLeft < 1) {
+        size_t used = static_cast<size_t>(dst - out.data());
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        dstLeft = out.size() - used;
+      }
+      *dst++ = '?';
+      --dstLeft;
+      size_t n = skip(std::string_view(src, srcLeft));
+      src += n;
+      srcLeft -= n;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(static_cast<size_t>(dst - out.data()));
+    return out;
+  }
+
+private:
+  iconv_t cd_;
+};
+
+// Length of the UTF-8 sequence starting at s[0] (1 for a stray byte).
+size_t Utf8SequenceLength(std::string_view s) {
+  unsigned char c = static_cast<unsigned char>(s[0]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  if (n > s.size()) return s.size();
+  for (size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
+  return n;
+}
+
+// A CP949 lead byte takes its trail byte with it when one follows.
+size_t Cp949SequenceLength(std::string_view s) {
+  unsigned char c = static_cast<unsigned char>(s[0]);
+  if (c >= 0x81 && c <= 0xFE && s.size() >= 2) return 2;
+  return 1;
+}
+
+Converter& ToCp949() {
+  thread_local Converter c("CP949", "UTF-8");
+  return c;
+}
+Converter& FromCp949() {
+  thread_local Converter c("UTF-8", "CP949");
+  return c;
+}
+
+}  // namespace
+
+std::string Utf8ToCp949(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  return ToCp949().Run(utf8, Utf8SequenceLength);
+}
+
+std::string Cp949ToUtf8(std::string_view cp949) {
+  if (IsAscii(cp949)) return std::string(cp949);
+  return FromCp949().Run(cp949, Cp949SequenceLength);
+}
+
+long Cp949Length(std::string_view utf8) {
+  size_t nul = utf8.find('\0');
+  if (nul != std::string_view::npos) utf8 = utf8.substr(0, nul);
+  if (IsAscii(utf8)) return static_cast<long>(utf8.size());
+  return static_cast<long>(Utf8ToCp949(utf8).size());
+}
+
+// ---------------------------------------------------------------- reader
+
+TextReader::~TextReader() { Close(); }
+
+bool TextReader::Open(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "rb");
+  lineNumber_ = 0;
+  if (file_ == nullptr) return false;
+  struct stat st{};
+  if (fstat(fileno(file_), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(file_);
+    file_ = nullptr;
+    errno = EISDIR;
+    return false;
+  }
+  return true;
+}
+
+void TextReader::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool TextReader::ReadRawLine(std::string& raw) {
+  raw.clear();
+  if (file_ == nullptr) return false;
+  int c = std::getc(file_);
+  if (c == EOF) return false;
+  while (c != EOF) {
+    if (c == '\n') break;
+    if (c == '\r') {
+      int next = std::getc(file_);
+      if (next != '\n' && next != EOF) std::ungetc(next, file_);
+      break;
+    }
+    raw.push_back(static_cast<char>(c));
+    c = std::getc(file_);
+  }
+  return true;
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  std::string raw;
+  if (!ReadRawLine(raw)) {
+    line.clear();
+    return false;
+  }
+  ++lineNumber_;
+  line = Cp949ToUtf8(raw);
+  return true;
+}
+
+bool TextReader::AtEnd() {
+  if (file_ == nullptr) return true;
+  int c = std::getc(file_);
+  if (c == EOF) return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
+bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  TextReader reader;
+  if (!reader.Open(path)) return false;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  return true;
+}
+
+// ---------------------------------------------------------------- writer
+
+TextWriter::~TextWriter() { Close(); }
+
+bool TextWriter::Open(const std::string& path, Mode mode) {
+  Close();
+  file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
+  if (file_ == nullptr) return false;
+  path_ = path;
+  good_ = true;
+  openfiles::Register(this);
+  return true;
+}
+
+void TextWriter::Write(std::string_view utf8) { WriteRaw(Utf8ToCp949(utf8)); }
+
+void TextWriter::WriteLine(std::string_view utf8) {
+  std::string bytes = Utf8ToCp949(utf8);
+  bytes += "\r\n";
+  WriteRaw(bytes);
+}
+
+void TextWriter::WriteRaw(std::string_view bytes) {
+  if (file_ == nullptr) {
+    good_ = false;
+    return;
+  }
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) good_ = false;
+}
+
+bool TextWriter::Flush() {
+  if (file_ == nullptr) return false;
+  if (std::fflush(file_) != 0) good_ = false;
+  return good_;
+}
+
+bool TextWriter::Close() {
+  if (file_ == nullptr) return good_;
+  openfiles::Unregister(this);
+  if (std::fflush(file_) != 0) good_ = false;
+  if (std::fclose(file_) != 0) good_ = false;
+  file_ = nullptr;
+  return good_;
+}
+
+void TextWriter::EmergencyClose() {
+  if (file_ == nullptr) return;
+  std::fflush(file_);
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+// ---------------------------------------------------------------- atomic
+
+namespace {
+bool g_failNextCommit = false;
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+}  // namespace
+
+void AtomicTextFile::FailNextCommitForTesting() { g_failNextCommit = true; }
+
+AtomicTextFile::~AtomicTextFile() { Abandon(); }
+
+bool AtomicTextFile::Begin(const std::string& targetPath) {
+  Abandon();
+  error_ = 0;
+  target_ = targetPath;
+  size_t slash = targetPath.find_last_of('/');
+  std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+  std::string tmpl = FolderOf(targetPath) + "/." + name + ".XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
+  // Keep the target's permissions; a new file gets the usual ones.
+  struct stat st{};
+  mode_t mode = 0644;
+  if (stat(targetPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  fchmod(fd, mode);
+  FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    error_ = errno;
+    close(fd);
+    unlink(buf.data());
+    return false;
+  }
+  temp_ = buf.data();
+  writer_.file_ = f;
+  writer_.path_ = temp_;
+  writer_.good_ = true;
+  openfiles::Register(&writer_);
+  openfiles::RegisterRewrite(this);
+  return true;
+}
+
+bool AtomicTextFile::Commit() {
+  if (temp_.empty()) {
+    if (error_ == 0) error_ = EINVAL;
+    return false;
+  }
+  bool ok = writer_.Flush();
+  if (ok && fsync(fileno(writer_.file_)) != 0) ok = false;
+  if (!writer_.Close()) ok = false;
+  if (ok && g_failNextCommit) {
+    g_failNextCommit = false;
+    errno = ENOSPC;
+    ok = false;
+  }
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (!ok) {
+    error_ = errno != 0 ? errno : EIO;
+    unlink(temp_.c_str());
+  }
+  openfiles::UnregisterRewrite(this);
+  temp_.clear();
+  return ok;
+}
+
+void AtomicTextFile::Abandon() {
+  if (temp_.empty()) return;
+  writer_.EmergencyClose();
+  openfiles::Unregister(&writer_);
+  unlink(temp_.c_str());
+  openfiles::UnregisterRewrite(this);
+  temp_.clear();
+}
+
+bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+  AtomicTextFile file;
+  if (!file.Begin(path)) return false;
+  for (const auto& line : lines) file.Writer().WriteLine(line);
+  return file.Commit();
+}
+
+}  // namespace kadon
