@@ -1,0 +1,79 @@
+#include "runner/engine/springs.h"
+
+namespace kadon {
+
+namespace {
+
+// Net pressure at displacement d with the given state.
+float NetPressureOf(SoilSide side, SpringState s, float d) {
+  return side == SoilSide::Retained ? s.Pacted + s.Spring * d : s.Pacted - s.Spring * d;
+}
+
+}  // namespace
+
+SpringTrial UpdateSoilSpring(SoilSide side, const SpringLimits& limits, SpringState committed,
+                             float netDisp, float minSoilSpring) {
+  const float d = netDisp;
+  SpringTrial t;
+  t.State = committed;
+  t.Reaction = committed.Spring * (-d);
+  t.NetPressure = side == SoilSide::Retained ? committed.Pacted - t.Reaction
+                                             : committed.Pacted + t.Reaction;
+  if (side == SoilSide::Excavation && d == 0) return t;
+
+  // Which limit lies in the direction of the movement, and how far the
+  // elastic range reaches that way (a signed displacement).
+  const bool towardsUpper = side == SoilSide::Retained ? d >= 0 : d < 0;
+  const float k0 = limits.SpringInit;
+  bool elastic;
+  if (side == SoilSide::Retained) {
+    elastic = towardsUpper ? d <= (limits.Upper - limits.AtRest) / k0
+                           : d >= -(limits.AtRest - limits.Lower) / k0;
+  } else {
+    elastic = towardsUpper ? d >= (limits.AtRest - limits.Upper) / k0
+                           : d <= (limits.AtRest - limits.Lower) / k0;
+  }
+
+  if (elastic) {
+    if (committed.Spring != k0) {
+      t.State.Pacted = limits.AtRest;
+      t.State.Spring = k0;
+      t.Change = t.NetPressure - NetPressureOf(side, t.State, d);
+    }
+  } else if (committed.Spring != minSoilSpring) {
+    t.State.Pacted = towardsUpper ? limits.Upper : limits.Lower;
+    t.State.Spring = minSoilSpring;
+    t.Change = t.NetPressure - t.State.Pacted;
+  }
+  return t;
+}
+
+float CarriedPlasticDisp(SoilSide side, const SpringLimits& limits, float netDisp, float disp,
+                         float plasticDisp) {
+  const float k0 = limits.SpringInit;
+  if (k0 == 0) return plasticDisp;
+  const float d = netDisp;
+  // Elastic reach towards the excavation (d < 0) and towards the retained
+  // soil (d >= 0).
+  float reachNegative, reachPositive;
+  if (side == SoilSide::Retained) {
+    reachNegative = (limits.AtRest - limits.Lower) / k0;
+    reachPositive = (limits.Upper - limits.AtRest) / k0;
+  } else {
+    reachNegative = (limits.Upper - limits.AtRest) / k0;
+    reachPositive = (limits.AtRest - limits.Lower) / k0;
+  }
+  if (d < 0) {
+    if (-d > reachNegative) return disp + reachNegative;
+  } else if (d > reachPositive) {
+    return disp - reachPositive;
+  }
+  return plasticDisp;
+}
+
+float RefillTransitionSpring(float modulusPerGap, float depth, float top, float tribLength) {
+  const float ramp = (depth - top) / kRefillTransition;
+  return modulusPerGap * (0.5f + 0.5f * ramp) * tribLength;
+}
+
+}  // namespace kadon
