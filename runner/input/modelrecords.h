@@ -1,0 +1,91 @@
+// The runner's records of the model section, the run's settings and the
+// depth lists from which the wall's nodes are made.
+//
+// Values are single precision as the records are single; depths in m below
+// the top of the wall; forces in t (metric) or kN (SI).
+#ifndef KADON_RUNNER_INPUT_MODELRECORDS_H
+#define KADON_RUNNER_INPUT_MODELRECORDS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kadon {
+
+// A soil. Table entry 0 is the empty soil (all zero): a side without soil.
+struct SoilProp {
+  std::string Name;  // exactly 30 characters, padded or cut
+  float rt = 0;      // unit weight
+  float rsub = 0;    // submerged unit weight, never above rt
+  float CTop = 0;    // cohesion at the top of the layer
+  float PhiTop = 0;  // friction angle at the top, degrees
+  float KsTop = 0;   // subgrade reaction at the top
+  float CBot = 0;
+  float PhiBot = 0;
+  float KsBot = 0;
+};
+
+// A layer of the soil profile; layer 1 is the uppermost.
+struct ProfileLayer {
+  float Top = 0;            // bottom of the layer above (0 for layer 1)
+  float Bottom = 0;         // rounded to 0.1 m, never negative
+  int16_t ActiveSoil = 0;   // soil on the retained side; 0: none
+  int16_t PassiveSoil = 0;  // soil on the excavation side; 0: none
+};
+
+// A section of the vertical wall, down to its depth.
+struct WallSection {
+  float Depth = 0;    // rounded to 0.1 m, never negative
+  float Area = 0;     // m2
+  float Inertia = 0;  // m4
+  float Modulus = 0;  // E
+  float Space = 0;    // spacing of the members; 1 when not positive
+  float pRatio = 0;   // passive earth-acting width / Space, within (0, 1]
+  float aRatio = 0;   // the same on the active side
+  float Myield = 0;   // yield moment; 0: no plastic hinge check
+};
+
+// The excavation level and the two before it.
+struct ExcavationState {
+  float ExcavationDepth = 0;
+  float PreviousExcavationDepth = 0;
+  float EarlierExcavationDepth = 0;
+  int ExcavatedFlag = 0;  // the current step excavates
+};
+
+// The earth-pressure model of the retained side.
+struct PressureModel {
+  float PaFactor = 0;      // a of the minimum active pressure a Pa + b Po
+  float PoFactor = 0;      // b
+  float WallFriction = 0;  // wall friction as a fraction of phi (0: Rankine)
+  int16_t InForce = 0;     // 1 while Rankine/Coulomb is the model
+};
+
+struct IterationSettings {
+  float MaxIterations = 10;
+  float Tolerance = 0.01f;
+  float Relaxation = 1.0f;
+};
+
+// The depths collected by the first pass over the input file. They live from
+// the start of the run until the nodes are assigned. Lists are used from
+// index 1 and hold at most kCapacity entries.
+struct DepthLists {
+  static constexpr int kCapacity = 1000;
+
+  std::vector<double> KeyDepths;      // depths that must get a node; later
+                                      // the node depths
+  int KeyDepthCount = 0;
+  std::vector<double> SupportDepths;  // struts, anchors and slabs; later the
+                                      // filtered key depths
+  int SupportDepthCount = 0;
+  std::vector<double> OutputPoints;   // depths whose results are listed
+  int OutputPointCount = 0;
+  bool AllPoints = false;             // every node is an output point
+  double WallBottom = 0;              // deepest VWALL section
+  double DeepestExcavation = 0;
+};
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_INPUT_MODELRECORDS_H

@@ -1,0 +1,180 @@
+#include "runner/input/prepare.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+#include "runner/input/listing.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  bytes.clear();
+  char buf[65536];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+// Lines of the file as their raw bytes (CP949), without their line ends.
+// CR LF, LF and CR all end a line; a final line end makes no extra line.
+std::vector<std::string> SplitRawLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool pending = false;  // a line has begun since the last line end
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      pending = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+      pending = true;
+    }
+  }
+  if (pending) lines.push_back(line);
+  return lines;
+}
+
+bool IsEndLine(std::string_view raw) { return UpperCase(TrimLeadingBlanks(raw)) == "END"; }
+
+void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(" " + std::string(39, '-'));
+  out.WriteLine("  E C H O   O F   I N P U T   D A T A ");
+  out.WriteLine(std::string(41, '-'));
+  int count = 3;
+  for (const std::string& line : lines) {
+    PageBreak(ctx, count);
+    out.WriteRaw(line);  // the file's own bytes, exactly as on disk
+    out.WriteLine("");
+    ++count;
+    if (IsEndLine(line)) break;
+  }
+}
+
+}  // namespace
+
+bool PrepareInputFile(RunContext& ctx) {
+  const std::string& path = ctx.InputFilePath;
+  std::string original;
+  if (!ReadFileBytes(path, original)) {
+    return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + path);
+  }
+  ctx.Input.Close();
+  const std::vector<std::string> lines = SplitRawLines(original);
+
+  // The echo switch counts only before the first end line.
+  bool noEcho = false;
+  bool hasEndLine = false;
+  for (const std::string& line : lines) {
+    const std::string key = KeywordOf(line);
+    if (key == "NO-" || key == "NO ") noEcho = true;
+    if (key == "END") {
+      hasEndLine = true;
+      break;
+    }
+  }
+
+  // Copy, renumbering the STEP lines of the (first) step section. Lines are
+  // kept as raw bytes so that everything outside the renumbered STEP lines
+  // passes through unchanged, whatever its encoding.
+  std::vector<std::string> rewritten;
+  rewritten.reserve(lines.size() + 1);
+  std::vector<std::string> stepLines(1);  // entry 0 unused
+  bool sectionSeen = false;
+  bool inSection = false;
+  int stepNumber = 0;
+  for (const std::string& raw : lines) {
+    const std::string key = KeywordOf(raw);
+    if (!sectionSeen && key == "STE") sectionSeen = inSection = true;
+    if (inSection && (key == "DEG" || key == "END")) {
+      inSection = false;
+      stepLines.push_back("END");
+    }
+    std::string line = raw;
+    if (inSection) {
+      if (key == "STE") {
+        ++stepNumber;
+        InputLine = Cp949ToUtf8(raw);
+        SplitFields(20);
+        if (FieldSingle[2] != static_cast<float>(stepNumber)) {
+          line = Utf8ToCp949("STEP  " + FmtN(stepNumber, 3, 0) + "  " + RestOfFields(3, 20));
+        }
+      }
+      stepLines.push_back(TrimBlanks(Cp949ToUtf8(line)));
+    }
+    rewritten.push_back(std::move(line));
+  }
+  if (!sectionSeen) {
+    return RefuseRun(ctx, "STEP DATA : THE INPUT FILE HAS NO STEP LINE");
+  }
+  // A section that runs to the end of the file ends there, as at an end line.
+  if (inSection) stepLines.push_back("END");
+  if (!hasEndLine || inSection) rewritten.push_back("END");
+  ctx.StepLines = std::move(stepLines);
+  ctx.Counts.StepCount = stepNumber;
+
+  std::string bytes;
+  bytes.reserve(original.size() + 64);
+  for (const std::string& line : rewritten) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  if (bytes != original) {
+    AtomicTextFile file;
+    bool ok = file.Begin(path);
+    if (ok) {
+      file.Writer().WriteRaw(bytes);
+      ok = file.Commit();
+    }
+    if (!ok) {
+      file.Abandon();
+      ReportMessage(ctx, 2, "INPUT FILE : CANNOT REWRITE " + path);
+      ShowMessage(path + CRLF + CRLF + "파일의 형식이 잘못되었습니다", MsgIcon::Critical);
+      CloseRunFiles(ctx);
+      ctx.Refused = true;
+      return false;
+    }
+  }
+
+  if (!noEcho) WriteInputEcho(ctx, rewritten);
+  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + path);
+  return true;
+}
+
+void NextStepLine(RunContext& ctx, std::string& line, double start) {
+  if (start > 0) ctx.StepCursor = CInt(start);
+  const int k = ctx.StepCursor;
+  line = (k >= 1 && k < static_cast<int>(ctx.StepLines.size())) ? ctx.StepLines[static_cast<size_t>(k)]
+                                                                 : std::string();
+  ++ctx.StepCursor;
+}
+
+bool ReadInputLine(RunContext& ctx) {
+  if (!ctx.Input.IsOpen() || !ctx.Input.ReadLine(InputLine)) {
+    InputLine.clear();
+    return false;
+  }
+  return true;
+}
+
+bool ReopenInput(RunContext& ctx) {
+  ctx.Input.Close();
+  return ctx.Input.Open(ctx.InputFilePath);
+}
+
+}  // namespace kadon

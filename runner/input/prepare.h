@@ -1,0 +1,37 @@
+// Preparation of the analysis input file before a run, the step lines kept
+// in memory, and the input stream that the model readers share.
+#ifndef KADON_RUNNER_INPUT_PREPARE_H
+#define KADON_RUNNER_INPUT_PREPARE_H
+
+#include <string>
+
+#include "runner/input/runcontext.h"
+
+namespace kadon {
+
+// Renumbers the steps of the input file 1, 2, 3 ... by position, appends an
+// END line when the file has none, and rewrites the file in place (through
+// a temporary file in its folder, renamed over it; not at all when nothing
+// changes). Keeps the step section in ctx.StepLines with StepCount, copies
+// the rewritten file into the listing as the input echo unless a NO-ECHO
+// line comes before the end line, and reopens the input stream at the first
+// line. Expects the run files open and the title page written. False when
+// the run is refused (no step line; the file cannot be read or rewritten:
+// the input file then stays as it was).
+bool PrepareInputFile(RunContext& ctx);
+
+// Copies StepLines(StepCursor) into `line` and advances the cursor; when
+// start > 0 the cursor is first set to start. An index outside the table
+// gives the empty text.
+void NextStepLine(RunContext& ctx, std::string& line, double start);
+
+// Reads the next line of the input stream into InputLine. False at the end
+// of the file (InputLine is then empty).
+bool ReadInputLine(RunContext& ctx);
+// Reopens the input stream at the first line of the input file. False when
+// the file cannot be opened.
+bool ReopenInput(RunContext& ctx);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_INPUT_PREPARE_H

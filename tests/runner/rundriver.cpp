@@ -1,0 +1,113 @@
+#include "tests/runner/rundriver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/genSub.h"
+#include "platform/core/clock.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+#include "runner/input/listing.h"
+
+#ifndef KADON_TEST_DATA
+#define KADON_TEST_DATA "tests/data"
+#endif
+
+namespace kadon::testing {
+
+namespace {
+
+std::string MakeFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string tmpl = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kdrun.XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  return buf.data();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Cp949Text(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += Utf8ToCp949(line) + "\r\n";
+  return bytes;
+}
+
+RunDriver RunDriver::FromBytes(const std::string& bytes, const std::string& fileName) {
+  RunDriver d;
+  d.folder_ = MakeFolder();
+  d.input_ = d.folder_ + "/" + fileName;
+  WriteBytes(d.input_, bytes);
+  d.ctx_ = std::make_unique<RunContext>();
+  return d;
+}
+
+RunDriver RunDriver::FromLines(const std::vector<std::string>& lines, const std::string& fileName) {
+  return FromBytes(Cp949Text(lines), fileName);
+}
+
+RunDriver RunDriver::FromFixture(const std::string& fixture) {
+  const std::string source = std::string(KADON_TEST_DATA) + "/runner/" + fixture;
+  if (!std::filesystem::exists(source)) throw std::runtime_error("missing fixture " + source);
+  return FromBytes(ReadBytes(source), std::filesystem::path(fixture).filename().string());
+}
+
+RunDriver::RunDriver(RunDriver&&) noexcept = default;
+RunDriver& RunDriver::operator=(RunDriver&&) noexcept = default;
+
+RunDriver::~RunDriver() {
+  if (ctx_) CloseRunFiles(*ctx_);
+  if (!folder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+}
+
+bool RunDriver::Run(RunStage until) {
+  setenv("KADON_MSGLOG", (folder_ + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  SetFixedClock(2024, 3, 5, 14, 7, 9);
+  if (ctx_) CloseRunFiles(*ctx_);
+  ctx_ = std::make_unique<RunContext>();
+  const bool ok = StartAnalysisRun(*ctx_, input_, until);
+  CloseRunFiles(*ctx_);
+  ClearFixedClock();
+  return ok;
+}
+
+std::string RunDriver::ListingPath() const { return StripExtension(input_) + ".out"; }
+std::string RunDriver::TracePath() const { return StripExtension(input_) + ".dbg"; }
+std::string RunDriver::ListingBytes() const { return ReadBytes(ListingPath()); }
+std::string RunDriver::InputBytes() const { return ReadBytes(input_); }
+
+std::vector<std::string> RunDriver::ListingLines() const {
+  std::vector<std::string> lines;
+  ReadAllLines(ListingPath(), lines);
+  return lines;
+}
+
+std::vector<std::string> RunDriver::MessageLog() const {
+  std::vector<std::string> lines;
+  std::ifstream in(folder_ + "/messages.log");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace kadon::testing

@@ -1,0 +1,68 @@
+// Test driver of the runner's input: runs the start of an analysis run on a
+// copy of a model file in a fresh temporary folder and leaves the listing,
+// the trace, the logged message boxes and the run's state for the test.
+//
+// Until the runner's own run control exists, this is how the tests run the
+// runner: copy the model (the run rewrites its input), run the run order as
+// far as it is built, then read the files and tables.
+#ifndef KADON_TESTS_RUNNER_RUNDRIVER_H
+#define KADON_TESTS_RUNNER_RUNDRIVER_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/input/runcontext.h"
+#include "runner/input/runstart.h"
+
+namespace kadon::testing {
+
+class RunDriver {
+public:
+  // A copy of tests/data/runner/<fixture> as the model file.
+  static RunDriver FromFixture(const std::string& fixture);
+  // A model file written from `lines` (UTF-8, stored as CP949 with CR LF).
+  static RunDriver FromLines(const std::vector<std::string>& lines,
+                             const std::string& fileName = "model.dat");
+  // A model file holding exactly these bytes.
+  static RunDriver FromBytes(const std::string& bytes, const std::string& fileName = "model.dat");
+
+  RunDriver(RunDriver&&) noexcept;
+  RunDriver& operator=(RunDriver&&) noexcept;
+  ~RunDriver();  // removes the temporary folder
+
+  // Runs the start of the run up to `until` on a fresh run context, then
+  // flushes and closes the run files. Running again runs the (possibly
+  // rewritten) model file again. The clock is fixed at 03-05-2024 14:07:09. Returns what the
+  // run start returned (false: refused).
+  bool Run(RunStage until = RunStage::Complete);
+
+  RunContext& Ctx() { return *ctx_; }
+  const std::string& Folder() const { return folder_; }
+  const std::string& InputPath() const { return input_; }
+  std::string ListingPath() const;
+  std::string TracePath() const;
+
+  // The listing as bytes on disk, and as UTF-8 lines.
+  std::string ListingBytes() const;
+  std::vector<std::string> ListingLines() const;
+  // The input file's bytes as they are now.
+  std::string InputBytes() const;
+  // The logged message boxes, one line each.
+  std::vector<std::string> MessageLog() const;
+
+private:
+  RunDriver() = default;
+  std::string folder_;
+  std::string input_;
+  std::unique_ptr<RunContext> ctx_;
+};
+
+// Reads a whole file as bytes ("" when missing).
+std::string ReadBytes(const std::string& path);
+// UTF-8 lines -> CP949 bytes with CR LF after every line.
+std::string Cp949Text(const std::vector<std::string>& lines);
+
+}  // namespace kadon::testing
+
+#endif  // KADON_TESTS_RUNNER_RUNDRIVER_H
