@@ -20,21 +20,28 @@ namespace kadon {
 
 constexpr int kMaxFields = 100;
 
-// The current text line and its fields, one instance per program.
+// The current text line and its fields, one instance per program. Readers
+// set InputLine; the field tables are read-only views that only
+// SplitFields (and RestOfFields) write, which keeps every entry past the
+// last field empty without clearing all hundred on each line.
 extern std::string InputLine;
-extern std::array<std::string, kMaxFields + 1> FieldText;
-extern std::array<float, kMaxFields + 1> FieldSingle;
-extern std::array<double, kMaxFields + 1> FieldDouble;
+extern const std::array<std::string, kMaxFields + 1>& FieldText;
+extern const std::array<float, kMaxFields + 1>& FieldSingle;
+extern const std::array<double, kMaxFields + 1>& FieldDouble;
 
 // Line break of message texts.
 inline constexpr const char* CRLF = "\r\n";
 
 // Splits InputLine into at most n fields (separators: blank, comma, tab,
-// NUL; a run of them is one). Every field beyond the last one found is
-// cleared to the empty text and 0, so nothing survives from a longer line.
+// NUL; a run of them is one; CR and LF are not separators). A field's
+// values are its leading number (LeadingNumber), the single saturated at
+// the float range. Every field beyond the last one found is cleared to the
+// empty text and 0, so nothing survives from a longer line. n above 100
+// takes 100 fields; n below 1 none.
 void SplitFields(int n);
-// Fields start..n of InputLine, each followed by one blank, up to the first
-// empty field: the free-text name after a keyword.
+// Splits InputLine into n fields, then returns fields start..n, each
+// followed by one blank, up to the first empty field: the free-text name
+// after a keyword. Empty when field `start` is (a start below 1 included).
 std::string RestOfFields(int start, int n);
 
 std::string Spaces(long n);
@@ -54,17 +61,20 @@ std::string StripExtension(std::string_view path); // before the last "."
 std::string DirectoryOf(std::string_view path);    // up to the last separator
 std::string BaseName(std::string_view path);       // after the last separator
 
-// 1 present (or access refused), 2 missing, 3 held open for writing by this
-// program, 0 any other failure. Opens nothing that it leaves open.
+// Probes a file by opening it for reading: 1 present (or access refused),
+// 2 missing (no such file or folder), 3 held open for writing by this
+// program, 0 any other failure. Leaves nothing open and shows no message.
 int FileStatus(const std::string& path);
 
-// Starts a program detached, with an argument vector and a working folder,
-// and returns at once. A failure shows "Shell Program 실행에러" with the
-// error number and description; the caller is not told.
+// Starts a program detached, with an argument vector and a working folder
+// (the current folder when empty), and returns at once. A failure shows
+// "Shell Program 실행에러", CRLF, the command, " Err = ", errno, two blanks
+// and the system's description in an OK box; the caller is not told.
 void RunProgram(const std::string& program, const std::vector<std::string>& args,
                 const std::string& workingFolder);
 
-// Waits the given seconds without processing window events.
+// Waits the given seconds on a steady clock, sleeping, without processing
+// window events. Zero, negative, NaN and infinite times return at once.
 void WaitSeconds(float seconds);
 
 // Plane geometry, in degrees with the original's constants.

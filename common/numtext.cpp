@@ -394,7 +394,79 @@ double Fix(double v) {
 // ---------------------------------------------------------------------------
 // Leading number
 
+namespace {
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case of a field: no blanks inside, at most 15 significant
+// digits and a small exponent. Such a mantissa and power of ten are both
+// exact in a double, so one multiplication or division gives the correctly
+// rounded value, the same as the full conversion. False when the text
+// needs the full reader.
+bool QuickLeadingNumber(std::string_view text, double& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  uint64_t mantissa = 0;
+  int digits = 0;  // significant digits in the mantissa
+  int scale = 0;   // minus the digits after the point
+  bool any = false;
+  for (; p < end && IsDigit(*p); ++p) {
+    any = true;
+    if (mantissa != 0 || *p != '0') {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+      if (++digits > 15) return false;
+    }
+  }
+  if (p < end && *p == '.') {
+    for (++p; p < end && IsDigit(*p); ++p) {
+      any = true;
+      --scale;
+      if (mantissa != 0 || *p != '0') {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        if (++digits > 15) return false;
+      }
+    }
+  }
+  if (!any) return false;
+  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    const char* q = p + 1;
+    bool expNegative = false;
+    if (q < end && (*q == '-' || *q == '+')) {
+      expNegative = *q == '-';
+      ++q;
+    }
+    int exponent = 0;
+    const char* first = q;
+    for (; q < end && IsDigit(*q) && q - first < 4; ++q) exponent = exponent * 10 + (*q - '0');
+    if (q > first) {
+      scale += expNegative ? -exponent : exponent;
+      p = q;
+    } else if (q < end && IsIgnoredBlank(*q)) {
+      return false;  // digits may still follow the blank
+    }
+  }
+  // Whatever follows must end the number for certain; a blank could join
+  // more digits to it.
+  if (p < end && (IsIgnoredBlank(*p) || IsDigit(*p))) return false;
+  if (scale < -22 || scale > 22) return false;
+  const double m = static_cast<double>(mantissa);
+  value = m == 0 ? 0.0 : scale < 0 ? m / kPow10[-scale] : m * kPow10[scale];
+  if (negative && value != 0) value = -value;
+  return true;
+}
+
+}  // namespace
+
 double LeadingNumber(std::string_view text) {
+  double quick = 0;
+  if (QuickLeadingNumber(text, quick)) return quick;
   const size_t n = text.size();
   size_t i = 0;
   auto skipBlanks = [&] {

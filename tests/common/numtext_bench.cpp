@@ -1,11 +1,13 @@
-// Number text speed: the runner formats every listing line with FmtN and
-// reads every field with the leading-number reader, so a million calls of
-// each must take well under a second. Each benchmark runs one million calls
+// Number text and field splitting speed: the runner formats every listing
+// line with FmtN, and every line of every file passes through SplitFields
+// and the leading-number reader, so a million calls of each must take well
+// under a second. Each benchmark runs one million calls
 // per iteration; the reported time is for the million.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "common/genSub.h"
 #include "common/numtext.h"
 
 namespace {
@@ -53,6 +55,18 @@ void BM_LeadingNumber(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LeadingNumber)->Unit(benchmark::kMillisecond);
+
+// A typical record line of the analysis input file: ten fields.
+void BM_SplitFields10(benchmark::State& state) {
+  kadon::InputLine = "SOIL  1  1.8  0.8  2.5  30.0  1500  2.5  32.0  2000";
+  for (auto _ : state) {
+    for (int i = 0; i < kCalls; ++i) {
+      kadon::SplitFields(10);
+      benchmark::DoNotOptimize(kadon::FieldDouble[10]);
+    }
+  }
+}
+BENCHMARK(BM_SplitFields10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
