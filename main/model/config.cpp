@@ -1,0 +1,108 @@
+// The configuration file: the main program's record and its writers.
+#include "main/model/config.h"
+
+#include <vector>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "platform/core/files.h"
+#include "platform/core/fixednames.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+
+namespace kadon {
+
+ConfigRecordType ConfigRecord;
+std::array<std::string, kMaxRecentFiles + 1> RecentFiles;
+
+namespace {
+
+constexpr int kFixedLines = 8;  // lines 1..8 precede the recent files
+
+void ReportConfigError() { ShowMessage("CFG파일 에러", MsgIcon::Critical); }
+
+std::string ConfigPathOf(const std::string& programFolder) {
+  return programFolder + "/" + names::kConfigFile;
+}
+
+// Lines 1..8 and the recent files, as the main program writes them.
+std::vector<std::string> ConfigLines() {
+  std::vector<std::string> lines;
+  lines.push_back(ConfigRecord.EditorProgram);
+  lines.push_back(ConfigRecord.SecondProgram);
+  for (const std::string& reserved : ConfigRecord.ReservedLines) lines.push_back(reserved);
+  lines.push_back(ConfigRecord.RunMode);
+  lines.push_back(
+      PrintSettingsLine(kPrintOffsetLabel, ConfigRecord.PrintOffsetX, ConfigRecord.PrintOffsetY));
+  lines.push_back(
+      PrintSettingsLine(kPrintScaleLabel, ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY));
+  for (int i = 1; i <= kMaxRecentFiles && !RecentFiles[i].empty(); ++i) {
+    lines.push_back(RecentFiles[i]);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string PrintSettingsLine(const std::string& label, float first, float second) {
+  return label + Str(first) + "     " + Str(second);
+}
+
+void ReadPrintSettingsLine(const std::string& line, float& first, float& second) {
+  InputLine = line;
+  SplitFields(3);
+  first = FieldSingle[2];
+  second = FieldSingle[3];
+}
+
+std::string DefaultModelPath(const std::string& programFolder) {
+  return programFolder + "/" + names::kDefaultModel;
+}
+
+void SetConfigStartValues() { SetConfigStartValues(ProgramFolder()); }
+
+void SetConfigStartValues(const std::string& programFolder) {
+  ConfigRecord = ConfigRecordType{};
+  RecentFiles = {};
+  RecentFiles[1] = DefaultModelPath(programFolder);
+}
+
+bool SaveConfig() { return SaveConfig(InProgramFolder(names::kConfigFile)); }
+
+bool SaveConfig(const std::string& path) {
+  // The print program rewrites lines 7 and 8 when it closes; take its
+  // latest values before writing ours.
+  std::vector<std::string> old;
+  if (!ReadAllLines(path, old) || old.size() < kFixedLines) {
+    ReportConfigError();
+    return false;
+  }
+  ReadPrintSettingsLine(old[6], ConfigRecord.PrintOffsetX, ConfigRecord.PrintOffsetY);
+  ReadPrintSettingsLine(old[7], ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
+
+  if (!WriteAllLinesAtomic(path, ConfigLines())) {
+    ReportConfigError();
+    return false;
+  }
+  return true;
+}
+
+bool WriteDefaultConfig(const std::string& programFolder) {
+  ConfigRecordType start;
+  std::vector<std::string> lines;
+  lines.push_back(start.EditorProgram);
+  lines.push_back(start.SecondProgram);
+  for (const std::string& reserved : start.ReservedLines) lines.push_back(reserved);
+  lines.push_back(start.RunMode);
+  lines.push_back(PrintSettingsLine(kPrintOffsetLabel, start.PrintOffsetX, start.PrintOffsetY));
+  lines.push_back(PrintSettingsLine(kPrintScaleLabel, start.PrintScaleX, start.PrintScaleY));
+  lines.push_back(DefaultModelPath(programFolder));
+  if (!WriteAllLinesAtomic(ConfigPathOf(programFolder), lines)) return false;
+  // A missing data folder only matters when a model is saved there; the
+  // configuration file is complete either way.
+  std::string data = programFolder + "/" + names::kDataFolder;
+  if (!IsFolder(data)) MakeFolder(data);
+  return true;
+}
+
+}  // namespace kadon
