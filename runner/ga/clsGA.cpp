@@ -103,17 +103,18 @@ bool clsGA::Accepts(bool realCoded, const GaMatrix& gx, const std::vector<double
     return false;
   }
   if (gx.Upper1() < tnpop_ || gx.Upper2() < tndv_) return false;
-  if (continuing && Fit.size() < static_cast<size_t>(tnpop_) + 1) return false;
+  if (continuing && (tnpop_ < 1 || Fit.size() < static_cast<size_t>(tnpop_) + 1)) return false;
   return true;
 }
 
 void clsGA::GA(int& Info, int Method, int& iGen, GaMatrix& gx, std::vector<double>& Fit,
                int iError) {
-  if (Method == 6 || Method == 7) {
-    Info = 0;  // the bit-string methods are not part of this build yet
-    return;
-  }
-  HybridGA(Info, Method, iGen, gx, Fit, iError);
+  if (Method == 6)
+    SimpleGA(Info, iGen, gx, Fit, iError);
+  else if (Method == 7)
+    MicroGA(Info, iGen, gx, Fit, iError);
+  else
+    HybridGA(Info, Method, iGen, gx, Fit, iError);
 }
 
 void clsGA::EvalFit(std::vector<double>& Fit) {

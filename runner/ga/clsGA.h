@@ -36,6 +36,7 @@
 #ifndef KADON_RUNNER_GA_CLSGA_H
 #define KADON_RUNNER_GA_CLSGA_H
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -70,6 +71,8 @@ public:
 
   // One step of the protocol above. iError is passed on and never changed.
   void GA(int& Info, int Method, int& iGen, GaMatrix& gx, std::vector<double>& Fit, int iError);
+  void SimpleGA(int& Info, int& iGen, GaMatrix& gx, std::vector<double>& Fit, int iError);
+  void MicroGA(int& Info, int& iGen, GaMatrix& gx, std::vector<double>& Fit, int iError);
   void HybridGA(int& Info, int Method, int& iGen, GaMatrix& gx, std::vector<double>& Fit,
                 int iError);
 
@@ -86,6 +89,30 @@ public:
   // Linear fitness scaling with the multiple 2, in place.
   void ScaleFit(std::vector<double>& RawFit);
 
+  // Bit-string population. Position p (from 1) is bit ((p - 1) mod 8) + 1
+  // of byte 1 + (p - 1) / 8, bit 1 being the least significant. Variable j
+  // takes the tLeng(j) positions after those of variables 1..j-1, its lowest
+  // position carrying weight 1; positions past SumLeng are spare bits that
+  // are drawn and mutated but never decoded or compared.
+  //
+  // InitcellSimple needs two individuals or more: with fewer it shows its
+  // message through the UI service and ends the program at once, drawing
+  // nothing.
+  void InitcellSimple();
+  // gx(i, j) = txl(j) + n * (txu(j) - txl(j)) / (2^tLeng(j) - 1), n the
+  // integer of the variable's bits.
+  void Decode(const GaBitStrings& Pop, GaMatrix& gx);
+  // Roulette-wheel and tournament selection from Pop into Pop2.
+  void RwSel(const std::vector<double>& Fit, int ibest);
+  void TtSel(const std::vector<double>& Fit);
+  // Copies bytes 1..WholeClen of string i of Pop1 to string j of Pop2.
+  void CopyPop(const GaBitStrings& Pop1, int i, GaBitStrings& Pop2, int j);
+  // The share of value bits of the population equal to those of ibest (0
+  // when there are no value bits).
+  void CheckMatch(int ibest, double& match);
+  // Kept for the interface; does nothing.
+  void Debug_PrintFamily() {}
+
   // Real-coded population: fresh draw, clamping and copying.
   void InitcellHybrid();
   void DecodeHybrid(GaMatrix& PopH, GaMatrix& gx);
@@ -93,6 +120,10 @@ public:
   void CheckMatchHybrid(double best, double average, double& match);
 
   // Trace: the generation's statistics and the design of the best.
+  void PrintStatus(int iGen, const std::vector<double>& Fit, double best, double average,
+                   double worst, int ibest);
+  // Decodes Pop into gx (overwriting it), then one line per individual.
+  void printgx(const GaBitStrings& Pop, GaMatrix& gx);
   void PrintStatusHybrid(int iGen, const std::vector<double>& Fit, const GaMatrix& gx,
                          double best, double average, double worst, int ibest);
 
@@ -128,6 +159,28 @@ private:
   void CrossoverHybrid();
   void MutationHybrid(int iGen, double best, double tMaxFit);
   void ElitismHybrid(const std::vector<double>& Fit, int ibest);
+
+  // The bit-string operators, in call order.
+  void Selection(const std::vector<double>& Fit, int ibest);
+  void Crossover();
+  void Mutation();
+  void Elitism(const std::vector<double>& Fit, int ibest);
+  // Both bit-string loops; `micro` adds the restart on converged bits.
+  void BitStringGA(bool micro, int& Info, int& iGen, GaMatrix& gx, std::vector<double>& Fit);
+
+  // Bit-level helpers.
+  // The integer of the L positions e - L + 1 .. e of string i.
+  static long long BitsToInt(const GaBitStrings& pop, int i, int e, int L);
+  static int ByteOfBit(int p) { return 1 + (p - 1) / 8; }
+  static void SwapLowBits(std::uint8_t& x, std::uint8_t& y, int k);
+  static std::uint8_t FlipBit(std::uint8_t x, int c);
+  static int SameBit(std::uint8_t x, std::uint8_t y, int c);
+  // Variable j of string i of `pop`, decoded.
+  double DecodedValue(const GaBitStrings& pop, int i, int j) const;
+  // Bytes of the initial fill and mutation, and of copying and crossover,
+  // within the stores.
+  int FillBytes() const;
+  int CopyBytes() const;
 
   // Whether a GA call with this Method and these arrays is within the
   // contract; `continuing` also checks Fit.

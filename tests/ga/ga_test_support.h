@@ -30,6 +30,18 @@ struct GaTestAccess {
   static void ElitismHybrid(clsGA& g, const std::vector<double>& Fit, int ibest) {
     g.ElitismHybrid(Fit, ibest);
   }
+
+  static void Selection(clsGA& g, const std::vector<double>& Fit, int ibest) {
+    g.Selection(Fit, ibest);
+  }
+  static void Crossover(clsGA& g) { g.Crossover(); }
+  static void Mutation(clsGA& g) { g.Mutation(); }
+  static void Elitism(clsGA& g, const std::vector<double>& Fit, int ibest) {
+    g.Elitism(Fit, ibest);
+  }
+  static long long BitsToInt(const GaBitStrings& pop, int i, int e, int L) {
+    return clsGA::BitsToInt(pop, i, e, L);
+  }
 };
 
 }  // namespace kadon
