@@ -91,9 +91,16 @@ struct RunModel {
 };
 
 // Callbacks through which the run window follows the run. All may be empty.
+struct RunContext;
 struct RunHooks {
   // The run's message text changed (the window shows the whole text).
   std::function<void(const std::string& wholeText)> MessageTextChanged;
+  // The node list is built: the window shows the input path and title.
+  std::function<void(RunContext&)> ShowInputTitle;
+  // The counts are final: the listing's model summary block.
+  std::function<void(RunContext&)> WriteModelSummary;
+  // The window's pause button is honoured once before the model is read.
+  std::function<void(RunContext&)> WaitWhilePaused;
 };
 
 // One run: the copyable model plus the open files and the message text.

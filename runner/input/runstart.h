@@ -13,8 +13,11 @@ namespace kadon {
 
 // How far StartAnalysisRun goes; each stage includes those before it.
 enum class RunStage {
-  Prepared,  // run files open, title page, input file prepared and echoed
-  Complete,  // everything up to the first step line
+  Prepared,    // run files open, title page, input file prepared and echoed
+  NodesBuilt,  // first pass, node list, counts raised
+  ModelRead,   // tables sized, run defaults, node depths, model section read,
+               // spring and refill defaults
+  Complete,    // everything up to the first step line
 };
 
 // Runs the start of an analysis run on the input file at `inputPath` up to
@@ -22,6 +25,19 @@ enum class RunStage {
 // the listing and the message text; the run files are closed).
 bool StartAnalysisRun(RunContext& ctx, const std::string& inputPath,
                       RunStage until = RunStage::Complete);
+
+// Raises the counts a model may leave at 0: one soil, one profile layer per
+// soil, one wall section; warns "SOIL, VWALL OR PROFILE DATA" when it had to
+// add a soil or a section.
+void RaiseModelCounts(RunContext& ctx);
+// Sizes every model and node table from the counts, all fields zero.
+void SizeRunTables(RunContext& ctx);
+// The values every run starts with (iteration settings, output level,
+// excavation state, Rankine pressure model, step-level settings).
+void SetRunDefaults(RunContext& ctx);
+// After the model section: a minimum soil spring, refill modulus and refill
+// gap still 0 take their defaults.
+void SetSpringDefaults(RunContext& ctx);
 
 }  // namespace kadon
 

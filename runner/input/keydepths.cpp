@@ -1,0 +1,372 @@
+#include "runner/input/keydepths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "runner/input/listing.h"
+#include "runner/input/prepare.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+// Upper case, leading blanks and tabs removed: how the first pass looks at
+// every line.
+void NormalisePassLine() {
+  const size_t first = InputLine.find_first_not_of(" \t");
+  InputLine = first == std::string::npos ? std::string() : UpperCase(InputLine.substr(first));
+}
+
+bool StartsWithDigit(const std::string& line) {
+  return !line.empty() && line[0] >= '0' && line[0] <= '9';
+}
+
+// A field that begins with a character after "A": a word, not a number.
+bool IsWord(const std::string& field) {
+  return !field.empty() && static_cast<unsigned char>(field[0]) > 'A';
+}
+
+bool SameSingle(double a, double b) { return static_cast<float>(a) == static_cast<float>(b); }
+
+class FirstPass {
+public:
+  explicit FirstPass(RunContext& ctx) : ctx_(ctx), d_(ctx.Depths), n_(ctx.Counts) {}
+
+  // False when a list overflowed (the run is then refused by the caller).
+  bool Run() {
+    bool more = Next();
+    while (more && overflow_.empty()) {
+      const std::string key = InputLine.substr(0, 3);
+      if (key == "SOI") {
+        more = SoilScan();
+      } else if (key == "PRO" && InputLine.compare(0, 4, "PROF") == 0) {
+        more = ProfileScan();
+      } else if (key == "VWA") {
+        AddKeyAndOutput(0);
+        AddKeyAndOutput(0.5);
+        more = SectionScan();
+      } else if (key == "STR" || key == "ANC" || key == "SLA" || key == "WAL") {
+        more = SupportScan(key);
+      } else if (key == "EAR") {
+        more = EarthScan();
+      } else if (key == "END") {
+        break;
+      } else {
+        if (key == "POI") {
+          Points();
+        } else if (key == "DIV") {
+          SplitFields(2);
+          ctx_.DivisionInterval = RoundTenth(FieldSingle[2]);
+        } else if (key == "EXC") {
+          SplitFields(2);
+          const double d = RoundTenth(FieldSingle[2]);
+          d_.DeepestExcavation = std::max(d_.DeepestExcavation, d);
+          AddLevel(d);
+        } else if (key == "FIL") {
+          SplitFields(5);
+          const float wallSideSoil = FieldSingle[3];
+          const float excavationSideSoil = FieldSingle[5];
+          const double wallSideTop = RoundTenth(FieldSingle[2]);
+          const double excavationSideTop = RoundTenth(FieldSingle[4]);
+          if (wallSideSoil != 0) AddLevel(wallSideTop);
+          if (excavationSideSoil != 0) AddLevel(excavationSideTop);
+        }
+        more = Next();
+      }
+    }
+    return overflow_.empty();
+  }
+
+  // Nodes below the deepest excavation, every 0.5 m, at most ten.
+  void PointsBelowExcavation() {
+    for (int i = 1; i <= 10; ++i) {
+      const double p = d_.DeepestExcavation + 0.5 * i;
+      if (p >= d_.WallBottom) break;
+      AddKeyAndOutput(p);
+    }
+  }
+
+  // The midpoint between neighbouring supports gets a node unless a key
+  // depth lies within 0.3 m of it, and an output point unless one does.
+  void SupportMidpoints() {
+    SortDepths(d_.SupportDepths, d_.SupportDepthCount);
+    for (int j = 1; j < d_.SupportDepthCount; ++j) {
+      const double m = std::floor(10 * ((d_.SupportDepths[j] + d_.SupportDepths[j + 1]) / 2) + 0.5) / 10;
+      if (!AnyWithin(d_.KeyDepths, d_.KeyDepthCount, m)) {
+        AddKeyAndOutput(m);
+      } else if (!AnyWithin(d_.OutputPoints, d_.OutputPointCount, m)) {
+        Add(d_.OutputPoints, d_.OutputPointCount, m, "OUTPUT POINTS");
+      }
+    }
+  }
+
+  const std::string& Overflow() const { return overflow_; }
+
+private:
+  bool Next() {
+    if (!ReadInputLine(ctx_)) return false;
+    NormalisePassLine();
+    return true;
+  }
+
+  void Add(std::vector<double>& list, int& count, double value, const char* what) {
+    if (count >= DepthLists::kCapacity) {
+      if (overflow_.empty()) {
+        overflow_ = std::string("NODE DATA : MORE THAN 1000 ") + what +
+                    " ARE NEEDED; THE MODEL CANNOT BE DIVIDED";
+      }
+      return;
+    }
+    list[static_cast<size_t>(++count)] = value;
+  }
+  void AddKey(double v) { Add(d_.KeyDepths, d_.KeyDepthCount, v, "KEY DEPTHS"); }
+  void AddKeyAndOutput(double v) {
+    AddKey(v);
+    Add(d_.OutputPoints, d_.OutputPointCount, v, "OUTPUT POINTS");
+  }
+  // An excavation or fill level: a node at it and 0.2 m above, 0.2 and
+  // 0.4 m below; an output point at it.
+  void AddLevel(double d) {
+    AddKeyAndOutput(d);
+    AddKey(d - 0.2);
+    AddKey(d + 0.2);
+    AddKey(d + 0.4);
+  }
+
+  static bool AnyWithin(const std::vector<double>& list, int count, double m) {
+    for (int i = 1; i <= count; ++i) {
+      if (std::fabs(list[static_cast<size_t>(i)] - m) < 0.3) return true;
+    }
+    return false;
+  }
+
+  void Points() {
+    SplitFields(20);
+    if (FieldText[3] == "ALL") d_.AllPoints = true;
+    const bool minus = FieldText[2] == "MINUS";
+    for (int i = 3; i <= 20; ++i) {
+      double d = RoundTenth(FieldSingle[i]);
+      if (minus) d = -d;
+      if (d != 0) AddKeyAndOutput(d);
+    }
+  }
+
+  // Each scan starts on the keyword line (fields shifted by one) and goes
+  // on while a line begins with a digit; it returns with the first line
+  // after the group in InputLine (false at the end of the file).
+  bool SoilScan() {
+    for (bool first = true;; first = false) {
+      SplitFields(2);
+      n_.SoilCount = std::max<int>(n_.SoilCount, CInt(FieldSingle[first ? 2 : 1]));
+      if (!Next()) return false;
+      SplitFields(6);
+      if (FieldSingle[5] < 91) AddKeyAndOutput(RoundTenth(FieldSingle[1]));  // layer form
+      if (!Next()) return false;
+      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
+    }
+  }
+
+  bool ProfileScan() {
+    for (bool first = true;; first = false) {
+      const int f = first ? 2 : 1;
+      SplitFields(f + 1);
+      n_.ProfileCount = std::max<int>(n_.ProfileCount, CInt(FieldSingle[f]));
+      AddKeyAndOutput(RoundTenth(FieldSingle[f + 1]));
+      if (!Next()) return false;
+      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
+    }
+  }
+
+  bool SectionScan() {
+    for (bool first = true;; first = false) {
+      const int f = first ? 2 : 1;
+      SplitFields(f + 1);
+      n_.SectionCount = std::max<int>(n_.SectionCount, CInt(FieldSingle[f]));
+      const double depth = RoundTenth(FieldSingle[f + 1]);
+      d_.WallBottom = std::max(d_.WallBottom, depth);
+      AddKeyAndOutput(depth);
+      if (!Next()) return false;
+      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
+    }
+  }
+
+  bool SupportScan(const std::string& key) {
+    int& count = key == "STR"   ? n_.StrutCount
+                 : key == "ANC" ? n_.AnchorCount
+                 : key == "SLA" ? n_.SlabCount
+                                : n_.InnerWallCount;
+    for (bool first = true;; first = false) {
+      const int f = first ? 2 : 1;
+      SplitFields(4);
+      count = std::max<int>(count, CInt(FieldSingle[f]));
+      if (key == "WAL") {
+        const double top = RoundTenth(FieldSingle[f + 1]);
+        const double bottom = RoundTenth(FieldSingle[f + 2]);
+        AddKeyAndOutput(top);
+        AddKeyAndOutput(bottom);
+      } else {
+        const double d = RoundTenth(FieldSingle[f + 1]);
+        AddKeyAndOutput(d);
+        AddKey(d + 0.2);
+        Add(d_.SupportDepths, d_.SupportDepthCount, d, "SUPPORT DEPTHS");
+      }
+      if (!Next()) return false;
+      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
+    }
+  }
+
+  // Pairs of depth and pressure; a word or two before them (EARTH
+  // PRESSURE). The table goes on over lines that begin with a character
+  // before "A" (numbers, signs, points) and over empty lines.
+  bool EarthScan() {
+    int pairs = 0;
+    bool more = true;
+    for (;;) {
+      SplitFields(20);
+      int start = 1;
+      if (IsWord(FieldText[1])) {
+        start = 2;
+        if (IsWord(FieldText[2])) start = 3;
+      }
+      for (int i = start; i <= 19; i += 2) {
+        if (FieldSingle[i] > 0 && FieldSingle[i + 1] > 0) {
+          AddKey(FieldSingle[i]);
+          ++pairs;
+        }
+      }
+      if (!Next()) {
+        more = false;
+        break;
+      }
+      if (!overflow_.empty()) break;
+      if (!InputLine.empty() && static_cast<unsigned char>(InputLine[0]) >= 'A') break;
+    }
+    n_.EarthPointCount = std::max(n_.EarthPointCount, pairs + 1);
+    return more;
+  }
+
+  RunContext& ctx_;
+  DepthLists& d_;
+  ModelCounts& n_;
+  std::string overflow_;
+};
+
+}  // namespace
+
+void SortDepths(std::vector<double>& list, int count) {
+  for (int i = 2; i <= count; ++i) {
+    const double v = list[static_cast<size_t>(i)];
+    int j = i - 1;
+    while (j >= 1 && list[static_cast<size_t>(j)] > v) {
+      list[static_cast<size_t>(j + 1)] = list[static_cast<size_t>(j)];
+      --j;
+    }
+    list[static_cast<size_t>(j + 1)] = v;
+  }
+}
+
+bool CollectKeyDepths(RunContext& ctx) {
+  DepthLists& d = ctx.Depths;
+  d = DepthLists{};
+  d.KeyDepths.assign(DepthLists::kCapacity + 1, 0.0);
+  d.SupportDepths.assign(DepthLists::kCapacity + 1, 0.0);
+  d.OutputPoints.assign(DepthLists::kCapacity + 1, 0.0);
+  ctx.UnitSystem.assign(1, 'M');
+
+  FirstPass pass(ctx);
+  bool ok = pass.Run();
+  if (ok) pass.PointsBelowExcavation();
+  if (ok && pass.Overflow().empty()) pass.SupportMidpoints();
+  if (!pass.Overflow().empty()) return RefuseRun(ctx, pass.Overflow());
+  if (!(ctx.DivisionInterval > 0)) {
+    return RefuseRun(ctx, "DIVISION DATA : THE DIVISION INTERVAL MUST BE AT LEAST 0.05 M");
+  }
+  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + ctx.InputFilePath);
+
+  SortDepths(d.KeyDepths, d.KeyDepthCount);
+  SortDepths(d.OutputPoints, d.OutputPointCount);
+
+  // The key depths, filtered, become the input of the node list: the top of
+  // the wall first; a negative depth (POINT MINUS) removes every later equal
+  // positive one; of depths within 1 mm only the last is kept.
+  std::vector<double>& keys = d.KeyDepths;
+  std::vector<double> filtered = {0.0, 0.0};  // entry 0 unused; entry 1 the top
+  for (int j = 1; j <= d.KeyDepthCount; ++j) {
+    const double k = keys[static_cast<size_t>(j)];
+    if (k < 0) {
+      for (int i = j + 1; i <= d.KeyDepthCount; ++i) {
+        if (SameSingle(keys[static_cast<size_t>(i)], -k)) keys[static_cast<size_t>(i)] = 0;
+      }
+    } else if (k > 0) {
+      const double next = j < d.KeyDepthCount ? keys[static_cast<size_t>(j + 1)] : 0.0;
+      if (std::fabs(k - next) > 0.001) filtered.push_back(k);
+    }
+  }
+  d.SupportDepths = std::move(filtered);
+  d.SupportDepthCount = static_cast<int>(d.SupportDepths.size()) - 1;
+  ctx.Counts.NodeCount = d.SupportDepthCount;
+
+  // Removed output points cancel the equal later ones, unless every node is
+  // an output point anyway.
+  if (!d.AllPoints) {
+    std::vector<double>& out = d.OutputPoints;
+    for (int j = 1; j <= d.OutputPointCount; ++j) {
+      const double o = out[static_cast<size_t>(j)];
+      if (o >= 0) continue;
+      for (int i = j + 1; i <= d.OutputPointCount; ++i) {
+        if (SameSingle(out[static_cast<size_t>(i)], -o)) out[static_cast<size_t>(i)] = 0;
+      }
+      out[static_cast<size_t>(j)] = 0;
+    }
+  }
+  return true;
+}
+
+bool BuildNodeList(RunContext& ctx) {
+  DepthLists& d = ctx.Depths;
+  const std::vector<double>& f = d.SupportDepths;
+  const double interval = ctx.DivisionInterval;
+  std::vector<double> nodes = {0.0};  // entry 0 unused
+  auto place = [&](double depth) {
+    nodes.push_back(depth);
+    return static_cast<int>(nodes.size()) - 1 <= kMaxNodes;
+  };
+  const char* tooMany =
+      "NODE DATA : MORE THAN 999 NODES ARE NEEDED; USE A LARGER DIVISION INTERVAL OR A SHORTER WALL";
+  double c = d.SupportDepthCount >= 1 ? f[1] : 0.0;
+  place(c);
+  for (int i = 2; i <= d.SupportDepthCount; ++i) {
+    const double fi = f[static_cast<size_t>(i)];
+    if (fi > d.WallBottom) break;
+    // Between two key depths the nodes follow at the interval from the
+    // upper one, each cut to the centimetre; the last gap stays below
+    // 1.5 intervals.
+    while (fi - c > 1.4999999 * interval) {
+      c = c + interval;
+      c = std::floor(100 * (c + 0.0001)) / 100;
+      if (!place(c)) return RefuseRun(ctx, tooMany);
+    }
+    c = fi;
+    if (!place(c)) return RefuseRun(ctx, tooMany);
+  }
+  ctx.Counts.NodeCount = static_cast<int>(nodes.size()) - 1;
+  if (ctx.Counts.NodeCount < 2) {
+    return RefuseRun(ctx, "NODE DATA : THE WALL HAS FEWER THAN 2 NODES; CHECK THE VWALL DATA");
+  }
+  d.KeyDepths = std::move(nodes);
+  d.KeyDepthCount = ctx.Counts.NodeCount;
+  return true;
+}
+
+void SetNodeDepths(RunContext& ctx) {
+  for (int i = 1; i <= ctx.Counts.NodeCount && i < static_cast<int>(ctx.WallNodes.size()); ++i) {
+    ctx.WallNodes[static_cast<size_t>(i)].Depth =
+        static_cast<float>(ctx.Depths.KeyDepths[static_cast<size_t>(i)]);
+  }
+}
+
+}  // namespace kadon

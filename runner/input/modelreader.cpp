@@ -1,0 +1,271 @@
+#include "runner/input/modelreader.h"
+
+#include <string>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "runner/input/listing.h"
+#include "runner/input/prepare.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+// Reads the line after a record: leading tabs skipped, blanks trimmed, upper
+// case. True when it begins with a digit, i.e. continues the group.
+bool NextGroupLine(RunContext& ctx) {
+  ReadInputLine(ctx);
+  SkipLeadingTabs();
+  InputLine = UpperCase(TrimBlanks(InputLine));
+  return !InputLine.empty() && InputLine[0] >= '0' && InputLine[0] <= '9';
+}
+
+// A soil name is a text of exactly 30 characters.
+std::string Fixed30(const std::string& text) {
+  std::string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size() && chars < 30; ++chars) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    out.append(text, i, len);
+    i += len;
+  }
+  return out + std::string(30 - chars, ' ');
+}
+
+bool Outside(float v, float low, float high) { return v < low || v > high; }
+
+void CompleteAndCheckSoils(RunContext& ctx) {
+  std::vector<SoilProp>& soils = ctx.SoilProps;
+  const int count = static_cast<int>(soils.size()) - 1;
+  for (int i = 1; i <= count; ++i) {
+    SoilProp& s = soils[static_cast<size_t>(i)];
+    if (s.CBot == 0) s.CBot = s.CTop;
+    if (s.PhiBot == 0) s.PhiBot = s.PhiTop;
+    if (s.KsBot == 0) s.KsBot = s.KsTop;
+    // A negative bottom cohesion asks for the top values of the soil below.
+    if (s.CBot < 0 && i < count) {
+      const SoilProp& below = soils[static_cast<size_t>(i + 1)];
+      s.CBot = below.CTop;
+      s.PhiBot = below.PhiTop;
+      s.KsBot = below.KsTop;
+    }
+  }
+  const float u = UnitFactor(ctx);
+  bool bad = false;
+  for (int i = 1; i <= count; ++i) {
+    const SoilProp& s = soils[static_cast<size_t>(i)];
+    bad = bad || Outside(s.rt, 0.5f * u, 3 * u) || Outside(s.rsub, 0.1f * u, 2 * u) ||
+          Outside(s.CTop, 0, 50 * u) || Outside(s.CBot, 0, 50 * u) || Outside(s.PhiTop, 0, 70) ||
+          Outside(s.PhiBot, 0, 70) || Outside(s.KsTop, 10 * u, 500000 * u) ||
+          Outside(s.KsBot, 10 * u, 500000 * u);
+  }
+  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN SOIL DATA");
+}
+
+void CheckProfile(RunContext& ctx) {
+  const std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
+  const int count = static_cast<int>(layers.size()) - 1;
+  const int soils = ctx.Counts.SoilCount;
+  bool bad = false;
+  for (int i = 1; i <= count; ++i) {
+    const ProfileLayer& p = layers[static_cast<size_t>(i)];
+    bad = bad || p.Top > p.Bottom || p.ActiveSoil > soils || p.PassiveSoil > soils;
+    if (i < count) bad = bad || p.Bottom < layers[static_cast<size_t>(i + 1)].Top;
+  }
+  if (bad) ReportMessage(ctx, 1, "WARNING : PROFILE MODEL DATA");
+}
+
+}  // namespace
+
+bool ReadSoilGroup(RunContext& ctx) {
+  std::vector<SoilProp>& soils = ctx.SoilProps;
+  std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
+  if (layers.size() > 1) layers[1].Top = 0;
+  for (bool first = true;; first = false) {
+    SplitFields(10);
+    const int f = first ? 2 : 1;
+    const int n = CInt(FieldSingle[f]);
+    if (n <= 0) break;
+    if (n >= static_cast<int>(soils.size())) {
+      return RefuseRun(ctx, "SOIL DATA : SOIL " + std::to_string(n) + " LIES BEYOND THE SOIL TABLE");
+    }
+    SoilProp& s = soils[static_cast<size_t>(n)];
+    s.Name = Fixed30(RestOfFields(f + 1, 10));
+
+    ReadInputLine(ctx);
+    SkipLeadingTabs();
+    InputLine = UpperCase(InputLine);
+    SplitFields(9);
+    float v[10];
+    for (int i = 1; i <= 9; ++i) v[i] = FieldSingle[static_cast<size_t>(i)];
+    // The fifth value tells the forms apart: a subgrade reaction above 91
+    // (property form) or a friction angle (layer form, a layer bottom first).
+    const float* p = v + 1;  // p[0] is rt
+    double bottom = 0;
+    const bool layerForm = !(v[5] > 91);
+    if (layerForm) {
+      bottom = RoundTenth(v[1]);
+      p = v + 2;
+    }
+    float rt = p[0];
+    float rsub = p[1];
+    if (rsub > rt) SwapValues(rt, rsub);
+    s.rt = rt;
+    s.rsub = rsub;
+    s.CTop = p[2];
+    s.PhiTop = p[3];
+    s.KsTop = p[4];
+    s.CBot = p[5];
+    s.PhiBot = p[6];
+    s.KsBot = p[7];
+    if (layerForm) {
+      if (n >= static_cast<int>(layers.size())) {
+        return RefuseRun(ctx, "SOIL DATA : SOIL " + std::to_string(n) +
+                                  " DEFINES A PROFILE LAYER BEYOND THE " +
+                                  std::to_string(layers.size() - 1) + " LAYERS OF THE PROFILE");
+      }
+      ProfileLayer& layer = layers[static_cast<size_t>(n)];
+      layer.Bottom = static_cast<float>(bottom);
+      layer.ActiveSoil = static_cast<int16_t>(n);
+      layer.PassiveSoil = static_cast<int16_t>(n);
+      if (n >= 2) layer.Top = layers[static_cast<size_t>(n - 1)].Bottom;
+    }
+    if (!NextGroupLine(ctx)) break;
+  }
+  CompleteAndCheckSoils(ctx);
+  return true;
+}
+
+bool ReadProfileGroup(RunContext& ctx) {
+  std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
+  if (layers.size() > 1) layers[1].Top = 0;
+  for (bool first = true;; first = false) {
+    SplitFields(5);
+    const int f = first ? 2 : 1;
+    const int n = CInt(FieldSingle[f]);
+    double depth = RoundTenth(FieldSingle[f + 1]);
+    int16_t active = CInt(FieldSingle[f + 2]);
+    int16_t passive = CInt(FieldSingle[f + 3]);
+    if (n <= 0) break;
+    if (depth < 0) depth = -depth;
+    if (active == 0) {
+      // A layer without soil on the retained side is a void: nothing on
+      // either side, the excavation already down to its bottom.
+      passive = 0;
+      ctx.Excavation.ExcavationDepth = static_cast<float>(depth);
+      ctx.VoidFlag = -1;
+    } else if (passive == 0) {
+      passive = active;
+    }
+    if (n >= static_cast<int>(layers.size())) {
+      return RefuseRun(ctx, "PROFILE DATA : LAYER " + std::to_string(n) + " LIES BEYOND THE PROFILE TABLE");
+    }
+    ProfileLayer& layer = layers[static_cast<size_t>(n)];
+    layer.Bottom = static_cast<float>(depth);
+    layer.ActiveSoil = active;
+    layer.PassiveSoil = passive;
+    if (n >= 2) layer.Top = layers[static_cast<size_t>(n - 1)].Bottom;
+    if (!NextGroupLine(ctx)) break;
+  }
+  CheckProfile(ctx);
+  return true;
+}
+
+bool ReadSectionGroup(RunContext& ctx) {
+  std::vector<WallSection>& sections = ctx.WallSections;
+  for (bool first = true;; first = false) {
+    SplitFields(11);
+    const int f = first ? 2 : 1;
+    const int n = CInt(FieldSingle[f]);
+    double depth = RoundTenth(FieldSingle[f + 1]);
+    const float area = FieldSingle[f + 2];
+    const float inertia = FieldSingle[f + 3];
+    const float modulus = FieldSingle[f + 4];
+    float space = FieldSingle[f + 5];
+    float passiveWidth = FieldSingle[f + 6];
+    const float activeWidth = FieldSingle[f + 7];
+    const float yield = FieldSingle[f + 8];
+    if (n < 1) break;
+    if (n > ctx.Counts.SectionCount) ctx.Counts.SectionCount = n;
+    if (static_cast<int>(sections.size()) <= n) sections.resize(static_cast<size_t>(n) + 1);
+    if (depth < 0) depth = -depth;
+    WallSection& w = sections[static_cast<size_t>(n)];
+    w.Depth = static_cast<float>(depth);
+    w.Area = area;
+    w.Inertia = inertia;
+    w.Modulus = modulus;
+    if (!(space > 0)) space = 1;
+    if (passiveWidth > space) passiveWidth = space;
+    w.Space = space;
+    w.pRatio = passiveWidth / space;
+    w.aRatio = activeWidth / space;
+    if (w.aRatio == 0) w.aRatio = w.pRatio;
+    if (!(w.pRatio > 0 && w.pRatio <= 1)) w.pRatio = 1;
+    if (!(w.aRatio > 0 && w.aRatio <= 1)) w.aRatio = 1;
+    w.Myield = yield;
+    if (!NextGroupLine(ctx)) break;
+  }
+  const float u = UnitFactor(ctx);
+  bool bad = false;
+  for (int i = 1; i <= ctx.Counts.SectionCount; ++i) {
+    const WallSection& w = sections[static_cast<size_t>(i)];
+    bad = bad || Outside(w.Depth, 0, 1000) || Outside(w.Inertia, 0, 10) ||
+          Outside(w.Modulus, 0, 300000000 * u) || Outside(w.Space, 0, 10);
+  }
+  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN VWALL DATA");
+  return true;
+}
+
+bool ReadModel(RunContext& ctx) {
+  bool more = ReadInputLine(ctx);
+  while (more) {
+    SkipLeadingTabs();
+    InputLine = UpperCase(TrimLeadingBlanks(InputLine));
+    const std::string key = InputLine.substr(0, 3);
+    bool ok = true;
+    bool groupRead = false;  // a group reader left the next line in InputLine
+    if (key == "UNI") {
+      SplitFields(2);
+      if (!FieldText[2].empty() && FieldText[2][0] == 'S') ctx.UnitSystem = "S";
+    } else if (key == "PRO") {
+      if (InputLine.compare(0, 4, "PROJ") == 0) {
+        ctx.ProjectTitle = RestOfFields(2, 20);
+      } else {
+        ok = ReadProfileGroup(ctx);
+        groupRead = true;
+      }
+    } else if (key == "SOL") {
+      SplitFields(2);
+      ctx.SolutionOption = FieldSingle[2];
+    } else if (key == "SOI") {
+      ok = ReadSoilGroup(ctx);
+      groupRead = true;
+    } else if (key == "VWA") {
+      ok = ReadSectionGroup(ctx);
+      groupRead = true;
+    } else if (key == "GAP") {
+      SplitFields(2);
+      ctx.RefillGap = FieldSingle[2];
+    } else if (key == "EGA") {
+      SplitFields(2);
+      ctx.RefillModulus = FieldSingle[2];
+    } else if (key == "OUT") {
+      SplitFields(2);
+      ctx.OutputOption = FieldSingle[2];
+    } else if (key == "MIN") {
+      SplitFields(2);
+      ctx.MinSoilSpring = FieldSingle[2];
+    } else if (key == "STE") {
+      return true;
+    }
+    if (!ok) return false;
+    // After a group the line that ended it is dispatched in turn; at the end
+    // of the file it is empty and the next read fails.
+    more = groupRead || ReadInputLine(ctx);
+  }
+  return true;
+}
+
+}  // namespace kadon
