@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
@@ -623,6 +625,12 @@ TEST(ClsGaBitLoops, SameCallsGiveSamePopulations) {
 
 // ---------------------------------------------------- too small a population
 
+// A log file of this process only: builds in other folders may run the same
+// tests at the same time.
+std::string PrivateLog(const char* name) {
+  return testing::TempDir() + name + "." + std::to_string(getpid()) + ".log";
+}
+
 const char kCellMessage[] = "Error: Cell must have at least two Chromosomes and two dimensions.";
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -637,7 +645,7 @@ struct EndedAtOnce {
 };
 
 TEST(ClsGaInitcellSimple, TooSmallPopulationShowsTheMessageAndEnds) {
-  const std::string log = testing::TempDir() + "ga_cell_hook.log";
+  const std::string log = PrivateLog("ga_cell_hook");
   std::remove(log.c_str());
   setenv("KADON_MSGLOG", log.c_str(), 1);
   ResetUiServiceForTesting();
@@ -665,6 +673,7 @@ TEST(ClsGaInitcellSimple, TooSmallPopulationShowsTheMessageAndEnds) {
   unsetenv("KADON_MSGLOG");
   ResetUiServiceForTesting();
   const auto lines = ReadLines(log);
+  std::remove(log.c_str());
   ASSERT_EQ(lines.size(), 2u);
   for (const auto& line : lines) {
     EXPECT_NE(line.find("\tmsgbox\t"), std::string::npos) << line;
@@ -689,11 +698,13 @@ void RunSingleIndividual(const std::string& log) {
 }
 
 TEST(ClsGaInitcellSimpleDeathTest, SingleIndividualEndsTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string log = testing::TempDir() + "ga_cell_death.log";
+  // Forked, so that the child writes to the log path chosen here.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string log = PrivateLog("ga_cell_death");
   std::remove(log.c_str());
   EXPECT_EXIT(RunSingleIndividual(log), testing::ExitedWithCode(0), "");
   const auto lines = ReadLines(log);
+  std::remove(log.c_str());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("\tmsgbox\t"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(kCellMessage), std::string::npos) << lines[0];
