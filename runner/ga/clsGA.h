@@ -24,11 +24,17 @@
 //
 // A call outside the contract is refused, never undefined: GA returns Info 0
 // at once with gx, Fit and iGen untouched. It refuses when Initialize has not
-// run or was given arrays shorter than tndv + 1 or negative sizes; when gx or
-// Fit is too small for the population; when tMaxFit is not a positive finite
+// run or was given arrays shorter than tndv + 1 or negative sizes; when gx
+// (or Fit, on a continuing call) is too small for the population; when tMaxFit is not a positive finite
 // number or a bound or tetha is not finite; a real-coded Method after
 // Initialize was given a bit-string Method (the real-coded stores then do
 // not exist); and a bit-string Method with a variable length outside 1..31.
+//
+// The bit-string methods need two individuals or more: with fewer, drawing
+// the population shows "Error: Cell must have at least two Chromosomes and
+// two dimensions." through the UI service and ends the program at once.
+// Their mutation runs the window event pump after every bit it visits;
+// nothing else in the class yields.
 //
 // All draws come from the instance's own random source (garandom.h), in a
 // fixed order, so runs repeat exactly. The class is plain C++; its trace
