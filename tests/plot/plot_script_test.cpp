@@ -35,7 +35,7 @@ std::vector<std::string> RunScript(const std::string& path) {
 }
 
 TEST(PlotScript, WorkedScriptGivesTheHandWorkedLog) {
-  for (const char* name : {"core"}) {
+  for (const char* name : {"core", "text"}) {
     SCOPED_TRACE(name);
     const std::string base = std::string(KADON_TEST_DATA) + "/plot/" + name;
     EXPECT_EQ(RunScript(base + ".plot"), ReadLines(base + ".expected"));

@@ -162,7 +162,11 @@ bool RunPlotScript(clsplot1& plot, const std::vector<PlotScriptLine>& lines,
     }
     if (r.value) {
       std::string head = line.name;
-      if (!line.args.empty()) head += "(" + PlotValueText(line.args[0].number) + ")";
+      if (!line.args.empty()) {
+        const PlotArg& first = line.args[0];
+        head += "(" + (first.kind == PlotArg::Kind::Text ? "\"" + first.text + "\""
+                                                         : PlotValueText(first.number)) + ")";
+      }
       print(head + " = " + PlotValueText(*r.value));
     }
   }
