@@ -1,8 +1,9 @@
 #!/bin/bash
 # The kdcheck subcommands of the project files, run as a developer would.
-# Usage: kdcheck_model_test.sh KDCHECK
+# Usage: kdcheck_model_test.sh KDCHECK EXAMPLE_MODEL
 set -eu
 kdcheck=$1
+example=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -27,4 +28,10 @@ sed -n 9p "$dir/cfg" | grep -qxF "[$dir/data/ss1.DAT]" || fail "default line 9"
 [ "$(grep -c '^\[' "$dir/cfg")" = 9 ] || fail "nine lines"
 sed -n 6p "$dir/cfg" | grep -qxF "[1]" || fail "run mode line"
 grep -qxF "offset 0 0 scale 1 1" "$dir/cfg" || fail "offset and scale read back"
+# The example model read and saved again: unchanged, the old text in .bak.
+cp "$example" "$dir/ss1.DAT"
+"$kdcheck" dat-roundtrip "$dir/ss1.DAT" > "$dir/counts"
+cmp -s "$example" "$dir/ss1.DAT" || fail "example changed by a round trip"
+cmp -s "$example" "$dir/ss1.bak" || fail "backup of the example"
+grep -qx "steps 5" "$dir/counts" || fail "example steps"
 echo ok

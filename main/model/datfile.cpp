@@ -1,0 +1,637 @@
+// The main program's reader and writer of the analysis input file.
+#include "main/model/datfile.h"
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "main/model/config.h"
+#include "main/model/datlines.h"
+#include "main/model/modeldata.h"
+#include "platform/core/files.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+
+namespace kadon {
+
+// ---------------------------------------------------------------------------
+// Shared line helpers
+
+std::string_view TrimmedLine(std::string_view line) {
+  size_t b = 0;
+  while (b < line.size() && (line[b] == ' ' || line[b] == '\t')) ++b;
+  size_t e = line.size();
+  while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t')) --e;
+  return line.substr(b, e - b);
+}
+
+std::string LinePrefix(std::string_view line, size_t letters) {
+  std::string prefix(TrimmedLine(line).substr(0, letters));
+  for (char& c : prefix) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return prefix;
+}
+
+int16_t FieldInt(int k) { return CInt(static_cast<double>(FieldSingle[k])); }
+
+FixedLine& FixedLine::At(int column) {
+  long used = Cp949Length(text_);
+  if (used < column - 1) text_.append(static_cast<size_t>(column - 1 - used), ' ');
+  return *this;
+}
+
+FixedLine& FixedLine::Int(int16_t v) {
+  text_ += Str(v);
+  text_ += ' ';
+  return *this;
+}
+
+FixedLine& FixedLine::Single(float v) {
+  text_ += Str(v);
+  text_ += ' ';
+  return *this;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Writer
+
+// The keyword on a table's first row, as many blanks on the others.
+std::string Keyword(const char* keyword, int row) {
+  std::string k(keyword);
+  return row == 1 ? k : std::string(k.size(), ' ');
+}
+
+void WriteModelSection(std::vector<std::string>& out) {
+  out.push_back("PROJECT    " + ProjectData.name);
+  out.emplace_back();
+
+  if (!KeptModelLines.empty()) {
+    out.insert(out.end(), KeptModelLines.begin(), KeptModelLines.end());
+    out.emplace_back();
+  }
+
+  for (int i = 1; i <= RecordCounts.soils && i <= kSoilCapacity; ++i) {
+    const SoilRecord& s = SoilData[i];
+    out.push_back(FixedLine(Keyword("SOIL", i)).Blanks(2).Int(s.number).Blanks(2).Text(s.name).str());
+    out.push_back(FixedLine()
+                      .Blanks(10).Single(s.unitWeight)
+                      .At(20).Single(s.submergedWeight)
+                      .At(28).Single(s.cohesionTop)
+                      .At(36).Single(s.frictionTop)
+                      .At(43).Single(s.subgradeTop)
+                      .At(55).Single(s.cohesionBottom)
+                      .At(65).Single(s.frictionBottom)
+                      .At(72).Single(s.subgradeBottom)
+                      .str());
+  }
+  out.emplace_back();
+
+  for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
+    const ProfileRecord& p = ProfileData[i];
+    out.push_back(FixedLine(Keyword("PROFILE", i))
+                      .Blanks(2).Int(p.number)
+                      .At(15).Single(p.bottomDepth)
+                      .At(25).Int(p.retainedSoil)
+                      .At(32).Int(p.excavationSoil)
+                      .str());
+  }
+  out.emplace_back();
+
+  for (int i = 1; i <= RecordCounts.vwalls && i <= kVWallCapacity; ++i) {
+    const VWallRecord& v = VWallData[i];
+    out.push_back(FixedLine(Keyword("VWALL", i))
+                      .Blanks(2).Int(v.number)
+                      .At(13).Single(v.depth)
+                      .At(21).Single(v.area)
+                      .At(38).Single(v.inertia)
+                      .At(53).Single(v.modulus)
+                      .At(65).Single(v.spacing)
+                      .At(74).Single(v.passiveWidth)
+                      .At(81).Single(v.activeWidth)
+                      .At(87).Single(v.yieldMoment)
+                      .str());
+  }
+  out.emplace_back();
+
+  for (int i = 1; i <= RecordCounts.struts && i <= kStrutCapacity; ++i) {
+    const StrutRecord& s = StrutData[i];
+    out.push_back(FixedLine(Keyword("STRUT", i))
+                      .Blanks(2).Int(s.number)
+                      .At(13).Single(s.depth)
+                      .At(21).Single(s.area)
+                      .At(38).Single(s.length)
+                      .At(53).Single(s.spacing)
+                      .At(61).Single(s.initialForce)
+                      .At(69).Single(s.loss)
+                      .At(77).Single(s.initialDisplacement)
+                      .At(85).Single(s.rakerAngle)
+                      .str());
+  }
+  out.emplace_back();
+
+  for (int i = 1; i <= RecordCounts.anchors && i <= kAnchorCapacity; ++i) {
+    const AnchorRecord& a = AnchorData[i];
+    out.push_back(FixedLine(Keyword("ANCHOR", i))
+                      .Blanks(2).Int(a.number)
+                      .At(13).Single(a.depth)
+                      .At(21).Single(a.area)
+                      .At(36).Single(a.angle)
+                      .At(43).Single(a.freeLength)
+                      .At(50).Single(a.spacing)
+                      .At(60).Single(a.initialTension)
+                      .At(68).Single(a.loss)
+                      .At(73).Single(a.initialDisplacement)
+                      .str());
+  }
+  out.emplace_back();
+
+  for (int i = 1; i <= RecordCounts.slabs && i <= kSlabCapacity; ++i) {
+    const SlabRecord& s = SlabData[i];
+    out.push_back(FixedLine(Keyword("SLAB", i))
+                      .Blanks(2).Int(s.number)
+                      .At(13).Single(s.depth)
+                      .At(21).Single(s.thickness)
+                      .At(31).Single(s.length)
+                      .At(41).Single(s.displacement)
+                      .str());
+  }
+  out.emplace_back();
+
+  for (int i = 1; i <= RecordCounts.innerWalls && i <= kInnerWallCapacity; ++i) {
+    const InnerWallRecord& w = WallData[i];
+    out.push_back(FixedLine(Keyword("WALL", i))
+                      .Blanks(2).Int(w.number)
+                      .At(13).Single(w.topDepth)
+                      .At(23).Single(w.bottomDepth)
+                      .At(38).Single(w.thickness)
+                      .At(53).Single(w.plasticMoment)
+                      .str());
+  }
+  out.emplace_back();
+
+  out.push_back(FixedLine("Division").At(12).Single(ProjectData.division).str());
+  out.push_back(FixedLine("Solution").At(12).Int(ProjectData.solution).str());
+  out.push_back(FixedLine("Output").At(12).Int(ProjectData.output).str());
+  if (ProjectData.noEcho == -1) out.push_back("NO-ECHO");
+  if (!ProjectData.pointsPlus.empty()) {
+    out.push_back(FixedLine("Point Plus").At(17).Text(ProjectData.pointsPlus).str());
+  }
+  if (!ProjectData.pointsMinus.empty()) {
+    out.push_back(FixedLine("Point Minus").At(17).Text(ProjectData.pointsMinus).str());
+  }
+  out.emplace_back();
+}
+
+void WriteStepSection(std::vector<std::string>& out) {
+  for (int i = 1; i <= RecordCounts.steps && i <= kStepCapacity; ++i) {
+    const StepRecord& s = StepData[i];
+    out.push_back(FixedLine("STEP ").Int(s.number).Blanks(1).Text(s.name).str());
+    // An empty command line ends the step's lines: the reader would end the
+    // step there anyway.
+    for (int j = 1; j <= s.lineCount && !s.CommandLine(j).empty(); ++j) {
+      out.push_back("      " + s.CommandLine(j));
+    }
+    out.emplace_back();
+  }
+}
+
+}  // namespace
+
+std::string BackupPathOf(const std::string& path) {
+  size_t separator = path.find_last_of("/\\");
+  size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) return path + ".bak";
+  return path.substr(0, dot) + ".bak";
+}
+
+std::vector<std::string> DatFileLines() {
+  std::vector<std::string> out;
+  WriteModelSection(out);
+  WriteStepSection(out);
+  WriteDesignBlock(out);
+  out.emplace_back();
+  out.push_back("END");
+  return out;
+}
+
+bool DSaveToDat() { return DSaveToDat(RecentFiles[1]); }
+
+bool DSaveToDat(const std::string& path) {
+  // The backup holds the file as it was before this save. A model that is
+  // not on disk yet has nothing to back up; a failed copy is no reason to
+  // lose the save.
+  if (FileExists(path)) CopyFile(path, BackupPathOf(path));
+
+  if (!WriteAllLinesAtomic(path, DatFileLines())) {
+    ShowMessage(path + CRLF + "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",
+                MsgIcon::Critical);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+namespace {
+
+// Model-section lines the main program keeps without modelling them.
+bool IsKeptPrefix(const std::string& p) {
+  for (const char* k : {"UNI", "GAP", "EGA", "MIN", "EAR", "EXC", "FIL"}) {
+    if (p == k) return true;
+  }
+  return false;
+}
+
+// A continuation row of a kept line (an earth table's points): its first
+// non-blank character is a digit, a sign or a point.
+bool IsContinuationRow(std::string_view line) {
+  std::string_view t = TrimmedLine(line);
+  if (t.empty()) return false;
+  char c = t.front();
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+// The keywords that end a table group or a soil group. A group other than
+// the profile is not ended by its own keyword (a second keyword line inside
+// the group is read as a row whose first value is 0, and skipped).
+bool EndsGroup(const std::string& p, std::string_view own) {
+  if (p.empty()) return true;
+  if (p == own) return false;
+  for (const char* k : {"PRO", "VWA", "STR", "ANC", "SLA", "WAL", "SOI", "DIV", "SOL", "POI",
+                        "NO-", "OUT", "END", "STE"}) {
+    if (p == k) return true;
+  }
+  // In the model section the kept lines end a group too, so that an earth
+  // table's rows are never taken for soils or struts.
+  return IsKeptPrefix(p);
+}
+
+// The step's command lines run on through OUTPUT (a step command) and the
+// runner-only commands, and through PROFILE CHANGE.
+bool EndsStep(const std::string& line) {
+  std::string p = LinePrefix(line, 3);
+  if (p.empty()) return true;
+  for (const char* k : {"PRO", "VWA", "STR", "ANC", "SLA", "SOI", "STE", "DIV", "SOL", "POI",
+                        "NO-", "END", "WAL"}) {
+    if (p == k) return !IsProfileChange(line);
+  }
+  return false;
+}
+
+void CapacityMessage(const char* keyword, int capacity) {
+  ShowMessage(std::string(keyword) + " 자료는 " + std::to_string(capacity) +
+                  "개까지만 읽을 수 있습니다. 나머지 자료는 읽지 않습니다.",
+              MsgIcon::Exclamation);
+}
+
+class DatReader {
+public:
+  explicit DatReader(const std::vector<std::string>& lines) : cur_(lines) {}
+  void Run();
+
+private:
+  void ReadProject();
+  void ReadPoints();
+  void ReadSoils();
+  void ReadProfiles();
+  void ReadVWalls();
+  void ReadStruts();
+  void ReadAnchors();
+  void ReadSlabs();
+  void ReadInnerWalls();
+  void ReadStep();
+  void KeepModelLine();
+
+  // The rows of a table group after its keyword line. `fill` fills record
+  // `count` from the split row; the keyword line has been stored already.
+  template <typename Fill>
+  void ReadRows(const char* own, int split, int16_t& count, int capacity, const char* keyword,
+                Fill fill);
+
+  LineCursor cur_;
+  bool stepSeen_ = false;
+  bool stepsWarned_ = false;
+};
+
+template <typename Fill>
+void DatReader::ReadRows(const char* own, int split, int16_t& count, int capacity,
+                         const char* keyword, Fill fill) {
+  bool warned = false;
+  cur_.Next();
+  while (!cur_.AtEnd()) {
+    if (EndsGroup(LinePrefix(cur_.Line(), 3), own)) return;
+    InputLine = cur_.Line();
+    SplitFields(split);
+    if (FieldSingle[1] != 0) {
+      if (count < capacity) {
+        ++count;
+        fill(count);
+      } else if (!warned) {
+        CapacityMessage(keyword, capacity);
+        warned = true;
+      }
+    }
+    cur_.Next();
+  }
+}
+
+void DatReader::Run() {
+  while (!cur_.AtEnd()) {
+    const std::string& line = cur_.Line();
+    std::string p = LinePrefix(line, 3);
+    if (p.empty()) {
+      cur_.Next();
+    } else if (p == "PRO") {
+      std::string p4 = LinePrefix(line, 4);
+      if (p4 == "PROJ") {
+        ReadProject();
+        cur_.Next();
+      } else if (p4 == "PROF" && !IsProfileChange(line)) {
+        ReadProfiles();
+      } else {
+        cur_.Next();  // a profile change outside a step, or an unknown PRO line
+      }
+    } else if (p == "DIV") {
+      InputLine = line;
+      SplitFields(2);
+      ProjectData.division = FieldSingle[2] == 0 ? 0.5f : FieldSingle[2];
+      cur_.Next();
+    } else if (p == "SOL") {
+      InputLine = line;
+      SplitFields(2);
+      ProjectData.solution = FieldInt(2);
+      cur_.Next();
+    } else if (p == "NO-") {
+      ProjectData.noEcho = -1;
+      cur_.Next();
+    } else if (p == "OUT") {
+      InputLine = line;
+      SplitFields(2);
+      ProjectData.output = FieldInt(2);
+      cur_.Next();
+    } else if (p == "POI") {
+      ReadPoints();
+      cur_.Next();
+    } else if (p == "SOI") {
+      ReadSoils();
+    } else if (p == "VWA") {
+      ReadVWalls();
+    } else if (p == "STR") {
+      ReadStruts();
+    } else if (p == "ANC") {
+      ReadAnchors();
+    } else if (p == "SLA") {
+      ReadSlabs();
+    } else if (p == "WAL") {
+      ReadInnerWalls();
+    } else if (p == "STE") {
+      stepSeen_ = true;
+      ReadStep();
+    } else if (p == "DES") {
+      ReadDesignBlock(cur_);
+    } else if (!stepSeen_ && IsKeptPrefix(p)) {
+      KeepModelLine();
+    } else {
+      cur_.Next();  // END and anything unknown
+    }
+  }
+}
+
+void DatReader::ReadProject() {
+  InputLine = cur_.Line();
+  // The whole name: a name of many words must survive a save.
+  ProjectData.name = RestOfFields(2, kMaxFields);
+}
+
+void DatReader::ReadPoints() {
+  std::string upper = LinePrefix(cur_.Line(), std::string::npos);
+  InputLine = cur_.Line();
+  if (upper.find("PLU") != std::string::npos) {
+    ProjectData.pointsPlus = RestOfFields(3, kMaxFields);
+  } else if (upper.find("MIN") != std::string::npos) {
+    ProjectData.pointsMinus = RestOfFields(3, kMaxFields);
+  }
+}
+
+void DatReader::KeepModelLine() {
+  KeptModelLines.push_back(cur_.Line());
+  cur_.Next();
+  while (!cur_.AtEnd() && IsContinuationRow(cur_.Line())) {
+    KeptModelLines.push_back(cur_.Line());
+    cur_.Next();
+  }
+}
+
+// Two lines a soil; each soil also seeds the profile layer of its position
+// (the soil's number for the layer and both sides, field 1 of the property
+// line for the bottom), which a PROFILE group replaces.
+void DatReader::ReadSoils() {
+  auto readSoil = [this](int k, int numberField) {
+    SoilRecord s;
+    s.number = FieldInt(numberField);
+    s.name = RestOfFields(numberField + 1, kMaxFields);
+    // The property line, whatever it holds; a soil line at the end of the
+    // file has none and gets zeros.
+    cur_.Next();
+    InputLine = cur_.AtEnd() ? std::string() : cur_.Line();
+    SplitFields(9);
+    s.unitWeight = FieldSingle[1];
+    s.submergedWeight = FieldSingle[2];
+    s.cohesionTop = FieldSingle[3];
+    s.frictionTop = FieldSingle[4];
+    s.subgradeTop = FieldSingle[5];
+    s.cohesionBottom = FieldSingle[6];
+    s.frictionBottom = FieldSingle[7];
+    s.subgradeBottom = FieldSingle[8];
+    SoilData[k] = s;
+    ProfileData[k] = ProfileRecord{s.number, FieldSingle[1], s.number, s.number};
+    RecordCounts.soils = static_cast<int16_t>(k);
+    RecordCounts.profiles = static_cast<int16_t>(k);
+  };
+
+  InputLine = cur_.Line();
+  SplitFields(kMaxFields);
+  readSoil(1, 2);
+  bool warned = false;
+  while (!cur_.AtEnd()) {
+    cur_.Next();
+    if (cur_.AtEnd() || EndsGroup(LinePrefix(cur_.Line(), 3), "SOI")) return;
+    InputLine = cur_.Line();
+    SplitFields(kMaxFields);
+    if (FieldSingle[1] != 0 && RecordCounts.soils < kSoilCapacity) {
+      readSoil(RecordCounts.soils + 1, 1);
+      continue;
+    }
+    // A row numbered 0, or one beyond the table, goes with its property
+    // line, so that the soils after it stay in step.
+    if (FieldSingle[1] != 0 && !warned) {
+      CapacityMessage("SOIL", kSoilCapacity);
+      warned = true;
+    }
+    cur_.Next();
+  }
+}
+
+void DatReader::ReadProfiles() {
+  InputLine = cur_.Line();
+  SplitFields(5);
+  ProfileData[1] = ProfileRecord{FieldInt(2), FieldSingle[3], FieldInt(4), FieldInt(5)};
+  RecordCounts.profiles = 1;
+  // Unlike the other groups, a profile group ends at its own keyword too.
+  ReadRows("", 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", [](int k) {
+    ProfileRecord p{FieldInt(1), FieldSingle[2], FieldInt(3), FieldInt(4)};
+    if (p.excavationSoil == 0) p.excavationSoil = p.retainedSoil;
+    ProfileData[k] = p;
+  });
+}
+
+void DatReader::ReadVWalls() {
+  auto fill = [](int k, int f) {
+    VWallRecord v;
+    v.number = FieldInt(f + 1);
+    v.depth = FieldSingle[f + 2];
+    v.area = FieldSingle[f + 3];
+    v.inertia = FieldSingle[f + 4];
+    v.modulus = FieldSingle[f + 5];
+    v.spacing = FieldSingle[f + 6];
+    v.passiveWidth = FieldSingle[f + 7];
+    v.activeWidth = FieldSingle[f + 8];
+    v.yieldMoment = FieldSingle[f + 9];
+    VWallData[k] = v;
+  };
+  InputLine = cur_.Line();
+  SplitFields(11);
+  fill(1, 1);
+  RecordCounts.vwalls = 1;
+  ReadRows("VWA", 11, RecordCounts.vwalls, kVWallCapacity, "VWALL", [&](int k) { fill(k, 0); });
+}
+
+void DatReader::ReadStruts() {
+  auto fill = [](int k, int f) {
+    StrutRecord s;
+    s.number = FieldInt(f + 1);
+    s.depth = FieldSingle[f + 2];
+    s.area = FieldSingle[f + 3];
+    s.length = FieldSingle[f + 4];
+    s.spacing = FieldSingle[f + 5];
+    s.initialForce = FieldSingle[f + 6];
+    s.loss = FieldSingle[f + 7];
+    s.initialDisplacement = FieldSingle[f + 8];
+    s.rakerAngle = FieldSingle[f + 9];
+    StrutData[k] = s;
+  };
+  InputLine = cur_.Line();
+  SplitFields(10);
+  fill(1, 1);
+  RecordCounts.struts = 1;
+  ReadRows("STR", 10, RecordCounts.struts, kStrutCapacity, "STRUT", [&](int k) { fill(k, 0); });
+}
+
+void DatReader::ReadAnchors() {
+  auto fill = [](int k, int f) {
+    AnchorRecord a;
+    a.number = FieldInt(f + 1);
+    a.depth = FieldSingle[f + 2];
+    a.area = FieldSingle[f + 3];
+    a.angle = FieldSingle[f + 4];
+    a.freeLength = FieldSingle[f + 5];
+    a.spacing = FieldSingle[f + 6];
+    a.initialTension = FieldSingle[f + 7];
+    a.loss = FieldSingle[f + 8];
+    a.initialDisplacement = FieldSingle[f + 9];
+    AnchorData[k] = a;
+  };
+  InputLine = cur_.Line();
+  SplitFields(10);
+  fill(1, 1);
+  RecordCounts.anchors = 1;
+  ReadRows("ANC", 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR", [&](int k) { fill(k, 0); });
+}
+
+void DatReader::ReadSlabs() {
+  auto fill = [](int k, int f) {
+    SlabData[k] = SlabRecord{FieldInt(f + 1), FieldSingle[f + 2], FieldSingle[f + 3],
+                             FieldSingle[f + 4], FieldSingle[f + 5]};
+  };
+  InputLine = cur_.Line();
+  SplitFields(10);
+  fill(1, 1);
+  RecordCounts.slabs = 1;
+  ReadRows("SLA", 10, RecordCounts.slabs, kSlabCapacity, "SLAB", [&](int k) { fill(k, 0); });
+}
+
+void DatReader::ReadInnerWalls() {
+  auto fill = [](int k, int f) {
+    WallData[k] = InnerWallRecord{FieldInt(f + 1), FieldSingle[f + 2], FieldSingle[f + 3],
+                                  FieldSingle[f + 4], FieldSingle[f + 5]};
+  };
+  InputLine = cur_.Line();
+  SplitFields(10);
+  fill(1, 1);
+  RecordCounts.innerWalls = 1;
+  ReadRows("WAL", 10, RecordCounts.innerWalls, kInnerWallCapacity, "WALL",
+           [&](int k) { fill(k, 0); });
+}
+
+void DatReader::ReadStep() {
+  StepRecord* step = nullptr;
+  if (RecordCounts.steps < kStepCapacity) {
+    ++RecordCounts.steps;
+    step = &StepData[RecordCounts.steps];
+    *step = StepRecord{};
+    InputLine = cur_.Line();
+    SplitFields(kMaxFields);
+    step->number = FieldInt(2);
+    step->name = RestOfFields(3, kMaxFields);
+  } else if (!stepsWarned_) {
+    // One message for the first step beyond the table; later ones pass
+    // over quietly.
+    CapacityMessage("STEP", kStepCapacity);
+    stepsWarned_ = true;
+  }
+  cur_.Next();
+  while (!cur_.AtEnd() && !EndsStep(cur_.Line())) {
+    InputLine = cur_.Line();
+    std::string command = RestOfFields(1, kMaxFields);
+    // A line of separators only would end the step at the next reading.
+    if (step != nullptr && !command.empty() && step->lineCount < INT16_MAX) {
+      ++step->lineCount;
+      step->SetCommandLine(step->lineCount, std::move(command));
+    }
+    cur_.Next();
+  }
+}
+
+}  // namespace
+
+bool IsProfileChange(std::string_view line) {
+  if (LinePrefix(line, 4) != "PROF") return false;
+  InputLine = std::string(line);
+  SplitFields(2);
+  return !FieldText[2].empty() && (FieldText[2][0] == 'C' || FieldText[2][0] == 'c');
+}
+
+void ReadFromDat() { ReadFromDat(RecentFiles[1]); }
+
+void ReadFromDat(const std::string& path) {
+  RecordCountTable counts;  // every count 0, design counts included
+  RecordCounts = counts;
+  KeptModelLines.clear();
+  ResetDesignDataForReading();
+
+  std::vector<std::string> lines;
+  if (!ReadAllLines(path, lines)) {
+    ShowMessage("파일 error", MsgIcon::Critical);
+    return;
+  }
+  DatReader(lines).Run();
+}
+
+}  // namespace kadon

@@ -1,0 +1,56 @@
+// The main program's model tables and their two resets.
+#include "main/model/modeldata.h"
+
+namespace kadon {
+
+ProjectRecord ProjectData;
+std::array<SoilRecord, kSoilCapacity + 1> SoilData;
+std::array<ProfileRecord, kProfileCapacity + 1> ProfileData;
+std::array<VWallRecord, kVWallCapacity + 1> VWallData;
+std::array<StrutRecord, kStrutCapacity + 1> StrutData;
+std::array<AnchorRecord, kAnchorCapacity + 1> AnchorData;
+std::array<SlabRecord, kSlabCapacity + 1> SlabData;
+std::array<InnerWallRecord, kInnerWallCapacity + 1> WallData;
+std::array<StepRecord, kStepCapacity + 1> StepData;
+RecordCountTable RecordCounts;
+std::vector<std::string> KeptModelLines;
+
+const std::string& StepRecord::CommandLine(int j) const {
+  static const std::string empty;
+  if (j < 1 || static_cast<size_t>(j) >= commandLines.size()) return empty;
+  return commandLines[static_cast<size_t>(j)];
+}
+
+void StepRecord::SetCommandLine(int j, std::string text) {
+  if (j < 1) return;
+  if (static_cast<size_t>(j) >= commandLines.size()) commandLines.resize(static_cast<size_t>(j) + 1);
+  commandLines[static_cast<size_t>(j)] = std::move(text);
+}
+
+namespace {
+
+// Clears records 1..count (a count out of range is taken as far as the
+// table goes) and sets the count to 0.
+template <typename Record, size_t N>
+void ClearTable(std::array<Record, N>& table, int16_t& count) {
+  for (int i = 1; i <= count && i < static_cast<int>(N); ++i) table[static_cast<size_t>(i)] = Record{};
+  count = 0;
+}
+
+}  // namespace
+
+void DeleteModelData() {
+  ProjectData = ProjectRecord{};
+  KeptModelLines.clear();
+  ClearTable(SoilData, RecordCounts.soils);
+  ClearTable(ProfileData, RecordCounts.profiles);
+  ClearTable(VWallData, RecordCounts.vwalls);
+  ClearTable(StrutData, RecordCounts.struts);
+  ClearTable(AnchorData, RecordCounts.anchors);
+  ClearTable(SlabData, RecordCounts.slabs);
+  ClearTable(WallData, RecordCounts.innerWalls);
+}
+
+void DeleteStepData() { ClearTable(StepData, RecordCounts.steps); }
+
+}  // namespace kadon

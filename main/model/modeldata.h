@@ -1,0 +1,189 @@
+// The main program's model: one excavation section at a time, held in
+// module-level tables that every window of the main program reads and
+// writes directly.
+//
+// Every table is a fixed array used from index 1 (index 0 exists and is
+// never used); the records in use are 1 to the table's count in
+// RecordCounts, and records above the count are ignored by every reader,
+// whatever they hold. Whoever raises a count fills the new record
+// completely. The order of the records is the order of the rows in the
+// analysis input file.
+//
+// Units are those of the model: m and degrees, forces in t (kN in an SI
+// model); initial displacements of struts and anchors in mm.
+#ifndef KADON_MAIN_MODEL_MODELDATA_H
+#define KADON_MAIN_MODEL_MODELDATA_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kadon {
+
+constexpr int kSoilCapacity = 20;
+constexpr int kProfileCapacity = 20;
+constexpr int kVWallCapacity = 5;
+constexpr int kStrutCapacity = 50;
+constexpr int kAnchorCapacity = 50;
+constexpr int kSlabCapacity = 50;
+constexpr int kInnerWallCapacity = 50;
+constexpr int kStepCapacity = 80;
+
+struct ProjectRecord {
+  std::string name;         // "Project명"
+  float division = 0;       // "분할간격", m
+  int16_t solution = 0;     // 0 without, 1 with plastic displacement
+  int16_t noEcho = 0;       // -1 when the listing gets no echo (NO-ECHO)
+  int16_t output = 0;       // output level 0..3
+  std::string pointsPlus;   // "출력점추가": the text after POINT PLUS
+  std::string pointsMinus;  // "출력점삭제": the text after POINT MINUS
+};
+
+struct SoilRecord {
+  int16_t number = 0;
+  std::string name;
+  float unitWeight = 0;       // γt
+  float submergedWeight = 0;  // γsub
+  float cohesionTop = 0;
+  float frictionTop = 0;      // Φ, degrees
+  float subgradeTop = 0;      // ks
+  float cohesionBottom = 0;
+  float frictionBottom = 0;
+  float subgradeBottom = 0;
+};
+
+struct ProfileRecord {
+  int16_t number = 0;
+  float bottomDepth = 0;
+  int16_t retainedSoil = 0;    // soil number on the retained (active) side
+  int16_t excavationSoil = 0;  // soil number on the excavation (passive) side
+};
+
+// A vertical wall section. The member kind and size indexes and the section
+// efficiency are not in the analysis input file: after a read they are 0
+// until the model editor matches the section against the member library.
+struct VWallRecord {
+  int16_t number = 0;
+  float depth = 0;  // depth to which the section reaches
+  int16_t kindIndex = 0;
+  int16_t sizeIndex = 0;
+  float area = 0;
+  float inertia = 0;     // second moment of area
+  float efficiency = 0;  // "단면효율", percent; kept by the editor only
+  float modulus = 0;
+  float spacing = 0;
+  float passiveWidth = 0;
+  float activeWidth = 0;
+  float yieldMoment = 0;
+};
+
+struct StrutRecord {
+  int16_t number = 0;
+  float depth = 0;
+  int16_t kindIndex = 0;
+  int16_t sizeIndex = 0;
+  float area = 0;
+  float length = 0;
+  float spacing = 0;
+  float initialForce = 0;         // "초기인장력"
+  float loss = 0;                 // "손실율(%)"
+  float initialDisplacement = 0;  // mm
+  float rakerAngle = 0;           // degrees
+};
+
+struct AnchorRecord {
+  int16_t number = 0;
+  float depth = 0;
+  int16_t kindIndex = 0;
+  int16_t sizeIndex = 0;
+  float area = 0;
+  float angle = 0;  // degrees
+  float freeLength = 0;
+  float spacing = 0;
+  float initialTension = 0;
+  float loss = 0;                 // percent
+  float initialDisplacement = 0;  // mm
+};
+
+struct SlabRecord {
+  int16_t number = 0;
+  float depth = 0;
+  float thickness = 0;
+  float length = 0;
+  float displacement = 0;  // "SLAB 설치시의 변위"
+};
+
+struct InnerWallRecord {
+  int16_t number = 0;
+  float topDepth = 0;
+  float bottomDepth = 0;
+  float thickness = 0;
+  float plasticMoment = 0;  // "벽체소성저항모멘트"
+};
+
+// A construction step: its command lines as text, never interpreted by the
+// main program. The list grows as needed; command lines 1..lineCount are
+// commandLines[1..lineCount] (entry 0 unused).
+struct StepRecord {
+  int16_t number = 0;  // as written on its STEP line
+  std::string name;
+  std::vector<std::string> commandLines = std::vector<std::string>(1);
+  int16_t lineCount = 0;
+
+  // Command line j (1-based); empty beyond the list.
+  const std::string& CommandLine(int j) const;
+  // Sets command line j, growing the list; lineCount is not changed.
+  void SetCommandLine(int j, std::string text);
+};
+
+// The counts of all tables, kept together in this order: the eight model
+// counts, then the ten design counts.
+struct RecordCountTable {
+  int16_t soils = 0;
+  int16_t profiles = 0;
+  int16_t vwalls = 0;
+  int16_t struts = 0;
+  int16_t anchors = 0;
+  int16_t slabs = 0;
+  int16_t innerWalls = 0;
+  int16_t steps = 0;
+  int16_t designWalls = 0;
+  int16_t hpileOptions = 0;
+  int16_t sheetPileOptions = 0;
+  int16_t cipOptions = 0;
+  int16_t scwOptions = 0;
+  int16_t dwallOptions = 0;
+  int16_t designStruts = 0;
+  int16_t designWales = 0;
+  int16_t designTimbers = 0;
+  int16_t designAnchors = 0;
+};
+
+extern ProjectRecord ProjectData;
+extern std::array<SoilRecord, kSoilCapacity + 1> SoilData;
+extern std::array<ProfileRecord, kProfileCapacity + 1> ProfileData;
+extern std::array<VWallRecord, kVWallCapacity + 1> VWallData;
+extern std::array<StrutRecord, kStrutCapacity + 1> StrutData;
+extern std::array<AnchorRecord, kAnchorCapacity + 1> AnchorData;
+extern std::array<SlabRecord, kSlabCapacity + 1> SlabData;
+extern std::array<InnerWallRecord, kInnerWallCapacity + 1> WallData;
+extern std::array<StepRecord, kStepCapacity + 1> StepData;
+extern RecordCountTable RecordCounts;
+
+// Lines of the model section that the main program does not model (UNIT,
+// GAP, EGAP, MINIMUM and the model-section EARTH, EXCAVATION and FILL lines
+// with their continuation rows), kept as read so that a save does not drop
+// them; the writer puts them after the project line.
+extern std::vector<std::string> KeptModelLines;
+
+// Clears ProjectData, the kept lines and the records 1..count of the seven
+// model tables (soils to inner walls), and sets their counts to 0. Records
+// above the old counts, the steps and the design data are left alone.
+void DeleteModelData();
+// Clears the steps 1..count and sets the step count to 0.
+void DeleteStepData();
+
+}  // namespace kadon
+
+#endif  // KADON_MAIN_MODEL_MODELDATA_H
