@@ -1,0 +1,269 @@
+#include "optimizer/unconstrained.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kadon::minlo {
+
+namespace {
+
+bool IsBfgs(const RunState& s) { return s.kind == static_cast<int32_t>(Kind::kBfgs); }
+
+size_t Packed(size_t i, size_t j) {
+  if (i > j) std::swap(i, j);
+  return j * (j + 1) / 2 + i;
+}
+
+void SetIdentity(RunState& s, int n) {
+  std::fill(s.h.begin(), s.h.end(), 0.0);
+  for (int i = 0; i < n; ++i) s.h[Packed(i, i)] = 1;
+  s.hReady = 0;
+}
+
+// The search direction in the caller's variables.
+std::vector<double> PathDirection(const RunState& s, int n) {
+  std::vector<double> p(n);
+  for (int i = 0; i < n; ++i) p[i] = s.d[i] * s.scale[i];
+  return p;
+}
+
+double ScaledGradient(const RunState& s, int i) { return s.g[i] * s.scale[i]; }
+
+// BFGS update of the inverse-Hessian estimate from the last accepted step.
+void UpdateMetric(RunState& s, int n) {
+  std::vector<double> sv(n), yv(n), hy(n, 0.0);
+  double sy = 0, yy = 0, ss = 0;
+  for (int i = 0; i < n; ++i) {
+    sv[i] = (s.x[i] - s.xPrev[i]) / s.scale[i];
+    yv[i] = (s.g[i] - s.gPrev[i]) * s.scale[i];
+    sy += sv[i] * yv[i];
+    yy += yv[i] * yv[i];
+    ss += sv[i] * sv[i];
+  }
+  // Only a step with positive curvature keeps the estimate positive definite.
+  if (!(sy > 1e-12 * std::sqrt(ss * yy)) || !std::isfinite(sy)) return;
+  if (!s.hReady) {
+    std::fill(s.h.begin(), s.h.end(), 0.0);
+    for (int i = 0; i < n; ++i) s.h[Packed(i, i)] = sy / yy;
+    s.hReady = 1;
+  }
+  double yhy = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) hy[i] += s.h[Packed(i, j)] * yv[j];
+    yhy += yv[i] * hy[i];
+  }
+  const double a = (sy + yhy) / (sy * sy);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i <= j; ++i) {
+      s.h[Packed(i, j)] += a * sv[i] * sv[j] - (hy[i] * sv[j] + sv[i] * hy[j]) / sy;
+    }
+  }
+}
+
+void SteepestDirection(RunState& s, int n) {
+  for (int i = 0; i < n; ++i) s.d[i] = s.blocked[i] ? 0 : -ScaledGradient(s, i);
+  s.steepest = 1;
+}
+
+Action Finish(RunState& s, EndReason why) {
+  s.endReason = static_cast<int32_t>(why);
+  return Action::kFinish;
+}
+
+// Proposes ls.atrial; trials that would not change the design end the search.
+Action ProposeOrConclude(RunState& s, Context& ctx, SearchStep step);
+
+Action StartSearchAlongDirection(RunState& s, Context& ctx) {
+  const int n = ctx.n;
+  std::vector<double> p = PathDirection(s, n);
+  double s0 = 0;
+  for (int i = 0; i < n; ++i) s0 += s.g[i] * p[i];
+  double amax = PathEnd(ctx, s.x, p);
+  if (!(s0 < 0) || !(amax > 0)) {
+    if (s.steepest) return Finish(s, EndReason::kNoDescent);
+    if (IsBfgs(s)) SetIdentity(s, n);
+    SteepestDirection(s, n);
+    s.sinceRestart = 1;
+    s.firstStep = 1;
+    return StartSearchAlongDirection(s, ctx);
+  }
+  double a1;
+  SearchMode mode = SearchMode::kAccurate;
+  if (s.firstStep) {
+    a1 = FirstStep(s, ctx, p, s0);
+  } else if (IsBfgs(s) && s.hReady) {
+    a1 = 1;
+    mode = SearchMode::kQuick;
+  } else {
+    a1 = s.alphaPrev * s.slopePrev / s0;
+  }
+  if (!(a1 > 0) || !std::isfinite(a1)) a1 = FirstStep(s, ctx, p, s0);
+  StartSearch(s.ls, s.f, s0, a1, amax, mode);
+  return ProposeOrConclude(s, ctx, SearchStep::kTrial);
+}
+
+Action AcceptStep(RunState& s, Context& ctx) {
+  const int n = ctx.n;
+  std::vector<double> p = PathDirection(s, n);
+  PathPoint(ctx, s.x, p, s.ls.abest);
+  s.xPrev = s.x;
+  s.gPrev = s.g;
+  s.haveStep = 1;
+  s.x = ctx.trial;
+  s.f = s.ls.fbest;
+  s.alphaPrev = s.ls.abest;
+  s.slopePrev = s.ls.s0;
+  s.firstStep = 0;
+  TraceIteration(s, ctx);
+  EndReason why =
+      CountChange(s, s.fIterStart, s.f, ctx.prm.dabobj, ctx.prm.delobj, ctx.prm.itrmop);
+  if (why != EndReason::kNone) return Finish(s, why);
+  if (s.iter >= ctx.prm.itmax) return Finish(s, EndReason::kIterationLimit);
+  return BeginIteration(s, ctx);
+}
+
+Action SearchFailed(RunState& s, Context& ctx) {
+  if (s.steepest) return Finish(s, EndReason::kNoDescent);
+  const int n = ctx.n;
+  if (IsBfgs(s)) SetIdentity(s, n);
+  SteepestDirection(s, n);
+  s.sinceRestart = 1;
+  s.firstStep = 1;
+  return StartSearchAlongDirection(s, ctx);
+}
+
+Action ProposeOrConclude(RunState& s, Context& ctx, SearchStep step) {
+  const int n = ctx.n;
+  std::vector<double> p = PathDirection(s, n);
+  for (int guard = 0; guard <= kMaxEvaluations; ++guard) {
+    if (step == SearchStep::kDone) return AcceptStep(s, ctx);
+    if (step == SearchStep::kFailed) return SearchFailed(s, ctx);
+    PathPoint(ctx, s.x, p, s.ls.atrial);
+    bool stale = SamePoint(ctx.trial, s.x);
+    if (!stale && s.ls.hasBest) {
+      std::vector<double> trial = ctx.trial;
+      PathPoint(ctx, s.x, p, s.ls.abest);
+      stale = SamePoint(trial, ctx.trial);
+      ctx.trial = trial;
+    }
+    if (!stale) return Action::kEvaluate;
+    step = StopAtResolution(s.ls);
+  }
+  return AcceptStep(s, ctx);
+}
+
+}  // namespace
+
+double FirstStep(const RunState& s, const Context& ctx, const std::vector<double>& p, double s0) {
+  double ax = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < ctx.n; ++i) {
+    if (p[i] == 0) continue;
+    double allowed = std::max(ctx.prm.dx1 * std::fabs(s.x[i]), ctx.prm.dx2);
+    if (allowed > 0) ax = std::min(ax, allowed / std::fabs(p[i]));
+  }
+  double df = ctx.prm.dobj1 * std::fabs(s.f);
+  df = df >= 1e-20 ? std::min(df, ctx.prm.dobj2) : ctx.prm.dobj2;
+  double af = df / std::fabs(s0);
+  double a = std::min(ax, af);
+  return a > 0 && std::isfinite(a) ? a : 1;
+}
+
+Action BeginIteration(RunState& s, Context& ctx) {
+  ++s.iter;
+  s.fIterStart = s.f;
+  std::vector<double> old;
+  if (UpdateScale(s, ctx, old)) {
+    if (IsBfgs(s)) {
+      if (!s.hReady) {
+        SetIdentity(s, ctx.n);
+      } else {
+        for (int j = 0; j < ctx.n; ++j) {
+          for (int i = 0; i <= j; ++i) {
+            s.h[Packed(i, j)] *= (old[i] / s.scale[i]) * (old[j] / s.scale[j]);
+          }
+        }
+      }
+    } else {
+      s.sinceRestart = 0;  // directions of different scalings are not conjugate
+    }
+  }
+  return Action::kGradient;
+}
+
+Action UnconstrainedBegin(RunState& s, Context& ctx) {
+  if (IsBfgs(s)) SetIdentity(s, ctx.n);
+  s.sinceRestart = 0;
+  s.firstStep = 1;
+  return BeginIteration(s, ctx);
+}
+
+Action UnconstrainedOnGradient(RunState& s, Context& ctx) {
+  const int n = ctx.n;
+  if (IsBfgs(s) && s.haveStep) UpdateMetric(s, n);
+  bool changed = false;
+  int nFree = 0;
+  double gg = 0;
+  for (int i = 0; i < n; ++i) {
+    double gy = ScaledGradient(s, i);
+    bool atLo = s.x[i] <= ctx.xl[i];
+    bool atHi = s.x[i] >= ctx.xu[i];
+    int32_t held = (atLo && atHi) || (atLo && gy > 0) || (atHi && gy < 0) ? 1 : 0;
+    if (held != s.blocked[i]) changed = true;
+    s.blocked[i] = held;
+    if (!held) {
+      ++nFree;
+      gg += gy * gy;
+    }
+  }
+  if (!(gg > 0)) return Finish(s, EndReason::kNoDescent);
+
+  if (IsBfgs(s)) {
+    for (int i = 0; i < n; ++i) {
+      double di = 0;
+      if (!s.blocked[i]) {
+        for (int j = 0; j < n; ++j) {
+          if (!s.blocked[j]) di -= s.h[Packed(i, j)] * ScaledGradient(s, j);
+        }
+      }
+      s.d[i] = di;
+    }
+    s.steepest = s.hReady ? 0 : 1;
+  } else {
+    bool restart = s.sinceRestart == 0 || changed || s.sinceRestart >= nFree;
+    double ggPrev = 0, gPrevG = 0;
+    if (!restart) {
+      for (int i = 0; i < n; ++i) {
+        if (s.blocked[i]) continue;
+        double gp = s.gPrev[i] * s.scale[i];
+        ggPrev += gp * gp;
+        gPrevG += gp * ScaledGradient(s, i);
+      }
+      restart = !(ggPrev > 0) || std::fabs(gPrevG) >= 0.2 * gg;
+    }
+    if (restart) {
+      SteepestDirection(s, n);
+      s.sinceRestart = 1;
+    } else {
+      double beta = gg / ggPrev;
+      double slope = 0;
+      for (int i = 0; i < n; ++i) {
+        s.d[i] = s.blocked[i] ? 0 : -ScaledGradient(s, i) + beta * s.d[i];
+        slope += ScaledGradient(s, i) * s.d[i];
+      }
+      s.steepest = 0;
+      ++s.sinceRestart;
+      if (!(slope < 0)) {
+        SteepestDirection(s, n);
+        s.sinceRestart = 1;
+      }
+    }
+  }
+  return StartSearchAlongDirection(s, ctx);
+}
+
+Action UnconstrainedOnValue(RunState& s, Context& ctx, double f) {
+  return ProposeOrConclude(s, ctx, TakeValue(s.ls, f));
+}
+
+}  // namespace kadon::minlo
