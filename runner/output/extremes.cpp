@@ -1,9 +1,83 @@
 #include "runner/output/extremes.h"
 
+#include <cmath>
+
 #include "common/numtext.h"
 #include "runner/output/delimited.h"
 
 namespace kadon {
+
+namespace {
+
+// Degrees to radians as the result files have always converted them.
+constexpr double kDegree = 0.01745329;
+
+// A largest or smallest value and the depth where it occurs; the depth
+// stays empty while the value keeps its start.
+struct Extreme {
+  float value;
+  bool found = false;
+  float depth = 0;
+  void Largest(float v, float d) {
+    if (v > value) *this = {v, true, d};
+  }
+  void Smallest(float v, float d) {
+    if (v < value) *this = {v, true, d};
+  }
+  void Write(PrintZone& z) const {
+    z.Num(value).Comma();
+    if (found) z.Num(depth);
+  }
+};
+
+}  // namespace
+
+void WriteStepExtremes(TextWriter& kd1, const RunModel& model, float excavationDepth,
+                       float stepNumber) {
+  const ModelCounts& c = model.Counts;
+  Extreme shearMax{-1000000}, shearMin{1000000}, momentMax{-1000000}, momentMin{1000000};
+  for (int i = 1; i <= c.NodeCount - 1; ++i) {
+    const ElementResult& e = model.ElementResults[i];
+    const float top = model.WallNodes[i].Depth;
+    const float bottom = model.WallNodes[i + 1].Depth;
+    shearMax.Largest(e.ShearTop, top);
+    shearMin.Smallest(e.ShearTop, top);
+    shearMax.Largest(e.ShearBottom, bottom);
+    shearMin.Smallest(e.ShearBottom, bottom);
+    momentMax.Largest(e.MomentTop, top);
+    momentMin.Smallest(e.MomentTop, top);
+    momentMax.Largest(e.MomentBottom, bottom);
+    momentMin.Smallest(e.MomentBottom, bottom);
+  }
+
+  PrintZone z;
+  z.Num(stepNumber).Comma().Num(excavationDepth);
+  kd1.WriteLine(z.str());
+  z.clear();
+  shearMax.Write(z);
+  z.Comma().Text("   ").Comma();
+  shearMin.Write(z);
+  z.Comma().Text("   ").Comma();
+  momentMax.Write(z);
+  z.Comma().Text("   ").Comma();
+  momentMin.Write(z);
+  kd1.WriteLine(z.str());
+
+  // Every support, built or not, with the force the engine left.
+  for (int i = 1; i <= c.StrutCount; ++i) {
+    const StrutSupport& s = model.StrutSupports[i];
+    kd1.WriteLine(FmtN(s.Depth, 6, 3) + FmtN(s.Space * s.Force, 9, 3));
+  }
+  for (int i = 1; i <= c.AnchorCount; ++i) {
+    const AnchorSupport& a = model.AnchorSupports[i];
+    const float perMetre = a.Space * a.Force;
+    kd1.WriteLine(FmtN(a.Depth, 6, 3) + FmtN(perMetre / std::cos(a.Angle * kDegree), 9, 3));
+  }
+  for (int i = 1; i <= c.SlabCount; ++i) {
+    const SlabSupport& s = model.SlabSupports[i];
+    kd1.WriteLine(FmtN(s.Depth, 6, 3) + FmtN(s.Force, 9, 3));
+  }
+}
 
 void WriteExtremesEnd(TextWriter& kd1) { kd1.WriteLine("  -1000   0.0"); }
 
