@@ -10,16 +10,14 @@
 
 namespace kadon {
 
-namespace {
-
-// Reads the line after a record: leading tabs skipped, blanks trimmed, upper
-// case. True when it begins with a digit, i.e. continues the group.
 bool NextGroupLine(RunContext& ctx) {
   ReadInputLine(ctx);
   SkipLeadingTabs();
   InputLine = UpperCase(TrimBlanks(InputLine));
   return !InputLine.empty() && InputLine[0] >= '0' && InputLine[0] <= '9';
 }
+
+namespace {
 
 // A soil name is a text of exactly 30 characters.
 std::string Fixed30(const std::string& text) {
@@ -244,6 +242,12 @@ bool ReadModel(RunContext& ctx) {
       groupRead = true;
     } else if (key == "VWA") {
       ok = ReadSectionGroup(ctx);
+      groupRead = true;
+    } else if (key == "STR" || key == "ANC" || key == "SLA" || key == "WAL") {
+      ok = key == "STR"   ? ReadStrutGroup(ctx)
+           : key == "ANC" ? ReadAnchorGroup(ctx)
+           : key == "SLA" ? ReadSlabGroup(ctx)
+                          : ReadInnerWallGroup(ctx);
       groupRead = true;
     } else if (key == "GAP") {
       SplitFields(2);

@@ -21,12 +21,27 @@ namespace kadon {
 // warn once per group and keep the values. False when the run is refused.
 bool ReadModel(RunContext& ctx);
 
+// Reads the line after a record of a group: leading tabs skipped, blanks
+// trimmed, upper case. True when it begins with a digit, i.e. continues the
+// group.
+bool NextGroupLine(RunContext& ctx);
+
 // The group readers, with the keyword line in InputLine; each returns with
 // the first line after the group in InputLine. False when the run is
 // refused.
 bool ReadSoilGroup(RunContext& ctx);
 bool ReadProfileGroup(RunContext& ctx);
 bool ReadSectionGroup(RunContext& ctx);
+
+// The support readers: defaults (length 10, spacing 1), the steel modulus
+// 21000000 x UnitFactor, springs and initial forces per metre of wall, the
+// loss as a fraction, the installation displacement in m with its sign
+// reversed, and the node at each support. A strut, anchor or slab below the
+// last node is refused.
+bool ReadStrutGroup(RunContext& ctx);
+bool ReadAnchorGroup(RunContext& ctx);
+bool ReadSlabGroup(RunContext& ctx);
+bool ReadInnerWallGroup(RunContext& ctx);
 
 }  // namespace kadon
 

@@ -45,6 +45,68 @@ struct WallSection {
   float Myield = 0;   // yield moment; 0: no plastic hinge check
 };
 
+// Support states: 0 not built, 1 built, 2 (struts only) built with a
+// pre-load whose installation displacement is still to be computed, 3
+// removed.
+
+// A strut. Spring and forces are per metre of wall.
+struct StrutSupport {
+  float Depth = 0;         // rounded to 0.1 m
+  int16_t Node = 0;        // wall node at the strut
+  float Area = 0;          // of one strut, m2
+  float Length = 0;        // 10 when the file gives 0
+  float Space = 0;         // spacing along the wall; 1 when the file gives 0
+  float Spring = 0;        // E Area / (Length Space)
+  float Pini = 0;          // pre-load per m of wall
+  float Dini = 0;          // installation displacement, m (sign of Disp)
+  float Loss = 0;          // loss of the pre-load as a fraction
+  float Pdisp = 0;         // Spring x Dini, set at construction
+  float Ptotal = 0;        // (1 - Loss) Pini + Pdisp, set at construction
+  float Force = 0;         // axial force per m in the latest step
+  float RefDispExtra = 0;  // extra reference displacement; 0 except in a back analysis
+  float ForceExtra = 0;    // force per strut added to the listed force; likewise
+  int16_t State = 0;
+};
+
+// An anchor; its spring and forces are horizontal, per metre of wall.
+struct AnchorSupport {
+  float Depth = 0;
+  int16_t Node = 0;
+  float Area = 0;
+  float Length = 0;  // free length; 10 when the file gives 0
+  float Angle = 0;   // below the horizontal, degrees
+  float Space = 0;
+  float Spring = 0;  // E Area cos(Angle) / (Length Space)
+  float Pini = 0;    // tension x cos(Angle) / Space
+  float Dini = 0;
+  float Loss = 0;
+  float Pdisp = 0;
+  float Ptotal = 0;
+  float Force = 0;
+  float RefDispExtra = 0;
+  float ForceExtra = 0;
+  int16_t State = 0;
+};
+
+// A slab; its spring is kept per node in the wall nodes.
+struct SlabSupport {
+  float Depth = 0;
+  int16_t Node = 0;
+  float Thickness = 0;
+  float Length = 0;        // 10 when the file gives 0
+  float Force = 0;         // slab force of the latest step
+  float RefDispExtra = 0;  // the back analysis's two working values; 0 in an
+  float ForceExtra = 0;    // analysis run
+  int16_t Installed = 0;   // 0 not built, 1 built, 3 removed
+};
+
+// An inner wall, with the refill between it and the wall.
+struct InnerWall {
+  float Top = 0;          // rounded to 0.1 m, never negative
+  float Bottom = 0;       // likewise, below Top
+  int16_t Installed = 0;  // 0 not built, 1 built with its refill, 3 removed
+};
+
 // The excavation level and the two before it.
 struct ExcavationState {
   float ExcavationDepth = 0;

@@ -66,6 +66,10 @@ struct RunModel {
   std::vector<SoilProp> SoilProps;          // 0..SoilCount
   std::vector<ProfileLayer> ProfileLayers;  // 1..ProfileCount
   std::vector<WallSection> WallSections;    // 1..SectionCount
+  std::vector<StrutSupport> StrutSupports;  // 1..StrutCount (one entry when none)
+  std::vector<AnchorSupport> AnchorSupports;
+  std::vector<SlabSupport> SlabSupports;
+  std::vector<InnerWall> InnerWalls;
 
   // Node and element tables, 1..NodeCount.
   std::vector<WallNode> WallNodes;
@@ -101,6 +105,8 @@ struct RunHooks {
   std::function<void(RunContext&)> WriteModelSummary;
   // The window's pause button is honoured once before the model is read.
   std::function<void(RunContext&)> WaitWhilePaused;
+  // The model is complete: the header of the graphic result file.
+  std::function<void(RunContext&)> WriteGraphicHeader;
 };
 
 // One run: the copyable model plus the open files and the message text.

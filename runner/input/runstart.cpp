@@ -1,5 +1,8 @@
 #include "runner/input/runstart.h"
 
+#include "common/genSub.h"
+#include "runner/input/assign.h"
+#include "runner/input/echo.h"
 #include "runner/input/keydepths.h"
 #include "runner/input/listing.h"
 #include "runner/input/modelreader.h"
@@ -36,6 +39,10 @@ void SizeRunTables(RunContext& ctx) {
   ctx.SoilProps.assign(static_cast<size_t>(n.SoilCount) + 1, SoilProp{});  // soil 0 is empty
   Zeroed(ctx.ProfileLayers, n.ProfileCount);
   Zeroed(ctx.WallSections, n.SectionCount);
+  Zeroed(ctx.StrutSupports, n.StrutCount);
+  Zeroed(ctx.AnchorSupports, n.AnchorCount);
+  Zeroed(ctx.SlabSupports, n.SlabCount);
+  Zeroed(ctx.InnerWalls, n.InnerWallCount);
   Zeroed(ctx.WallNodes, n.NodeCount);
   Zeroed(ctx.ActiveSideNodes, n.NodeCount);
   Zeroed(ctx.PassiveSideNodes, n.NodeCount);
@@ -90,6 +97,17 @@ bool StartAnalysisRun(RunContext& ctx, const std::string& inputPath, RunStage un
   if (!ReadModel(ctx)) return false;
   SetSpringDefaults(ctx);
   if (until == RunStage::ModelRead) return true;
+
+  AssignWallSections(ctx);
+  AssignProfilesToNodes(ctx);
+  if (!AssignSoilsToNodes(ctx)) return false;
+  ExtendLowestSoil(ctx);
+  if (ctx.OutputOption >= 1) EchoModelData(ctx);
+  if (ctx.Hooks.WriteGraphicHeader) ctx.Hooks.WriteGraphicHeader(ctx);
+  // The depth lists have served their purpose: the nodes carry the depths
+  // and output flags now.
+  ctx.Depths = DepthLists{};
+  NextStepLine(ctx, InputLine, 1);
   return true;
 }
 

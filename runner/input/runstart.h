@@ -17,7 +17,9 @@ enum class RunStage {
   NodesBuilt,  // first pass, node list, counts raised
   ModelRead,   // tables sized, run defaults, node depths, model section read,
                // spring and refill defaults
-  Complete,    // everything up to the first step line
+  Complete,    // sections, profiles and soils assigned to the nodes, the model
+               // echoed, the depth lists emptied, the first step line in
+               // InputLine
 };
 
 // Runs the start of an analysis run on the input file at `inputPath` up to
