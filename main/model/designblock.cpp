@@ -1,14 +1,569 @@
-// The design block of the analysis input file.
+// The design block of the analysis input file, where the outside design
+// program finds the design data.
+//
+// Layout: "DESIGN", an empty line, then one block per member, each followed
+// by an empty line. Every value of a line is preceded by 4 blanks; numbers
+// are the file's number text (sign slot, digits, one trailing blank), texts
+// are written as held, an empty text as "0" so that the fields after it
+// keep their places.
+//
+//   wall segment, by the first two letters of its size name:
+//     H-  HPILE top bottom / HPSIZE name Z / HPOPTION factor unsupported used
+//     SP  SHEET top bottom / SPSIZE name Z Aw / SPOPTION factor compression
+//         shear bending-reduction shear-reduction used
+//     CI  CIP top bottom / CISIZE name / CIOPTION factor concrete tension
+//         rebar count shear-rebar spacing used
+//     SC  SCW top bottom / SCSIZE name Z / SCOPTION factor diameter
+//         hp-factor hp-unsupported used
+//     DW  D-WALL top bottom / DWSIZE name / DWMETHOD method / DWOPTION
+//         temporary permanent concrete rebar [step, when checked]
+//   DSTRUT depth / STSIZE name I Z ix iy / STOPTION factor load span-strong
+//     span-weak used / STCORNER spacing angle span-strong span-weak
+//     bolt-stress bolt-area bolts
+//   DWALE depth / WASIZE name A I Z / WAOPTION factor fixity span used
+//   TIMBER top bottom / TIOPTION bending shear flange reduction
+//   DANCHOR depth / ANSIZE name A fpu fpy / ANTAU ("  " layer "  " friction)
+//     per profile layer / ANOPTION free anchorage drill axial safety method
+//     margin set-loss
+//
+// Members are told by the first three letters of their first line; inside a
+// member its own lines are read and every other line is passed over, up to
+// the next member's first line.
+#include <string_view>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
 #include "main/model/datlines.h"
+#include "main/model/designdata.h"
+#include "main/model/modeldata.h"
+#include "platform/core/ui.h"
 
 namespace kadon {
+namespace {
 
-void WriteDesignBlock(std::vector<std::string>& /*out*/) {}
+// ---------------------------------------------------------------------------
+// Writer
 
-// Until the design data are modelled the block is passed over line by line
-// like any unknown line.
-void ReadDesignBlock(LineCursor& cur) { cur.Next(); }
+class DesignLine {
+public:
+  explicit DesignLine(const char* keyword) : text_(keyword) {}
+  DesignLine& Num(float v) {
+    text_ += "    " + Str(v) + " ";
+    return *this;
+  }
+  DesignLine& Num(int16_t v) {
+    text_ += "    " + Str(v) + " ";
+    return *this;
+  }
+  DesignLine& Text(const std::string& s) {
+    text_ += "    " + (s.empty() ? std::string("0") : s);
+    return *this;
+  }
+  DesignLine& Blanks() {
+    text_ += "    ";
+    return *this;
+  }
+  operator std::string() const { return text_; }
 
-void ResetDesignDataForReading() {}
+private:
+  std::string text_;
+};
+
+void WriteWallSegments(std::vector<std::string>& out) {
+  int hpile = 0, sheet = 0, cip = 0, scw = 0, dwall = 0;
+  for (int i = 1; i <= RecordCounts.designWalls && i <= kDesignWallCapacity; ++i) {
+    const DesignWallSegmentRecord& s = DesignWallSegment[i];
+    const std::string family = WallFamilyOf(s.sizeName);
+    // An option record beyond its table is never written.
+    if (family == "H-") {
+      out.push_back(DesignLine("HPILE").Num(s.topDepth).Num(s.bottomDepth));
+      out.push_back(DesignLine("HPSIZE").Text(s.sizeName).Num(s.sectionModulus));
+      if (++hpile <= kWallOptionCapacity) {
+        const HPileOptionRecord& o = HPileOption[hpile];
+        out.push_back(DesignLine("HPOPTION").Num(o.increaseFactor).Num(o.unsupportedLength)
+                          .Num(o.usedReduction));
+      }
+    } else if (family == "SP") {
+      out.push_back(DesignLine("SHEET").Num(s.topDepth).Num(s.bottomDepth));
+      out.push_back(DesignLine("SPSIZE").Text(s.sizeName).Num(s.sectionModulus).Num(s.webArea));
+      if (++sheet <= kWallOptionCapacity) {
+        const SheetPileOptionRecord& o = SheetPileOption[sheet];
+        out.push_back(DesignLine("SPOPTION").Num(o.increaseFactor).Num(o.allowCompression)
+                          .Num(o.allowShear).Num(o.bendingReduction).Num(o.shearReduction)
+                          .Num(o.usedReduction));
+      }
+    } else if (family == "CI") {
+      out.push_back(DesignLine("CIP").Num(s.topDepth).Num(s.bottomDepth));
+      out.push_back(DesignLine("CISIZE").Text(s.sizeName));
+      if (++cip <= kWallOptionCapacity) {
+        const CipOptionRecord& o = CipOption[cip];
+        out.push_back(DesignLine("CIOPTION").Num(o.increaseFactor).Num(o.concreteStrength)
+                          .Num(o.rebarAllowTension).Text(o.rebarSpec).Num(o.minRebarCount)
+                          .Text(o.shearRebarSpec).Num(o.shearRebarSpacing).Num(o.usedReduction));
+      }
+    } else if (family == "SC") {
+      out.push_back(DesignLine("SCW").Num(s.topDepth).Num(s.bottomDepth));
+      out.push_back(DesignLine("SCSIZE").Text(s.sizeName).Num(s.sectionModulus));
+      if (++scw <= kWallOptionCapacity) {
+        const ScwOptionRecord& o = ScwOption[scw];
+        out.push_back(DesignLine("SCOPTION").Num(o.increaseFactor).Num(o.diameter)
+                          .Num(o.hpIncreaseFactor).Num(o.hpUnsupportedLength)
+                          .Num(o.usedReduction));
+      }
+    } else if (family == "DW") {
+      out.push_back(DesignLine("D-WALL").Num(s.topDepth).Num(s.bottomDepth));
+      out.push_back(DesignLine("DWSIZE").Text(s.sizeName));
+      if (++dwall <= kWallOptionCapacity) {
+        const DWallOptionRecord& o = DWallOption[dwall];
+        out.push_back(DesignLine("DWMETHOD").Num(o.designMethod));
+        DesignLine line("DWOPTION");
+        line.Num(o.temporaryFactor).Num(o.permanentFactor).Num(o.concreteStrength)
+            .Num(o.rebarStrength);
+        // Without the permanent-state check the line ends with the blanks
+        // that would have preceded the step.
+        if (o.permanentCheck == -1) {
+          line.Num(o.permanentStep);
+        } else {
+          line.Blanks();
+        }
+        out.push_back(line);
+      }
+    } else {
+      continue;  // no family: the segment is not written
+    }
+    out.emplace_back();
+  }
+}
+
+void WriteStruts(std::vector<std::string>& out) {
+  for (int i = 1; i <= RecordCounts.designStruts && i <= kDesignStrutCapacity; ++i) {
+    const DesignStrutRecord& s = DesignStrut[i];
+    out.push_back(DesignLine("DSTRUT").Num(s.depth));
+    out.push_back(DesignLine("STSIZE").Text(s.sizeName).Num(s.inertia).Num(s.sectionModulus)
+                      .Num(s.radiusX).Num(s.radiusY));
+    out.push_back(DesignLine("STOPTION").Num(s.increaseFactor).Num(s.selfWeightLoad)
+                      .Num(s.spanStrong).Num(s.spanWeak).Num(s.usedReduction));
+    out.push_back(DesignLine("STCORNER").Num(s.cornerSpacing).Num(s.cornerAngle)
+                      .Num(s.cornerSpanStrong).Num(s.cornerSpanWeak).Num(s.boltStress)
+                      .Num(s.boltArea).Num(s.minBolts));
+    out.emplace_back();
+  }
+}
+
+void WriteWales(std::vector<std::string>& out) {
+  for (int i = 1; i <= RecordCounts.designWales && i <= kDesignWaleCapacity; ++i) {
+    const DesignWaleRecord& w = DesignWale[i];
+    out.push_back(DesignLine("DWALE").Num(w.depth));
+    out.push_back(DesignLine("WASIZE").Text(w.sizeName).Num(w.area).Num(w.inertia)
+                      .Num(w.sectionModulus));
+    out.push_back(DesignLine("WAOPTION").Num(w.increaseFactor).Num(w.fixity)
+                      .Num(w.tributarySpan).Num(w.usedReduction));
+    out.emplace_back();
+  }
+}
+
+void WriteTimbers(std::vector<std::string>& out) {
+  for (int i = 1; i <= RecordCounts.designTimbers && i <= kDesignTimberCapacity; ++i) {
+    const DesignTimberRecord& t = DesignTimber[i];
+    out.push_back(DesignLine("TIMBER").Num(t.topDepth).Num(t.bottomDepth));
+    out.push_back(DesignLine("TIOPTION").Num(t.allowBending).Num(t.allowShear)
+                      .Num(t.flangeWidth).Num(t.pressureReduction));
+    out.emplace_back();
+  }
+}
+
+// "ANTAU", then per profile layer (at most the ten an anchor holds) two
+// blanks, the layer's number, two blanks and the friction, each number with
+// its sign slot and no trailing blank.
+std::string FrictionLine(const DesignAnchorRecord& a) {
+  std::string line = "ANTAU";
+  for (int k = 1; k <= RecordCounts.profiles && k <= kFrictionLayers; ++k) {
+    line += "  " + Str(ProfileData[k].number) + "  " + Str(a.friction[k]);
+  }
+  return line;
+}
+
+void WriteAnchors(std::vector<std::string>& out) {
+  for (int i = 1; i <= RecordCounts.designAnchors && i <= kDesignAnchorCapacity; ++i) {
+    const DesignAnchorRecord& a = DesignAnchor[i];
+    out.push_back(DesignLine("DANCHOR").Num(a.depth));
+    out.push_back(DesignLine("ANSIZE").Text(a.sizeName).Num(a.area).Num(a.tensileStrength)
+                      .Num(a.yieldStrength));
+    out.push_back(FrictionLine(a));
+    out.push_back(DesignLine("ANOPTION").Num(a.minFreeLength).Num(a.minAnchorLength)
+                      .Num(a.drillDiameter).Num(a.minAxialForce).Num(a.safetyFactor)
+                      .Num(a.freeLengthMethod).Num(a.freeMargin).Num(a.setLoss));
+    out.emplace_back();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+enum class Member { None, HPile, Sheet, Cip, Scw, DWall, Strut, Wale, Timber, Anchor, Skipped };
+
+Member MemberOf(const std::string& prefix) {
+  struct Entry {
+    const char* prefix;
+    Member member;
+  };
+  static constexpr Entry kMembers[] = {
+      {"HPI", Member::HPile}, {"SHE", Member::Sheet}, {"CIP", Member::Cip},
+      {"SCW", Member::Scw},   {"D-W", Member::DWall}, {"DST", Member::Strut},
+      {"DWA", Member::Wale},  {"TIM", Member::Timber}, {"DAN", Member::Anchor}};
+  for (const Entry& e : kMembers) {
+    if (prefix == e.prefix) return e.member;
+  }
+  return Member::None;
+}
+
+// A text field; "0" stands for an empty text.
+std::string TextField(int k) { return FieldText[k] == "0" ? std::string() : FieldText[k]; }
+
+// A reduction read as 0 is taken as no reduction.
+float Reduction(int k) { return FieldSingle[k] == 0 ? 1.0f : FieldSingle[k]; }
+
+void CapacityMessage(const std::string& member, int capacity) {
+  ShowMessage("설계자료 " + member + ": " + std::to_string(capacity) +
+                  "개까지만 읽을 수 있습니다. 나머지 자료는 읽지 않습니다.",
+              MsgIcon::Exclamation);
+}
+
+class DesignReader {
+public:
+  explicit DesignReader(LineCursor& cur) : cur_(cur) {}
+  void Run();
+
+private:
+  void StartMember(Member m);
+  void StartWallSegment(Member m);
+  bool Overflows(int count, int capacity, bool& warned, const std::string& member);
+  void MemberLine();
+
+  LineCursor& cur_;
+  Member member_ = Member::None;
+  int segment_ = 0;
+  int familyCount_[5] = {};  // H-pile, sheet pile, CIP, SCW, D-wall
+  int option_ = 0;           // the current segment's option record
+  int strut_ = 0, wale_ = 0, timber_ = 0, anchor_ = 0;
+  bool warnedSegments_ = false, warnedStruts_ = false, warnedWales_ = false;
+  bool warnedTimbers_ = false, warnedAnchors_ = false;
+  bool warnedFamily_[5] = {};
+};
+
+void DesignReader::Run() {
+  DesignSectionFlags.designBlock = -1;
+  // Up to the first member: empty lines are passed over, anything else ends
+  // the block and goes back to the main level.
+  cur_.Next();
+  while (!cur_.AtEnd()) {
+    std::string prefix = LinePrefix(cur_.Line(), 3);
+    if (prefix.empty()) {
+      cur_.Next();
+      continue;
+    }
+    if (MemberOf(prefix) == Member::None) return;
+    break;
+  }
+  // From the first member on, every line belongs to a member: the lines
+  // after the last member (END included) are passed over inside it.
+  while (!cur_.AtEnd()) {
+    StartMember(MemberOf(LinePrefix(cur_.Line(), 3)));
+    cur_.Next();
+    while (!cur_.AtEnd() && MemberOf(LinePrefix(cur_.Line(), 3)) == Member::None) {
+      if (member_ != Member::Skipped) MemberLine();
+      cur_.Next();
+    }
+  }
+}
+
+bool DesignReader::Overflows(int count, int capacity, bool& warned, const std::string& member) {
+  if (count < capacity) return false;
+  if (!warned) CapacityMessage(member, capacity);
+  warned = true;
+  member_ = Member::Skipped;
+  return true;
+}
+
+void DesignReader::StartMember(Member m) {
+  InputLine = cur_.Line();
+  switch (m) {
+    case Member::HPile:
+    case Member::Sheet:
+    case Member::Cip:
+    case Member::Scw:
+    case Member::DWall:
+      StartWallSegment(m);
+      return;
+    case Member::Strut:
+      DesignSectionFlags.strutDesign = -1;
+      if (Overflows(strut_, kDesignStrutCapacity, warnedStruts_, "스트러트(DSTRUT)")) return;
+      RecordCounts.designStruts = static_cast<int16_t>(++strut_);
+      SplitFields(2);
+      if (FieldSingle[2] != 0) DesignStrut[strut_].depth = FieldSingle[2];
+      break;
+    case Member::Wale:
+      DesignSectionFlags.waleOrTimberDesign = -1;
+      if (Overflows(wale_, kDesignWaleCapacity, warnedWales_, "띠장(DWALE)")) return;
+      RecordCounts.designWales = static_cast<int16_t>(++wale_);
+      SplitFields(2);
+      if (FieldSingle[2] != 0) DesignWale[wale_].depth = FieldSingle[2];
+      break;
+    case Member::Timber:
+      DesignSectionFlags.waleOrTimberDesign = -1;
+      if (Overflows(timber_, kDesignTimberCapacity, warnedTimbers_, "토류판(TIMBER)")) return;
+      RecordCounts.designTimbers = static_cast<int16_t>(++timber_);
+      SplitFields(3);
+      if (FieldSingle[3] != 0) {
+        DesignTimber[timber_].topDepth = FieldSingle[2];
+        DesignTimber[timber_].bottomDepth = FieldSingle[3];
+      }
+      break;
+    case Member::Anchor:
+      DesignSectionFlags.anchorDesign = -1;
+      if (Overflows(anchor_, kDesignAnchorCapacity, warnedAnchors_, "앵커(DANCHOR)")) return;
+      RecordCounts.designAnchors = static_cast<int16_t>(++anchor_);
+      SplitFields(2);
+      if (FieldSingle[2] != 0) DesignAnchor[anchor_].depth = FieldSingle[2];
+      break;
+    case Member::None:
+    case Member::Skipped:
+      break;
+  }
+  member_ = m;
+}
+
+void DesignReader::StartWallSegment(Member m) {
+  DesignSectionFlags.wallDesign = -1;
+  const int family = static_cast<int>(m) - static_cast<int>(Member::HPile);
+  static const char* const kFamilyNames[] = {"HPILE", "SHEET", "CIP", "SCW", "D-WALL"};
+  if (Overflows(segment_, kDesignWallCapacity, warnedSegments_, "벽체 구간")) return;
+  if (Overflows(familyCount_[family], kWallOptionCapacity, warnedFamily_[family],
+                std::string(kFamilyNames[family]) + " 구간")) {
+    return;
+  }
+  ++segment_;
+  option_ = ++familyCount_[family];
+  RecordCounts.designWalls = static_cast<int16_t>(segment_);
+  int16_t* optionCounts[] = {&RecordCounts.hpileOptions, &RecordCounts.sheetPileOptions,
+                             &RecordCounts.cipOptions, &RecordCounts.scwOptions,
+                             &RecordCounts.dwallOptions};
+  *optionCounts[family] = static_cast<int16_t>(option_);
+
+  SplitFields(3);
+  DesignWallSegmentRecord& s = DesignWallSegment[segment_];
+  s.segmentNo = static_cast<int16_t>(segment_);
+  // A sheet-pile or soil-cement segment takes its depths only when they
+  // differ.
+  bool equalDepthsKept = m == Member::Sheet || m == Member::Scw;
+  if (!equalDepthsKept || FieldSingle[2] != FieldSingle[3]) {
+    s.topDepth = FieldSingle[2];
+    s.bottomDepth = FieldSingle[3];
+  }
+  member_ = m;
+}
+
+void DesignReader::MemberLine() {
+  const std::string prefix = LinePrefix(cur_.Line(), 3);
+  InputLine = cur_.Line();
+  const int16_t segmentNo = static_cast<int16_t>(segment_);
+  DesignWallSegmentRecord& seg = DesignWallSegment[segment_];
+  switch (member_) {
+    case Member::HPile:
+      if (prefix == "HPS") {
+        SplitFields(3);
+        seg.sizeName = TextField(2);
+        seg.sectionModulus = FieldSingle[3];
+      } else if (prefix == "HPO") {
+        SplitFields(4);
+        HPileOptionRecord& o = HPileOption[option_];
+        o.segmentNo = segmentNo;
+        o.increaseFactor = FieldSingle[2];
+        o.unsupportedLength = FieldSingle[3];
+        o.usedReduction = Reduction(4);
+      }
+      break;
+    case Member::Sheet:
+      if (prefix == "SPS") {
+        SplitFields(4);
+        seg.sizeName = TextField(2);
+        seg.sectionModulus = FieldSingle[3];
+        seg.webArea = FieldSingle[4];
+      } else if (prefix == "SPO") {
+        SplitFields(7);
+        SheetPileOptionRecord& o = SheetPileOption[option_];
+        o.segmentNo = segmentNo;
+        o.increaseFactor = FieldSingle[2];
+        o.allowCompression = FieldSingle[3];
+        o.allowShear = FieldSingle[4];
+        o.bendingReduction = Reduction(5);
+        o.shearReduction = Reduction(6);
+        o.usedReduction = Reduction(7);
+      }
+      break;
+    case Member::Cip:
+      if (prefix == "CIS") {
+        SplitFields(3);
+        seg.sizeName = TextField(2);
+      } else if (prefix == "CIO") {
+        SplitFields(9);
+        CipOptionRecord& o = CipOption[option_];
+        o.segmentNo = segmentNo;
+        o.increaseFactor = FieldSingle[2];
+        o.concreteStrength = FieldSingle[3];
+        o.rebarAllowTension = FieldSingle[4];
+        o.rebarSpec = TextField(5);
+        o.minRebarCount = FieldSingle[6];
+        o.shearRebarSpec = TextField(7);
+        o.shearRebarSpacing = FieldSingle[8];
+        o.usedReduction = Reduction(9);
+      }
+      break;
+    case Member::Scw:
+      if (prefix == "SCS") {
+        SplitFields(3);
+        seg.sizeName = TextField(2);
+        seg.sectionModulus = FieldSingle[3];
+      } else if (prefix == "SCO") {
+        SplitFields(6);
+        ScwOptionRecord& o = ScwOption[option_];
+        o.segmentNo = segmentNo;
+        o.increaseFactor = FieldSingle[2];
+        o.diameter = FieldSingle[3];
+        o.hpIncreaseFactor = FieldSingle[4];
+        o.hpUnsupportedLength = FieldSingle[5];
+        o.usedReduction = Reduction(6);
+      }
+      break;
+    case Member::DWall:
+      if (prefix == "DWS") {
+        SplitFields(3);
+        seg.sizeName = TextField(2);
+        seg.sectionModulus = FieldSingle[3];
+      } else if (prefix == "DWM") {
+        SplitFields(2);
+        DWallOption[option_].designMethod = FieldInt(2);
+      } else if (prefix == "DWO") {
+        SplitFields(8);
+        DWallOptionRecord& o = DWallOption[option_];
+        o.segmentNo = segmentNo;
+        o.temporaryFactor = FieldSingle[2];
+        o.permanentFactor = FieldSingle[3];
+        o.concreteStrength = FieldSingle[4];
+        o.rebarStrength = FieldSingle[5];  // the leading number: a word reads as 0
+        o.permanentStep = FieldInt(6);
+        if (o.permanentStep != 0) o.permanentCheck = -1;
+      }
+      break;
+    case Member::Strut: {
+      DesignStrutRecord& s = DesignStrut[strut_];
+      if (prefix == "STS") {
+        SplitFields(6);
+        s.sizeName = TextField(2);
+        s.inertia = FieldSingle[3];
+        s.sectionModulus = FieldSingle[4];
+        s.radiusX = FieldSingle[5];
+        s.radiusY = FieldSingle[6];
+      } else if (prefix == "STO") {
+        SplitFields(6);
+        s.increaseFactor = FieldSingle[2];
+        s.selfWeightLoad = FieldSingle[3];
+        s.spanStrong = FieldSingle[4];
+        s.spanWeak = FieldSingle[5];
+        s.usedReduction = Reduction(6);
+      } else if (prefix == "STC") {
+        SplitFields(8);
+        s.cornerSpacing = FieldSingle[2];
+        s.cornerAngle = FieldSingle[3];
+        s.cornerSpanStrong = FieldSingle[4];
+        s.cornerSpanWeak = FieldSingle[5];
+        s.boltStress = FieldSingle[6];
+        s.boltArea = FieldSingle[7];
+        s.minBolts = FieldSingle[8];
+      }
+      break;
+    }
+    case Member::Wale: {
+      DesignWaleRecord& w = DesignWale[wale_];
+      if (prefix == "WAS") {
+        SplitFields(5);
+        w.sizeName = TextField(2);
+        w.area = FieldSingle[3];
+        w.inertia = FieldSingle[4];
+        w.sectionModulus = FieldSingle[5];
+      } else if (prefix == "WAO") {
+        SplitFields(5);
+        w.increaseFactor = FieldSingle[2];
+        w.fixity = FieldInt(3);
+        w.tributarySpan = FieldSingle[4];
+        w.usedReduction = Reduction(5);
+      }
+      break;
+    }
+    case Member::Timber:
+      if (prefix == "TIO") {
+        SplitFields(5);
+        DesignTimberRecord& t = DesignTimber[timber_];
+        t.allowBending = FieldSingle[2];
+        t.allowShear = FieldSingle[3];
+        t.flangeWidth = FieldSingle[4];
+        t.pressureReduction = FieldSingle[5];
+      }
+      break;
+    case Member::Anchor: {
+      DesignAnchorRecord& a = DesignAnchor[anchor_];
+      if (prefix == "ANS") {
+        SplitFields(5);
+        a.sizeName = TextField(2);
+        a.area = FieldSingle[3];
+        a.tensileStrength = FieldSingle[4];
+        a.yieldStrength = FieldSingle[5];
+      } else if (prefix == "ANT") {
+        // Pairs of layer number and friction after the keyword, taken by
+        // position, up to the first layer number 0, at most one pair per
+        // profile layer and ten in all.
+        int layers = RecordCounts.profiles < kFrictionLayers ? RecordCounts.profiles
+                                                            : kFrictionLayers;
+        SplitFields(1 + 2 * (layers > 0 ? layers : 0));
+        for (int k = 1; k <= layers && FieldSingle[2 * k] != 0; ++k) {
+          a.friction[k] = FieldSingle[2 * k + 1];
+        }
+      } else if (prefix == "ANO") {
+        SplitFields(9);
+        a.minFreeLength = FieldSingle[2];
+        a.minAnchorLength = FieldSingle[3];
+        a.drillDiameter = FieldSingle[4];
+        a.minAxialForce = FieldSingle[5];
+        a.safetyFactor = FieldSingle[6];
+        a.freeLengthMethod = FieldInt(7);
+        a.freeMargin = FieldSingle[8];
+        a.setLoss = FieldSingle[9];
+      }
+      break;
+    }
+    case Member::None:
+    case Member::Skipped:
+      break;
+  }
+}
+
+}  // namespace
+
+void WriteDesignBlock(std::vector<std::string>& out) {
+  // Wales and timber alone are no design for the design program.
+  if (RecordCounts.designWalls <= 0 && RecordCounts.designStruts <= 0 &&
+      RecordCounts.designAnchors <= 0) {
+    return;
+  }
+  out.push_back("DESIGN");
+  out.emplace_back();
+  WriteWallSegments(out);
+  WriteStruts(out);
+  WriteWales(out);
+  WriteTimbers(out);
+  WriteAnchors(out);
+}
+
+void ReadDesignBlock(LineCursor& cur) { DesignReader(cur).Run(); }
 
 }  // namespace kadon

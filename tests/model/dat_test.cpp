@@ -403,7 +403,8 @@ TEST_F(DatFile, ResetsClearTheirOwnTablesOnly) {
 
 TEST_F(DatFile, EveryFixtureIsStableAfterOneRoundTrip) {
   for (const char* name : {"layout.dat", "kept_lines.dat", "long_steps.dat", "soil_zero.dat",
-                           "noecho_last.dat", "reader_edges.dat"}) {
+                           "noecho_last.dat", "reader_edges.dat", "design_full.dat",
+                           "design_dwall.dat", "design_partial.dat"}) {
     SCOPED_TRACE(name);
     Load(kData + name);
     RecordCountTable firstCounts = RecordCounts;
@@ -424,6 +425,8 @@ TEST_F(DatFile, ExampleModelIsInTheWritersOwnLayout) {
   EXPECT_EQ(RecordCounts.soils, 3);
   EXPECT_EQ(RecordCounts.struts, 2);
   EXPECT_EQ(RecordCounts.steps, 5);
+  EXPECT_EQ(RecordCounts.designWalls, 1);
+  EXPECT_EQ(RecordCounts.designStruts, 1);
   EXPECT_EQ(Save(), ReadBytes(path));
 }
 

@@ -34,4 +34,7 @@ cp "$example" "$dir/ss1.DAT"
 cmp -s "$example" "$dir/ss1.DAT" || fail "example changed by a round trip"
 cmp -s "$example" "$dir/ss1.bak" || fail "backup of the example"
 grep -qx "steps 5" "$dir/counts" || fail "example steps"
+grep -qx "designwalls 1" "$dir/counts" || fail "example wall segment"
+grep -qx "designstruts 1" "$dir/counts" || fail "example strut group"
+grep -qx "flags -1 -1 -1 0 0" "$dir/counts" || fail "example design flags"
 echo ok
