@@ -19,6 +19,7 @@
 #include "platform/core/textfile.h"
 #include "runner/engine/noderecords.h"
 #include "runner/input/modelrecords.h"
+#include "runner/input/pressurerecords.h"
 
 namespace kadon {
 
@@ -86,6 +87,14 @@ struct RunModel {
   float PreviousArchingActiveRatio = 0;
   float PreviousArchingResidualRatio = 0;
   PressureModel Pressure;
+  // The other earth-pressure and water settings of the steps.
+  PeckSettings Peck;
+  EarthTable Earth;
+  GroundWater Gwl;
+  WaterTable WaterDiagram;
+  int WaterLevelChanged = 0;  // the step has a GWL command
+  float PreviousWallSideLevel = 0;  // the two levels before the latest GWL
+  float PreviousExcavationSideLevel = 0;
   int BottomCondition = 0;  // wall bottom: 0 free, 1 hinged, 2 fixed
   float MinActiveFactor = 0;
   float WallSideSurcharge = 0;
