@@ -616,50 +616,61 @@ void clsplot1::pFillTri(double x1, double y1, double x2, double y2, double x3, d
   const double minY = std::min({P[0][1], P[1][1], P[2][1]});
   const double maxY = std::max({P[0][1], P[1][1], P[2][1]});
 
-  // The sweep runs from the first edge towards the third corner. Where the
-  // perpendicular from the first edge has no answer (a horizontal edge on
-  // the device), it runs from the next edge instead; an answer that is not
-  // the triangle's true height (the slope form of a nearly horizontal line
-  // loses it) counts as none.
-  for (int rot = 0; rot < 3; ++rot) {
-    const double* A = P[rot];
-    const double* B = P[(rot + 1) % 3];
-    const double* C = P[(rot + 2) % 3];
-    double h = 0, a = 0;
-    if (!PerpendicularToLine(A[0], A[1], B[0], B[1], C[0], C[1], h, a)) continue;
-    const double edge = std::hypot(B[0] - A[0], B[1] - A[1]);
-    const double height = std::fabs(cross) / edge;
+  // The sweep runs from the first edge towards the third corner: for a
+  // fan of pFillPoly or pFillEllipse the first edge is the outline, which
+  // so stays sharp while the wider late bands fall inside the figure. Where
+  // the perpendicular from the first edge has no answer in its slope form
+  // (a horizontal edge on the device) or loses precision (a nearly
+  // horizontal one), it is taken from the geometry itself: the same sweep,
+  // from the same edge.
+  const double* A = P[0];
+  const double* B = P[1];
+  const double* C = P[2];
+  const double edge = std::hypot(B[0] - A[0], B[1] - A[1]);
+  const double height = std::fabs(cross) / edge;
+  double h = 0, a = 0;
+  bool usable = PerpendicularToLine(A[0], A[1], B[0], B[1], C[0], C[1], h, a);
+  if (usable) {
     const double along = std::cos(a * 0.01745329) * (C[0] - A[0]) +
                          std::sin(a * 0.01745329) * (C[1] - A[1]);
-    if (!(std::fabs(h - height) <= 1e-6 * height + 0.01)) continue;
-    if (!(std::fabs(along - height) <= 1e-3 * height + 0.1)) continue;
-
-    double d = 0;
-    long k = 0;
-    do {
-      const double w = k == 0 ? 1 : static_cast<double>(k);
-      const double p = q * w;
-      double ax = 0, ay = 0, bx = 0, by = 0;
-      if (!TriEdgePoints(A[0], A[1], B[0], B[1], C[0], C[1], d, a, ax, ay, bx, by)) break;
-      PolarPoint(ax, ay, a, p / 2, ax, ay);
-      PolarPoint(bx, by, a, p / 2, bx, by);
-      // A band's line is the triangle's chord at the band's start moved to
-      // its middle, so it may reach half a band past the edges; a crossing
-      // far beyond that is lost precision, and is not drawn.
-      const double reach = p + 2 * q * (w + 1);
-      const bool near = ax >= minX - reach && ax <= maxX + reach && ay >= minY - reach &&
-                        ay <= maxY + reach && bx >= minX - reach && bx <= maxX + reach &&
-                        by >= minY - reach && by <= maxY + reach;
-      if (near) {
-        target->SetDrawWidth(w + 1);
-        target->Line(ax, ay, bx, by, target->ForeColor());
-      }
-      ++k;
-      d += p;
-      h -= p;
-    } while (h >= 0 && k < kMaxSweepLines);
-    break;
+    usable = std::fabs(h - height) <= 1e-6 * height + 0.01 &&
+             std::fabs(along - height) <= 1e-3 * height + 0.1;
   }
+  if (!usable) {
+    // The unit normal of the first edge, turned towards the third corner.
+    double nx = -(B[1] - A[1]) / edge, ny = (B[0] - A[0]) / edge;
+    if (nx * (C[0] - A[0]) + ny * (C[1] - A[1]) < 0) {
+      nx = -nx;
+      ny = -ny;
+    }
+    h = height;
+    a = std::atan2(ny, nx) * 57.29578;
+  }
+
+  double d = 0;
+  long k = 0;
+  do {
+    const double w = k == 0 ? 1 : static_cast<double>(k);
+    const double p = q * w;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!TriEdgePoints(A[0], A[1], B[0], B[1], C[0], C[1], d, a, ax, ay, bx, by)) break;
+    PolarPoint(ax, ay, a, p / 2, ax, ay);
+    PolarPoint(bx, by, a, p / 2, bx, by);
+    // A band's line is the triangle's chord at the band's start moved to
+    // its middle, so it may reach half a band past the side edges; a
+    // crossing far beyond that is lost precision, and is not drawn.
+    const double reach = p + 2 * q * (w + 1);
+    const bool near = ax >= minX - reach && ax <= maxX + reach && ay >= minY - reach &&
+                      ay <= maxY + reach && bx >= minX - reach && bx <= maxX + reach &&
+                      by >= minY - reach && by <= maxY + reach;
+    if (near) {
+      target->SetDrawWidth(w + 1);
+      target->Line(ax, ay, bx, by, target->ForeColor());
+    }
+    ++k;
+    d += p;
+    h -= p;
+  } while (h >= 0 && k < kMaxSweepLines);
   target->SetDrawWidth(1);
 }
 

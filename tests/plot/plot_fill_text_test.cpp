@@ -216,11 +216,21 @@ TEST(PlotFills, TrianglesOfEveryShapeArePaintedWithinTheirOutline) {
     }
     EXPECT_TRUE(any);
   }
-  // The horizontal first edge is swept from another edge: no sweep line
-  // runs parallel to it.
+  // A horizontal first edge is swept like any other, from that edge towards
+  // the third corner: horizontal lines from y 0 up to the corner at 567
+  // twips, so the outline edge stays sharp.
   PlotOn h;
   Access::pFillTri(h.plot, 0, 0, 20, 0, 10, 10);
-  for (const Seg& s : SweepLines(h.rec)) EXPECT_GT(std::fabs(s.y2 - s.y1), 1);
+  std::vector<Seg> sweep = SweepLines(h.rec);
+  ASSERT_FALSE(sweep.empty());
+  EXPECT_NEAR(sweep.front().y1, 5.5, kTol);  // the first band, 11 twips
+  EXPECT_NEAR(sweep.front().x1, 0, kTol);
+  EXPECT_NEAR(sweep.front().x2, 1134, kTol);
+  for (const Seg& s : sweep) {
+    EXPECT_NEAR(s.y1, s.y2, 1e-6);
+    EXPECT_GT(s.y1, 0);
+  }
+  EXPECT_GT(sweep.back().y1, 500);
 }
 
 TEST(PlotFills, DegenerateTrianglesPaintOnlyTheirOutline) {

@@ -1,0 +1,134 @@
+#include "platform/qt/printertarget.h"
+
+#include <QPageLayout>
+#include <QPrinterInfo>
+#include <cstdlib>
+
+#include "platform/core/ui.h"
+
+namespace kadon {
+
+namespace {
+
+// Documents are numbered in the process, whichever printer object prints.
+int NextDocumentNumber() {
+  static int number = 0;
+  return ++number;
+}
+
+std::string FileForDocument(const std::string& pattern, int number) {
+  const std::string n = std::to_string(number);
+  std::string file = pattern;
+  if (const size_t at = file.find("%d"); at != std::string::npos) {
+    file.replace(at, 2, n);
+    return file;
+  }
+  // Without %d the number goes before the extension, so that no document
+  // overwrites another.
+  const size_t dot = file.find_last_of('.');
+  const size_t slash = file.find_last_of('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    return file.substr(0, dot) + "-" + n + file.substr(dot);
+  return file + "-" + n;
+}
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+}  // namespace
+
+PrinterTarget::PrinterTarget() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  fore_ = 0;
+  back_ = 16777215;
+}
+
+PrinterTarget::~PrinterTarget() { EndDoc(); }
+
+double PrinterTarget::TwipsPerPixel() const {
+  const int res = printer_->resolution();
+  return res > 0 ? 1440.0 / res : 1.2;
+}
+
+QRectF PrinterTarget::DeviceRect() const {
+  return printer_->pageLayout().paintRectPixels(printer_->resolution());
+}
+
+void PrinterTarget::ApplyOrientation() {
+  printer_->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape
+                                                 : QPageLayout::Portrait);
+}
+
+void PrinterTarget::SetOrientation(int orientation) {
+  orientation_ = orientation == 2 ? 2 : 1;
+  if (state_ != State::Open) ApplyOrientation();
+}
+
+bool PrinterTarget::BeginDocument() {
+  const int number = NextDocumentNumber();
+  lastFile_.clear();
+  const char* pattern = std::getenv("KADON_PRINT_TO_FILE");
+  std::string file;
+  if (pattern != nullptr && *pattern != '\0') {
+    file = FileForDocument(pattern, number);
+  } else if (port_ == "FILE:") {
+    FileDialogRequest request;
+    request.title = "파일로 인쇄";
+    request.filter = "PDF (*.pdf)|*.pdf";
+    std::optional<std::string> chosen = Ui().SaveFileDialog(request);
+    if (!chosen || chosen->empty()) {
+      if (IsUnattended())
+        ShowMessage("No file name to print to: the document is not printed", MsgIcon::Exclamation);
+      return false;
+    }
+    file = *chosen;
+  }
+  if (!file.empty()) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(Q(file));
+  } else {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+      ShowMessage("프린터가 없어 인쇄할 수 없습니다 (no printer available)", MsgIcon::Exclamation);
+      return false;
+    }
+    printer_->setOutputFormat(QPrinter::NativeFormat);
+    printer_->setPrinterName(info.printerName());
+  }
+  ApplyOrientation();
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(printer_.get())) {
+    painter_.reset();
+    ShowMessage("인쇄를 시작할 수 없습니다: " + (file.empty() ? std::string("printer") : file),
+                MsgIcon::Exclamation);
+    return false;
+  }
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  lastFile_ = file;
+  return true;
+}
+
+QPainter* PrinterTarget::ActivePainter() {
+  if (state_ == State::Open) return painter_.get();
+  if (state_ == State::Dropped) return nullptr;
+  state_ = BeginDocument() ? State::Open : State::Dropped;
+  return state_ == State::Open ? painter_.get() : nullptr;
+}
+
+void PrinterTarget::EndDoc() {
+  if (state_ == State::Open && painter_) {
+    painter_->end();
+    painter_.reset();
+  }
+  state_ = State::None;
+  currentX_ = 0;
+  currentY_ = 0;
+}
+
+void PrinterTarget::NewPage() {
+  if (state_ != State::Open) return;
+  ApplyOrientation();
+  printer_->newPage();
+  currentX_ = 0;
+  currentY_ = 0;
+}
+
+}  // namespace kadon
