@@ -1,0 +1,247 @@
+#include "runner/input/pressurecommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "runner/input/listing.h"
+#include "runner/input/prepare.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+float WallBottom(const RunModel& m) {
+  const int n = m.Counts.NodeCount;
+  if (n < 1 || static_cast<std::size_t>(n) >= m.WallNodes.size()) return 0;
+  return m.WallNodes[static_cast<std::size_t>(n)].Depth;
+}
+
+bool WritesNotes(const RunContext& ctx) { return ctx.OutputOption >= 1; }
+
+// A field that begins with a character after "A": a word, not a number.
+bool IsWord(const std::string& field) {
+  return !field.empty() && static_cast<unsigned char>(field[0]) > 'A';
+}
+
+// A step line that continues an earth table: not empty, and its first
+// character after blanks and tabs comes before "A" (a digit, a sign, a
+// point).
+bool ContinuesTable(const std::string& line) {
+  const std::size_t k = line.find_first_not_of(" \t");
+  if (k == std::string::npos) return false;
+  return static_cast<unsigned char>(line[k]) < 'A';
+}
+
+template <typename Support>
+void RestartSupports(std::vector<Support>& table, int count) {
+  const int last = std::min(count, static_cast<int>(table.size()) - 1);
+  for (int i = 1; i <= last; ++i) {
+    Support& s = table[static_cast<std::size_t>(i)];
+    if (s.State == 0) continue;
+    s.Dini = 0;
+    s.Pdisp = 0;
+    s.Ptotal = (1 - s.Loss) * s.Pini;
+  }
+}
+
+}  // namespace
+
+void RestartPlasticHistory(RunModel& m) {
+  RestartSupports(m.StrutSupports, m.Counts.StrutCount);
+  RestartSupports(m.AnchorSupports, m.Counts.AnchorCount);
+  for (auto& a : m.ActiveSideNodes) a.PlasticDisp = 0;
+  for (auto& p : m.PassiveSideNodes) p.PlasticDisp = 0;
+  for (auto& w : m.WallNodes) w.RefDisp = 0;
+  m.Earth.Count = 0;
+}
+
+void ReadRankine(RunContext& ctx) {
+  PressureModel& pm = ctx.Pressure;
+  SplitFields(4);
+  pm.PaFactor = FieldSingle[2];
+  pm.PoFactor = FieldSingle[3];
+  pm.WallFriction = FieldSingle[4];
+  if (pm.WallFriction > 1) pm.WallFriction /= 100;  // a percentage
+  if (pm.PaFactor == 0 && pm.PoFactor == 0) pm.PaFactor = 1;
+
+  pm.InForce = 1;
+  ctx.Peck.PeckType = 0;
+  RestartPlasticHistory(ctx);
+
+  const bool bad = pm.PaFactor < -1 || pm.PaFactor > 3 || pm.PoFactor < -1 || pm.PoFactor > 3 ||
+                   pm.WallFriction < 0;
+  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN RANKINE DATA");
+
+  if (!WritesNotes(ctx)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine("");
+  out.WriteLine(">> RANKINE-COULOMB EARTH PRESSURE IS USED UNTILL IT IS CHANGED TO PECK'S");
+  out.WriteLine("  MINIMUM PRESSURE WILL BE ( " + FmtN(pm.PaFactor, 2, 1) + " * Pa + " +
+                FmtN(pm.PoFactor, 2, 1) + " * Po )");
+  out.WriteLine("  FRICTION BETWEEN SOIL - WALL IS  " + FmtN(100 * pm.WallFriction, 3, 1) +
+                " % OF PHI OF EACH LAYER");
+  out.WriteLine("");
+}
+
+void ReadPeck(RunContext& ctx) {
+  PeckSettings& pk = ctx.Peck;
+  SplitFields(6);
+
+  // The variant is told by the five characters after the keyword's start.
+  // PECK followed by a field separator is the plain diagram.
+  std::string line = InputLine;
+  line.erase(0, std::min(line.size(), line.find_first_not_of(" \t")));
+  line = UpperCase(line);
+  const bool plain = line.size() >= 5 && line.compare(0, 4, "PECK") == 0 &&
+                     (line[4] == ' ' || line[4] == '\t' || line[4] == ',');
+  if (plain) {
+    pk.PeckType = 1;
+    pk.PeckCoefficient = FieldSingle[2];
+  } else if (line.compare(0, 5, "PECK1") == 0) {
+    pk.PeckType = 2;
+    pk.Peck1Coefficient = FieldSingle[2];
+  } else if (line.compare(0, 5, "PECK2") == 0) {
+    pk.PeckType = 3;
+    pk.PeckCoefficient = FieldSingle[2];
+  }
+
+  pk.UpperFraction = FieldSingle[3];
+  pk.LowerFraction = FieldSingle[4];
+  pk.Rth = FieldSingle[5];
+  if (!(pk.PeckCoefficient > 0)) pk.PeckCoefficient = 0.65f;
+  pk.DepthBelow = FieldText[6].empty() ? 0.5f : FieldSingle[6];
+
+  ctx.Pressure.InForce = 0;
+  RestartPlasticHistory(ctx);
+
+  const float rthLimit = 3 * WallBottom(ctx) * UnitFactor(ctx);
+  const bool bad = pk.PeckCoefficient < 0 || pk.UpperFraction < 0 || pk.UpperFraction > 1 ||
+                   pk.LowerFraction < 0 || pk.LowerFraction > 1 || pk.Rth < 0 || pk.Rth > rthLimit ||
+                   pk.DepthBelow < 0 || pk.DepthBelow > 5;
+  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN PECK DATA");
+
+  if (!WritesNotes(ctx)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine("");
+  out.WriteLine(">> PECK EARTH PRESSURE IS USED UNTILL IT IS CHANGED TO RANKINE'S");
+  out.WriteLine("  MINIMUM PRESSURE WILL BE ( " + FmtN(pk.PeckCoefficient, 2, 2) + " * Ka * rth )");
+  out.WriteLine("  UPPER TRIANGULATION LENGTH IS ( " + FmtN(pk.UpperFraction, 2, 2) +
+                " * EXCAVATION DEPTH )");
+  out.WriteLine("  LOWER TRIANGULATION LENGTH IS ( " + FmtN(pk.LowerFraction, 2, 2) +
+                " * EXCAVATION DEPTH )");
+  out.WriteLine("  DEPTH BELOW EXCAVATION IS  ( " + FmtN(pk.DepthBelow, 3, 2) + " )");
+  out.WriteLine("  EFFECTIVE VERTICAL PRESSURE rth IS ( " + FmtN(pk.Rth, 4, 2) + " )");
+  out.WriteLine("                   ( IF 0.0 IT WILL BE EFFECTIVE VERTICAL PRESSURE AT EXCA. DEPTH)");
+  out.WriteLine("");
+}
+
+bool ReadEarthTable(RunContext& ctx) {
+  ctx.Pressure.InForce = 0;
+  ctx.Peck.PeckType = 0;
+
+  EarthTable& table = ctx.Earth;
+  // The first pass made room for the largest table of the file; a table
+  // whose continuation lines begin with pairs that are not positive can
+  // still hold more.
+  const int capacity = std::max(ctx.Counts.EarthPointCount, 1);
+  if (table.Points.size() < static_cast<std::size_t>(capacity) + 1) {
+    table.Points.resize(static_cast<std::size_t>(capacity) + 1);
+  }
+  table.Count = 0;
+
+  for (;;) {
+    SplitFields(20);
+    int start = 2;
+    if (IsWord(FieldText[2])) {
+      start = 3;  // EARTH PRESSURE d1 p1 ...
+    } else if (!IsWord(FieldText[1])) {
+      start = 1;  // a continuation line
+    }
+    for (int i = start; i <= 19; i += 2) {
+      const float depth = static_cast<float>(RoundTenth(FieldSingle[i]));
+      const float pressure = FieldSingle[i + 1];
+      // The first pair of a line is kept even when it is zero, so that a
+      // table can start at the surface with no pressure.
+      if (i != start && !(depth > 0 && pressure > 0)) continue;
+      if (table.Count >= capacity) {
+        return RefuseRun(ctx, "EARTH PRESSURE DATA : THE TABLE HOLDS MORE THAN " +
+                                  std::to_string(capacity) + " POINTS");
+      }
+      ++table.Count;
+      table.Points[static_cast<std::size_t>(table.Count)] = EarthPoint{depth, pressure};
+    }
+    NextStepLine(ctx, InputLine, 0);
+    if (!ContinuesTable(InputLine)) return true;
+  }
+}
+
+void ReadWaterPressure(RunContext& ctx) {
+  WaterTable& wt = ctx.WaterDiagram;
+  SplitFields(8);
+  float f[8] = {};
+  // WATER PRESSURE y1 ... has its values one field later than WATER y1 ...
+  const int shift = UpperCase(FieldText[2]).compare(0, 3, "PRE") == 0 ? 1 : 0;
+  for (int k = 2; k <= 7; ++k) f[k] = FieldSingle[static_cast<std::size_t>(k + shift)];
+  for (int k = 2; k <= 6; k += 2) f[k] = static_cast<float>(std::fabs(RoundTenth(f[k])));
+
+  wt.Y1 = f[2];
+  wt.W1 = f[3];
+  wt.Y2 = f[4];
+  wt.W2 = f[5];
+  wt.Y3 = f[6];
+  wt.W3 = f[7];
+  if (wt.W1 != 0 || wt.W2 != 0 || wt.W3 != 0) wt.Given = 1;
+  // Equal depths would leave a segment of no length.
+  if (wt.Y2 == wt.Y1) wt.Y2 += 0.1f;
+  if (wt.Y3 == wt.Y2) wt.Y3 += 0.1f;
+
+  const float bottom = WallBottom(ctx);
+  const bool bad = wt.Y1 > wt.Y2 || wt.Y2 > wt.Y3 || wt.Y1 > bottom || wt.Y2 > bottom;
+  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN WATER PRESSURE DATA");
+
+  if (!WritesNotes(ctx)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(">> WATER PRESSURE IS CHANGED AS FOLLOWING");
+  out.WriteLine("");
+  const float points[3][2] = {{wt.Y1, wt.W1}, {wt.Y2, wt.W2}, {wt.Y3, wt.W3}};
+  for (const auto& p : points) {
+    out.WriteLine("  AT   Y = " + FmtN(p[0], 4, 1) + "  WP = " + FmtN(p[1], 3, 2));
+  }
+  out.WriteLine("");
+}
+
+void ReadGwl(RunContext& ctx) {
+  GroundWater& gw = ctx.Gwl;
+  ctx.WaterLevelChanged = 1;
+  SplitFields(4);
+  float wallSide = static_cast<float>(RoundTenth(FieldSingle[2]));
+  const float excavationSide = static_cast<float>(RoundTenth(FieldSingle[3]));
+  // A stored 0 means that no level was given: a level at the surface is
+  // kept just below it.
+  if (wallSide == 0) wallSide = 0.01f;
+
+  ctx.PreviousWallSideLevel = gw.WallSideLevel;
+  ctx.PreviousExcavationSideLevel = gw.ExcavationSideLevel;
+  gw.WallSideLevel = wallSide;
+  if (excavationSide != 0) gw.ExcavationSideLevel = excavationSide * kGivenLevelMark;
+
+  const float u = UnitFactor(ctx);
+  if (FieldSingle[4] > 0) {
+    gw.WaterUnitWeight = FieldSingle[4];
+  } else if (gw.WaterUnitWeight == 0) {
+    gw.WaterUnitWeight = 1 * u;
+  }
+
+  const float bottom = WallBottom(ctx);
+  const bool bad = gw.WallSideLevel < 0 || gw.WallSideLevel > bottom ||
+                   gw.ExcavationSideLevel / kGivenLevelMark > bottom || gw.WaterUnitWeight < 0 ||
+                   gw.WaterUnitWeight > 3 * u;
+  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN GWL DATA");
+}
+
+}  // namespace kadon
