@@ -95,6 +95,13 @@ struct RunModel {
   int WaterLevelChanged = 0;  // the step has a GWL command
   float PreviousWallSideLevel = 0;  // the two levels before the latest GWL
   float PreviousExcavationSideLevel = 0;
+  // The step being read and the flags its commands set; the run loop
+  // clears the flags before each step (ClearStepFlags).
+  std::string StepName;
+  int InitialStrutLoadFlag = 0;  // a pre-loaded strut waits for its displacement
+  int FillFlag = 0;              // the step has a FILL command
+  int GroundSettlementFlag = 0;  // list the ground settlement after the step
+  int WallDepthCheckFlag = 0;    // check the wall's embedment after the step
   int BottomCondition = 0;  // wall bottom: 0 free, 1 hinged, 2 fixed
   float MinActiveFactor = 0;
   float WallSideSurcharge = 0;

@@ -11,6 +11,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/input/listing.h"
+#include "runner/input/stepreader.h"
 
 #ifndef KADON_TEST_DATA
 #define KADON_TEST_DATA "tests/data"
@@ -87,6 +88,23 @@ bool RunDriver::Run(RunStage until) {
   if (ctx_) CloseRunFiles(*ctx_);
   ctx_ = std::make_unique<RunContext>();
   const bool ok = StartAnalysisRun(*ctx_, input_, until);
+  CloseRunFiles(*ctx_);
+  ClearFixedClock();
+  return ok;
+}
+
+bool RunDriver::RunSteps(const std::function<void(RunContext&)>& afterStep) {
+  setenv("KADON_MSGLOG", (folder_ + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  SetFixedClock(2024, 3, 5, 14, 7, 9);
+  if (ctx_) CloseRunFiles(*ctx_);
+  ctx_ = std::make_unique<RunContext>();
+  bool ok = StartAnalysisRun(*ctx_, input_, RunStage::Complete);
+  while (ok && InputLine.compare(0, 3, "END") != 0) {
+    ClearStepFlags(*ctx_);
+    ok = ReadStep(*ctx_);
+    if (ok && afterStep) afterStep(*ctx_);
+  }
   CloseRunFiles(*ctx_);
   ClearFixedClock();
   return ok;

@@ -8,6 +8,7 @@
 #ifndef KADON_TESTS_RUNNER_RUNDRIVER_H
 #define KADON_TESTS_RUNNER_RUNDRIVER_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
   // rewritten) model file again. The clock is fixed at 03-05-2024 14:07:09. Returns what the
   // run start returned (false: refused).
   bool Run(RunStage until = RunStage::Complete);
+
+  // The start of the run, then the step loop until InputLine begins with
+  // "END": before each step the step flags are cleared, then the step is
+  // read and its commands carried out; afterStep sees the run after each
+  // step's commands. Returns false when the run was refused.
+  bool RunSteps(const std::function<void(RunContext&)>& afterStep = {});
 
   RunContext& Ctx() { return *ctx_; }
   const std::string& Folder() const { return folder_; }

@@ -1,0 +1,188 @@
+// The step commands that change the ground: EXCAVATION, FILL, VOID, PROFILE
+// CHANGE and ARCHING.
+#include <string>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "runner/input/listing.h"
+#include "runner/input/runutil.h"
+#include "runner/input/stepreader.h"
+
+namespace kadon {
+
+namespace {
+
+// A depth rounded to 0.1 m and made positive.
+float PositiveDepth(float written) {
+  const double d = RoundTenth(written);
+  return static_cast<float>(d < 0 ? -d : d);
+}
+
+bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
+
+}  // namespace
+
+void ExcavationCommand(RunContext& ctx, float wallBottom) {
+  ExcavationState& x = ctx.Excavation;
+  x.EarlierExcavationDepth = x.PreviousExcavationDepth;
+  x.PreviousExcavationDepth = x.ExcavationDepth;
+  x.ExcavatedFlag = 1;
+  SplitFields(4);
+  x.ExcavationDepth = PositiveDepth(FieldSingle[2]);
+  if (x.ExcavationDepth < x.PreviousExcavationDepth || x.ExcavationDepth > wallBottom) {
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER EXCAVATION DATA");
+  }
+  if (Listed(ctx)) {
+    ctx.Listing.WriteLine(">> EXCAVATION DATA <<");
+    ctx.Listing.WriteLine("");
+    ctx.Listing.WriteLine(FmtN(x.PreviousExcavationDepth, 5, 2) + " m to" +
+                          FmtN(x.ExcavationDepth, 5, 2) + " m is excavated");
+  }
+}
+
+void FillCommand(RunContext& ctx) {
+  SplitFields(5);
+  const float wallSideTop = FieldSingle[2];
+  float wallSideSoil = FieldSingle[3];
+  const float excavationSideTop = FieldSingle[4];
+  float excavationSideSoil = FieldSingle[5];
+  ctx.FillFlag = 1;
+  bool mark = false;
+  const float layer1Bottom = ctx.ProfileLayers.size() > 1 ? ctx.ProfileLayers[1].Bottom : 0;
+  ExcavationState& x = ctx.Excavation;
+
+  if (wallSideSoil != 0) {
+    if (ctx.VoidFlag == 0) mark = true;  // there is no void to fill
+    const float top = PositiveDepth(wallSideTop);
+    if (wallSideSoil < 0) mark = true;
+    wallSideSoil = static_cast<float>(Int(wallSideSoil));
+    if (mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER FILL DATA");
+    // The fill reaches down to the earlier fill, the first one to the
+    // bottom of the first layer.
+    const float bottom = ctx.FillTop < 0 ? layer1Bottom : ctx.FillTop;
+    ctx.FillTop = top;
+    for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+      WallNode& node = ctx.WallNodes[static_cast<size_t>(i)];
+      if (top <= node.Depth && node.Depth < bottom) node.ActiveSoil = ToInt16(wallSideSoil);
+    }
+  }
+
+  if (excavationSideSoil != 0) {
+    const float top = PositiveDepth(excavationSideTop);
+    if (excavationSideSoil < 0) mark = true;
+    excavationSideSoil = static_cast<float>(Int(excavationSideSoil));
+    if (top > x.ExcavationDepth) mark = true;
+    if (mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER FILL DATA");
+    // The excavation level rises to the top of the fill.
+    x.EarlierExcavationDepth = x.PreviousExcavationDepth;
+    x.PreviousExcavationDepth = x.ExcavationDepth;
+    x.ExcavationDepth = top;
+    for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+      WallNode& node = ctx.WallNodes[static_cast<size_t>(i)];
+      if (x.ExcavationDepth <= node.Depth && node.Depth < x.PreviousExcavationDepth) {
+        node.PassiveSoil = ToInt16(excavationSideSoil);
+        node.SpringArea = node.ActiveWidth * node.TribLength;
+      }
+    }
+  }
+
+  if (Listed(ctx)) {
+    TextWriter& out = ctx.Listing;
+    out.WriteLine(">> FILL DATA <<");
+    if (wallSideSoil != 0) {
+      out.WriteLine("");
+      out.WriteLine("Active Side  : " + FmtN(wallSideTop, 5, 2) + " m to" + FmtN(layer1Bottom, 5, 2) +
+                    " m is filled");
+    }
+    if (excavationSideSoil != 0) {
+      out.WriteLine("");
+      out.WriteLine("Passive Side : " + FmtN(x.ExcavationDepth, 5, 2) + " m to" +
+                    FmtN(x.PreviousExcavationDepth, 5, 2) + " m is filled");
+    }
+  }
+}
+
+bool VoidCommand(RunContext& ctx) {
+  SplitFields(3);
+  const int n = CInt(FieldSingle[2]);
+  const int count = static_cast<int>(ctx.ProfileLayers.size()) - 1;
+  if (n < 1 || n > count) {
+    return RefuseRun(ctx, "VOID DATA : LAYER " + std::to_string(n) + " IS NOT A LAYER OF THE PROFILE (1 TO " +
+                              std::to_string(count) + ")");
+  }
+  for (int i = 1; i <= n; ++i) {
+    ctx.ProfileLayers[static_cast<size_t>(i)].ActiveSoil = 0;
+    ctx.ProfileLayers[static_cast<size_t>(i)].PassiveSoil = 0;
+  }
+  ctx.Excavation.ExcavationDepth = ctx.ProfileLayers[static_cast<size_t>(n)].Bottom;
+  ctx.VoidFlag = -1;
+  return true;
+}
+
+bool ProfileChangeCommand(RunContext& ctx) {
+  SplitFields(6);
+  float v[7];
+  for (int i = 1; i <= 6; ++i) v[i] = FieldSingle[static_cast<size_t>(i)];
+  // PROFILE CHANGE n ...: the word CHANGE takes no place.
+  if (FieldText[2].substr(0, 3) == "CHA") {
+    for (int i = 2; i <= 5; ++i) v[i] = v[i + 1];
+  }
+  // Four numbers: the layer's bottom depth stands between n and the soils.
+  if (v[5] != 0) {
+    v[3] = v[4];
+    v[4] = v[5];
+  }
+  if (v[4] == 0) v[4] = v[3];
+  const int n = CInt(v[2]);
+  const int active = CInt(v[3]);
+  const int passive = CInt(v[4]);
+  const int count = static_cast<int>(ctx.ProfileLayers.size()) - 1;
+  if (n > count || active > ctx.Counts.SoilCount || passive > ctx.Counts.SoilCount) {
+    ctx.Listing.WriteLine(" ****** WARNING IN  PROFILE DATA, Leagal Data Form  is as follows ");
+    ctx.Listing.WriteLine(" PROFILE   (prof no.)  (active side soil no) (passive side soil no.)");
+  }
+  if (n < 1 || n > count) {
+    return RefuseRun(ctx, "PROFILE DATA : LAYER " + std::to_string(n) +
+                              " IS NOT A LAYER OF THE PROFILE (1 TO " + std::to_string(count) + ")");
+  }
+  ProfileLayer& layer = ctx.ProfileLayers[static_cast<size_t>(n)];
+  layer.ActiveSoil = static_cast<int16_t>(active);
+  layer.PassiveSoil = static_cast<int16_t>(passive);
+  if (Listed(ctx)) {
+    ctx.Listing.WriteLine(">> PROFILE OF SOIL STRATUM IS CHANGED ");
+    ctx.Listing.WriteLine(" PROFILE NO.= " + FmtN(v[2], 3, 0) + ", ACTIVE SIDE SOIL NO = " +
+                          FmtN(v[3], 3, 0) + " PASSIVE SIDE SOIL NO.= " + FmtN(v[4], 3, 0));
+    ctx.Listing.WriteLine("");
+  }
+  return true;
+}
+
+void ArchingCommand(RunContext& ctx) {
+  ctx.PreviousArchingActiveRatio = ctx.ArchingActiveRatio;
+  ctx.PreviousArchingResidualRatio = ctx.ArchingResidualRatio;
+  SplitFields(3);
+  auto ratio = [](float v) { return v > 1 ? v / 100 : v; };
+  ctx.ArchingActiveRatio = ratio(FieldSingle[2]);
+  ctx.ArchingResidualRatio = ratio(FieldSingle[3]);
+  if (!Listed(ctx)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(">> ARCHING EFFECT <<");
+  out.WriteLine("");
+  if (ctx.ArchingActiveRatio == 0 && ctx.ArchingResidualRatio == 0) return;
+  const std::string active = FmtN(100 * ctx.ArchingActiveRatio, 3, 1);
+  const std::string residual = FmtN(100 * ctx.ArchingResidualRatio, 3, 1);
+  out.WriteLine("");
+  out.WriteLine("   " + active + " % of Active Earth Press. is reduced ");
+  out.WriteLine("         between lowest support to excavation bottom by the Arching effect");
+  out.WriteLine("");
+  out.WriteLine("   " + residual + " % of Excavated weight is assumed to be residual in the");
+  out.WriteLine("        underlain soil and thus Passive Earth pressure is Increased ");
+  out.WriteLine("");
+  out.WriteLine("         최 하단 지보공에서 굴착면 사이의 주동 토압은 아치작용으로 인하여");
+  out.WriteLine("   " + active + " % 가 감소하는 것으로 가정함 ");
+  out.WriteLine("");
+  out.WriteLine("        굴착되는 토사중량의 " + residual + " % 에 해당하는 잔류응력이 ");
+  out.WriteLine("        하부 지반내에 잔류하는 것으로 가정하며, 따라서 수동토압이 증가됨");
+}
+
+}  // namespace kadon

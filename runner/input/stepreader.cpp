@@ -1,0 +1,184 @@
+#include "runner/input/stepreader.h"
+
+#include <string>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "runner/input/assign.h"
+#include "runner/input/listing.h"
+#include "runner/input/prepare.h"
+#include "runner/input/pressurecommands.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+void ClearStepFlags(RunModel& model) {
+  model.InitialStrutLoadFlag = 0;
+  model.Excavation.ExcavatedFlag = 0;
+  model.FillFlag = 0;
+  model.WaterLevelChanged = 0;
+  model.GroundSettlementFlag = 0;
+  model.WallDepthCheckFlag = 0;
+}
+
+void OutputCommand(RunContext& ctx) {
+  SplitFields(2);
+  ctx.OutputOption = FieldSingle[2];
+  if (!(ctx.OutputOption >= 1)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine("");
+  out.WriteLine(">> OUTPUT OPTION IS SET AS FOLLOWING UNTILL IT IS NOT CHANGED");
+  out.WriteLine("");
+  out.WriteLine("  CURRENT OUPPUT OPTION = " + FmtN(ctx.OutputOption, 3, 0));
+  out.WriteLine("   0  :  Resultant Press., disp., rotation, shear and moment");
+  out.WriteLine("   1  :  0 + Step Input Data");
+  out.WriteLine("   2  :  1 + Earth Press. at active and passive side");
+  out.WriteLine("   3  :  2 + Earth Press. calculation at each iteration");
+  out.WriteLine("");
+}
+
+namespace {
+
+void IterationCommand(RunContext& ctx) {
+  SplitFields(4);
+  IterationSettings& it = ctx.Iteration;
+  it.MaxIterations = FieldSingle[2];
+  it.Tolerance = FieldSingle[3];
+  it.Relaxation = FieldSingle[4] == 0 ? 1.0f : FieldSingle[4];
+  if (it.Relaxation > 1) it.Relaxation /= 100;  // a percentage
+  bool warn = false;
+  if (it.MaxIterations > 20 || it.MaxIterations <= 0) {
+    it.MaxIterations = 20;
+    warn = true;
+  }
+  if (it.Tolerance < 0) {
+    it.Tolerance = 0.01f;
+    warn = true;
+  }
+  if (it.Relaxation < 0.05f) {
+    it.Relaxation = 1.0f;
+    warn = true;
+  }
+  if (warn) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER ITERATION DATA");
+}
+
+void BottomCommand(RunContext& ctx) {
+  SplitFields(2);
+  const std::string word = UpperCase(FieldText[2].substr(0, 2));
+  if (word == "FR") ctx.BottomCondition = 0;
+  if (word == "HI") ctx.BottomCondition = 1;
+  if (word == "FI") ctx.BottomCondition = 2;
+}
+
+void MinimumActiveCommand(RunContext& ctx) {
+  SplitFields(3);
+  ctx.MinActiveFactor = FieldText[2].substr(0, 3) == "ACT" ? FieldSingle[3] : FieldSingle[2];
+  if (ctx.MinActiveFactor < -10 || ctx.MinActiveFactor > 10) {
+    ctx.Listing.WriteLine(" ***** WARNING IN  RANGE OF PARAMETER IN MINIMUM ACTIVE DATA");
+  }
+}
+
+void SurchargeCommand(RunContext& ctx) {
+  SplitFields(3);
+  ctx.WallSideSurcharge = FieldSingle[2];
+  ctx.ExcavationSideSurcharge = FieldSingle[3];
+}
+
+// The slab and refill springs divide by the gap: a step may change it, but
+// not to nothing.
+void GapCommand(RunContext& ctx) {
+  SplitFields(2);
+  const float gap = FieldSingle[2];
+  if (!(gap > 0)) {
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER GAP DATA : THE GAP MUST BE ABOVE 0; IT STAYS" +
+                              FmtN(ctx.RefillGap, 2, 3) + " M");
+    return;
+  }
+  ctx.RefillGap = gap;
+}
+
+// Trimmed and upper-cased; one leading tab removed.
+void NormaliseStepLine() {
+  InputLine = UpperCase(TrimBlanks(InputLine));
+  if (!InputLine.empty() && InputLine[0] == '\t') InputLine = TrimBlanks(InputLine.substr(1));
+}
+
+}  // namespace
+
+bool ReadStep(RunContext& ctx) {
+  SplitFields(10);
+  ctx.Counts.CurrentStep = FieldSingle[2];
+  ctx.StepName = RestOfFields(3, 10);
+  if (ctx.OutputOption >= 1) {
+    PageHeader(ctx, HeaderKind::Running, ctx.Counts.CurrentStep, ctx.StepName, ctx.ProjectTitle);
+  }
+  const float wallBottom = ctx.WallNodes[static_cast<size_t>(ctx.Counts.NodeCount)].Depth;
+  bool readNext = true;
+  for (;;) {
+    if (readNext) {
+      // The table ends with its END entry; past it there is nothing to read.
+      if (ctx.StepCursor >= static_cast<int>(ctx.StepLines.size())) {
+        InputLine = "END";
+        return true;
+      }
+      NextStepLine(ctx, InputLine, 0);
+    }
+    readNext = true;
+    NormaliseStepLine();
+    if (InputLine.compare(0, 4, "STEP") != 0 && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
+    const std::string key = InputLine.substr(0, 3);
+    bool ok = true;
+    if (key == "PRO") {
+      ok = ProfileChangeCommand(ctx) && AssignSoilsToNodes(ctx);
+    } else if (key == "BOT") {
+      BottomCommand(ctx);
+    } else if (key == "EXC") {
+      ExcavationCommand(ctx, wallBottom);
+    } else if (key == "ARC") {
+      ArchingCommand(ctx);
+    } else if (key == "FIL") {
+      FillCommand(ctx);
+      ok = AssignSoilsToNodes(ctx);
+    } else if (key == "VOI") {
+      ok = VoidCommand(ctx) && AssignSoilsToNodes(ctx);
+    } else if (key == "SUR") {
+      SurchargeCommand(ctx);
+    } else if (key == "OUT") {
+      OutputCommand(ctx);
+    } else if (key == "RAN" || key == "COU") {
+      ReadRankine(ctx);
+      ok = AssignSoilsToNodes(ctx);
+    } else if (key == "PEC") {
+      ReadPeck(ctx);
+    } else if (key == "EAR") {
+      ctx.Pressure.InForce = 0;
+      ctx.Peck.PeckType = 0;
+      // The table reader leaves the line after the table, which is taken
+      // next without reading a new one.
+      ok = ReadEarthTable(ctx);
+      readNext = false;
+    } else if (key == "WAT") {
+      ReadWaterPressure(ctx);
+    } else if (key == "GWL") {
+      ReadGwl(ctx);
+    } else if (key == "ITE") {
+      IterationCommand(ctx);
+    } else if (key == "MIN") {
+      MinimumActiveCommand(ctx);
+    } else if (key == "GAP") {
+      GapCommand(ctx);
+    } else if (key == "EGA") {
+      SplitFields(2);
+      ctx.RefillModulus = FieldSingle[2];
+    } else if (key == "INS" || key == "DEP") {
+      ctx.WallDepthCheckFlag = 1;
+    } else if (key == "GRO") {
+      ctx.GroundSettlementFlag = 1;
+    } else if (key == "STE" || key == "END" || key == "DEG") {
+      return true;
+    }
+    if (!ok) return false;
+  }
+}
+
+}  // namespace kadon

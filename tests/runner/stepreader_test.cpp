@@ -1,0 +1,355 @@
+// The step reader and the ground commands, run step by step through the
+// driver; the run's state is taken after every step.
+#include "runner/input/stepreader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/genSub.h"
+#include "platform/core/textfile.h"
+#include "tests/runner/rundriver.h"
+
+namespace kadon {
+namespace {
+
+using testing::RunDriver;
+using Lines = std::vector<std::string>;
+
+// Six soils (soil k has phi 20 + k), layers to 2.5, 6 and 12 m with soils
+// 1, 2, 3, a 12 m wall, nodes every 0.5 m; then the given steps.
+Lines Model(const std::vector<Lines>& steps, int output = 0) {
+  Lines m = {"PROJECT  Steps", "OUTPUT " + std::to_string(output)};
+  for (int k = 1; k <= 6; ++k) {
+    m.push_back((k == 1 ? "SOIL  " : "      ") + std::to_string(k) + "  S" + std::to_string(k));
+    m.push_back("          1.8  1  0  " + std::to_string(20 + k) + "  3000  0  0  3000");
+  }
+  m.insert(m.end(), {"", "PROFILE 1 2.5 1 1", "        2 6.0 2 2", "        3 12 3 3", "",
+                     "VWALL 1 12 .01 .0001 2.1E+07 1 1 1 0", "DIVISION 0.5", ""});
+  for (size_t i = 0; i < steps.size(); ++i) {
+    m.push_back("STEP " + std::to_string(i + 1) + " S" + std::to_string(i + 1));
+    for (const std::string& line : steps[i]) m.push_back("      " + line);
+  }
+  m.push_back("END");
+  return m;
+}
+
+struct StepsRun {
+  RunDriver run;
+  bool ok;
+  std::vector<RunModel> after;  // the run after each step's commands
+
+  explicit StepsRun(const Lines& model, const std::function<void(RunContext&)>& tamper = {})
+      : run(RunDriver::FromLines(model)) {
+    ok = run.RunSteps([&](RunContext& ctx) {
+      after.push_back(ctx);
+      if (tamper) tamper(ctx);
+    });
+  }
+  const RunContext& Ctx() { return run.Ctx(); }
+  Lines Listing() const { return run.ListingLines(); }
+};
+
+int NodeAt(const RunModel& m, float depth) {
+  for (int i = 1; i <= m.Counts.NodeCount; ++i) {
+    if (m.WallNodes[static_cast<size_t>(i)].Depth == depth) return i;
+  }
+  return 0;
+}
+
+long Count(const Lines& lines, const std::string& text) { return std::count(lines.begin(), lines.end(), text); }
+
+// The listing after the input echo (whose last line is the file's END).
+Lines AfterInputEcho(const Lines& listing) {
+  const auto end = std::find(listing.begin(), listing.end(), "END");
+  return end == listing.end() ? Lines{} : Lines(end + 1, listing.end());
+}
+
+TEST(ReadStep, IterationSettingsAndTheirRangeRules) {
+  struct Case {
+    const char* line;
+    float max, tolerance, relaxation;
+    bool warned;
+  } cases[] = {
+      {"ITERATION 30 0.001 80", 20, 0.001f, 0.8f, true},
+      {"ITERATION 10 -1 0", 10, 0.01f, 1, true},
+      {"ITERATION 15", 15, 0, 1, false},
+      {"ITERATION 0 0.02 0.5", 20, 0.02f, 0.5f, true},
+      {"ITERATION 5.5 0.02 3", 5.5f, 0.02f, 1, true},  // 3 % is below 0.05
+  };
+  for (const Case& c : cases) {
+    StepsRun s(Model({{c.line}}));
+    ASSERT_TRUE(s.ok) << c.line;
+    const IterationSettings& it = s.after[0].Iteration;
+    EXPECT_FLOAT_EQ(it.MaxIterations, c.max) << c.line;
+    EXPECT_FLOAT_EQ(it.Tolerance, c.tolerance) << c.line;
+    EXPECT_FLOAT_EQ(it.Relaxation, c.relaxation) << c.line;
+    EXPECT_EQ(Count(s.Listing(), " ***** WARNING IN WARNING : RANGE OF PARAMETER ITERATION DATA"), c.warned ? 1 : 0)
+        << c.line;
+    EXPECT_EQ(s.Ctx().MessageText, c.warned ? "\r\nWARNING : RANGE OF PARAMETER ITERATION DATA" : "") << c.line;
+  }
+}
+
+TEST(ReadStep, BottomMinimumActiveGapAndFlags) {
+  StepsRun s(Model({{"BOTTOM HINGE", "MINIMUM ACTIVE 12", "INSERTION CHECK", "GROUND SETTLEMENT",
+                     "EXCAVATION 1.0", "EGAP 500"},
+                    {"BOTTOM fixed", "MINIMUM 0.3", "GAP 0"},
+                    {"BOTTOM PIN", "GAP 0.1", "DEPTH"},
+                    {"BOTTOM FREE", "SURCHARGE 2 1.5"}}));
+  ASSERT_TRUE(s.ok);
+  ASSERT_EQ(s.after.size(), 4u);
+  EXPECT_EQ(s.after[0].BottomCondition, 1);
+  EXPECT_EQ(s.after[1].BottomCondition, 2);
+  EXPECT_EQ(s.after[2].BottomCondition, 2);  // PIN is none of the words
+  EXPECT_EQ(s.after[3].BottomCondition, 0);
+  EXPECT_FLOAT_EQ(s.after[0].MinActiveFactor, 12);
+  EXPECT_FLOAT_EQ(s.after[1].MinActiveFactor, 0.3f);
+  EXPECT_FLOAT_EQ(s.after[0].RefillModulus, 500);
+  // GAP 0 is refused as a command: the gap stays, the run goes on.
+  EXPECT_FLOAT_EQ(s.after[1].RefillGap, 0.05f);
+  EXPECT_FLOAT_EQ(s.after[2].RefillGap, 0.1f);
+  EXPECT_FLOAT_EQ(s.after[3].WallSideSurcharge, 2);
+  EXPECT_FLOAT_EQ(s.after[3].ExcavationSideSurcharge, 1.5f);
+  // The step flags hold for their step only.
+  EXPECT_EQ(s.after[0].WallDepthCheckFlag, 1);
+  EXPECT_EQ(s.after[0].GroundSettlementFlag, 1);
+  EXPECT_EQ(s.after[0].Excavation.ExcavatedFlag, 1);
+  EXPECT_EQ(s.after[1].WallDepthCheckFlag, 0);
+  EXPECT_EQ(s.after[1].GroundSettlementFlag, 0);
+  EXPECT_EQ(s.after[1].Excavation.ExcavatedFlag, 0);
+  EXPECT_EQ(s.after[2].WallDepthCheckFlag, 1);
+  const Lines listing = s.Listing();
+  // The minimum-active warning goes to the listing only.
+  EXPECT_EQ(Count(listing, " ***** WARNING IN  RANGE OF PARAMETER IN MINIMUM ACTIVE DATA"), 1);
+  EXPECT_EQ(s.Ctx().MessageText.find("MINIMUM"), std::string::npos);
+  EXPECT_NE(s.Ctx().MessageText.find("GAP"), std::string::npos);
+}
+
+TEST(ReadStep, HeaderAndEchoAtOutputLevelOne) {
+  Lines model = Model({}, 1);
+  model.pop_back();  // END
+  model.insert(model.end(), {"STEP 1 First cut", "      EXCAVATION 1.0", "STEP 2 Second", "EXCAVATION 3.0",
+                             "\texc 3.5", "END"});
+  StepsRun s(model);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(InputLine, "END");
+  const Lines listing = s.Listing();
+  // The first name keeps its case; later ones are read upper-cased.
+  EXPECT_EQ(Count(listing, "Step No.   1   << First cut  >>"), 1);
+  const auto second = std::find(listing.begin(), listing.end(), "Step No.   2   << SECOND  >>");
+  ASSERT_NE(second, listing.end());
+  EXPECT_EQ(*(second - 4), "K A D O N ");
+  EXPECT_EQ(*(second - 11), "\f");
+  const Lines expected = {"EXCAVATION 3.0", ">> EXCAVATION DATA <<", "", "    1.00 m to    3.00 m is excavated",
+                          "EXC 3.5", ">> EXCAVATION DATA <<", "", "    3.00 m to    3.50 m is excavated", "END"};
+  EXPECT_EQ(Lines(second + 1, listing.end()), expected);
+  EXPECT_FLOAT_EQ(s.after[1].Excavation.ExcavationDepth, 3.5f);
+  EXPECT_FLOAT_EQ(s.after[1].Counts.CurrentStep, 2);
+  EXPECT_EQ(s.after[1].StepName, "SECOND ");
+}
+
+TEST(ReadStep, NothingOfTheStepsAtLevelZeroUntilOutputOne) {
+  StepsRun s(Model({{"EXCAVATION 1.0"}, {"OUTPUT 1", "EXCAVATION 2.0"}}));
+  ASSERT_TRUE(s.ok);
+  const Lines expected = {"",
+                          ">> OUTPUT OPTION IS SET AS FOLLOWING UNTILL IT IS NOT CHANGED",
+                          "",
+                          "  CURRENT OUPPUT OPTION =   1",
+                          "   0  :  Resultant Press., disp., rotation, shear and moment",
+                          "   1  :  0 + Step Input Data",
+                          "   2  :  1 + Earth Press. at active and passive side",
+                          "   3  :  2 + Earth Press. calculation at each iteration",
+                          "",
+                          "EXCAVATION 2.0",
+                          ">> EXCAVATION DATA <<",
+                          "",
+                          "    1.00 m to    2.00 m is excavated",
+                          "END"};
+  EXPECT_EQ(AfterInputEcho(s.Listing()), expected);
+  EXPECT_FLOAT_EQ(s.after[1].OutputOption, 1);
+}
+
+TEST(ReadStep, StepsNinetyNineAndOneHundredGetOrdinaryHeaders) {
+  std::vector<Lines> steps(100, Lines{"SURCHARGE 0 0"});
+  StepsRun s(Model(steps, 1));
+  ASSERT_TRUE(s.ok);
+  ASSERT_EQ(s.after.size(), 100u);
+  const Lines listing = s.Listing();
+  EXPECT_EQ(Count(listing, "                      K   A   D   O   N  "), 1);  // one title page
+  for (const char* header : {"Step No.  99   << S99  >>", "Step No. 100   << S100  >>"}) {
+    const auto at = std::find(listing.begin(), listing.end(), header);
+    ASSERT_NE(at, listing.end()) << header;
+    EXPECT_EQ(*(at - 11), "\f") << header;
+  }
+}
+
+TEST(GroundCommands, Excavation) {
+  StepsRun s(Model({{"EXCAVATION 1.0"}, {"EXCAVATION 2.0"}, {"EXCAVATION 4.5"}, {"EXCAVATION -3.04"},
+                    {"EXCAVATION 2.96"}, {"EXCAVATION 1.0"}, {"EXCAVATION 13"}},
+                   1));
+  ASSERT_TRUE(s.ok);
+  const ExcavationState& third = s.after[2].Excavation;
+  EXPECT_FLOAT_EQ(third.ExcavationDepth, 4.5f);
+  EXPECT_FLOAT_EQ(third.PreviousExcavationDepth, 2.0f);
+  EXPECT_FLOAT_EQ(third.EarlierExcavationDepth, 1.0f);
+  EXPECT_FLOAT_EQ(s.after[3].Excavation.ExcavationDepth, 3.0f);
+  EXPECT_FLOAT_EQ(s.after[4].Excavation.ExcavationDepth, 3.0f);
+  EXPECT_FLOAT_EQ(s.after[5].Excavation.ExcavationDepth, 1.0f);  // raised, with a warning
+  EXPECT_FLOAT_EQ(s.after[6].Excavation.ExcavationDepth, 13.0f);  // below the wall, with a warning
+  const Lines listing = s.Listing();
+  EXPECT_EQ(Count(listing, "    2.00 m to    4.50 m is excavated"), 1);
+  EXPECT_EQ(Count(listing, " ***** WARNING IN WARNING : RANGE OF PARAMETER EXCAVATION DATA"), 3);  // 4.5 -> 3.0 too
+}
+
+TEST(GroundCommands, VoidAndRetainedSideFill) {
+  StepsRun s(Model({{"VOID 1"}, {"FILL 1.0 3 0 0"}, {"FILL 0.0 4 0 0"}}, 1));
+  ASSERT_TRUE(s.ok);
+  const RunModel& v = s.after[0];
+  EXPECT_EQ(v.ProfileLayers[1].ActiveSoil, 0);
+  EXPECT_EQ(v.ProfileLayers[1].PassiveSoil, 0);
+  EXPECT_FLOAT_EQ(v.Excavation.ExcavationDepth, 2.5f);
+  EXPECT_EQ(v.VoidFlag, -1);
+  EXPECT_FLOAT_EQ(v.ActiveSideNodes[static_cast<size_t>(NodeAt(v, 1.0f))].Phi, 0);  // no soil
+  // The first fill reaches from 1.0 m down to the bottom of layer 1, not
+  // including it; the second from 0.0 down to the first fill's top.
+  const RunModel& f1 = s.after[1];
+  const RunModel& f2 = s.after[2];
+  EXPECT_FLOAT_EQ(f1.FillTop, 1.0f);
+  EXPECT_FLOAT_EQ(f2.FillTop, 0.0f);
+  struct NodeCase {
+    float depth;
+    int soilAfterFirst, soilAfterSecond;
+  } nodes[] = {{0.0f, 0, 4}, {0.5f, 0, 4}, {1.0f, 3, 3}, {2.0f, 3, 3}, {2.5f, 0, 0}};
+  for (const NodeCase& c : nodes) {
+    const size_t i = static_cast<size_t>(NodeAt(f1, c.depth));
+    ASSERT_NE(i, 0u) << c.depth;
+    EXPECT_EQ(f1.WallNodes[i].ActiveSoil, c.soilAfterFirst) << c.depth;
+    EXPECT_EQ(f2.WallNodes[i].ActiveSoil, c.soilAfterSecond) << c.depth;
+    EXPECT_EQ(f2.WallNodes[i].PassiveSoil, 0) << c.depth;
+  }
+  // The soils are assigned again: soil 3 has phi 23, soil 4 phi 24; the
+  // node at 2.5 m is the top of layer 2 (soil 2).
+  EXPECT_FLOAT_EQ(f2.ActiveSideNodes[static_cast<size_t>(NodeAt(f2, 1.5f))].Phi, 23);
+  EXPECT_FLOAT_EQ(f2.ActiveSideNodes[static_cast<size_t>(NodeAt(f2, 0.5f))].Phi, 24);
+  EXPECT_FLOAT_EQ(f2.ActiveSideNodes[static_cast<size_t>(NodeAt(f2, 2.5f))].Phi, 22);
+  const Lines listing = s.Listing();
+  // Nothing listed for VOID but its echo; the fill lines end at layer 1's bottom.
+  const auto voidLine = std::find(listing.begin(), listing.end(), "VOID 1");
+  ASSERT_NE(voidLine, listing.end());
+  EXPECT_EQ(*(voidLine + 1), "\f");
+  EXPECT_EQ(Count(listing, "Active Side  :     1.00 m to    2.50 m is filled"), 1);
+  EXPECT_EQ(Count(listing, "Active Side  :     0.00 m to    2.50 m is filled"), 1);
+  EXPECT_EQ(s.Ctx().MessageText, "");
+}
+
+TEST(GroundCommands, ExcavationSideFill) {
+  StepsRun s(Model({{"EXCAVATION 8.0"}, {"FILL 0 0 5.0 2"}, {"FILL 0 0 9.0 3"}}, 1),
+             [](RunContext& ctx) {
+               // Make the recomputation of the spring areas visible.
+               if (ctx.Counts.CurrentStep == 1) {
+                 for (WallNode& n : ctx.WallNodes) n.SpringArea = 99;
+               }
+             });
+  ASSERT_TRUE(s.ok);
+  const RunModel& f = s.after[1];
+  EXPECT_FLOAT_EQ(f.Excavation.ExcavationDepth, 5.0f);
+  EXPECT_FLOAT_EQ(f.Excavation.PreviousExcavationDepth, 8.0f);
+  EXPECT_FLOAT_EQ(f.Excavation.EarlierExcavationDepth, 0.0f);
+  for (int i = 1; i <= f.Counts.NodeCount; ++i) {
+    const WallNode& n = f.WallNodes[static_cast<size_t>(i)];
+    const bool filled = n.Depth >= 5.0f && n.Depth < 8.0f;
+    EXPECT_EQ(n.PassiveSoil, filled ? 2 : 0) << n.Depth;
+    EXPECT_FLOAT_EQ(n.SpringArea, filled ? n.ActiveWidth * n.TribLength : 99) << n.Depth;
+    EXPECT_EQ(n.ActiveSoil, 0) << n.Depth;
+  }
+  EXPECT_FLOAT_EQ(f.PassiveSideNodes[static_cast<size_t>(NodeAt(f, 7.0f))].Phi, 22);
+  EXPECT_FLOAT_EQ(f.PassiveSideNodes[static_cast<size_t>(NodeAt(f, 8.0f))].Phi, 23);
+  // A fill top below the excavation level warns and changes no node.
+  const RunModel& below = s.after[2];
+  EXPECT_FLOAT_EQ(below.Excavation.ExcavationDepth, 9.0f);
+  for (int i = 1; i <= below.Counts.NodeCount; ++i) {
+    EXPECT_NE(below.WallNodes[static_cast<size_t>(i)].PassiveSoil, 3);
+  }
+  const Lines listing = s.Listing();
+  EXPECT_EQ(Count(listing, "Passive Side :     5.00 m to    8.00 m is filled"), 1);
+  EXPECT_EQ(Count(listing, " ***** WARNING IN WARNING : RANGE OF PARAMETER FILL DATA"), 1);
+}
+
+TEST(GroundCommands, ProfileChangeForms) {
+  StepsRun s(Model({{"PROFILE CHANGE 2 5"}, {"PROFILE 2 3.5 5 6"}, {"PROFILE 2 3.5 5 0"}}, 1));
+  ASSERT_TRUE(s.ok);
+  const int soils[3][2] = {{5, 5}, {5, 6}, {4, 5}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(s.after[static_cast<size_t>(k)].ProfileLayers[2].ActiveSoil, soils[k][0]) << k;
+    EXPECT_EQ(s.after[static_cast<size_t>(k)].ProfileLayers[2].PassiveSoil, soils[k][1]) << k;
+  }
+  // Assigned again: the node at 4.0 m in layer 2 has soil 5 (phi 25), then 6 on the excavation side.
+  const size_t node = static_cast<size_t>(NodeAt(s.after[0], 4.0f));
+  EXPECT_FLOAT_EQ(s.after[0].ActiveSideNodes[node].Phi, 25);
+  EXPECT_FLOAT_EQ(s.after[1].PassiveSideNodes[node].Phi, 26);
+  const Lines listing = s.Listing();
+  const auto at = std::find(listing.begin(), listing.end(), ">> PROFILE OF SOIL STRATUM IS CHANGED ");
+  ASSERT_NE(at, listing.end());
+  EXPECT_EQ(*(at + 1), " PROFILE NO.=   2, ACTIVE SIDE SOIL NO =   5 PASSIVE SIDE SOIL NO.=   5");
+  EXPECT_EQ(*(at + 2), "");
+  EXPECT_EQ(Count(listing, " PROFILE NO.=   2, ACTIVE SIDE SOIL NO =   4 PASSIVE SIDE SOIL NO.=   5"), 1);
+}
+
+TEST(GroundCommands, Arching) {
+  StepsRun s(Model({{"ARCHING 15 30"}, {"ARCHING 0.2 0"}, {"ARCHING 1 0"}}, 1));
+  ASSERT_TRUE(s.ok);
+  EXPECT_FLOAT_EQ(s.after[0].ArchingActiveRatio, 0.15f);
+  EXPECT_FLOAT_EQ(s.after[0].ArchingResidualRatio, 0.30f);
+  EXPECT_FLOAT_EQ(s.after[1].ArchingActiveRatio, 0.2f);
+  EXPECT_FLOAT_EQ(s.after[1].ArchingResidualRatio, 0);
+  EXPECT_FLOAT_EQ(s.after[1].PreviousArchingActiveRatio, 0.15f);
+  EXPECT_FLOAT_EQ(s.after[1].PreviousArchingResidualRatio, 0.30f);
+  EXPECT_FLOAT_EQ(s.after[2].ArchingActiveRatio, 1);  // 1 stays 1
+  const Lines listing = s.Listing();
+  EXPECT_EQ(Count(listing, "    15.0 % of Active Earth Press. is reduced "), 1);
+  EXPECT_EQ(Count(listing, "    30.0 % of Excavated weight is assumed to be residual in the"), 1);
+  // ARCHING 0.2 0 prints every block, the Korean lines in CP949.
+  const std::string block = Utf8ToCp949(
+      "ARCHING 0.2 0\r\n"
+      ">> ARCHING EFFECT <<\r\n"
+      "\r\n"
+      "\r\n"
+      "    20.0 % of Active Earth Press. is reduced \r\n"
+      "         between lowest support to excavation bottom by the Arching effect\r\n"
+      "\r\n"
+      "     0.0 % of Excavated weight is assumed to be residual in the\r\n"
+      "        underlain soil and thus Passive Earth pressure is Increased \r\n"
+      "\r\n"
+      "         최 하단 지보공에서 굴착면 사이의 주동 토압은 아치작용으로 인하여\r\n"
+      "    20.0 % 가 감소하는 것으로 가정함 \r\n"
+      "\r\n"
+      "        굴착되는 토사중량의   0.0 % 에 해당하는 잔류응력이 \r\n"
+      "        하부 지반내에 잔류하는 것으로 가정하며, 따라서 수동토압이 증가됨\r\n");
+  EXPECT_NE(s.run.ListingBytes().find(block), std::string::npos);
+}
+
+TEST(GroundCommands, RefuseLayersThatDoNotExist) {
+  struct Case {
+    const char* line;
+    const char* message;
+    long warningLines;
+  } cases[] = {
+      {"VOID 5", "VOID DATA : LAYER 5 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
+      {"PROFILE CHANGE 4 5 5", "PROFILE DATA : LAYER 4 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 1},
+      {"VOID 0", "VOID DATA : LAYER 0 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
+  };
+  for (const Case& c : cases) {
+    StepsRun s(Model({{"EXCAVATION 1.0"}, {c.line}, {"EXCAVATION 2.0"}}));
+    EXPECT_FALSE(s.ok) << c.line;
+    EXPECT_TRUE(s.Ctx().Refused) << c.line;
+    EXPECT_EQ(s.after.size(), 1u) << c.line;  // nothing after the refusal
+    const Lines listing = s.Listing();
+    EXPECT_EQ(listing.back(), std::string(" ***** ERROR IN ") + c.message) << c.line;
+    EXPECT_EQ(Count(listing, " ****** WARNING IN  PROFILE DATA, Leagal Data Form  is as follows "), c.warningLines);
+    ASSERT_EQ(s.run.MessageLog().size(), 1u) << c.line;
+    EXPECT_NE(s.run.MessageLog()[0].find(c.message), std::string::npos) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace kadon
