@@ -27,11 +27,12 @@ endfunction()
 
 # kadon_add_gtest(NAME SOURCES ... LIBS ... [ENV ...])
 # A GoogleTest executable whose cases CTest lists one by one. Every test runs
-# unattended and headless, with the source tree's fixtures in KADON_TEST_DATA.
+# unattended and headless (its main sets both), with the source tree's
+# fixtures in KADON_TEST_DATA. ENV takes one extra VAR=value.
 function(kadon_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KADON_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     KADON_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
