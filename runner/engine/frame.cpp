@@ -1,0 +1,289 @@
+#include "runner/engine/frame.h"
+
+#include <string>
+
+#include "common/numtext.h"
+#include "platform/core/files.h"
+#include "platform/core/ui.h"
+#include "runner/engine/deck.h"
+#include "runner/input/listing.h"
+
+namespace kadon {
+
+namespace {
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+float ElementLength(const RunModel& model, int k) {
+  return model.WallNodes[At(k + 1)].Depth - model.WallNodes[At(k)].Depth;
+}
+
+}  // namespace
+
+void SolverArrays::Size(int nodeCount) {
+  const int n = 2 * (nodeCount < 0 ? 0 : nodeCount);
+  Band.Resize(n);
+  Stiffness.Resize(n);
+  Load.assign(At(n) + 1, 0.0);
+  Loads.Resize(nodeCount - 1);
+  BadPivots.clear();
+}
+
+float LoadIntensity(const RunModel& model, int i) {
+  const WallNode& node = model.WallNodes[At(i)];
+  const ActiveSideNode& a = model.ActiveSideNodes[At(i)];
+  const PassiveSideNode& p = model.PassiveSideNodes[At(i)];
+  const float net = a.Pacted + a.Water + a.Other - p.Pacted - p.Water - p.Other;
+  // Two nodes never share a depth, so every node has a tributary length;
+  // should one not, its load is left out rather than made infinite.
+  if (node.TribLength == 0) return 0;
+  return net * node.SpringArea / node.TribLength;
+}
+
+void ElementLoadVector(const RunModel& model, ElementLoads& loads, TextWriter* trace) {
+  const int nodes = model.Counts.NodeCount;
+  if (nodes < 1) return;
+  if (loads.Elements() != nodes - 1) loads.Resize(nodes - 1);
+  float w1 = LoadIntensity(model, 1);
+  for (int k = 1; k <= nodes - 1; ++k) {
+    const float w2 = LoadIntensity(model, k + 1);
+    FixedEndForces(loads, k, w1, w2, ElementLength(model, k));
+    w1 = w2;
+    if (trace) WriteFixedEndForceLine(*trace, loads, k);
+  }
+}
+
+void AssembleStiffness(const RunModel& model, StiffnessBand& stiffness) {
+  stiffness.Clear();
+  ElementMatrix em;
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    ElementStiffness(em, ElementLength(model, k), e.Modulus, e.Inertia, ElementForm::Stiffness);
+    AssembleElement(k, em, stiffness);
+  }
+}
+
+std::vector<int> ActingSupportAtNode(const RunModel& model) {
+  std::vector<int> acting(At(model.Counts.NodeCount) + 1, 0);
+  auto mark = [&](int node, int who) {
+    if (node >= 1 && node <= model.Counts.NodeCount) acting[At(node)] = who;
+  };
+  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
+    const StrutSupport& st = model.StrutSupports[At(s)];
+    if (st.State == 1) mark(st.Node, s);
+  }
+  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
+    const AnchorSupport& an = model.AnchorSupports[At(s)];
+    if (an.State == 1) mark(an.Node, -s);
+  }
+  return acting;
+}
+
+void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness) {
+  const int nodes = model.Counts.NodeCount;
+  const int n = 2 * nodes;
+  for (int r = 1; r <= n; ++r) {
+    for (int c = 1; c <= kBandWidth; ++c) band(r, c) = stiffness(r, c);
+  }
+  for (int i = 1; i <= nodes; ++i) {
+    const float area = model.WallNodes[At(i)].SpringArea;
+    const float springs = stiffness(DisplacementEquation(i), 1) +
+                          area * model.ActiveSideNodes[At(i)].Spring +
+                          area * model.PassiveSideNodes[At(i)].Spring;
+    band(DisplacementEquation(i), 1) = springs;
+  }
+  if (nodes >= 1) {
+    const double penalty = kBottomPenalty * static_cast<double>(UnitFactor(model));
+    if (model.BottomCondition == 1 || model.BottomCondition == 2) {
+      band(DisplacementEquation(nodes), 1) += penalty;
+    }
+    if (model.BottomCondition == 2) band(RotationEquation(nodes), 1) += penalty;
+  }
+  // An acting support replaces what the node's diagonal held so far.
+  auto replace = [&](int node, float spring) {
+    if (node < 1 || node > nodes) return;
+    const int eq = DisplacementEquation(node);
+    band(eq, 1) = stiffness(eq, 1) + spring;
+  };
+  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
+    const StrutSupport& st = model.StrutSupports[At(s)];
+    if (st.State == 1) replace(st.Node, st.Spring);
+  }
+  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
+    const AnchorSupport& an = model.AnchorSupports[At(s)];
+    if (an.State == 1) replace(an.Node, an.Spring);
+  }
+}
+
+void AddSlabSprings(const RunModel& model, BandMatrix& band) {
+  for (int i = 1; i <= model.Counts.NodeCount; ++i) {
+    const WallNode& node = model.WallNodes[At(i)];
+    if (node.SlabFlag == 1) band(DisplacementEquation(i), 1) += node.SlabSpring;
+  }
+}
+
+void BuildLoadVector(const RunModel& model, const ElementLoads& loads, LoadVector& load) {
+  const int nodes = model.Counts.NodeCount;
+  std::fill(load.begin(), load.end(), 0.0);
+  for (int k = 1; k <= nodes - 1; ++k) {
+    const int a = DisplacementEquation(k);
+    for (int j = 1; j <= 4; ++j) load[At(a + j - 1)] -= loads(k, j);
+  }
+  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
+    const StrutSupport& st = model.StrutSupports[At(s)];
+    if (st.Node < 1 || st.Node > nodes) continue;
+    if (st.State == 1) {
+      load[At(DisplacementEquation(st.Node))] += st.Ptotal + st.Spring * st.RefDispExtra;
+    } else if (st.State == 2) {
+      load[At(DisplacementEquation(st.Node))] += st.Pini;
+    }
+  }
+  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
+    const AnchorSupport& an = model.AnchorSupports[At(s)];
+    if (an.State == 1 && an.Node >= 1 && an.Node <= nodes) {
+      load[At(DisplacementEquation(an.Node))] += an.Ptotal + an.Spring * an.RefDispExtra;
+    }
+  }
+  const std::vector<int> acting = ActingSupportAtNode(model);
+  for (int i = 1; i <= nodes; ++i) {
+    const WallNode& node = model.WallNodes[At(i)];
+    if (node.SlabFlag == 1) {
+      load[At(DisplacementEquation(i))] += node.SlabPreload + node.SlabSpring * node.RefDispExtra;
+    }
+    // The soil springs act from the plastic displacements: their offset is
+    // a load, where the springs are in the matrix.
+    if (acting[At(i)] != 0) continue;
+    const ActiveSideNode& a = model.ActiveSideNodes[At(i)];
+    const PassiveSideNode& p = model.PassiveSideNodes[At(i)];
+    const float plastic = node.SpringArea * (a.Spring * a.PlasticDisp + p.Spring * p.PlasticDisp);
+    load[At(DisplacementEquation(i))] += plastic;
+  }
+}
+
+void RelaxDisplacements(LoadVector& load, RunModel& model, float relaxation) {
+  for (int i = 1; i <= model.Counts.NodeCount; ++i) {
+    WallNode& node = model.WallNodes[At(i)];
+    double& disp = load[At(DisplacementEquation(i))];
+    double& rot = load[At(RotationEquation(i))];
+    if (relaxation < 1) {
+      disp = relaxation * disp + (1 - relaxation) * static_cast<double>(node.Disp);
+      rot = relaxation * rot + (1 - relaxation) * static_cast<double>(node.Rotation);
+    }
+    node.Disp = static_cast<float>(disp);
+    node.Rotation = static_cast<float>(rot);
+    ActiveSideNode& a = model.ActiveSideNodes[At(i)];
+    PassiveSideNode& p = model.PassiveSideNodes[At(i)];
+    a.NetDisp = node.Disp - a.PlasticDisp;
+    p.NetDisp = node.Disp - p.PlasticDisp;
+  }
+}
+
+void ComputeMemberForces(const ElementLoads& loads, const LoadVector& load, RunModel& model) {
+  ElementMatrix em;
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    ElementResult& e = model.ElementResults[At(k)];
+    ElementStiffness(em, ElementLength(model, k), e.Modulus, e.Inertia, ElementForm::EndForces);
+    const int a = DisplacementEquation(k);
+    const double d[4] = {load[At(a)], load[At(a + 1)], load[At(a + 2)], load[At(a + 3)]};
+    const float fixedEnd[4] = {loads(k, 1), loads(k, 2), loads(k, 3), loads(k, 4)};
+    const EndForces f = ElementEndForces(em, d, fixedEnd);
+    e.ShearTop = static_cast<float>(f.ShearTop);
+    e.ShearBottom = static_cast<float>(f.ShearBottom);
+    e.MomentTop = static_cast<float>(f.MomentTop);
+    e.MomentBottom = static_cast<float>(f.MomentBottom);
+  }
+}
+
+void ComputeSpringReactions(RunModel& model) {
+  for (int i = 1; i <= model.Counts.NodeCount; ++i) {
+    const float area = model.WallNodes[At(i)].SpringArea;
+    ActiveSideNode& a = model.ActiveSideNodes[At(i)];
+    PassiveSideNode& p = model.PassiveSideNodes[At(i)];
+    a.SpringReaction = -a.NetDisp * area * a.Spring;
+    p.SpringReaction = -p.NetDisp * area * p.Spring;
+  }
+}
+
+void ComputeSupportForces(const LoadVector& load, RunModel& model) {
+  const int nodes = model.Counts.NodeCount;
+  auto dispAt = [&](int node) { return load[At(DisplacementEquation(node))]; };
+  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
+    StrutSupport& st = model.StrutSupports[At(s)];
+    st.Force = 0;
+    if (st.State == 1 && st.Node >= 1 && st.Node <= nodes) {
+      st.Force = static_cast<float>(st.Spring * st.RefDispExtra + st.Ptotal - st.Spring * dispAt(st.Node));
+    }
+  }
+  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
+    AnchorSupport& an = model.AnchorSupports[At(s)];
+    an.Force = 0;
+    if (an.State == 1 && an.Node >= 1 && an.Node <= nodes) {
+      an.Force = static_cast<float>(an.Spring * an.RefDispExtra + an.Ptotal - an.Spring * dispAt(an.Node));
+    }
+  }
+  for (int s = 1; s <= model.Counts.SlabCount; ++s) {
+    SlabSupport& sl = model.SlabSupports[At(s)];
+    sl.Force = 0;
+    if (sl.Installed == 1 && sl.Node >= 1 && sl.Node <= nodes) {
+      const WallNode& node = model.WallNodes[At(sl.Node)];
+      sl.Force = static_cast<float>((node.RefDispExtra - dispAt(sl.Node)) * node.SlabSpring + node.SlabPreload);
+    }
+  }
+}
+
+namespace {
+
+// The listing lines and the message box of one bad pivot.
+void ReportBadPivot(RunContext& ctx, const BadPivot& bad) {
+  if (ctx.Listing.IsOpen()) {
+    ctx.Listing.WriteLine(" Error, Zero or Negative Diagonal Encountered in Matrix Solution");
+    ctx.Listing.WriteLine(" Equation no. = " + FmtN(bad.Equation, 4, 0) + "  Value = " +
+                          Str(bad.Value) + " ");
+  }
+  ShowMessage(" Error, Zero or Negative Diagonal Encountered in Matrix Solution ");
+}
+
+}  // namespace
+
+void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool deckTrace) {
+  RunModel& model = ctx;
+  const int nodes = model.Counts.NodeCount;
+  TextWriter* trace = ctx.Trace.IsOpen() ? &ctx.Trace : nullptr;
+  if (deckTrace && trace) WriteStiffnessDeck(*trace, model);
+  if (solverError == 1) {
+    // The previous solution met a bad pivot: leave its record and end.
+    if (trace) {
+      WriteStiffnessDeck(*trace, model);
+      WriteStiffnessMatrix(*trace, arrays.Band);
+    }
+    EndRunAtOnce(ctx);
+  }
+  if (arrays.Band.Equations() != 2 * nodes) {
+    // First solution of the run (or of a restored snapshot of another
+    // wall): the band must be sized and assembled.
+    arrays.Band.Resize(2 * nodes);
+    arrays.Stiffness.Resize(2 * nodes);
+    arrays.Load.assign(At(2 * nodes) + 1, 0.0);
+    model.RebuildStiffness = 1;
+  }
+  if (arrays.Loads.Elements() != nodes - 1) arrays.Loads.Resize(nodes - 1);
+  if (model.RebuildStiffness == 1) AssembleStiffness(model, arrays.Stiffness);
+  BuildBandMatrix(model, arrays.Band, arrays.Stiffness);
+  AddSlabSprings(model, arrays.Band);
+  if (deckTrace && trace) WriteStiffnessMatrix(*trace, arrays.Band);
+  arrays.BadPivots.clear();
+  if (!BandSolve(arrays.Band, arrays.BadPivots)) {
+    for (const BadPivot& bad : arrays.BadPivots) ReportBadPivot(ctx, bad);
+    solverError = 1;
+  }
+  BuildLoadVector(model, arrays.Loads, arrays.Load);
+  if (deckTrace && trace) WriteLoadVectorTrace(*trace, arrays.Load);
+  BandSubstitute(arrays.Band, arrays.Load);
+  RelaxDisplacements(arrays.Load, model, model.Iteration.Relaxation);
+  ComputeMemberForces(arrays.Loads, arrays.Load, model);
+  ComputeSpringReactions(model);
+  ComputeSupportForces(arrays.Load, model);
+  if (deckTrace && trace) WriteSolutionTrace(*trace, model, arrays.Load);
+}
+
+}  // namespace kadon

@@ -1,0 +1,86 @@
+// One linear solution of the wall as a beam on springs.
+//
+// The kept element stiffness, the springs of both soil sides, the bottom
+// condition and the supports make the banded system; the net pressures of
+// the nodes make the element loads and the right-hand side. The solution
+// gives every node its displacement and rotation (relaxed against the
+// previous solution), every element its end shears and moments, every soil
+// spring its reaction and every support its force.
+//
+// Where a strut or an anchor acts, its spring takes the place of the soil
+// springs of its node (and of the bottom penalty at the last node): of
+// several acting supports at one node the last one counts, anchors after
+// struts. The soil's plastic-displacement load goes with the soil springs,
+// so it is left out there too.
+#ifndef KADON_RUNNER_ENGINE_FRAME_H
+#define KADON_RUNNER_ENGINE_FRAME_H
+
+#include <vector>
+
+#include "runner/engine/band.h"
+#include "runner/engine/element.h"
+#include "runner/input/runcontext.h"
+
+namespace kadon {
+
+// The arrays of the banded system, owned by the run for the whole run. The
+// stiffness band depends only on the element lengths, moduli and current
+// inertias: it is reassembled when RebuildStiffness is set (or when it does
+// not fit the wall, as after the run sizes the arrays).
+struct SolverArrays {
+  BandMatrix Band;          // the system of one solution, then its reduction
+  StiffnessBand Stiffness;  // the beam elements alone
+  LoadVector Load;          // right-hand side, then the solution
+  ElementLoads Loads;       // fixed-end forces per element
+  std::vector<BadPivot> BadPivots;  // of the latest reduction
+
+  // Sizes every array for a wall of `nodeCount` nodes, all zero.
+  void Size(int nodeCount);
+};
+
+// The bottom penalty spring of a hinged or fixed toe, per UnitFactor.
+inline constexpr double kBottomPenalty = 1.0e8;
+
+// The distributed load intensity of node i: its net pressure (earth, water
+// and other pressure of the retained side less those of the excavation
+// side) times its active width, force per m of wall per m of depth.
+float LoadIntensity(const RunModel& model, int i);
+
+// The fixed-end forces of every element under its linearly varying load;
+// with a trace writer, one line per element.
+void ElementLoadVector(const RunModel& model, ElementLoads& loads, TextWriter* trace);
+
+// Reassembles the stiffness band from the element records.
+void AssembleStiffness(const RunModel& model, StiffnessBand& stiffness);
+
+// The equation of the displacement and of the rotation of node i.
+inline int DisplacementEquation(int node) { return 2 * node - 1; }
+inline int RotationEquation(int node) { return 2 * node; }
+
+// Which node's soil springs an acting strut or anchor replaces: for every
+// node, 0 when none, else the last acting support there (struts 1..n as
+// their numbers, anchors as -number).
+std::vector<int> ActingSupportAtNode(const RunModel& model);
+
+void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness);
+void AddSlabSprings(const RunModel& model, BandMatrix& band);
+void BuildLoadVector(const RunModel& model, const ElementLoads& loads, LoadVector& load);
+
+// Blends the solution with the previous displacements and rotations when
+// `relaxation` is below 1, stores it in the nodes and sets the net
+// displacements of both sides. The relaxed values stay in `load`.
+void RelaxDisplacements(LoadVector& load, RunModel& model, float relaxation);
+void ComputeMemberForces(const ElementLoads& loads, const LoadVector& load, RunModel& model);
+void ComputeSpringReactions(RunModel& model);
+void ComputeSupportForces(const LoadVector& load, RunModel& model);
+
+// One solution (see the file comment). `deckTrace` writes the full record of
+// the solution to the trace file. A bad pivot is written to the listing and
+// shown once per row, and sets solverError; the next call then writes the
+// deck and the matrix as the failed reduction left them to the trace file
+// and ends the program at once.
+void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool deckTrace);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_ENGINE_FRAME_H

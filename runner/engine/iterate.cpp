@@ -1,0 +1,90 @@
+#include "runner/engine/iterate.h"
+
+#include <utility>
+
+#include "common/numtext.h"
+#include "platform/core/events.h"
+#include "platform/core/files.h"
+#include "runner/engine/convergence.h"
+#include "runner/input/listing.h"
+
+namespace kadon {
+
+namespace {
+
+std::function<void(const std::string&, const std::string&)>& IterationDisplay() {
+  static std::function<void(const std::string&, const std::string&)> show;
+  return show;
+}
+
+}  // namespace
+
+int16_t& RunCommand() {
+  static int16_t command = 0;
+  return command;
+}
+
+void SetIterationDisplay(std::function<void(const std::string&, const std::string&)> show) {
+  IterationDisplay() = std::move(show);
+}
+
+void WaitWhilePaused() {
+  while (RunCommand() == kRunCommandPause) {
+    WaitForEvents();
+    ProcessPendingEvents();
+  }
+  if (RunCommand() == kRunCommandEnd) EndProgramAtOnce(0);
+}
+
+void WaitAfterStep() { WaitWhilePaused(); }
+
+StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
+                                float hingeExponent, bool& convergedFlag) {
+  RunModel& model = ctx;
+  const bool deckTrace = model.OutputOption >= 4;
+  TextWriter* trace = ctx.Trace.IsOpen() ? &ctx.Trace : nullptr;
+  TextWriter* iterationTrace = model.OutputOption >= 3 ? trace : nullptr;
+  TextWriter* loadTrace = deckTrace ? trace : nullptr;
+  int solverError = 0;
+
+  IterationConvergence convergence(model.Iteration.MaxIterations, model.Iteration.Tolerance);
+  convergence.Start();
+  StepIterationResult result;
+  SetRefillSprings(ctx);
+  for (;;) {
+    const int iteration = convergence.BeginIteration();
+    if (IterationDisplay()) IterationDisplay()(CStr(iteration), CStr(convergence.Error()));
+    ProcessPendingEvents();
+    WaitWhilePaused();
+
+    ElementLoadVector(model, work.Arrays.Loads, loadTrace);
+    SolveFrame(ctx, work.Arrays, solverError, deckTrace);
+    if (solverError == 1) break;
+    model.RebuildStiffness = 0;
+
+    float error = 0;
+    UpdateActiveSide(model, error, iterationTrace, step, iteration);
+    UpdatePassiveSide(model, error, iterationTrace);
+    CheckPlasticHinges(ctx, hingeExponent, error, iterationTrace, work.Notices);
+
+    const IterationConvergence::Verdict verdict = convergence.Judge(error);
+    if (verdict == IterationConvergence::Verdict::Continue) continue;
+    if (verdict == IterationConvergence::Verdict::NotConverged) {
+      ReportMessage(ctx, 3, "Calculation not converged in Step " + Str(step));
+      ReportMessage(ctx, 3, "      Change data and run again");
+      convergedFlag = false;
+      result.Converged = false;
+    }
+    break;
+  }
+  result.IterationCount = convergence.Count();
+  result.IterationError = convergence.Error();
+
+  // The step's result, from the springs and pressures of the last updates.
+  // After a bad pivot this solution writes its record and ends the program.
+  ElementLoadVector(model, work.Arrays.Loads, loadTrace);
+  SolveFrame(ctx, work.Arrays, solverError, deckTrace);
+  return result;
+}
+
+}  // namespace kadon

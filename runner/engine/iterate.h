@@ -1,0 +1,71 @@
+// The elasto-plastic iteration of a construction step and the pause points
+// of a run.
+//
+// Each iteration turns the acting pressures into element loads, solves the
+// beam on springs, lets the spring updates move every node's acting
+// pressure and spring towards what the new displacements ask for and lets
+// the hinge check soften over-stressed elements; the iteration stops when
+// the change of largest magnitude is within the tolerance or at the
+// iteration limit, and one last solution with the final springs and loads
+// is the step's result.
+//
+// The runner is single-threaded: the iteration lets the run window handle
+// its pending events once per iteration and obeys its pause and end buttons
+// through RunCommand.
+#ifndef KADON_RUNNER_ENGINE_ITERATE_H
+#define KADON_RUNNER_ENGINE_ITERATE_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "runner/engine/frame.h"
+#include "runner/engine/soilupdate.h"
+#include "runner/input/runcontext.h"
+
+namespace kadon {
+
+// The run-state integer that the run window's buttons set: 3 pause,
+// 4 continue, 5 end the program. One per process, shared by the window and
+// the run.
+int16_t& RunCommand();
+inline constexpr int16_t kRunCommandPause = 3;
+inline constexpr int16_t kRunCommandContinue = 4;
+inline constexpr int16_t kRunCommandEnd = 5;
+
+// The run window's display of the iteration number and error (plain number
+// texts); empty when no window follows the run.
+void SetIterationDisplay(std::function<void(const std::string& iteration, const std::string& error)> show);
+
+// While RunCommand is 3, waits for window events without spinning; on 5
+// ends the program at once (the run files flushed and closed first); any
+// other value returns.
+void WaitWhilePaused();
+// The pause point after a step has been drawn; the same behaviour.
+void WaitAfterStep();
+
+// What the engine keeps for the whole run besides the model tables.
+struct EngineWork {
+  SolverArrays Arrays;
+  EngineNotices Notices;
+};
+
+// The outcome of the iteration of a step.
+struct StepIterationResult {
+  int IterationCount = 0;   // the last iteration's number
+  float IterationError = 0; // its error (1000 when it never got one)
+  bool Converged = true;    // false when the limit stopped it
+};
+
+// Iterates the current step (see the file comment). `step` is the step
+// number the trace and the not-converged message show; `hingeExponent` the
+// exponent of the hinge check. A step stopped at the limit sets
+// `convergedFlag` false (it is never set back) and reports the two
+// not-converged messages. A bad pivot ends the program through the final
+// solution.
+StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
+                                float hingeExponent, bool& convergedFlag);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_ENGINE_ITERATE_H
