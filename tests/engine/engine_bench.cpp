@@ -1,15 +1,27 @@
-// One solution of a 999-node wall on springs: assembly of the element
-// stiffness, the band of the solution, reduction, substitution and the end
-// forces of every element.
+// The engine's costs that a back analysis repeats thousands of times.
+//
+// BM_BandSolutionOf999NodeWall: the numerical core alone (assembly of the
+// element stiffness, band of the solution, reduction, substitution, end
+// forces). BM_SolveFrame999: one whole solution through the run's tables
+// (element loads, reassembly of the stiffness, band with springs and
+// supports, reduction, load vector, substitution, relaxation, member
+// forces, reactions, support forces). BM_IterateStep999: the iteration of
+// one excavation step of a 999-node wall in sand, to convergence.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runner/engine/band.h"
 #include "runner/engine/element.h"
+#include "runner/engine/frame.h"
+#include "runner/engine/iterate.h"
+#include "tests/engine/wallmodel.h"
 
 namespace kadon {
 namespace {
+
+using testing::At;
 
 void BM_BandSolutionOf999NodeWall(benchmark::State& state) {
   const int nodes = 999;
@@ -52,6 +64,79 @@ void BM_BandSolutionOf999NodeWall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BandSolutionOf999NodeWall);
+
+// A 999-node wall over 99.8 m in sand, excavated to `excavation`, with
+// three struts and a slab, as the step set-up leaves it.
+void SandWall999(RunContext& ctx, float excavation) {
+  std::vector<float> depths;
+  for (int i = 0; i < 999; ++i) depths.push_back(0.1f * static_cast<float>(i));
+  testing::MakeWall(ctx, depths, 2.1e7f, 2.0e-3f);
+  ctx.Excavation.ExcavationDepth = excavation;
+  for (int i = 1; i <= 999; ++i) {
+    const float z = depths[At(i - 1)];
+    ActiveSideNode& a = ctx.ActiveSideNodes[At(i)];
+    a.SpringInit = a.Spring = 3000;
+    a.PaLimit = a.Pa = 1.8f * z / 3;
+    a.Po = a.Pacted = 0.9f * z;
+    a.Pp = 5.4f * z + 0.1f;
+    PassiveSideNode& p = ctx.PassiveSideNodes[At(i)];
+    p.SpringInit = 3000;
+    if (z < excavation) {
+      p.Spring = 0.01f;
+      continue;
+    }
+    const float ze = z - excavation;
+    p.Spring = 3000;
+    p.Pa = 0.6f * ze;
+    p.Po = p.Pacted = 0.9f * ze + 0.1f;
+    p.Pp = 5.4f * ze + 0.2f;
+  }
+  testing::AddStrut(ctx, 11, 1, 30000.0f, 5.0f);
+  testing::AddStrut(ctx, 51, 1, 30000.0f, 5.0f);
+  testing::AddAnchor(ctx, 91, 1, 20000.0f, 8.0f);
+  ctx.WallNodes[31].SlabFlag = 1;
+  ctx.WallNodes[31].SlabSpring = 60000.0f;
+  ctx.Iteration.MaxIterations = 50;
+}
+
+void BM_SolveFrame999(benchmark::State& state) {
+  RunContext ctx;
+  SandWall999(ctx, 12.0f);
+  SolverArrays arrays;
+  int solverError = 0;
+  for (auto _ : state) {
+    ctx.RebuildStiffness = 1;
+    ElementLoadVector(ctx, arrays.Loads, nullptr);
+    SolveFrame(ctx, arrays, solverError, false);
+    benchmark::DoNotOptimize(ctx.WallNodes.data());
+  }
+}
+BENCHMARK(BM_SolveFrame999);
+
+void BM_IterateStep999(benchmark::State& state) {
+  RunContext ctx;
+  SandWall999(ctx, 12.0f);
+  EngineWork work;
+  bool converged = true;
+  int iterations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 1; i <= 999; ++i) {
+      ActiveSideNode& a = ctx.ActiveSideNodes[At(i)];
+      a.Spring = a.SpringInit;
+      a.Pacted = a.Po;
+      PassiveSideNode& p = ctx.PassiveSideNodes[At(i)];
+      if (p.Spring != 0.01f) {
+        p.Spring = p.SpringInit;
+        p.Pacted = p.Po;
+      }
+    }
+    state.ResumeTiming();
+    iterations = IterateStep(ctx, work, 1, 1.0f, converged).IterationCount;
+  }
+  state.counters["iterations"] = iterations;
+}
+BENCHMARK(BM_IterateStep999);
 
 }  // namespace
 }  // namespace kadon
