@@ -254,10 +254,10 @@ TEST(IterateStep, TracesByOutputLevel) {
   }
 }
 
-// A strut whose negative spring outweighs the wall's stiffness at its
-// node: the reduction meets a negative pivot, the run lists and shows it,
-// and the final solution leaves the deck and the matrix and ends the
-// program, even at output level 0.
+// Struts whose negative springs outweigh the wall's stiffness at their
+// nodes: the reduction meets a negative pivot at each, the run lists and
+// shows every one, and the final solution leaves the deck and the matrix
+// and ends the program, even at output level 0.
 TEST(IterateStep, BadPivotEndsTheRunWithItsRecord) {
   EngineRun run;
   RunContext& ctx = run.Ctx();
@@ -265,24 +265,29 @@ TEST(IterateStep, BadPivotEndsTheRunWithItsRecord) {
   SetRetainedSoil(ctx, 3000.0f, 1.0f);
   SetExcavationSoil(ctx, 3000.0f, 0.0f);
   AddStrut(ctx, 2, 1, -1.0e7f, 0.0f);
+  AddStrut(ctx, 4, 1, -1.0e7f, 0.0f);
   ctx.OutputOption = 0;
   EngineWork work;
   bool converged = true;
   EXPECT_THROW(IterateStep(ctx, work, 1, 1.0f, converged), ProgramEnded);
   const std::vector<std::string> l = run.Listing();
-  ASSERT_GE(l.size(), 2u);
+  ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[0], " Error, Zero or Negative Diagonal Encountered in Matrix Solution");
   EXPECT_EQ(l[1].rfind(" Equation no. =    3  Value = -", 0), 0u) << l[1];
   EXPECT_EQ(l[1].back(), ' ');
+  EXPECT_EQ(l[2], l[0]);
+  EXPECT_EQ(l[3].rfind(" Equation no. =    7  Value = -", 0), 0u) << l[3];
   const std::vector<std::string> log = run.MessageLog();
-  ASSERT_EQ(log.size(), l.size() / 2);  // one box per bad row
-  EXPECT_NE(log[0].find(" Error, Zero or Negative Diagonal Encountered in Matrix Solution "),
-            std::string::npos);
+  ASSERT_EQ(log.size(), 2u);  // one box per bad row
+  for (const std::string& box : log) {
+    EXPECT_NE(box.find(" Error, Zero or Negative Diagonal Encountered in Matrix Solution "), std::string::npos);
+  }
   const std::vector<std::string> t = run.Trace();
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t[0], "START");
   EXPECT_NE(std::find(t.begin(), t.end(), " STIFFNESS MATRIX"), t.end());
   EXPECT_EQ(t.back().substr(0, 2), "  ");  // the matrix ends the trace
+  EXPECT_EQ(std::count(t.begin(), t.end(), "START"), 1);
 }
 
 // ---- Physical checks of converged steps ---------------------------------
