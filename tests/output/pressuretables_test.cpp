@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,42 @@ TEST(PressureTables, EachTablePagesBeforeTheRowAtSixty) {
   // Three running headers, no repeated column headings.
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("K A D O N ")), 3);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("\f")), 6);
+}
+
+}  // namespace
+}  // namespace kadon
+
+namespace kadon {
+namespace {
+
+// A wall of uneven values on both sides: in every row of the revised table
+// the net pressure is the revised pressure less the spring reaction, to
+// print precision.
+TEST(PressureTables, NetIsRevisedLessReactionInEveryRow) {
+  ListingRun run;
+  run.Size(40);
+  for (int i = 1; i <= 40; ++i) {
+    const float x = static_cast<float>(i);
+    run.ctx.WallNodes[i] = {.SpringArea = 0.25f + 0.01f * x, .Depth = 0.3f * x, .OutputFlag = 1};
+    run.ctx.ActiveSideNodes[i] = {.PaLimit = 0.5f, .Pacted = 3 * std::sin(x), .SpringReaction = std::cos(x * 0.7f)};
+    run.ctx.PassiveSideNodes[i] = {.Pp = 9, .Pacted = std::sin(x * 1.3f), .SpringReaction = -0.4f * std::sin(x)};
+  }
+  PrintPressureTables(run.ctx, 6.0f, 2, "S");
+  const auto lines = run.Lines();
+  const auto start = std::find(lines.begin(), lines.end(),
+                               std::string("REVISED EARTHPRESSURE,FINAL LOAD AND REVISED SPRING CONSTANT "));
+  ASSERT_NE(start, lines.end());
+  int rows = 0;
+  for (auto l = start; l != lines.end(); ++l) {
+    int node = 0;
+    double depth, initial, revised, reaction, net;
+    if (std::sscanf(l->c_str(), "%d %lf %lf %lf %lf %lf", &node, &depth, &initial, &revised, &reaction, &net) != 6) {
+      continue;
+    }
+    ++rows;
+    EXPECT_NEAR(net, revised - reaction, 0.0101) << *l;
+  }
+  EXPECT_EQ(rows, 40);
 }
 
 }  // namespace

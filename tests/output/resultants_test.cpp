@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "runner/output/resultfiles.h"
 #include "tests/output/listingtest.h"
 
 namespace kadon {
@@ -170,6 +174,75 @@ TEST(Resultants, KoreanNotesInCp949) {
   const std::string bytes = run.Bytes();
   EXPECT_NE(bytes.find("\xb3\xeb\xc6\xae 1)"), std::string::npos);
   EXPECT_NE(bytes.find("1m \xb4\xe7\xc0\xcc\xb4\xd9\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kadon
+
+namespace kadon {
+namespace {
+
+// The resultants of a wall and the graphic result block of the same state:
+// per node the final pressure, the displacement in mm and the shear and
+// moment chosen from the element lines agree within print rounding.
+TEST(Resultants, AgreeWithTheGraphicResultBlock) {
+  ListingRun run;
+  const int n = 25;
+  run.Size(n);
+  for (int i = 1; i <= n; ++i) {
+    const float x = static_cast<float>(i);
+    run.ctx.WallNodes[i] = {.Depth = 0.4f * x, .Disp = 0.01f * std::sin(x * 0.3f), .OutputFlag = 1};
+    run.ctx.ActiveSideNodes[i].FinalPressure = 4 * std::cos(x * 0.45f);
+    run.ctx.ElementResults[i] = {.ShearTop = 5 * std::sin(x), .ShearBottom = 5 * std::cos(x * 1.1f),
+                                 .MomentTop = 8 * std::sin(x * 0.2f), .MomentBottom = 8 * std::sin(x * 0.2f + 0.1f)};
+  }
+  PrintResultants(run.ctx, 3, 1, "S");
+  const auto listing = run.Lines();
+  const std::string kd2 = run.folder.File("model.kd2");
+  TextWriter w;
+  w.Open(kd2);
+  GraphicStepHead head;
+  head.StepNumber = 1;
+  WriteGraphicStep(w, run.ctx, head, 1, 0, "");
+  w.Close();
+  const auto block = testing::FileLines(kd2);
+
+  std::vector<double> disp(n + 1), final(n + 1);
+  std::vector<std::array<double, 4>> element(n + 1);
+  for (int i = 1; i <= n; ++i) {
+    int k = 0;
+    ASSERT_EQ(std::sscanf(block[2 + i].c_str(), "%d %lf %lf", &k, &disp[i], &final[i]), 3);
+    if (i < n) {
+      auto& e = element[i];
+      ASSERT_EQ(std::sscanf(block[2 + n + i].c_str(), "%d %lf %lf %lf %lf", &k, &e[0], &e[1], &e[2], &e[3]), 5);
+    }
+  }
+  int rows = 0;
+  for (const auto& l : listing) {
+    int i = 0;
+    double depth, p, mm, rotation, shear, moment;
+    if (std::sscanf(l.c_str(), "%d %lf %lf %lf %lf %lf %lf", &i, &depth, &p, &mm, &rotation, &shear, &moment) != 7 ||
+        i < 1 || i > n) {
+      continue;
+    }
+    ++rows;
+    EXPECT_NEAR(p, final[i], 0.005001) << l;
+    EXPECT_NEAR(mm, disp[i] * 1000, 0.005001) << l;
+    double s, m;
+    if (i == n) {
+      s = element[n - 1][1];
+      m = element[n - 1][3];
+    } else {
+      s = element[i][0];
+      if (i > 1 && std::fabs(element[i - 1][1]) > std::fabs(s)) s = element[i - 1][1];
+      m = std::fabs(element[i][2]);
+      if (i > 1) m = std::max(m, std::fabs(element[i - 1][3]));
+      m = element[i][2] < 0 ? -m : (element[i][2] > 0 ? m : 0);
+    }
+    EXPECT_NEAR(shear, s, 0.005001) << l;
+    EXPECT_NEAR(moment, m, 0.005001) << l;
+  }
+  EXPECT_EQ(rows, n);
 }
 
 }  // namespace
