@@ -13,12 +13,14 @@
 
 #include "platform/core/events.h"
 #include "tests/engine/enginerun.h"
+#include "tests/engine/stepchecks.h"
 #include "tests/engine/wallmodel.h"
 
 namespace kadon {
 namespace {
 
 using testing::AddStrut;
+using testing::CheckConvergedStep;
 using testing::At;
 using testing::EngineRun;
 using testing::EvenDepths;
@@ -291,86 +293,6 @@ TEST(IterateStep, BadPivotEndsTheRunWithItsRecord) {
 }
 
 // ---- Physical checks of converged steps ---------------------------------
-
-// Net pressure before the display clamp, the water and other pressure of
-// both sides added: FP of the node (a push towards the excavation).
-double UnclampedNetPressure(const RunModel& m, int i, bool supportReplacesSoil) {
-  const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
-  const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
-  const double area = m.WallNodes[At(i)].SpringArea;
-  double net = static_cast<double>(a.Pacted) - p.Pacted;
-  if (!supportReplacesSoil) net -= (a.SpringReaction + p.SpringReaction) / area;
-  return net + a.Water + a.Other - p.Water - p.Other;
-}
-
-// Force and moment equilibrium of the converged step with the lumped net
-// pressures, and the limit state of every spring.
-void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
-  const int n = m.Counts.NodeCount;
-  const double zn = m.WallNodes[At(n)].Depth;
-  const std::vector<int> acting = ActingSupportAtNode(m);
-  double soil = 0, soilMoment = 0, supports = 0, supportMoment = 0;
-  double scale = 0;  // the size of the moments that cancel
-  for (int i = 1; i <= n; ++i) {
-    const double z = m.WallNodes[At(i)].Depth;
-    const double f = UnclampedNetPressure(m, i, acting[At(i)] != 0) * m.WallNodes[At(i)].SpringArea;
-    soil += f;
-    soilMoment += f * (zn - z);
-    scale += std::fabs(f * (zn - z));
-  }
-  for (const StrutSupport& s : m.StrutSupports) {
-    if (s.State != 1 && s.State != 2) continue;
-    const double f = s.State == 1 ? s.Force : s.Pini;
-    supports += f;
-    supportMoment += f * (zn - m.WallNodes[At(s.Node)].Depth);
-  }
-  for (int i = 1; i <= n; ++i) {
-    const WallNode& w = m.WallNodes[At(i)];
-    if (w.SlabFlag != 1) continue;
-    const double f = w.SlabPreload - static_cast<double>(w.SlabSpring) * w.Disp;
-    supports += f;
-    supportMoment += f * (zn - w.Depth);
-  }
-  if (m.BottomCondition != 0) supports -= 1e8 * arrays.Load[At(2 * n - 1)];
-  double lumping = 0;  // exact moment of the linear element loads less their lumping
-  for (int k = 1; k < n; ++k) {
-    const double l = m.WallNodes[At(k + 1)].Depth - m.WallNodes[At(k)].Depth;
-    lumping += l * l * (LoadIntensity(m, k) - LoadIntensity(m, k + 1)) / 6;
-  }
-  if (m.BottomCondition == 2) supportMoment += 1e8 * arrays.Load[At(2 * n)];
-  EXPECT_NEAR(soil, supports, 2e-3 * (1 + std::fabs(supports)));
-  // The beam stiffness is single precision, so its rigid rotation is
-  // balanced only to about 1e-7 of the element stiffness times the
-  // displacements: moments balance to a small fraction of their size.
-  EXPECT_NEAR(soilMoment - supportMoment, lumping, 5e-4 * (1 + scale));
-
-  const float tol = m.Iteration.Tolerance;
-  for (int i = 1; i <= n; ++i) {
-    const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
-    EXPECT_GE(a.Po, a.PaLimit) << i;
-    EXPECT_GE(a.Pp, a.Po) << i;
-    if (a.Spring == a.SpringInit) {
-      EXPECT_EQ(a.Pacted, a.Po) << i;
-      const float soilPressure = a.Po + a.SpringInit * a.NetDisp;
-      EXPECT_GE(soilPressure, a.PaLimit - tol) << i;
-      EXPECT_LE(soilPressure, a.Pp + tol) << i;
-    } else {
-      EXPECT_EQ(a.Spring, m.MinSoilSpring) << i;
-      EXPECT_TRUE(a.Pacted == a.PaLimit || a.Pacted == a.Pp) << i;
-    }
-    const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
-    if (m.WallNodes[At(i)].Depth < m.Excavation.ExcavationDepth) continue;
-    if (p.Spring == p.SpringInit) {
-      EXPECT_EQ(p.Pacted, p.Po) << i;
-      const float soilPressure = p.Po - p.SpringInit * p.NetDisp;
-      EXPECT_GE(soilPressure, p.Pa - tol) << i;
-      EXPECT_LE(soilPressure, p.Pp + tol) << i;
-    } else {
-      EXPECT_EQ(p.Spring, m.MinSoilSpring) << i;
-      EXPECT_TRUE(p.Pacted == p.Pa || p.Pacted == p.Pp) << i;
-    }
-  }
-}
 
 double TopDisplacement(const RunModel& m) { return m.WallNodes[1].Disp; }
 double LargestMoment(const RunModel& m) {
