@@ -20,11 +20,6 @@ protected:
     Ctx().OutputOption = 1;
   }
   RunContext& Ctx() { return run.Ctx(); }
-  int Warnings() {
-    int n = 0;
-    for (const auto& l : run.Listing()) n += l.rfind(" ***** WARNING IN ", 0) == 0 ? 1 : 0;
-    return n;
-  }
   PressureRun run;
 };
 
@@ -292,9 +287,9 @@ TEST_F(CommandTest, WaterPressureDiagram) {
     EXPECT_FLOAT_EQ(wt.Y3, c.y3) << c.line;
     EXPECT_FLOAT_EQ(wt.W3, c.w3) << c.line;
     EXPECT_EQ(wt.Given, 1) << c.line;
-    EXPECT_EQ(ctx.MessageText.find("WARNING : RANGE OF PARAMETER IN WATER PRESSURE DATA") != std::string::npos,
-              c.warns)
-        << c.line;
+    const bool warned = ctx.MessageText.find("WARNING : RANGE OF PARAMETER IN WATER PRESSURE DATA") !=
+                        std::string::npos;
+    EXPECT_EQ(warned, c.warns) << c.line;
   }
 
   // A diagram of zero pressures does not take over the water; one given
