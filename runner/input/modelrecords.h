@@ -107,6 +107,27 @@ struct InnerWall {
   int16_t Installed = 0;  // 0 not built, 1 built with its refill, 3 removed
 };
 
+// A strip load (LOAD, LOAD2) or the load of a slope change (SLOPE).
+struct LoadRecord {
+  int16_t SlopeAngle = 0;  // slope of the ground behind the wall, degrees (SLOPE)
+  float PlaneDepth = 0;    // depth of the loading plane (stays 0 for a slope)
+  float X1 = 0;            // distance of the first end from the wall; negative:
+                           // the load stands on the excavation side
+  float P1 = 0;            // intensity at X1
+  float X2 = 0;
+  float P2 = 0;
+  int16_t LoadKind = 0;    // 1 LOAD, 2 LOAD2 and SLOPE: the factor of the stress
+};
+
+// A lateral pressure given directly over a depth range (PRESSURE).
+struct PressureRecord {
+  float Y1 = 0;  // upper depth
+  float P1 = 0;  // pressure at Y1; negative: on the excavation side
+  float Y2 = 0;
+  float P2 = 0;
+  int16_t Given = 0;  // 1 when P1 or P2 is not 0
+};
+
 // The excavation level and the two before it.
 struct ExcavationState {
   float ExcavationDepth = 0;

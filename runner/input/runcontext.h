@@ -78,6 +78,11 @@ struct RunModel {
   std::vector<PassiveSideNode> PassiveSideNodes;
   std::vector<ElementResult> ElementResults;
 
+  // The loads of the steps; entry 1 of each is used.
+  std::vector<LoadRecord> LoadList;
+  std::vector<LoadRecord> SlopeList;
+  std::vector<PressureRecord> PressureList;
+
   // Settings and state the steps change.
   ExcavationState Excavation;
   float FillTop = -1;  // top of the latest retained-side fill; -1: none

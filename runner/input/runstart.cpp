@@ -47,6 +47,9 @@ void SizeRunTables(RunContext& ctx) {
   Zeroed(ctx.ActiveSideNodes, n.NodeCount);
   Zeroed(ctx.PassiveSideNodes, n.NodeCount);
   Zeroed(ctx.ElementResults, n.NodeCount);
+  Zeroed(ctx.LoadList, 1);
+  Zeroed(ctx.SlopeList, 1);
+  Zeroed(ctx.PressureList, 1);
 }
 
 void SetRunDefaults(RunContext& ctx) {

@@ -6,9 +6,11 @@
 #include "common/numtext.h"
 #include "runner/input/assign.h"
 #include "runner/input/listing.h"
+#include "runner/input/loadcommands.h"
 #include "runner/input/prepare.h"
 #include "runner/input/pressurecommands.h"
 #include "runner/input/runutil.h"
+#include "runner/input/supportcommands.h"
 
 namespace kadon {
 
@@ -82,6 +84,13 @@ void SurchargeCommand(RunContext& ctx) {
   SplitFields(3);
   ctx.WallSideSurcharge = FieldSingle[2];
   ctx.ExcavationSideSurcharge = FieldSingle[3];
+  const auto outside = [](float s) { return s < 0 || s > 100; };
+  if (outside(ctx.WallSideSurcharge) || outside(ctx.ExcavationSideSurcharge)) {
+    ReportMessage(ctx, 1, "RANGE OF PARAMETER IN SURCHARGE LOAD DATA");
+  }
+  if (ctx.WallSideSurcharge != 0 || ctx.ExcavationSideSurcharge != 0) {
+    AddSurcharge(ctx, ctx.WallSideSurcharge, ctx.ExcavationSideSurcharge);
+  }
 }
 
 // The slab and refill springs divide by the gap: a step may change it, but
@@ -141,8 +150,27 @@ bool ReadStep(RunContext& ctx) {
       ok = AssignSoilsToNodes(ctx);
     } else if (key == "VOI") {
       ok = VoidCommand(ctx) && AssignSoilsToNodes(ctx);
+    } else if (key == "CON") {
+      ConstructionCommand(ctx);
+    } else if (key == "SLI") {
+      SlipCommand(ctx);
+    } else if (key == "REM") {
+      RemoveCommand(ctx);
     } else if (key == "SUR") {
       SurchargeCommand(ctx);
+    } else if (key == "LOA") {
+      if (InputLine.compare(0, 5, "LOAD2") == 0) {
+        ReadLoad2(ctx, wallBottom);
+      } else {
+        ReadLoad(ctx, wallBottom);
+      }
+      if (ctx.LoadList[1].LoadKind != 0) ConvertLoadToSurcharge(ctx);
+    } else if (key == "SLO") {
+      ReadSlope(ctx);
+      ConvertSlopeToSurcharge(ctx);
+    } else if (key == "PRE") {
+      ReadPressure(ctx, wallBottom);
+      if (ctx.PressureList[1].Given != 0) AddOtherPressure(ctx);
     } else if (key == "OUT") {
       OutputCommand(ctx);
     } else if (key == "RAN" || key == "COU") {

@@ -1,0 +1,369 @@
+#include "runner/input/supportcommands.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "runner/input/listing.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+std::string F(double value, int nInt, int nDec) { return FmtN(value, nInt, nDec); }
+
+bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
+
+// The first node whose depth is not less than `depth`; 0 when none is.
+int FirstNodeAtOrBelow(const RunContext& ctx, float depth) {
+  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+    if (!(ctx.WallNodes[static_cast<size_t>(i)].Depth < depth)) return i;
+  }
+  return 0;
+}
+
+// A record number as written: rounded half to even. The warning mark is set
+// when the written number lies outside 0..count or the rounded one names no
+// record; a record never read from the model (no node) names none either.
+struct RecordNumber {
+  int n = 0;
+  bool valid = false;
+  bool mark = false;
+};
+RecordNumber Number(float written, int count) {
+  RecordNumber r;
+  r.n = CInt(written);
+  r.valid = r.n >= 1 && r.n <= count;
+  r.mark = written < 0 || written > count || !r.valid;
+  return r;
+}
+
+void ConstructStrut(RunContext& ctx, int n) {
+  StrutSupport& s = ctx.StrutSupports[static_cast<size_t>(n)];
+  const WallNode& node = ctx.WallNodes[static_cast<size_t>(s.Node)];
+  s.State = 1;
+  // A pre-load without an installation displacement: the run loop's
+  // initial-strut-load pass finds the displacement it causes.
+  if (s.Pini != 0 && s.Dini == 0) {
+    s.State = 2;
+    ctx.InitialStrutLoadFlag = 1;
+  }
+  if (s.Dini == 0) s.Dini = node.Disp;
+  if (s.Length == 0) s.Length = 10;
+  if (s.Space == 0) s.Space = 1;
+  s.Pdisp = s.Spring * s.Dini;
+  s.Ptotal = (1 - s.Loss) * s.Pini + s.Pdisp;
+  if (!Listed(ctx)) return;
+  const std::string u = ForceUnitLabel(ctx);
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(">> STRUT DATA <<");
+  out.WriteLine("                                               *1      *2  ");
+  out.WriteLine("Strut  Depth     Area  Length  Space   Pini   Dini    Pdisp   Ptotal  Spring");
+  out.WriteLine("  No    (m)      (m2)    (m)    (m)  " + u + "/m)   (mm)   " + u + "/m)  " + u + "/m2)  " +
+                u + "/m)");
+  out.WriteLine("");
+  const float preload = s.Space * s.Pini;
+  const float diniMm = 1000 * s.Dini;
+  const float pdisp = s.Space * s.Pdisp;
+  out.WriteLine(F(n, 4, 0) + F(s.Depth, 4, 2) + F(s.Area, 4, 6) + F(s.Length, 4, 1) + F(s.Space, 5, 1) +
+                F(preload, 6, 1) + F(diniMm, 5, 1) + F(pdisp, 7, 1) + F(s.Ptotal, 6, 2) + F(s.Spring, 8, 0));
+  const float area = s.Area / s.Space;
+  out.WriteLine("            (" + F(area, 2, 6) + "              " + F(s.Pini, 5, 1) + F(s.Pdisp, 14, 1));
+  out.WriteLine("");
+  out.WriteLine("Note 1) Dini is ininitial displacement of strut location in last step");
+  out.WriteLine("     2) Pdisp is equivalent initial displacement load and calculated");
+  out.WriteLine("        as Pdisp=Dini * A * E / L");
+  out.WriteLine("     3) Ptotal is sum of Pini and Pdisp as Ptotal = Pini + Pdisp");
+  out.WriteLine("        and will be loaded as initial load ");
+  out.WriteLine("");
+}
+
+void ConstructAnchor(RunContext& ctx, int n) {
+  AnchorSupport& a = ctx.AnchorSupports[static_cast<size_t>(n)];
+  const WallNode& node = ctx.WallNodes[static_cast<size_t>(a.Node)];
+  a.State = 1;
+  if (a.Dini == 0) a.Dini = node.Disp;
+  const double c = std::cos(a.Angle * 3.141592654 / 180);
+  if (a.Length == 0) a.Length = 10;
+  if (a.Space == 0) a.Space = 1;
+  a.Pdisp = a.Spring * a.Dini;
+  a.Ptotal = (1 - a.Loss) * a.Pini + a.Pdisp;
+  if (!Listed(ctx)) return;
+  const std::string u = ForceUnitLabel(ctx);
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(">> ANCHOR DATA <<");
+  out.WriteLine("                                                            *1       *2  ");
+  out.WriteLine("Anchor  Depth      Area    Angle   Length  Space    Pini   Dini    Pdisp  Spring");
+  out.WriteLine("  No     (m)       (m2)    (deg)      (m)    (m)  " + u + "/m)   (mm)   " + u + "/m)  " + u + "/m)");
+  out.WriteLine("");
+  const float preload = a.Space * a.Pini;
+  const float diniMm = 1000 * a.Dini;
+  const float pdisp = a.Space * a.Pdisp;
+  out.WriteLine(F(n, 4, 0) + F(a.Depth, 6, 2) + F(a.Area, 4, 7) + F(a.Angle, 5, 1) + F(a.Length, 6, 1) +
+                F(a.Space, 5, 1) + F(preload / c, 7, 1) + F(diniMm, 5, 1) + F(pdisp / c, 6, 1) + F(a.Spring, 8, 0));
+  out.WriteLine("              ( " + F(c * a.Area / a.Space, 1, 7) + "                   " + F(a.Pini, 10, 1) +
+                F(a.Pdisp, 13, 1) + ")");
+  out.WriteLine("Note 1) Dini is ininitial displacement of anchor location in last step");
+  out.WriteLine("     2) Pdisp is eqivalent initial displacement load and calculated as");
+  out.WriteLine("        Pdisp=Dini * A * E * COS(ang) / L");
+  out.WriteLine("     3) Ptotal is sum of Pini and Pdisp as Ptotal = Pini * COS(ang) + Pdisp");
+  out.WriteLine("        and will be loaded as initial load ");
+  out.WriteLine("");
+}
+
+void ConstructSlab(RunContext& ctx, int n) {
+  SlabSupport& l = ctx.SlabSupports[static_cast<size_t>(n)];
+  WallNode& node = ctx.WallNodes[static_cast<size_t>(l.Node)];
+  l.Installed = 1;
+  node.SlabFlag = 1;
+  node.RefDisp = node.Disp;
+  // A refilled gap acts as a spring of modulus / gap over the node's length
+  // of wall; a gap not above 5 cm is taken as closed, and the slab's own
+  // axial stiffness acts (E = 2100000 t/m2).
+  if (ctx.RefillGap > 0.05f) {
+    node.SlabSpring = ctx.RefillModulus / ctx.RefillGap * node.TribLength;
+  } else {
+    node.SlabSpring = UnitFactor(ctx) * 2100000 * l.Thickness / l.Length;
+  }
+  node.SlabPreload = node.SlabSpring * node.RefDisp;
+  if (!Listed(ctx)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(">> SLAB DATA <<");
+  out.WriteLine("                                  *1       *2 ");
+  out.WriteLine("SLAB   Depth  Thkness  Length    Dini    Pdisp   Spring");
+  out.WriteLine("  No    (m)      (m2)    (m)     (mm)    (t/m)   (t/m)");
+  const float refDispMm = 1000 * node.RefDisp;
+  out.WriteLine(F(n, 4, 0) + F(l.Depth, 5, 2) + F(l.Thickness, 5, 3) + F(l.Length, 6, 1) + F(refDispMm, 5, 2) +
+                F(node.SlabPreload, 6, 2) + F(node.SlabSpring, 8, 0));
+  out.WriteLine("");
+  out.WriteLine("Note 1) Dini is ininitial displacement of anchor location in last step");
+  out.WriteLine("     2) Pdisp is eqivalent initial displacement load and calculated as");
+  out.WriteLine("        Pdisp=Dini * A * E / L  and will be loaded as initial load ");
+  out.WriteLine("");
+}
+
+void ConstructInnerWall(RunContext& ctx, int n) {
+  InnerWall& w = ctx.InnerWalls[static_cast<size_t>(n)];
+  w.Installed = 1;
+  if (w.Top > w.Bottom) SwapValues(w.Top, w.Bottom);
+  if (Listed(ctx)) {
+    TextWriter& out = ctx.Listing;
+    out.WriteLine(">> WALL DATA <<");
+    out.WriteLine("                                 ");
+    out.WriteLine("WALL    Dtop    Dbot   ");
+    out.WriteLine("  No    (m)      (m)   ");
+    out.WriteLine(F(n, 4, 0) + F(w.Top, 5, 2) + F(w.Bottom, 6, 1));
+    out.WriteLine("");
+  }
+  // The refill holds the nodes from the wall's top to its bottom; a node
+  // already held by a slab keeps the slab's reference displacement.
+  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+    WallNode& node = ctx.WallNodes[static_cast<size_t>(i)];
+    if (node.Depth > w.Bottom) break;
+    if (node.Depth >= w.Top) {
+      node.SlabFlag = 1;
+      if (node.RefDisp == 0) node.RefDisp = node.Disp;
+    }
+  }
+  if (Listed(ctx)) {
+    ctx.Listing.WriteLine("");
+    ctx.Listing.WriteLine("");
+  }
+  ctx.RebuildStiffness = 1;
+  ctx.ShearAveragingFlag = 1;
+}
+
+void RemovedHeading(RunContext& ctx, const char* title, const char* columns) {
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(title);
+  out.WriteLine("                *1 ");
+  out.WriteLine(columns);
+  out.WriteLine("  No    (m)     " + ForceUnitLabel(ctx) + "/m)");
+}
+
+void RemoveStrut(RunContext& ctx, int n) {
+  StrutSupport& s = ctx.StrutSupports[static_cast<size_t>(n)];
+  s.State = 3;
+  const int k = FirstNodeAtOrBelow(ctx, s.Depth);
+  if (k >= 1) s.Dini = ctx.WallNodes[static_cast<size_t>(k)].Disp;
+  s.Pdisp = 0;
+  const float plast = s.Space * s.Force;
+  if (!Listed(ctx)) return;
+  RemovedHeading(ctx, ">> REMOVED STRUT DATA <<", "Strut  Depth    Plast");
+  ctx.Listing.WriteLine(F(n, 4, 0) + F(s.Depth, 5, 2) + F(plast, 7, 1));
+  ctx.Listing.WriteLine("Note 1) Plast is axial force of strut in last step ");
+  ctx.Listing.WriteLine("");
+}
+
+void RemoveAnchor(RunContext& ctx, int n) {
+  AnchorSupport& a = ctx.AnchorSupports[static_cast<size_t>(n)];
+  a.State = 3;
+  const int k = FirstNodeAtOrBelow(ctx, a.Depth);
+  if (k >= 1) a.Dini = ctx.WallNodes[static_cast<size_t>(k)].Disp;
+  a.Pdisp = 0;
+  const double plast = a.Space * a.Force / std::cos(a.Angle * 0.01745329);
+  if (!Listed(ctx)) return;
+  RemovedHeading(ctx, ">> REMOVED ANCHOR DATA <<", "Anchor Depth    Plast");
+  ctx.Listing.WriteLine(F(n, 4, 0) + F(a.Depth, 5, 2) + F(plast, 7, 1));
+  ctx.Listing.WriteLine("Note 1) Plast is axial force of anchor in last step");
+  ctx.Listing.WriteLine("");
+}
+
+void RemoveSlab(RunContext& ctx, int n) {
+  SlabSupport& l = ctx.SlabSupports[static_cast<size_t>(n)];
+  l.Installed = 3;
+  const int k = FirstNodeAtOrBelow(ctx, l.Depth);
+  if (k >= 1) {
+    WallNode& node = ctx.WallNodes[static_cast<size_t>(k)];
+    node.SlabFlag = 3;
+    node.RefDisp = node.Disp;
+  }
+  if (!Listed(ctx)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine(">> REMOVED SLAB  DATA <<");
+  out.WriteLine("                *1 ");
+  out.WriteLine("Slab   Depth   ");
+  out.WriteLine("  No    (m)    ");
+  out.WriteLine(F(n, 4, 0) + F(l.Depth, 5, 2));
+  out.WriteLine("");
+}
+
+// Releases every node the wall's construction held: from the first node at
+// or below its top to the last node not below its bottom.
+void RemoveInnerWall(RunContext& ctx, int n) {
+  InnerWall& w = ctx.InnerWalls[static_cast<size_t>(n)];
+  float top = w.Top;
+  float bottom = w.Bottom;
+  if (top > bottom) SwapValues(top, bottom);
+  w.Installed = 3;
+  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+    WallNode& node = ctx.WallNodes[static_cast<size_t>(i)];
+    if (node.Depth > bottom) break;
+    if (node.Depth >= top) {
+      node.SlabFlag = 3;
+      node.RefDisp = node.Disp;
+    }
+  }
+  if (!Listed(ctx)) return;
+  TextWriter& out = ctx.Listing;
+  out.WriteLine("");
+  out.WriteLine(">> REMOVED WALL  DATA <<");
+  out.WriteLine("                *1 ");
+  out.WriteLine("Wall   DTop      DBot   ");
+  out.WriteLine("  No    (m)       (m)");
+  out.WriteLine(F(n, 4, 0) + F(top, 5, 2) + F(bottom, 5, 2));
+  out.WriteLine("");
+}
+
+// Which table a CONSTRUCTION or REMOVE line names, and its count; false for
+// any other kind.
+bool KindCount(const RunContext& ctx, const std::string& kind, int& count) {
+  if (kind == "STR") {
+    count = ctx.Counts.StrutCount;
+  } else if (kind == "ANC") {
+    count = ctx.Counts.AnchorCount;
+  } else if (kind == "SLA") {
+    count = ctx.Counts.SlabCount;
+  } else if (kind == "WAL") {
+    count = ctx.Counts.InnerWallCount;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A strut, anchor or slab that the model never defined has no node.
+bool HasNode(const RunContext& ctx, const std::string& kind, int n) {
+  if (kind == "STR") return ctx.StrutSupports[static_cast<size_t>(n)].Node >= 1;
+  if (kind == "ANC") return ctx.AnchorSupports[static_cast<size_t>(n)].Node >= 1;
+  if (kind == "SLA") return ctx.SlabSupports[static_cast<size_t>(n)].Node >= 1;
+  return true;
+}
+
+}  // namespace
+
+void ConstructionCommand(RunContext& ctx) {
+  SplitFields(3);
+  const std::string kind = FieldText[2].substr(0, 3);
+  int count = 0;
+  if (!KindCount(ctx, kind, count)) return;
+  RecordNumber r = Number(FieldSingle[3], count);
+  if (r.valid && !HasNode(ctx, kind, r.n)) {
+    r.valid = false;
+    r.mark = true;
+  }
+  if (r.valid) {
+    if (kind == "STR") ConstructStrut(ctx, r.n);
+    if (kind == "ANC") ConstructAnchor(ctx, r.n);
+    if (kind == "SLA") ConstructSlab(ctx, r.n);
+    if (kind == "WAL") ConstructInnerWall(ctx, r.n);
+  }
+  if (r.mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA");
+}
+
+void RemoveCommand(RunContext& ctx) {
+  SplitFields(3);
+  const std::string kind = FieldText[2].substr(0, 3);
+  int count = 0;
+  if (!KindCount(ctx, kind, count)) return;
+  const RecordNumber r = Number(FieldSingle[3], count);
+  if (r.valid) {
+    if (kind == "STR") RemoveStrut(ctx, r.n);
+    if (kind == "ANC") RemoveAnchor(ctx, r.n);
+    if (kind == "SLA") RemoveSlab(ctx, r.n);
+    if (kind == "WAL") RemoveInnerWall(ctx, r.n);
+  }
+  if (r.mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER REMOVE DATA");
+  if (Listed(ctx)) {
+    ctx.Listing.WriteLine("");
+    ctx.Listing.WriteLine("");
+  }
+}
+
+void SlipCommand(RunContext& ctx) {
+  SplitFields(3);
+  const int n = CInt(FieldSingle[2]);
+  const float slip = FieldSingle[3];  // mm, towards the excavation
+  if (n < 1 || n > ctx.Counts.AnchorCount || ctx.AnchorSupports[static_cast<size_t>(n)].Node < 1) {
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER SLIP DATA : ANCHOR " + std::to_string(n) +
+                              " DOES NOT EXIST");
+    return;
+  }
+  AnchorSupport& a = ctx.AnchorSupports[static_cast<size_t>(n)];
+  const float before = a.Dini;
+  a.Dini = before - slip / 1000;
+  a.Pdisp = a.Spring * a.Dini;
+  a.Ptotal = (1 - a.Loss) * a.Pini + a.Pdisp;
+  const double c = std::cos(a.Angle * 3.141592654 / 180);
+  if (!Listed(ctx)) return;
+  const std::string u = ForceUnitLabel(ctx);
+  TextWriter& out = ctx.Listing;
+  const float beforeMm = 1000 * before;
+  const float afterMm = 1000 * a.Dini;
+  out.WriteLine(">> ANCHOR SLIP DATA, ANCHOR NO. = " + F(n, 3, 0) + " <<");
+  out.WriteLine("");
+  out.WriteLine("Displacement before slip =  " + F(beforeMm, 5, 3) + " mm");
+  out.WriteLine("Slip distance            =  " + F(-slip, 5, 3) + " mm");
+  out.WriteLine("Displacement after  slip =  " + F(afterMm, 5, 3) + " mm");
+  out.WriteLine("                                                            *1     *2  ");
+  out.WriteLine("Anchor  Depth      Area    Angle   Length  Space    Pini   Dini   Pdisp  Spring");
+  out.WriteLine("  No     (m)       (m2)    (deg)      (m)    (m)   " + u + "/m)   (mm)   " + u + "/m)  " + u + "/m)");
+  out.WriteLine("");
+  out.WriteLine(F(n, 4, 0) + F(a.Depth, 6, 2) + F(a.Area, 4, 7) + F(a.Angle, 5, 1) + F(a.Length, 6, 1) +
+                F(a.Space, 5, 1));
+  const float preload = a.Space * a.Pini;
+  const float pdisp = a.Space * a.Pdisp;
+  out.WriteLine(F(preload / c, 7, 1) + F(afterMm, 3, 1) + F(pdisp / c, 5, 1) + F(a.Spring, 7, 1));
+  out.WriteLine("              ( " + F(c * a.Area / a.Space, 1, 7));
+  out.WriteLine(F(a.Pini, 11, 1) + F(a.Pdisp, 13, 1) + ")");
+  out.WriteLine("Note 1) Dini is ininitial displacement plus slip distance");
+  out.WriteLine("     2) Pdisp is eqivalent initial displacement load and calculated as");
+  out.WriteLine("        Pdisp=Dini * A * E * COS(ang) / L");
+  out.WriteLine("     3) Ptotal is sum of Pini and Pdisp as Ptotal = Pini * COS(ang) + Pdisp");
+  out.WriteLine("        and will be loaded as initial load ");
+  out.WriteLine("");
+}
+
+}  // namespace kadon
