@@ -51,7 +51,7 @@ void RankinePressures(RunModel& m, int n) {
 // The apparent-pressure diagram at depth z: rises to full height at u,
 // stays full to l, falls to 0 at h.
 double DiagramShare(double z, double u, double l, double h) {
-  if (z < u) return z / u;
+  if (z < u && u > 0) return z / u;
   if (z <= l) return 1;
   if (z <= h) return (h - z) / (h - l);
   return 0;
