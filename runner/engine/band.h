@@ -55,9 +55,15 @@ private:
 // stiffness plus the springs of the solution; BandSolve overwrites it with
 // its reduced form (pivots in column 1, multipliers in columns 2 to 4).
 using BandMatrix = UpperBand<double>;
-// The assembled stiffness of the beam elements alone (single precision),
-// kept from solution to solution until an element's stiffness changes.
-using StiffnessBand = UpperBand<float>;
+// The assembled stiffness of the beam elements alone, kept from solution
+// to solution until an element's stiffness changes. The element values
+// are single precision, as the element records are, but their sums are
+// kept in double: a wall at a division of 0.1 m has diagonal entries near
+// 1e8, where a single-precision sum rounds away the small springs of
+// yielded soil and breaks the balance of a rigid movement of the wall, so
+// that sound models gave rounding-driven displacements and false
+// zero-or-negative pivots.
+using StiffnessBand = UpperBand<double>;
 
 // The right-hand side of one solution, then its solution: entries 1 to N
 // (entry 0 unused), displacement of node k at 2k - 1, rotation at 2k.

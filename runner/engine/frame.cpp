@@ -85,12 +85,14 @@ void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBan
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= kBandWidth; ++c) band(r, c) = stiffness(r, c);
   }
+  // Each node's soil springs (spring area x modulus, single as the records)
+  // are added in double, for the reason the stiffness band is double.
   for (int i = 1; i <= nodes; ++i) {
     const float area = model.WallNodes[At(i)].SpringArea;
-    const float springs = stiffness(DisplacementEquation(i), 1) +
-                          area * model.ActiveSideNodes[At(i)].Spring +
-                          area * model.PassiveSideNodes[At(i)].Spring;
-    band(DisplacementEquation(i), 1) = springs;
+    const float retained = area * model.ActiveSideNodes[At(i)].Spring;
+    const float excavation = area * model.PassiveSideNodes[At(i)].Spring;
+    band(DisplacementEquation(i), 1) =
+        stiffness(DisplacementEquation(i), 1) + static_cast<double>(retained) + excavation;
   }
   if (nodes >= 1) {
     const double penalty = kBottomPenalty * static_cast<double>(UnitFactor(model));
@@ -103,7 +105,7 @@ void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBan
   auto replace = [&](int node, float spring) {
     if (node < 1 || node > nodes) return;
     const int eq = DisplacementEquation(node);
-    band(eq, 1) = stiffness(eq, 1) + spring;
+    band(eq, 1) = stiffness(eq, 1) + static_cast<double>(spring);
   };
   for (int s = 1; s <= model.Counts.StrutCount; ++s) {
     const StrutSupport& st = model.StrutSupports[At(s)];

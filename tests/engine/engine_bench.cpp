@@ -16,7 +16,10 @@
 #include "runner/engine/element.h"
 #include "runner/engine/frame.h"
 #include "runner/engine/iterate.h"
+#include "platform/core/files.h"
+#include "runner/engine/stepsetup.h"
 #include "tests/engine/wallmodel.h"
+#include "tests/runner/rundriver.h"
 
 namespace kadon {
 namespace {
@@ -137,6 +140,72 @@ void BM_IterateStep999(benchmark::State& state) {
   state.counters["iterations"] = iterations;
 }
 BENCHMARK(BM_IterateStep999);
+
+// A typical model through the runner's start, step reader and the engine
+// at output level 0: a 20 m soldier-pile wall with nodes every 0.1 m
+// (about 200 nodes), two soils, eight struts, sixteen steps.
+std::vector<std::string> TypicalModel() {
+  std::vector<std::string> lines = {
+      "PROJECT    Typical strutted wall",
+      "UNIT  M",
+      "",
+      "SOIL   1   Sand",
+      "           1.8      1       0       30     3000        0         32     4000",
+      "       2   Clay",
+      "           1.9      .9      3       0      2000        6         0      3000",
+      "",
+      "PROFILE   1    6        1      1",
+      "          2    30       2      2",
+      "",
+      "VWALL   1    20      .01198           .000204        2.1E+07     1.5      .3     1.5   40",
+      ""};
+  for (int s = 1; s <= 8; ++s) {
+    lines.push_back(std::string(s == 1 ? "STRUT" : "     ") + "   " + std::to_string(s) + "    " +
+                    std::to_string(2 * s - 1) + ".5       .01198           12             3       0      0.1       0       0");
+  }
+  lines.insert(lines.end(), {"", "Division    .1", "Solution    0", "Output      0", ""});
+  for (int step = 1; step <= 16; ++step) {
+    lines.push_back("STEP  " + std::to_string(step) + "  Excavation");
+    // Odd steps dig to 2k m, even steps build strut k at 2k - 0.5 m and dig
+    // one metre further.
+    if (step % 2 == 0) lines.push_back("      CONSTRUCTION STRUT " + std::to_string(step / 2));
+    lines.push_back("      EXCAVATION " + std::to_string(step + 1));
+    lines.push_back("");
+  }
+  lines.push_back("END");
+  return lines;
+}
+
+void BM_TypicalModelRun(benchmark::State& state) {
+  const std::vector<std::string> model = TypicalModel();
+  struct Ended {};
+  SetEndProgramHookForTesting([](int) { throw Ended{}; });
+  int nodes = 0, steps = 0;
+  bool converged = true;
+  for (auto _ : state) {
+    auto driver = testing::RunDriver::FromLines(model);
+    EngineWork work;
+    steps = 0;
+    try {
+      driver.RunSteps([&](RunContext& ctx) {
+        if (!PrepareStep(ctx)) return;
+        IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+        ComputeNetPressure(ctx);
+        if (ctx.SolutionOption == 1) CarryPlasticState(ctx, work.Notices);
+        nodes = ctx.Counts.NodeCount;
+        ++steps;
+      });
+    } catch (const Ended&) {
+      state.SkipWithError("the run ended at a bad pivot");
+      break;
+    }
+  }
+  SetEndProgramHookForTesting({});
+  state.counters["nodes"] = nodes;
+  state.counters["steps"] = steps;
+  state.counters["converged"] = converged ? 1 : 0;
+}
+BENCHMARK(BM_TypicalModelRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kadon

@@ -134,6 +134,36 @@ TEST(ModelSteps, ALowYieldMomentFormsAHinge) {
   EXPECT_TRUE(softened);
 }
 
+// A soldier-pile wall with two struts at the default division of 0.1 m:
+// diagonal entries near 1e8 beside the springs of yielded soil (about 1
+// per node). The run needs no false bad pivot, and the displacements agree
+// with those of coarser divisions, as the discretisation error is small
+// for this wall.
+TEST(ModelSteps, FineDivisionAgreesWithCoarserOnes) {
+  SetEndProgramHookForTesting([](int status) { throw ProgramEnded{status}; });
+  std::vector<std::vector<double>> tops;
+  for (const std::string division : {".1", ".25", ".5"}) {
+    SCOPED_TRACE(division);
+    std::string bytes = FixtureBytes("strutted-fine.dat");
+    const std::string line = "Division    .1";
+    bytes.replace(bytes.find(line), line.size(), "Division    " + division);
+    EngineDriver run(RunDriver::FromBytes(bytes));
+    std::vector<double> top;
+    EXPECT_NO_THROW(run.Run([&](const StepView& s) {
+      top.push_back(s.ctx.WallNodes[1].Disp);
+      if (s.result.Converged) CheckConvergedStep(s.ctx, s.work.Arrays);
+    }));
+    ASSERT_EQ(top.size(), 3u);
+    tops.push_back(top);
+  }
+  SetEndProgramHookForTesting({});
+  for (size_t step = 0; step < 3; ++step) {
+    EXPECT_LT(tops[0][step], 0.0);
+    EXPECT_NEAR(tops[1][step], tops[0][step], 0.05 * std::fabs(tops[0][step])) << step;
+    EXPECT_NEAR(tops[2][step], tops[0][step], 0.05 * std::fabs(tops[0][step])) << step;
+  }
+}
+
 // A strut of short negative length (kept by its reader with the range
 // warning) built in the first step: its negative spring outweighs the
 // wall's stiffness at its node.

@@ -41,20 +41,13 @@ inline double BandModeProduct(const StiffnessBand& k, const LoadVector& x, const
   return s;
 }
 
-// One unit in the last place of a single-precision value.
-inline double Ulp(double v) {
-  const float f = static_cast<float>(std::fabs(v));
-  return static_cast<double>(std::nextafter(f, 2 * f + 1)) - f;
-}
-
 // Force and moment equilibrium of the converged step with the lumped net
 // pressures, and the limit state of every spring.
 //
-// The beam stiffness and the spring sums of a solution are single
-// precision, so a rigid movement of the wall does not leave the stiffness
-// exactly free of force: the external forces balance to r^T K x, K the
-// kept element stiffness, x the solution and r the rigid translation or
-// rotation, within the rounding of the spring sums on the diagonal.
+// The element stiffness values are single precision, so a rigid rotation
+// of the wall does not leave the kept stiffness exactly free of force: the
+// external forces balance to r^T K x, K the kept element stiffness, x the
+// solution and r the rigid translation or rotation, to rounding.
 inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
   const int n = m.Counts.NodeCount;
   const double zn = m.WallNodes[At(n)].Depth;
@@ -95,23 +88,16 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
   if (m.BottomCondition == 2) supportMoment += penalty * arrays.Load[At(2 * n)];
 
   std::vector<double> translation(At(2 * n) + 1, 0.0), rotation(At(2 * n) + 1, 0.0);
-  double forceRounding = 0, momentRounding = 0;
   for (int i = 1; i <= n; ++i) {
-    const double z = m.WallNodes[At(i)].Depth;
     translation[At(2 * i - 1)] = 1;
-    rotation[At(2 * i - 1)] = z - zn;
+    rotation[At(2 * i - 1)] = m.WallNodes[At(i)].Depth - zn;
     rotation[At(2 * i)] = 1;
-    const double area = m.WallNodes[At(i)].SpringArea;
-    const double diagonal = std::fabs(arrays.Stiffness(2 * i - 1, 1)) +
-                            area * (m.ActiveSideNodes[At(i)].Spring + m.PassiveSideNodes[At(i)].Spring);
-    const double r = Ulp(diagonal) * std::fabs(arrays.Load[At(2 * i - 1)]);
-    forceRounding += r;
-    momentRounding += r * (zn - z);
   }
   const double forceResidual = BandModeProduct(arrays.Stiffness, arrays.Load, translation);
   const double momentResidual = BandModeProduct(arrays.Stiffness, arrays.Load, rotation);
-  EXPECT_NEAR(supports - soil, forceResidual, forceRounding + 1e-5 * (1 + forceScale));
-  EXPECT_NEAR(soilMoment - supportMoment - lumping, momentResidual, momentRounding + 1e-5 * (1 + scale));
+  // The reported reactions and forces are single precision.
+  EXPECT_NEAR(supports - soil, forceResidual, 1e-5 * (1 + forceScale));
+  EXPECT_NEAR(soilMoment - supportMoment - lumping, momentResidual, 1e-5 * (1 + scale));
 
   const float tol = m.Iteration.Tolerance;
   for (int i = 1; i <= n; ++i) {
