@@ -1,4 +1,5 @@
-// kdcheck runinput: the start of an analysis run on a copy of a model file,
+// kdcheck runinput: the start of an analysis run on a copy of a model file
+// and the reading of its steps (their commands carried out, no analysis),
 // printing the listing and the run's message text.
 #include <cstdio>
 #include <filesystem>
@@ -18,11 +19,10 @@ int RunInput(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kdcheck: no file %s\n", args[0].c_str());
     return 2;
   }
-  const RunStage until =
-      args.size() > 1 && args[1] == "prepared" ? RunStage::Prepared : RunStage::Complete;
+  const bool preparedOnly = args.size() > 1 && args[1] == "prepared";
   auto run = testing::RunDriver::FromBytes(testing::ReadBytes(args[0]),
                                            std::filesystem::path(args[0]).filename().string());
-  const bool ok = run.Run(until);
+  const bool ok = preparedOnly ? run.Run(RunStage::Prepared) : run.RunSteps();
   for (const std::string& line : run.ListingLines()) std::printf("%s\n", line.c_str());
   std::printf("-- message text:\n");
   PrintBracketed(run.Ctx().MessageText);
@@ -31,8 +31,8 @@ int RunInput(const std::vector<std::string>& args) {
 }
 
 KdcheckCommand runInput("runinput", "runinput MODEL.dat [prepared]",
-                        "runs the start of an analysis run on a copy of the model and prints the "
-                        "listing and the [message text]",
+                        "runs the start of an analysis run and reads the steps of a copy of the "
+                        "model (no analysis); prints the listing and the [message text]",
                         RunInput);
 
 }  // namespace
