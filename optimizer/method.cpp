@@ -6,6 +6,18 @@
 
 namespace kadon::minlo {
 
+double MaxConstraint(const std::vector<double>& g) {
+  double m = -std::numeric_limits<double>::infinity();
+  for (double v : g) m = std::max(m, v);
+  return m;
+}
+
+double Violation(const std::vector<double>& g) {
+  double sum = 0;
+  for (double v : g) sum += std::max(0.0, v);
+  return sum;
+}
+
 double ToBox(const Context& ctx, int i, double v) {
   v = std::max(v, static_cast<double>(ctx.xl[i]));
   v = std::min(v, static_cast<double>(ctx.xu[i]));

@@ -24,13 +24,19 @@ enum class Action { kEvaluate, kGradient, kFinish };
 
 struct Context {
   int n = 0;
+  int m = 0;  // constraints (0 without)
   const float* xl = nullptr;
   const float* xu = nullptr;
   Params prm{};
   Trace* trace = nullptr;
   int iprint = 0;
   std::vector<double> trial;  // the point of a kEvaluate request
+  std::vector<double> gNow;   // G at the point just evaluated (+inf where not finite)
 };
+
+// The largest G(j) and the sum of the positive ones.
+double MaxConstraint(const std::vector<double>& g);
+double Violation(const std::vector<double>& g);
 
 // Clamps v into [xl, xu] of variable i and rounds it to the float the caller
 // will see. The lower bound is applied first, then the upper one, as the

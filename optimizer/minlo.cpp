@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "optimizer/constrained.h"
 #include "optimizer/method.h"
 #include "optimizer/params.h"
 #include "optimizer/state.h"
@@ -85,7 +86,8 @@ const char* EndText(EndReason why) {
     case EndReason::kNoDescent: return "NO FURTHER DESCENT FROM THE BEST DESIGN";
     case EndReason::kNoVariables: return "NO DESIGN VARIABLES";
     case EndReason::kNonFiniteStart: return "THE INITIAL OBJECTIVE IS NOT A FINITE NUMBER";
-    case EndReason::kNotBuilt: return "CONSTRAINED METHODS ARE NOT AVAILABLE";
+    case EndReason::kTooManyActive: return "MORE ACTIVE CONSTRAINTS THAN NCOLA ALLOWS";
+    case EndReason::kZeroGradient: return "A VIOLATED CONSTRAINT HAS A ZERO GRADIENT";
     case EndReason::kNone: break;
   }
   return "";
@@ -244,7 +246,16 @@ void StartCall(const Args& a, Trace& t) {
   for (auto* v : {&s.g, &s.d, &s.xPrev, &s.gPrev}) v->assign(n, 0.0);
   s.xOut = s.x;
   s.xBest = s.x;
-  if (kind == Kind::kBfgs) s.h.assign(static_cast<size_t>(n) * (n + 1) / 2, 0.0);
+  if (kind == Kind::kBfgs || kind == Kind::kSlp || kind == Kind::kSqp) s.h.assign(static_cast<size_t>(n) * (n + 1) / 2, 0.0);
+  if (kind >= Kind::kSlp) {
+    const int32_t m = ncon;
+    s.active.assign(ncola, 0);
+    for (auto* v : {&s.gv, &s.lam, &s.gBest, &s.gTrial}) v->assign(m, 0.0);
+    s.jac.assign(static_cast<size_t>(m) * n, 0.0);
+    s.xTrial = s.x;
+    s.lagPrev.assign(n, 0.0);
+    s.moves.assign(n, 0.0);
+  }
   SaveState(s, a.wk, a.iwk);
   *a.info = 1;
 }
@@ -282,6 +293,15 @@ void WriteInitialListing(Trace& t, const Args& a, const RunState& s, int iprint)
   t.Line("  -- INITIAL FUNCTION VALUES");
   t.Blank(1);
   t.Line("  OBJ =" + E(*a.obj));
+  if (s.ncon <= 0) return;
+  WriteVector(t, "CONSTRAINT VALUES (G-VECTOR)", a.g, s.ncon);
+  bool large = false;
+  for (int j = 0; j < s.ncon; ++j) large = large || std::fabs(a.g[j]) > 10;
+  if (iprint >= 4 && large) {
+    t.Blank(1);
+    t.Line("  * * WARNING: SOME CONSTRAINT VALUES EXCEED 10 IN MAGNITUDE.");
+    t.Line("  * * NORMALIZE THE CONSTRAINTS TO THE ORDER OF ONE.");
+  }
 }
 
 void WriteFinalReport(Trace& t, const RunState& s) {
@@ -293,6 +313,7 @@ void WriteFinalReport(Trace& t, const RunState& s) {
   t.Line("  ITERATIONS     =" + I(s.iter, 8));
   t.Line("  OBJ =" + E(s.maximise ? -s.f : s.f));
   WriteVector(t, "DECISION VARIABLES (X-VECTOR)", s.x);
+  if (s.ncon > 0) WriteVector(t, "CONSTRAINT VALUES (G-VECTOR)", s.gv);
   t.Blank(1);
   t.Line("  FUNCTION CALLS =" + I(s.nFunc, 8));
   if (s.igrad) t.Line("  GRADIENT CALLS =" + I(s.nGrad, 8));
@@ -310,13 +331,37 @@ bool HandOut(const Args& a, RunState& s, const std::vector<double>& point, int n
   return true;
 }
 
+// Whether design 1 is better than design 2: without constraints the lower
+// objective; with them a design that violates no constraint by more than
+// CTMIN first, among those the lower merit OBJ + mu sum max(0, G(j)) (so that
+// a design that buys a lower objective with a violation inside CTMIN does not
+// win), among the others the smaller largest violation.
+bool Better(const RunState& s, double ctmin, double f1, const std::vector<double>& g1, double f2,
+            const std::vector<double>& g2) {
+  if (!std::isfinite(f1)) return false;
+  if (!std::isfinite(f2)) return true;
+  if (s.ncon <= 0) return f1 < f2;
+  const double m1 = MaxConstraint(g1), m2 = MaxConstraint(g2);
+  if (!std::isfinite(m1)) return false;
+  if (!std::isfinite(m2)) return true;
+  const bool ok1 = m1 <= ctmin, ok2 = m2 <= ctmin;
+  if (ok1 != ok2) return ok1;
+  if (ok1) return f1 + s.mu * Violation(g1) < f2 + s.mu * Violation(g2);
+  return m1 < m2 || (m1 == m2 && f1 < f2);
+}
+
 // Keeps the best design seen: the iterate of a method is the best point of
-// its searches, but a finite-difference probe can land lower still.
-void Consider(RunState& s, double f) {
-  if (f < s.fBest) {
+// its searches, but a finite-difference probe can land better still.
+void Consider(RunState& s, const Context& ctx, double f) {
+  if (Better(s, ctx.prm.ctmin, f, ctx.gNow, s.fBest, s.gBest)) {
     s.fBest = f;
     s.xBest = s.xOut;
+    s.gBest = ctx.gNow;
   }
+}
+
+void HandOutConstraints(const Args& a, const std::vector<double>& g) {
+  for (size_t j = 0; j < g.size(); ++j) a.g[j] = static_cast<float>(g[j]);
 }
 
 void IssueProbe(const Args& a, RunState& s, const Context& ctx) {
@@ -348,6 +393,7 @@ void Dispatch(const Args& a, RunState& s, Context& ctx, Action act, float caller
       if (s.igrad) {
         HandOut(a, s, s.x, ctx.n);
         *a.obj = static_cast<float>(s.maximise ? -s.f : s.f);
+        HandOutConstraints(a, s.gv);
         s.stage = static_cast<int32_t>(Stage::kGradient);
         ++s.nGrad;
         *a.info = 2;
@@ -358,12 +404,16 @@ void Dispatch(const Args& a, RunState& s, Context& ctx, Action act, float caller
       }
       return;
     case Action::kFinish:
-      if (s.fBest < s.f) {
+      if (Better(s, ctx.prm.ctmin, s.fBest, s.gBest, s.f, s.gv)) {
         s.x = s.xBest;
         s.f = s.fBest;
+        s.gv = s.gBest;
       }
       HandOut(a, s, s.x, ctx.n);
       if (std::isfinite(s.f)) *a.obj = static_cast<float>(s.maximise ? -s.f : s.f);
+      HandOutConstraints(a, s.gv);
+      if (s.endReason == static_cast<int32_t>(EndReason::kTooManyActive)) a.iprm[kErrorCode] = 3;
+      if (s.endReason == static_cast<int32_t>(EndReason::kZeroGradient)) a.iprm[kErrorCode] = 5;
       s.stage = static_cast<int32_t>(Stage::kEnded);
       *a.info = 0;
       if (ctx.iprint >= 1) WriteFinalReport(*ctx.trace, s);
@@ -390,6 +440,7 @@ void ContinuationCall(const Args& a, Trace& t) {
   }
   Context ctx;
   ctx.n = std::max(s.ndv, 0);
+  ctx.m = std::max(s.ncon, 0);
   ctx.xl = a.xl;
   ctx.xu = a.xu;
   ctx.prm = ReadParams(a.rprm, a.iprm);
@@ -399,6 +450,12 @@ void ContinuationCall(const Args& a, Trace& t) {
   const float callerObj = *a.obj;
   double f = s.maximise ? -static_cast<double>(callerObj) : static_cast<double>(callerObj);
   if (!std::isfinite(f)) f = kInf;
+  // G comes with every value; one that is not finite makes the design worse
+  // than any other.
+  ctx.gNow.assign(ctx.m, 0.0);
+  for (int j = 0; j < ctx.m; ++j) ctx.gNow[j] = std::isfinite(a.g[j]) ? a.g[j] : kInf;
+  const bool constrained = s.kind >= static_cast<int32_t>(Kind::kSlp);
+  if (!std::isfinite(MaxConstraint(ctx.gNow)) && ctx.m > 0) f = kInf;
   const int32_t iterBefore = s.iter;
 
   Action act;
@@ -415,42 +472,48 @@ void ContinuationCall(const Args& a, Trace& t) {
       }
       s.f = f;
       s.fBest = f;
+      if (constrained) s.gv = s.gBest = ctx.gNow;
       FillFromInitial(a.rprm, f, s.x.data(), ctx.n);
       ctx.prm = ReadParams(a.rprm, a.iprm);
       if (ctx.iprint >= 1) WriteInitialListing(t, a, s, ctx.iprint);
-      if (s.ncon > 0) {
-        EndAtFirstContinuation(a, s, ctx, EndReason::kNotBuilt);
-        break;
-      }
-      act = UnconstrainedBegin(s, ctx);
+      act = constrained ? ConstrainedBegin(s, ctx) : UnconstrainedBegin(s, ctx);
       Dispatch(a, s, ctx, act, callerObj);
       break;
     }
     case Stage::kValue:
-      Consider(s, f);
-      act = UnconstrainedOnValue(s, ctx, f);
+      Consider(s, ctx, f);
+      act = constrained ? ConstrainedOnValue(s, ctx, f) : UnconstrainedOnValue(s, ctx, f);
       Dispatch(a, s, ctx, act, callerObj);
       break;
     case Stage::kProbe: {
-      Consider(s, f);
+      Consider(s, ctx, f);
       const int i = s.fdIndex;
       s.g[i] = Difference(f, s.f, s.fdStep);
+      for (int j = 0; j < ctx.m && constrained; ++j) {
+        s.jac[static_cast<size_t>(j) * ctx.n + i] = Difference(ctx.gNow[j], s.gv[j], s.fdStep);
+      }
       if (i + 1 < ctx.n) {
         s.fdIndex = i + 1;
         IssueProbe(a, s, ctx);
         break;
       }
-      act = UnconstrainedOnGradient(s, ctx);
+      act = constrained ? ConstrainedOnGradient(s, ctx) : UnconstrainedOnGradient(s, ctx);
       Dispatch(a, s, ctx, act, callerObj);
       break;
     }
     case Stage::kGradient: {
-      for (int i = 0; i < ctx.n; ++i) {
-        double gi = a.wk[i];
-        if (!std::isfinite(gi)) gi = 0;
-        s.g[i] = s.maximise ? -gi : gi;
+      // The exchange area: the objective's gradient, then each constraint's.
+      auto read = [&](size_t k) {
+        double v = a.wk[k];
+        return std::isfinite(v) ? v : 0.0;
+      };
+      for (int i = 0; i < ctx.n; ++i) s.g[i] = s.maximise ? -read(i) : read(i);
+      for (int j = 0; j < ctx.m && constrained; ++j) {
+        for (int i = 0; i < ctx.n; ++i) {
+          s.jac[static_cast<size_t>(j) * ctx.n + i] = read(static_cast<size_t>(j + 1) * ctx.n + i);
+        }
       }
-      act = UnconstrainedOnGradient(s, ctx);
+      act = constrained ? ConstrainedOnGradient(s, ctx) : UnconstrainedOnGradient(s, ctx);
       Dispatch(a, s, ctx, act, callerObj);
       break;
     }

@@ -25,9 +25,7 @@
 //                   to 7 by the start call.
 //   NDV     in      number of design variables (0 allowed: the run ends at
 //                   the first continuation).
-//   NCON    in      number of constraints; 0 or less = bounds only. (The
-//                   constrained methods are not in yet: a run with NCON >= 1
-//                   ends at its first continuation, INFO 0, X untouched.)
+//   NCON    in      number of constraints; 0 or less = bounds only.
 //   X       in/out  NDV design variables: on INFO 1 the point to evaluate; on
 //                   the final return the best design found.
 //   XL, XU  in      NDV lower and upper bounds (finite).
@@ -53,7 +51,9 @@
 //                   there).
 //   IPRM    in/out  20 integer parameters; an entry of 0 takes its default:
 //                   1 IGRAD 0 (finite differences), 2 ISCAL NDV, 3 ITMAX 100,
-//                   4 ITRMOP 2, 5 IWRITE 6, 6 NCOLA computed, 7 IGMAX 0,
+//                   4 ITRMOP 2, 5 IWRITE 6, 6 NCOLA (room for that many
+//                   active or violated constraints at once; default NCON, so
+//                   that the default never ends a run with code 3), 7 IGMAX 0,
 //                   8 JTMAX 50, 9 ITRMST 2, 10-20 0. Outputs: IPRM(18) the
 //                   error code, IPRM(19) the iteration mark.
 //   WK      work    NRWK reals; WK(1..NDV) is the gradient exchange area.

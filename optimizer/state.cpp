@@ -75,6 +75,7 @@ bool Plausible(const RunState& s) {
   const int32_t n = s.ndv > 0 ? s.ndv : 0;
   if (s.stage == static_cast<int32_t>(Stage::kProbe) && !InRange(s.fdIndex, 0, n - 1)) return false;
   if (s.iter < 0 || s.nFunc < 0 || s.nGrad < 0) return false;
+  if (s.phase < 0 || s.phase > 3) return false;
   return true;
 }
 

@@ -18,12 +18,20 @@
 // bit for bit in two consecutive float slots, so that the methods work in
 // double precision and a copy of the array carries the state exactly.
 //
-// Storage rule (what the start call requires, derived from the layout):
-//   IWK = 30 + NDV                                      (+ constrained parts)
-//   WK  = E + 1 + 2 (16 + 8 NDV)                        Fletcher-Reeves
-//   WK  = E + 1 + 2 (16 + 8 NDV + NDV (NDV + 1) / 2)    BFGS
-// For 50 variables without constraints that is IWK 80, and WK 883 or 3433,
-// inside the 250 and 5000 that the back analysis passes.
+// Storage rule (what the start call requires, derived from the layout).
+// Without constraints (E = NDV):
+//   IWK = 30 + NDV
+//   WK  = E + 1 + 2 (16 + 8 NDV)                             Fletcher-Reeves
+//   WK  = E + 1 + 2 (16 + 8 NDV + NDV (NDV + 1) / 2)         BFGS
+// For 50 variables that is IWK 80, and WK 883 or 3433, inside the 250 and
+// 5000 that the back analysis passes. With NCON >= 1 constraints (E = (NCON
+// + 1) NDV) the constrained methods add the active-constraint list and the
+// constraint values, gradients and multipliers:
+//   IWK = 36 + NDV + NCOLA
+//   WK  = E + 1 + 2 (24 + 11 NDV + 4 NCON + NCON NDV)        MMFD
+//   WK  = E + 1 + 2 (24 + 11 NDV + 4 NCON + NCON NDV + NDV (NDV + 1) / 2)  SLP, SQP
+// The sub-problems themselves are solved in memory of the call, so no run
+// ever lacks room for one.
 #ifndef KADON_OPTIMIZER_STATE_H
 #define KADON_OPTIMIZER_STATE_H
 
@@ -59,7 +67,8 @@ enum class EndReason : int32_t {
   kNoDescent,
   kNoVariables,
   kNonFiniteStart,
-  kNotBuilt,
+  kTooManyActive,  // error code 3
+  kZeroGradient,   // error code 5
 };
 
 inline constexpr int32_t kRunMark = 0x4D4E4C4F;       // IWK[0]
@@ -103,7 +112,31 @@ struct RunState {
   std::vector<double> xOut;   // the design handed out for evaluation
   std::vector<double> xBest;  // the best design seen, probes included
   std::vector<int32_t> blocked;  // variable held on a bound this iteration
-  std::vector<double> h;  // inverse-Hessian estimate, packed (BFGS only)
+  std::vector<double> h;  // BFGS: inverse-Hessian estimate; SLP, SQP: Hessian estimate; packed
+  // Methods with constraints.
+  int32_t phase = 0;        // which search is out (ConstrainedPhase)
+  int32_t corrections = 0;  // corrections made at the current trial
+  int32_t activeCount = 0;  // constraints with G(j) >= CT at x
+  int32_t trialCount = 0;   // trials of the current step
+  int32_t workingStep = 0;  // SLP: the trial out is the working-set step
+  int32_t workingFailed = 0;  // SLP: the working-set step failed at this x
+  std::vector<int32_t> active;  // their numbers, the first NCOLA of them
+  double mu = 0;      // penalty of the merit OBJ + mu sum max(0, G(j))
+  double rho = 0;     // SQP, restoration: box of the step, scaled units
+  double phi0 = 0;    // merit at x
+  double dpred = 0;   // predicted change of the merit along the step
+  double alpha = 0;   // step of the merit search
+  double fTrial = 0;  // value of the best corrected trial
+  double elastic = 0; // constraint violation the sub-problem kept
+  double spareReal = 0;
+  std::vector<double> gv;       // G at x
+  std::vector<double> jac;      // gradients of G at x, unscaled, row j at j NDV
+  std::vector<double> lam;      // multipliers of the last sub-problem
+  std::vector<double> gBest;    // G at xBest
+  std::vector<double> gTrial;   // G at xTrial
+  std::vector<double> xTrial;   // the best corrected trial of a search
+  std::vector<double> lagPrev;  // Lagrangian gradient at xPrev, unscaled
+  std::vector<double> moves;    // SLP: move limit of each variable, scaled units
 
   template <class V>
   void Describe(V& v);
@@ -144,7 +177,20 @@ void RunState::Describe(V& v) {
   v.Ints(blocked, n);
   v.Reals(x, n), v.Reals(g, n), v.Reals(scale, n), v.Reals(d, n);
   v.Reals(xPrev, n), v.Reals(gPrev, n), v.Reals(xOut, n), v.Reals(xBest, n);
-  if (kind == static_cast<int32_t>(Kind::kBfgs)) v.Reals(h, n * (n + 1) / 2);
+  if (kind == static_cast<int32_t>(Kind::kBfgs) || kind == static_cast<int32_t>(Kind::kSlp) ||
+      kind == static_cast<int32_t>(Kind::kSqp)) {
+    v.Reals(h, n * (n + 1) / 2);
+  }
+  if (kind < static_cast<int32_t>(Kind::kSlp)) return;
+  const int64_t m = ncon > 0 ? ncon : 0;
+  const int64_t slots = ncola > 0 ? ncola : 0;
+  v.Int(phase), v.Int(corrections), v.Int(activeCount), v.Int(trialCount);
+  v.Int(workingStep), v.Int(workingFailed);
+  v.Ints(active, slots);
+  v.Real(mu), v.Real(rho), v.Real(phi0), v.Real(dpred), v.Real(alpha), v.Real(fTrial);
+  v.Real(elastic), v.Real(spareReal);
+  v.Reals(gv, m), v.Reals(jac, m * n), v.Reals(lam, m), v.Reals(gBest, m), v.Reals(gTrial, m);
+  v.Reals(xTrial, n), v.Reals(lagPrev, n), v.Reals(moves, n);
 }
 
 }  // namespace kadon::minlo

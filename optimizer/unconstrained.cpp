@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "optimizer/constrained.h"
+
 namespace kadon::minlo {
 
 namespace {
@@ -185,6 +187,7 @@ Action BeginIteration(RunState& s, Context& ctx) {
         }
       }
     } else {
+      if (s.kind >= static_cast<int32_t>(Kind::kSlp)) RescaleConstrained(s, ctx.n, old);
       s.sinceRestart = 0;  // directions of different scalings are not conjugate
     }
   }

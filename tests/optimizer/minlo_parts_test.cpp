@@ -27,6 +27,17 @@ TEST(MinloStorageRule, MatchesTheDocumentedFormulas) {
     EXPECT_EQ(bfgs.iwk, 30 + n);
     EXPECT_EQ(bfgs.wk, e + 1 + 2 * (16 + 8 * n + n * (n + 1) / 2));
   }
+  // With constraints: NCON 3, NCOLA 2.
+  for (int n : {1, 4, 10}) {
+    SCOPED_TRACE(n);
+    const int64_t m = 3, e = (m + 1) * n, common = 24 + 11 * n + 4 * m + m * n;
+    for (Kind k : {Kind::kSlp, Kind::kSqp, Kind::kMmfd}) {
+      Storage st = RequiredStorage(n, 3, k, 2);
+      EXPECT_EQ(st.iwk, 36 + n + 2);
+      const int64_t metric = k == Kind::kMmfd ? 0 : n * (n + 1) / 2;
+      EXPECT_EQ(st.wk, e + 1 + 2 * (common + metric));
+    }
+  }
   // What the back analysis passes holds fifty variables with either method.
   EXPECT_LE(RequiredStorage(50, 0, Kind::kBfgs, 0).wk, 5000);
   EXPECT_LE(RequiredStorage(50, 0, Kind::kBfgs, 0).iwk, 250);
