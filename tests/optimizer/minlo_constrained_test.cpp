@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "optimizer/state.h"
 #include "tests/optimizer/minlo_harness.h"
 #include "tests/optimizer/scratch.h"
 
@@ -160,6 +161,321 @@ std::string SolutionCaseName(const ::testing::TestParamInfo<std::tuple<int, int>
 INSTANTIATE_TEST_SUITE_P(Methods, MinloConstrainedSolutionTest,
                          ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Range(0, 6)),
                          SolutionCaseName);
+
+
+MinloArgs RosenSuzukiArgs(int method) { return ArgsFor(Cases()[3], method); }
+
+std::vector<std::vector<float>> Designs(const Outcome& out) {
+  std::vector<std::vector<float>> xs;
+  for (const auto& r : out.returns) xs.push_back(r.x);
+  return xs;
+}
+
+// ------------------------------------------------------------ method choice
+
+TEST_F(MinloConstrainedTest, MethodChoiceByNconAndMethod) {
+  using minlo::Kind;
+  struct Case {
+    int32_t method, iprint;
+    int32_t methodAfter;
+    Kind runs;
+    const char* title;
+    const char* caution;
+  } cases[] = {
+      {2, 0, 2, Kind::kSlp, "SEQUENTIAL LINEAR PROGRAMMING", ""},
+      {3, 0, 3, Kind::kSqp, "SEQUENTIAL QUADRATIC PROGRAMMING", ""},
+      {0, 0, 0, Kind::kMmfd, "MODIFIED METHOD OF FEASIBLE DIRECTIONS", ""},
+      {1, 0, 1, Kind::kMmfd, "MODIFIED METHOD OF FEASIBLE DIRECTIONS", ""},
+      {4, 0, 4, Kind::kMmfd, "MODIFIED METHOD OF FEASIBLE DIRECTIONS", ""},
+      {5, 0, 5, Kind::kMmfd, "MODIFIED METHOD OF FEASIBLE DIRECTIONS", ""},
+      {5, 1, 3, Kind::kSqp, "SEQUENTIAL QUADRATIC PROGRAMMING",
+       "\r\n  * * CAUTION: METHOD = 5 IS GREATER THAN 3\r\n               METHOD = 3 WILL BE USED\r\n"},
+      {-1, 1, 1, Kind::kMmfd, "MODIFIED METHOD OF FEASIBLE DIRECTIONS",
+       "\r\n  * * CAUTION: METHOD =-1 IS LESS THAN 0\r\n               METHOD = 1 WILL BE USED\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.method) + " at IPRINT " + std::to_string(c.iprint));
+    ClearTrace();
+    MinloArgs a = ArgsFor(Cases()[0], c.method);
+    a.iprint = c.iprint;
+    a.Call();
+    EXPECT_EQ(a.method, c.methodAfter);
+    // The method that runs is kept in the run's header in IWK.
+    EXPECT_EQ(a.iwk[minlo::kKindSlot], static_cast<int32_t>(c.runs));
+    std::string text = TraceText();
+    if (c.iprint == 0) {
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    EXPECT_NE(text.find(c.caution), std::string::npos);
+    Drive(a, Cases()[0].problem);
+    EXPECT_NE(TraceText().find(std::string("  -- OPTIMIZATION RESULTS: ") + c.title + "\r\n"),
+              std::string::npos);
+  }
+}
+
+// -------------------------------------------------------------- error codes
+
+TEST_F(MinloConstrainedTest, ViolatedConstraintWithZeroGradientEndsWithCodeFive) {
+  Problem flat{[](const float* x, float* g) {
+                 if (g) g[0] = 0.5f;
+                 return double(x[0]) * x[0] + double(x[1]) * x[1];
+               },
+               {}};
+  for (int method : {1, 2, 3}) {
+    SCOPED_TRACE(method);
+    MinloArgs a = ArgsFor(Cases()[0], method);
+    Outcome out = Drive(a, flat);
+    EXPECT_EQ(out.last().info, 0);
+    EXPECT_EQ(out.last().code, 5);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(std::isfinite(a.x[i]));
+      EXPECT_GE(a.x[i], a.xl[i]);
+      EXPECT_LE(a.x[i], a.xu[i]);
+    }
+    EXPECT_TRUE(a.SentinelsIntact());
+    // A later valid start call on the same arrays clears the code.
+    a.info = 0;
+    a.Call();
+    EXPECT_EQ(a.iprm[17], 0);
+    EXPECT_EQ(a.info, 1);
+  }
+}
+
+TEST_F(MinloConstrainedTest, MoreActiveConstraintsThanNcolaEndsWithCodeThree) {
+  for (int method : {1, 2, 3}) {
+    SCOPED_TRACE(method);
+    MinloArgs a = RosenSuzukiArgs(method);
+    a.iprm[5] = 1;  // NCOLA: room for one active constraint
+    Outcome out = Drive(a, Cases()[3].problem);
+    EXPECT_EQ(out.last().info, 0);
+    EXPECT_EQ(out.last().code, 3);
+    EXPECT_EQ(a.iprm[5], 1);  // a set NCOLA is kept
+    // Two constraints were active together at the design where it ended:
+    // G(j) >= CT = -0.03 for two j at one of the iterates.
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(std::isfinite(a.x[i]));
+      EXPECT_GE(a.x[i], a.xl[i]);
+      EXPECT_LE(a.x[i], a.xu[i]);
+    }
+    // X is the best design found: feasible, and no worse than the start.
+    std::vector<float> g(3);
+    double f = Cases()[3].problem.eval(a.x.data(), g.data());
+    for (float v : g) EXPECT_LE(v, a.rprm[1]);
+    EXPECT_LT(f, -19.0);
+    EXPECT_FLOAT_EQ(a.obj, static_cast<float>(f));
+    a.iprm[5] = 0;
+    a.info = 0;
+    a.Call();
+    EXPECT_EQ(a.iprm[17], 0);
+    EXPECT_EQ(a.iprm[5], 3);  // unset again: the default, NCON
+  }
+}
+
+// ------------------------------------------------------------------ storage
+
+TEST_F(MinloConstrainedTest, StorageRisesWithNconAndNcola) {
+  auto required = [&](int method, int ncon, int ncola) {
+    MinloArgs a(4, ncon, 1, 1);
+    a.method = method;
+    a.iprm[5] = ncola;
+    a.SetBox(std::vector<float>(4, 0.5f), 0, 1);
+    ClearTrace();
+    a.Call();
+    EXPECT_EQ(a.iprm[17], 1);
+    std::string text = TraceText();
+    int dim = 0, wk = 0, iwk = 0;
+    EXPECT_EQ(std::sscanf(std::strstr(text.c_str(), "    WK"), " WK %d %d", &dim, &wk), 2);
+    EXPECT_EQ(std::sscanf(std::strstr(text.c_str(), "   IWK"), " IWK %d %d", &dim, &iwk), 2);
+    return std::make_pair(wk, iwk);
+  };
+  for (int method : {1, 2, 3}) {
+    SCOPED_TRACE(method);
+    auto base = required(method, 2, 2);
+    auto moreCon = required(method, 3, 2);
+    auto moreCola = required(method, 2, 3);
+    EXPECT_GT(moreCon.first, base.first);
+    EXPECT_GT(moreCola.second, base.second);
+    // Exactly the sizes in the failure text pass; one less fails.
+    struct Try {
+      int wk, iwk, code;
+    } tries[] = {{base.first, base.second, 0},
+                 {base.first - 1, base.second, 1},
+                 {base.first, base.second - 1, 1}};
+    for (const Try& t : tries) {
+      MinloArgs a(4, 2, t.wk, t.iwk);
+      a.method = method;
+      a.iprm[5] = 2;
+      a.SetBox(std::vector<float>(4, 0.5f), 0, 1);
+      a.Call();
+      EXPECT_EQ(a.iprm[17], t.code);
+      EXPECT_TRUE(a.SentinelsIntact());
+    }
+  }
+  // The failure text is the same as without constraints.
+  ClearTrace();
+  MinloArgs a(4, 2, 10, 20);
+  a.method = 3;
+  a.SetBox(std::vector<float>(4, 0.5f), 0, 1);
+  a.Call();
+  auto need = required(3, 2, 2);
+  char wkRow[64], iwkRow[64];
+  std::snprintf(wkRow, sizeof wkRow, "    WK%10d%10d", 10, need.first);
+  std::snprintf(iwkRow, sizeof iwkRow, "   IWK%10d%10d", 20, need.second);
+  ClearTrace();
+  a.info = 0;
+  a.Call();
+  EXPECT_EQ(TraceText(), std::string("\r\n  DIMENSIONED SIZE OF WK OR IWK IS TOO SMALL\r\n\r\n"
+                                     "  ARRAY  DIMENSIONED  REQUIRED\r\n") +
+                             wkRow + "\r\n" + iwkRow +
+                             "\r\n\r\n              <<DISASTER ERROR>>\r\n"
+                             "            OPTIMIZATION TERMINATED\r\n");
+}
+
+// -------------------------------------------------------------------- trace
+
+TEST_F(MinloConstrainedTest, FirstContinuationListsTheConstraintsAndWarnsOfLargeOnes) {
+  Problem large{[](const float* x, float* g) {
+                  if (g) g[0] = 12.5f - x[0], g[1] = -0.25f;
+                  return double(x[0]) * x[0];
+                },
+                {}};
+  for (int iprint : {1, 4}) {
+    SCOPED_TRACE(iprint);
+    ClearTrace();
+    MinloArgs a(1, 2, 2000, 200);
+    a.method = 3;
+    a.iprint = iprint;
+    a.SetBox({2}, -20, 20);
+    a.Call();
+    a.obj = static_cast<float>(large.eval(a.x.data(), a.g.data()));
+    a.Call();
+    std::string text = TraceText();
+    const std::string listing =
+        "  OBJ =   4.00000E+00\r\n\r\n  CONSTRAINT VALUES (G-VECTOR)\r\n"
+        "     1)   1.05000E+01  -2.50000E-01\r\n";
+    EXPECT_NE(text.find(listing), std::string::npos);
+    EXPECT_EQ(text.find("WARNING") != std::string::npos, iprint >= 4);
+  }
+}
+
+// ------------------------------------------------------------- hidden state
+
+TEST_F(MinloConstrainedTest, InterleavedAndCopiedRunsFollowTheSameDesigns) {
+  const std::vector<ConstrainedCase> cases = Cases();
+  const Problem& p = cases[3].problem;
+  for (int method : {1, 2, 3}) {
+    SCOPED_TRACE(method);
+    MinloArgs alone = RosenSuzukiArgs(method);
+    Outcome reference = Drive(alone, p);
+
+    // Copies of WK, IWK, RPRM and IPRM after every return, the old ones
+    // poisoned.
+    MinloArgs copied = RosenSuzukiArgs(method);
+    Outcome viaCopies = Drive(copied, p, 50000, [](MinloArgs& r) {
+      auto move = [](auto& v, auto poison) {
+        std::remove_reference_t<decltype(v)> fresh(v.size());
+        for (size_t k = 0; k < v.size(); ++k) fresh[k] = v[k];
+        for (auto& e : v) e = poison;
+        v.swap(fresh);
+      };
+      move(r.wk, std::numeric_limits<float>::quiet_NaN());
+      move(r.iwk, -1);
+      move(r.rprm, std::numeric_limits<float>::quiet_NaN());
+      move(r.iprm, -1);
+    });
+    EXPECT_EQ(Designs(viaCopies), Designs(reference));
+
+    // Interleaved with a run of another method on other arrays.
+    MinloArgs a = RosenSuzukiArgs(method), b = RosenSuzukiArgs(method == 3 ? 1 : method + 1);
+    MinloArgs bAlone = RosenSuzukiArgs(method == 3 ? 1 : method + 1);
+    Outcome otherReference = Drive(bAlone, p);
+    std::vector<std::vector<float>> xa, xb;
+    bool aDone = false, bDone = false;
+    while (!aDone || !bDone) {
+      for (auto [args, xs, done] : {std::tie(a, xa, aDone), std::tie(b, xb, bDone)}) {
+        if (done) continue;
+        args.Call();
+        xs.push_back(args.X());
+        done = args.info == 0;
+        if (args.info == 1) args.obj = static_cast<float>(p.eval(args.x.data(), args.g.data()));
+      }
+    }
+    EXPECT_EQ(xa, Designs(reference));
+    EXPECT_EQ(xb, Designs(otherReference));
+
+    // A start call in the middle of the run begins afresh.
+    MinloArgs mid = RosenSuzukiArgs(method);
+    Drive(mid, p, 17);
+    ASSERT_NE(mid.info, 0);
+    MinloArgs fresh = RosenSuzukiArgs(method);
+    fresh.x = mid.x;
+    fresh.rprm = mid.rprm;
+    fresh.iprm = mid.iprm;
+    EXPECT_EQ(Designs(Drive(mid, p)), Designs(Drive(fresh, p)));
+  }
+}
+
+// --------------------------------------------------------------- robustness
+
+TEST_F(MinloConstrainedTest, NoDesignVariablesEndsAtTheFirstContinuation) {
+  MinloArgs a(0, 2, 100, 100);
+  a.method = 2;
+  a.Call();
+  ASSERT_EQ(a.info, 1);
+  a.obj = 1, a.g[0] = 0.5f, a.g[1] = -1;
+  a.Call();
+  EXPECT_EQ(a.info, 0);
+  EXPECT_EQ(a.iprm[17], 0);
+  EXPECT_EQ(a.iprm[18], 0);
+  EXPECT_TRUE(a.SentinelsIntact());
+}
+
+TEST_F(MinloConstrainedTest, ConstraintsThatAreNotFiniteNeverReachX) {
+  // G is not a number beyond x1 = 0.9 and infinite beyond x2 = 0.9, around
+  // the way from the infeasible start to (0.5, 0.5).
+  Problem holes{[](const float* x, float* g) {
+                  if (g) {
+                    g[0] = x[0] > 0.9f ? std::nanf("") : static_cast<float>(1.0 - x[0] - x[1]);
+                    if (x[1] > 0.9f) g[0] = INFINITY;
+                  }
+                  return double(x[0]) * x[0] + double(x[1]) * x[1];
+                },
+                {}};
+  for (int method : {1, 2, 3}) {
+    SCOPED_TRACE(method);
+    MinloArgs a = ArgsFor(Cases()[1], method);
+    bool finite = true;
+    Outcome out = Drive(a, holes, 50000, [&](MinloArgs& r) {
+      for (int i = 0; i < 2; ++i) finite = finite && std::isfinite(r.x[i]);
+    });
+    EXPECT_TRUE(finite);
+    EXPECT_EQ(out.last().info, 0);
+    EXPECT_TRUE(std::isfinite(a.g[0]));
+    EXPECT_NEAR(a.x[0], 0.5, 0.02);
+    EXPECT_NEAR(a.x[1], 0.5, 0.02);
+  }
+}
+
+TEST_F(MinloConstrainedTest, UserGradientsComeThroughTheExchangeArea) {
+  for (int method : {1, 2, 3}) {
+    SCOPED_TRACE(method);
+    MinloArgs a = ArgsFor(Cases()[5], method);
+    a.iprint = 1;
+    ClearTrace();
+    Outcome out = Drive(a, Cases()[5].problem);
+    EXPECT_GT(out.Count(2), 0);
+    // Without probes, every INFO 1 return is a trial of a search.
+    EXPECT_NE(TraceText().find("  GRADIENT CALLS =" + test::Width(out.Count(2), 8) + "\r\n"),
+              std::string::npos);
+    // On an INFO 2 return X, OBJ and G belong together.
+    for (const auto& r : out.returns) {
+      if (r.info != 2) continue;
+      std::vector<float> g(3);
+      EXPECT_FLOAT_EQ(r.obj, static_cast<float>(RosenSuzuki(r.x.data(), g.data())));
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kadon

@@ -11,6 +11,7 @@
 
 #include "optimizer/linesearch.h"
 #include "optimizer/method.h"
+#include "optimizer/qp.h"
 #include "optimizer/state.h"
 
 namespace kadon::minlo {
@@ -246,6 +247,94 @@ TEST(MinloLineSearch, FailsWhenNoStepLowersTheValue) {
   Search(phi, -1, 1, 100, SearchMode::kAccurate, &evals, &failed);
   EXPECT_TRUE(failed);
   EXPECT_LE(evals, kMaxEvaluations);
+}
+
+
+// --------------------------------------------------------------- sub-problems
+
+QpProblem Box(int n, double lo, double hi) {
+  QpProblem p;
+  p.n = n;
+  p.h.assign(n * n, 0.0);
+  p.c.assign(n, 0.0);
+  p.lo.assign(n, lo);
+  p.hi.assign(n, hi);
+  return p;
+}
+
+TEST(MinloSubProblem, QuadraticProgrammesWorkedByHand) {
+  // min (z1 - 2)^2 + (z2 - 2)^2 = 1/2 z'(2I)z - (4, 4)z + 8 within z <= 1:
+  // both bounds bind at (1, 1).
+  QpProblem p = Box(2, -10, 1);
+  p.h = {2, 0, 0, 2};
+  p.c = {-4, -4};
+  QpResult r = SolveQp(p, {0, 0});
+  ASSERT_EQ(r.status, QpStatus::kOptimal);
+  EXPECT_NEAR(r.z[0], 1, 1e-12);
+  EXPECT_NEAR(r.z[1], 1, 1e-12);
+  // min z1^2 + z2^2 with 1 - z1 - z2 <= 0: (0.5, 0.5), multiplier 1, from
+  // a feasible start (2, 0).
+  QpProblem q = Box(2, -INFINITY, INFINITY);
+  q.h = {2, 0, 0, 2};
+  q.a = {-1, -1};
+  q.b = {-1};
+  r = SolveQp(q, {2, 0});
+  ASSERT_EQ(r.status, QpStatus::kOptimal);
+  EXPECT_NEAR(r.z[0], 0.5, 1e-12);
+  EXPECT_NEAR(r.z[1], 0.5, 1e-12);
+  EXPECT_NEAR(r.lambda[0], 1, 1e-12);
+  // The same with a constraint that does not bind: its multiplier is 0.
+  q.a = {-1, -1, 1, 0};
+  q.b = {-1, 5};
+  r = SolveQp(q, {2, 0});
+  EXPECT_NEAR(r.lambda[1], 0, 1e-12);
+}
+
+TEST(MinloSubProblem, LinearProgrammeWithAVanishingProximalTermEndsOnTheVertex) {
+  // max z1 + z2 with z1 + 2 z2 <= 4, 3 z1 + z2 <= 6, z >= 0: the vertex
+  // (1.6, 1.2), worked by hand.
+  QpProblem p = Box(2, 0, INFINITY);
+  p.h = {1e-9, 0, 0, 1e-9};
+  p.c = {-1, -1};
+  p.a = {1, 2, 3, 1};
+  p.b = {4, 6};
+  QpResult r = SolveQp(p, {0, 0});
+  ASSERT_EQ(r.status, QpStatus::kOptimal);
+  EXPECT_NEAR(r.z[0], 1.6, 1e-6);
+  EXPECT_NEAR(r.z[1], 1.2, 1e-6);
+  // Multipliers 0.4 and 0.2: (1, 1) = 0.4 (1, 2) + 0.2 (3, 1).
+  EXPECT_NEAR(r.lambda[0], 0.4, 1e-6);
+  EXPECT_NEAR(r.lambda[1], 0.2, 1e-6);
+}
+
+TEST(MinloSubProblem, EveryRunEndsAndStaysFeasible) {
+  // Many constraints through one point (degenerate): the solver ends with a
+  // feasible point, never loops.
+  const int n = 3, rows = 40;
+  QpProblem p = Box(n, -1, 1);
+  for (int i = 0; i < n; ++i) p.h[i * n + i] = 1;
+  p.c = {-5, -3, -4};
+  for (int k = 0; k < rows; ++k) {
+    double a0 = std::cos(k), a1 = std::sin(k), a2 = 1;
+    p.a.insert(p.a.end(), {a0, a1, a2});
+    p.b.push_back(0);
+  }
+  QpResult r = SolveQp(p, {0, 0, 0});
+  EXPECT_LE(r.steps, 5 * (n + rows + 2 * n) + 50);
+  for (int k = 0; k < rows; ++k) {
+    double v = p.a[k * n] * r.z[0] + p.a[k * n + 1] * r.z[1] + p.a[k * n + 2] * r.z[2];
+    EXPECT_LE(v, 1e-9);
+  }
+  for (int i = 0; i < n; ++i) EXPECT_LE(std::fabs(r.z[i]), 1 + 1e-12);
+}
+
+TEST(MinloSubProblem, LinearSystemsAndSingularity) {
+  std::vector<double> m = {0, 2, 1, 1}, r = {4, 3};  // needs a row exchange
+  ASSERT_TRUE(SolveLinear(m, r, 2));
+  EXPECT_NEAR(r[0], 1, 1e-15);
+  EXPECT_NEAR(r[1], 2, 1e-15);
+  std::vector<double> s = {1, 2, 2, 4}, t = {1, 2};
+  EXPECT_FALSE(SolveLinear(s, t, 2));
 }
 
 }  // namespace
