@@ -293,51 +293,69 @@ bool InitialStrutPass(AnalysisRun& run) {
 RunOutcome RunAnalysis(RunWindow& window, const std::string& inputPath,
                        const RunOptions& options) {
   RunContext ctx;
-  AnalysisRun run(ctx, &window);
+  return RunAnalysisOn(ctx, &window, inputPath, options);
+}
+
+RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& inputPath,
+                         const RunOptions& options) {
+  const bool whole = options.Scope == RunScope::Whole;
+  AnalysisRun run(ctx, window);
   if (options.AdjustCalls) options.AdjustCalls(run.Calls);
   auto clock = options.Clock ? options.Clock : [] { return SecondsSinceMidnight(); };
   RunOutcome refused{true, ctx.UnitSystem};
 
-  window.ShowRun();
+  if (window != nullptr) window->ShowRun();
   run.Converged = true;
   const float start = static_cast<float>(clock());
 
-  // The input must open before any run file is made.
-  ctx.Hooks.MessageTextChanged = [&window](const std::string& text) {
-    window.SetMessageText(text);
-  };
-  {
+  if (window != nullptr) {
+    ctx.Hooks.MessageTextChanged = [window](const std::string& text) {
+      window->SetMessageText(text);
+    };
+  }
+  if (whole) {
+    // The input must open before any run file is made.
     TextReader probe;
     if (!probe.Open(inputPath)) {
       RefuseRun(ctx, "Cannot open input file " + inputPath);
       return refused;
     }
-  }
-  std::string failed;
-  if (!CreateRunFiles(inputPath, run.Files, failed)) {
-    RefuseRun(ctx, "Cannot create run file " + failed);
-    return refused;
-  }
-
-  ctx.Hooks.ShowInputTitle = [&window](RunContext& c) {
-    std::string file = c.InputFilePath, project = c.ProjectTitle;
-    for (std::string* s : {&file, &project}) {
-      for (char& ch : *s) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-      }
+    probe.Close();
+    std::string failed;
+    if (!CreateRunFiles(inputPath, run.Files, failed)) {
+      RefuseRun(ctx, "Cannot create run file " + failed);
+      return refused;
     }
-    window.SetFileText(file);
-    window.SetProjectText(project);
-  };
-  ctx.Hooks.WaitWhilePaused = [&run](RunContext&) { Call(run.Calls.WaitWhilePaused, run); };
-  ctx.Hooks.WriteGraphicHeader = [&run](RunContext&) { Call(run.Calls.WriteGraphicHeader, run); };
-  SetIterationDisplay([&window](const std::string& it, const std::string& err) {
-    window.SetIterationTexts(it, err);
-  });
+    ctx.Hooks.WaitWhilePaused = [&run](RunContext&) { Call(run.Calls.WaitWhilePaused, run); };
+    ctx.Hooks.WriteGraphicHeader = [&run](RunContext&) {
+      Call(run.Calls.WriteGraphicHeader, run);
+    };
+  }
+  if (window != nullptr) {
+    ctx.Hooks.ShowInputTitle = [window](RunContext& c) {
+      std::string file = c.InputFilePath, project = c.ProjectTitle;
+      for (std::string* s : {&file, &project}) {
+        for (char& ch : *s) {
+          if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        }
+      }
+      window->SetFileText(file);
+      window->SetProjectText(project);
+    };
+    SetIterationDisplay([window](const std::string& it, const std::string& err) {
+      window->SetIterationTexts(it, err);
+    });
+  }
+  // The window's display of the iterations ends with this run.
+  struct DisplayEnd {
+    bool active;
+    ~DisplayEnd() {
+      if (active) SetIterationDisplay({});
+    }
+  } displayEnd{window != nullptr};
 
   if (!StartAnalysisRun(ctx, inputPath)) {
     run.Files.Close();
-    SetIterationDisplay({});
     refused.UnitSystem = ctx.UnitSystem;
     return refused;
   }
@@ -349,19 +367,23 @@ RunOutcome RunAnalysis(RunWindow& window, const std::string& inputPath,
   while (Upper3(InputLine) != "END") {
     ClearStepFlags(ctx);
     const int cursor = ctx.StepCursor;
-    if (run.Calls.ReadStep && !run.Calls.ReadStep(run)) break;
+    if (run.Calls.ReadStep && !run.Calls.ReadStep(run)) ctx.Refused = true;
     if (ctx.Refused) break;
     // A step that read nothing would be read for ever.
     if (ctx.StepCursor == cursor) {
       RefuseRun(ctx, "STEP DATA : CANNOT READ THE STEPS OF " + inputPath);
       break;
     }
-    window.SetStepNoText(StepNumberText(ctx.Counts.CurrentStep));
-    window.SetStepNameText(ctx.StepName);
-    if (ctx.InitialStrutLoadFlag == 1 && !InitialStrutPass(run)) break;
-    if (!AnalyseStep(run)) break;
+    if (whole) {
+      if (window != nullptr) {
+        window->SetStepNoText(StepNumberText(ctx.Counts.CurrentStep));
+        window->SetStepNameText(ctx.StepName);
+      }
+      if (ctx.InitialStrutLoadFlag == 1 && !InitialStrutPass(run)) break;
+      if (!AnalyseStep(run)) break;
+    }
+    if (options.AfterStep) options.AfterStep(ctx);
   }
-  SetIterationDisplay({});
   if (ctx.Refused) {
     run.Files.Close();
     CloseRunFiles(ctx);
@@ -369,11 +391,13 @@ RunOutcome RunAnalysis(RunWindow& window, const std::string& inputPath,
     return refused;
   }
 
-  float seconds = static_cast<float>(clock()) - start;
-  if (seconds < 0) seconds += 86400;
-  WriteEndBlock(run, seconds);
-  Call(run.Calls.WriteRunSummary, run);
-  Call(run.Calls.WriteResultEnds, run);
+  if (whole) {
+    float seconds = static_cast<float>(clock()) - start;
+    if (seconds < 0) seconds += 86400;
+    WriteEndBlock(run, seconds);
+    Call(run.Calls.WriteRunSummary, run);
+    Call(run.Calls.WriteResultEnds, run);
+  }
   CloseRunFiles(ctx);
   run.Files.Close();
   if (options.Finished) options.Finished(ctx);

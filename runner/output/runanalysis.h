@@ -100,8 +100,22 @@ public:
   StepCalls Calls = DefaultStepCalls();
 };
 
+// How much of the run RunAnalysisOn carries out.
+enum class RunScope {
+  // The whole analysis run with its result files and end block.
+  Whole,
+  // The start of the run and the step loop with every step read and its
+  // commands carried out, but not analysed; no result files, no end block,
+  // nothing shown (how the tests of the input side run a model).
+  StepsReadOnly,
+};
+
 // The settings of a run that tests replace.
 struct RunOptions {
+  RunScope Scope = RunScope::Whole;
+  // Sees the run after each step: after its analysis, or after its commands
+  // when the steps are only read.
+  std::function<void(RunContext&)> AfterStep;
   // Seconds since midnight, for the total solution time; the system clock
   // when empty.
   std::function<double()> Clock;
@@ -117,6 +131,9 @@ struct RunOptions {
 // asked for in the window is obeyed at the run's wait points.
 RunOutcome RunAnalysis(RunWindow& window, const std::string& inputPath,
                        const RunOptions& options = {});
+// The same run on a context the caller keeps; `window` may be null.
+RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& inputPath,
+                         const RunOptions& options = {});
 
 // One construction step (see the file comment). False when the run was
 // refused.

@@ -11,7 +11,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/input/listing.h"
-#include "runner/input/stepreader.h"
+#include "runner/output/runanalysis.h"
 
 #ifndef KADON_TEST_DATA
 #define KADON_TEST_DATA "tests/data"
@@ -99,12 +99,11 @@ bool RunDriver::RunSteps(const std::function<void(RunContext&)>& afterStep) {
   SetFixedClock(2024, 3, 5, 14, 7, 9);
   if (ctx_) CloseRunFiles(*ctx_);
   ctx_ = std::make_unique<RunContext>();
-  bool ok = StartAnalysisRun(*ctx_, input_, RunStage::Complete);
-  while (ok && InputLine.compare(0, 3, "END") != 0) {
-    ClearStepFlags(*ctx_);
-    ok = ReadStep(*ctx_);
-    if (ok && afterStep) afterStep(*ctx_);
-  }
+  // The runner's own start and step loop, the steps read but not analysed.
+  RunOptions options;
+  options.Scope = RunScope::StepsReadOnly;
+  options.AfterStep = afterStep;
+  const bool ok = !RunAnalysisOn(*ctx_, nullptr, input_, options).Refused;
   CloseRunFiles(*ctx_);
   ClearFixedClock();
   return ok;
