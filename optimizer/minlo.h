@@ -22,7 +22,9 @@
 //                   IPRINT >= 1 (< 0 becomes 1; >= 4 with constraints becomes
 //                   3; >= 3 without constraints becomes 2).
 //   IPRINT  in/out  report level in the trace file, 0 = none; above 7 is set
-//                   to 7 by the start call.
+//                   to 7 by the start call. 1: control block, initial values
+//                   and final report; 2: also the parameters and one line
+//                   per iteration; 3 and more: also X at every iteration.
 //   NDV     in      number of design variables (0 allowed: the run ends at
 //                   the first continuation).
 //   NCON    in      number of constraints; 0 or less = bounds only.
@@ -56,7 +58,8 @@
 //                   that the default never ends a run with code 3), 7 IGMAX 0,
 //                   8 JTMAX 50, 9 ITRMST 2, 10-20 0. Outputs: IPRM(18) the
 //                   error code, IPRM(19) the iteration mark.
-//   WK      work    NRWK reals; WK(1..NDV) is the gradient exchange area.
+//   WK      work    NRWK reals; WK(1..NDV), with constraints WK(1..(NCON +
+//                   1) NDV), is the gradient exchange area (see Gradients).
 //   NRWK    in      dimension of WK.
 //   IWK     work    NRIWK integers.
 //   NRIWK   in      dimension of IWK.
@@ -89,8 +92,10 @@
 // same way against DELSTR, DABSTR and ITRMST. With constraints a count only
 // grows at a design that violates no constraint by more than CTMIN. ITMAX
 // caps every method. A method also ends when it can no longer reduce the
-// objective from the best design (zero projected gradient, or no decrease
-// along the steepest usable direction).
+// objective (zero projected gradient, or no decrease along the steepest
+// usable direction); with constraints only at a design that violates none by
+// more than CTMIN: at any other design the method starts afresh and the run
+// goes on, to ITMAX at worst.
 //
 // Gradients. With IPRM(1) = 0 each gradient is a sweep of forward
 // differences, one variable at a time in the order 1 to NDV (NDV returns

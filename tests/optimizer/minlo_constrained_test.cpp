@@ -457,6 +457,17 @@ TEST_F(MinloConstrainedTest, ConstraintsThatAreNotFiniteNeverReachX) {
   }
 }
 
+TEST_F(MinloConstrainedTest, ConstraintNotFiniteAtTheStartEndsTheRunThere) {
+  MinloArgs a = ArgsFor(Cases()[0], 3);
+  a.Call();
+  a.obj = 4;
+  a.g[0] = std::numeric_limits<float>::quiet_NaN();
+  a.Call();
+  EXPECT_EQ(a.info, 0);
+  EXPECT_EQ(a.iprm[17], 0);
+  EXPECT_EQ(a.X(), (std::vector<float>{2, 0}));
+}
+
 TEST_F(MinloConstrainedTest, UserGradientsComeThroughTheExchangeArea) {
   for (int method : {1, 2, 3}) {
     SCOPED_TRACE(method);

@@ -2,10 +2,12 @@
 // the reverse-communication protocol, the state kept only in the caller's
 // arrays, and the handling of bad input. The library is loaded with dlopen.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -660,6 +662,22 @@ TEST_F(MinloTest, TraceFileIsOpenOnlyDuringACallAndAppendedTo) {
   EXPECT_EQ(second.substr(0, first.size()), first);
   EXPECT_EQ(second.substr(first.size()),
             ControlBlock("       2", "       5", "       0", "       1", "       0", false, false));
+}
+
+TEST_F(MinloTest, TraceFileThatCannotBeOpenedChangesNothing) {
+  MinloArgs a = RosenbrockArgs(0);
+  a.iprint = 3;
+  Outcome reference = Drive(a, Plain(Rosenbrock));
+  ASSERT_NE(TraceText(), "");
+  // A folder in the way of the trace file: every open fails.
+  ASSERT_EQ(std::remove((folder() + "/minlo.txt").c_str()), 0);
+  ASSERT_EQ(mkdir((folder() + "/minlo.txt").c_str(), 0755), 0);
+  MinloArgs b = RosenbrockArgs(0);
+  b.iprint = 3;
+  Outcome blocked = Drive(b, Plain(Rosenbrock));
+  EXPECT_EQ(Designs(blocked), Designs(reference));
+  EXPECT_EQ(b.obj, a.obj);
+  rmdir((folder() + "/minlo.txt").c_str());
 }
 
 // ------------------------------------------------------------ decisions
