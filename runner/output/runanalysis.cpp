@@ -214,7 +214,10 @@ StepScreen StepScreenOfRun(const RunContext& c, const MeasuredSets* measured) {
 bool AnalyseStep(AnalysisRun& run) {
   RunContext& c = run.Ctx;
   const StepCalls& k = run.Calls;
-  if (k.PrepareStep && !k.PrepareStep(run)) return false;
+  if (k.PrepareStep && !k.PrepareStep(run)) {
+    c.Refused = true;
+    return false;
+  }
   Call(k.IterateStep, run);
   Call(k.ComputeNetPressure, run);
   AdjustElementShear(c);

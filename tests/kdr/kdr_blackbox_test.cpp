@@ -142,6 +142,25 @@ TEST(KdrRun, NotConvergedStepsLeaveTheWarningBlock) {
                                std::regex(" TOTAL SOLUTION TIME = +[0-9.]+ SEC")));
 }
 
+TEST(KdrRun, WarningsOfAConvergedRunStayOutOfTheEndBlock) {
+  KdrJob job;
+  const std::string model = job.ModelFromFixture("small.dat");
+  // ITERATION 30 is out of range: a warning, and the run still converges.
+  std::string text = ReadBytes(model);
+  const std::string at = "      EXCAVATION 2\r\n";
+  text.replace(text.find(at), at.size(), "      ITERATION 30 0.01\r\n" + at);
+  std::ofstream(model, std::ios::binary | std::ios::trunc) << text;
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> lines = ReadLines(Base(model) + ".out");
+  EXPECT_TRUE(Contains(lines, " ***** WARNING IN WARNING : RANGE OF PARAMETER ITERATION DATA"));
+  EXPECT_FALSE(Contains(lines, "WARNING !"));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_NE(lines[lines.size() - 5], "WARNING : RANGE OF PARAMETER ITERATION DATA");
+  EXPECT_EQ(lines[lines.size() - 4], "");
+  EXPECT_EQ(lines[lines.size() - 3], "");
+}
+
 TEST(KdrRun, RefusedRunsEndWithStatusOne) {
   struct Case {
     const char* fixture;
@@ -218,6 +237,32 @@ bool ColourNear(const QImage& img, double xmm, double ymm, QColor want) {
   return false;
 }
 
+TEST(KdrRun, StepScreensOfASmallStruttedWall) {
+  KdrJob job;
+  const std::string snaps = job.Home() + "/snapshots";
+  std::filesystem::create_directories(snaps);
+  job.SnapshotsTo(snaps);
+  const std::string model = job.ModelFromFixture("small.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  // Two steps, no pass: two pictures.
+  EXPECT_TRUE(std::filesystem::exists(snaps + "/kdr-pctPlot-0001.png"));
+  EXPECT_TRUE(std::filesystem::exists(snaps + "/kdr-pctPlot-0002.png"));
+  EXPECT_FALSE(std::filesystem::exists(snaps + "/kdr-pctPlot-0003.png"));
+  const QImage step2(QString::fromStdString(snaps + "/kdr-pctPlot-0002.png"));
+  ASSERT_FALSE(step2.isNull());
+  // The wall is 8 m deep: an upper panel shows depth d at page y 9.6 +
+  // 5.85 d. The upper right panel's wall (x = 71.625 mm) at 0.5 m, where
+  // the displacement curve stands off the wall; the strut at 1 m (y = 15.45)
+  // in colour 4, 0.1 Wd = 0.08 of the page width (7.64 mm) left of the wall
+  // in the upper left panel (x = 23.875 - 7.64).
+  EXPECT_TRUE(ColourNear(step2, 71.625, 9.6 + 5.85 * 0.5, QColor(0, 0, 255)));
+  EXPECT_TRUE(ColourNear(step2, 23.875 - 7.64, 15.45, QColor(128, 0, 0)));
+  EXPECT_TRUE(ColourNear(step2, 0, 90, QColor(0, 128, 0)));
+  EXPECT_TRUE(ColourNear(step2, 61.693, 61, QColor(255, 255, 255)));
+  EXPECT_EQ(PixelAt(step2, 85, 118), QColor(0, 0, 0));
+}
+
 TEST(KdrRun, TheExampleJob) {
   KdrJob job;
   const std::string snaps = job.Home() + "/snapshots";
@@ -256,6 +301,9 @@ TEST(KdrRun, TheExampleJob) {
   EXPECT_EQ(strut, block + 2);
   EXPECT_LT(block, step3);
   EXPECT_LT(step3, lines.size());
+  // The strut is in place from then on: step 2's own resultants list it.
+  const size_t ownResultants = find("RESULTANTS OF PRESSURE", block);
+  EXPECT_LT(find("(ST 1)", ownResultants), step3);
 
   // One step screen per analysed step: 1, -2, 2, 3.
   std::vector<std::string> pngs;
@@ -273,11 +321,10 @@ TEST(KdrRun, TheExampleJob) {
   EXPECT_TRUE(ColourNear(last, 20, 60, QColor(0, 128, 0)));
   EXPECT_TRUE(ColourNear(last, 39.155, 61, QColor(255, 255, 255)));
   EXPECT_EQ(PixelAt(last, 80, 66), QColor(0, 0, 0));
-  // The wall of the shear panel at xc = 0.25 (23.875 mm), 1 m below the top
-  // of a 10 m wall: page y = 69.6 + 46.8 / 10 = 74.28 mm, where the shear
-  // curve stands off the wall.
-  EXPECT_TRUE(ColourNear(last, 23.875, 66 + 9.6 * 0.1, QColor(0, 0, 255)) ||
-              ColourNear(last, 23.875, 74.28, QColor(0, 0, 255)));
+  // The wall of the displacement panel (xc = 0.75: x = 71.625 mm) 5 m below
+  // the top of the 10 m wall (y = 9.6 + 5 * 4.68 = 33.0 mm), where the
+  // displacement curve stands well off the wall.
+  EXPECT_TRUE(ColourNear(last, 71.625, 33.0, QColor(0, 0, 255)));
   // A built strut (colour 4) at 1.5 m in the pressure panel: page y =
   // 9.6 + 1.5 * 4.68 = 16.62, 0.1 Wd = 0.08 left of the wall: x = 16.235.
   EXPECT_TRUE(ColourNear(last, 16.235, 16.62, QColor(128, 0, 0)));

@@ -481,7 +481,9 @@ TEST(RunAnalysis, EveryStepIsDrawnAndWaitedForAndTheWindowFollows) {
   EXPECT_EQ(run.window.texts["file"], upper);
   // The title is shown before the model is read; the step screen shows it.
   EXPECT_EQ(run.window.texts["project"], "");
-  EXPECT_FALSE(run.window.texts["iteration"].empty());
+  // Every step's first iteration shows 1 and the starting change 1000.
+  ASSERT_FALSE(run.window.iterations.empty());
+  EXPECT_EQ(run.window.iterations.front(), "1 1000");
 }
 
 TEST(RunAnalysis, TheStepScreenOfEveryAnalysedStepIsFinished) {

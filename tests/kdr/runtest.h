@@ -119,6 +119,7 @@ public:
   void SetIterationTexts(const std::string& i, const std::string& e) override {
     texts["iteration"] = i;
     texts["error"] = e;
+    iterations.push_back(i + " " + e);
   }
   void SetMessageText(const std::string& t) override { texts["messages"] = t; }
   clsplot1& Plot() override { return plot; }
@@ -128,6 +129,7 @@ public:
   clsplot1 plot;
   std::map<std::string, std::string> texts;
   std::vector<std::string> steps;
+  std::vector<std::string> iterations;  // "count error" of every iteration shown
   int shown = 0;
   int navigationDisabled = 0;
   int drawings = 0;
