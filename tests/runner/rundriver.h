@@ -2,9 +2,9 @@
 // copy of a model file in a fresh temporary folder and leaves the listing,
 // the trace, the logged message boxes and the run's state for the test.
 //
-// Until the runner's own run control exists, this is how the tests run the
-// runner: copy the model (the run rewrites its input), run the run order as
-// far as it is built, then read the files and tables.
+// The tests of the input side run the runner through it: copy the model
+// (the run rewrites its input), run the runner's own start and step loop
+// (RunAnalysisOn) as far as the test needs, then read the files and tables.
 #ifndef KADON_TESTS_RUNNER_RUNDRIVER_H
 #define KADON_TESTS_RUNNER_RUNDRIVER_H
 
