@@ -301,6 +301,7 @@ TEST(KdrRun, TheExampleJob) {
   EXPECT_EQ(strut, block + 2);
   EXPECT_LT(block, step3);
   EXPECT_LT(step3, lines.size());
+  EXPECT_FALSE(Contains(lines, "WARNING !")) << "every step of the example converges";
   // The strut is in place from then on: step 2's own resultants list it.
   const size_t ownResultants = find("RESULTANTS OF PRESSURE", block);
   EXPECT_LT(find("(ST 1)", ownResultants), step3);
