@@ -544,7 +544,7 @@ Action MeritOnValue(RunState& s, Context& ctx, double f) {
 
 // Fletcher-Reeves direction while no constraint is active (as the method
 // without constraints does it).
-void ConjugateDirection(RunState& s, const Context& ctx) {
+void ConjugateDirection(RunState& s, const Context& ctx, bool sameActive) {
   const int n = ctx.n;
   bool changed = false;
   int nFree = 0;
@@ -557,7 +557,7 @@ void ConjugateDirection(RunState& s, const Context& ctx) {
     s.blocked[i] = held;
     if (!held) ++nFree, gg += gy * gy;
   }
-  bool restart = s.sinceRestart == 0 || changed || s.sinceRestart >= nFree;
+  bool restart = s.sinceRestart == 0 || changed || !sameActive || s.sinceRestart >= nFree;
   double ggPrev = 0, cross = 0;
   if (!restart) {
     for (int i = 0; i < n; ++i) {
@@ -591,15 +591,66 @@ std::vector<double> PathDirection(const RunState& s, int n) {
 
 Action FeasibleSearchTrial(RunState& s, Context& ctx, SearchStep step);
 
-Action MmfdFeasibleStep(RunState& s, Context& ctx) {
+// The part of v (scaled) tangent to the constraints in rows at x.
+std::vector<double> Tangential(const RunState& s, const Context& ctx, const std::vector<int>& rows,
+                               std::vector<double> v) {
+  const int n = ctx.n;
+  const int k = static_cast<int>(rows.size());
+  if (k == 0) return v;
+  std::vector<double> m(static_cast<size_t>(k) * k, 0.0), r(k, 0.0);
+  double trace = 0;
+  for (int a = 0; a < k; ++a) {
+    for (int b = 0; b < k; ++b) {
+      double sum = 0;
+      for (int i = 0; i < n; ++i) sum += Ny(s, n, rows[a], i) * Ny(s, n, rows[b], i);
+      m[static_cast<size_t>(a) * k + b] = sum;
+    }
+    trace += m[static_cast<size_t>(a) * k + a];
+    for (int i = 0; i < n; ++i) r[a] += Ny(s, n, rows[a], i) * v[i];
+  }
+  for (int a = 0; a < k; ++a) m[static_cast<size_t>(a) * k + a] += 1e-10 * trace;
+  if (!(trace > 0) || !SolveLinear(m, r, k)) return v;
+  for (int i = 0; i < n; ++i) {
+    for (int a = 0; a < k; ++a) v[i] -= Ny(s, n, rows[a], i) * r[a];
+  }
+  return v;
+}
+
+Action MmfdFeasibleStep(RunState& s, Context& ctx, bool sameActive) {
   const int n = ctx.n;
   const std::vector<int> rows = ActiveRows(s, ctx);
   if (rows.empty()) {
-    ConjugateDirection(s, ctx);
+    ConjugateDirection(s, ctx, sameActive);
   } else {
+    // The projected steepest descent; while the active set stays the same,
+    // made conjugate (Fletcher-Reeves) to the last direction carried onto
+    // the current tangent.
+    const std::vector<double> dPrev = s.d;
     ProjectedDirection(s, ctx, rows);
-    s.steepest = 1;
-    s.sinceRestart = 0;  // conjugacy does not survive the projection
+    std::vector<int> binding;
+    for (int j : rows) {
+      if (s.lam[j] > 0) binding.push_back(j);
+    }
+    double pg = 0;
+    for (int i = 0; i < n; ++i) pg += s.d[i] * s.d[i];
+    const int freeDims = n - static_cast<int>(binding.size());
+    bool conjugate = sameActive && s.sinceRestart >= 1 && s.sinceRestart < freeDims &&
+                     s.normPrev > 0 && pg > 0;
+    if (conjugate) {
+      const std::vector<double> carried = Tangential(s, ctx, binding, dPrev);
+      const double beta = pg / s.normPrev;
+      std::vector<double> d(n);
+      double slope = 0;
+      for (int i = 0; i < n; ++i) {
+        d[i] = s.d[i] + beta * carried[i];
+        slope += Gy(s, i) * d[i];
+      }
+      conjugate = slope < 0 && std::isfinite(slope);
+      if (conjugate) s.d = d;
+    }
+    s.steepest = conjugate ? 0 : 1;
+    s.sinceRestart = conjugate ? s.sinceRestart + 1 : 1;
+    s.normPrev = pg;
   }
   std::vector<double> gy(n);
   for (int i = 0; i < n; ++i) gy[i] = Gy(s, i);
@@ -620,7 +671,9 @@ Action MmfdFeasibleStep(RunState& s, Context& ctx) {
     for (int i = 0; i < n; ++i) rate += s.jac[static_cast<size_t>(j) * n + i] * p[i];
     if (rate > 0) a1 = std::min(a1, -s.gv[j] / rate);
   }
-  StartSearch(s.ls, s.f, s0, a1, amax, SearchMode::kAccurate);
+  // The search weighs each feasible trial by the merit, so that it does not
+  // buy objective with violations inside the tolerance CTMIN.
+  StartSearch(s.ls, Merit(s, s.f, s.gv), s0, a1, amax, SearchMode::kAccurate);
   s.xTrial = s.x;
   s.gTrial = s.gv;
   s.fTrial = s.f;
@@ -638,7 +691,7 @@ Action FeasibleSearchDone(RunState& s, Context& ctx) {
 Action FeasibleSearchFailed(RunState& s, Context& ctx) {
   if (!s.steepest) {
     s.sinceRestart = 0;  // retry along the steepest direction
-    return MmfdFeasibleStep(s, ctx);
+    return MmfdFeasibleStep(s, ctx, false);
   }
   return NoStep(s, ctx);
 }
@@ -667,21 +720,26 @@ Action FeasibleSearchTrial(RunState& s, Context& ctx, SearchStep step) {
 
 Action FeasibleOnValue(RunState& s, Context& ctx, double f) {
   const bool finite = std::isfinite(f) && std::isfinite(MaxConstraint(ctx.gNow));
-  if (finite && MaxConstraint(ctx.gNow) <= ctx.prm.ctmin) {
-    if (f < s.fTrial) {
+  const bool feasible = finite && MaxConstraint(ctx.gNow) <= ctx.prm.ctmin;
+  // The trial goes back onto the surface of the constraints that bind the
+  // direction (their multipliers are positive) and onto any it violates.
+  std::vector<int> off;
+  for (int j = 0; j < ctx.m; ++j) {
+    const bool binding = s.lam[j] > 0 && std::fabs(ctx.gNow[j]) > 0.1 * ctx.prm.ctmin;
+    if (binding || ctx.gNow[j] > ctx.prm.ctmin) off.push_back(j);
+  }
+  if (finite && !off.empty() && s.corrections < kMaxCorrections && Correct(s, ctx, off)) {
+    ++s.corrections;
+    return Action::kEvaluate;
+  }
+  if (feasible) {
+    const double phi = Merit(s, f, ctx.gNow);
+    if (phi < Merit(s, s.fTrial, s.gTrial)) {
       s.fTrial = f;
       s.xTrial = s.xOut;
       s.gTrial = ctx.gNow;
     }
-    return FeasibleSearchTrial(s, ctx, TakeValue(s.ls, f));
-  }
-  std::vector<int> violated;
-  for (int j = 0; j < ctx.m; ++j) {
-    if (ctx.gNow[j] > ctx.prm.ctmin) violated.push_back(j);
-  }
-  if (finite && s.corrections < kMaxCorrections && Correct(s, ctx, violated)) {
-    ++s.corrections;
-    return Action::kEvaluate;
+    return FeasibleSearchTrial(s, ctx, TakeValue(s.ls, phi));
   }
   return FeasibleSearchTrial(s, ctx, TakeValue(s.ls, kInf));
 }
@@ -713,6 +771,10 @@ Action ConstrainedBegin(RunState& s, Context& ctx) {
 Action ConstrainedOnGradient(RunState& s, Context& ctx) {
   const int n = ctx.n;
   std::vector<int> rows = ActiveRows(s, ctx);
+  bool sameActive = static_cast<int32_t>(rows.size()) == s.activeCount;
+  for (size_t q = 0; q < rows.size() && sameActive; ++q) {
+    sameActive = q < s.active.size() && s.active[q] == rows[q] + 1;
+  }
   s.activeCount = static_cast<int32_t>(rows.size());
   std::fill(s.active.begin(), s.active.end(), 0);
   for (size_t q = 0; q < rows.size() && q < s.active.size(); ++q) s.active[q] = rows[q] + 1;
@@ -737,7 +799,7 @@ Action ConstrainedOnGradient(RunState& s, Context& ctx) {
     if (s.haveStep) UpdateLagrangianHessian(s, n);
     return MeritStep(s, ctx, true, AllRows(ctx));
   }
-  if (Feasible(s, ctx)) return MmfdFeasibleStep(s, ctx);
+  if (Feasible(s, ctx)) return MmfdFeasibleStep(s, ctx, sameActive);
   s.sinceRestart = 0;
   return MeritStep(s, ctx, false, rows);
 }

@@ -49,14 +49,18 @@
 //       active constraints (and d_i held at a bound that it would cross)
 //       gives the projection of the steepest descent onto the active
 //       constraints' tangent; the multipliers of the problem drop the
-//       constraints that should leave the active set. With no active
-//       constraint the direction is the Fletcher-Reeves one. The search along
-//       it (linesearch.h) brings every trial that violates a constraint back
-//       onto the constraint surface by up to four Newton corrections along
-//       the constraints' gradients, each one evaluation; a trial that stays
-//       violated counts as worse than any feasible one. At a design that
-//       violates constraints, a restoration step (the SQP step with B = I
-//       over the active constraints) searched on phi leads back.
+//       constraints that should leave the active set. While the active set
+//       stays the same, the direction is made conjugate (Fletcher-Reeves on
+//       the projected gradients) to the last one carried onto the current
+//       tangent; with no active constraint it is the Fletcher-Reeves one. The
+//       search along it (linesearch.h) weighs each trial by the merit phi and
+//       brings every trial back onto the surface of the constraints that bind
+//       the direction, and of any it violates, by up to four Newton
+//       corrections along the constraints' gradients at x (each one
+//       evaluation); a trial that stays violated counts as worse than any
+//       feasible one. At a design that violates constraints, a restoration
+//       step (the SQP step with B = I over the active constraints) searched on
+//       phi leads back.
 //
 // Penalty: mu starts at 10 max(1, |grad f|), is kept above twice the largest
 // multiplier of the sub-problems, and grows tenfold (at most three times per

@@ -128,7 +128,7 @@ struct RunState {
   double alpha = 0;   // step of the merit search
   double fTrial = 0;  // value of the best corrected trial
   double elastic = 0; // constraint violation the sub-problem kept
-  double spareReal = 0;
+  double normPrev = 0; // MMFD: |projected gradient|^2 of the last iteration
   std::vector<double> gv;       // G at x
   std::vector<double> jac;      // gradients of G at x, unscaled, row j at j NDV
   std::vector<double> lam;      // multipliers of the last sub-problem
@@ -188,7 +188,7 @@ void RunState::Describe(V& v) {
   v.Int(workingStep), v.Int(workingFailed);
   v.Ints(active, slots);
   v.Real(mu), v.Real(rho), v.Real(phi0), v.Real(dpred), v.Real(alpha), v.Real(fTrial);
-  v.Real(elastic), v.Real(spareReal);
+  v.Real(elastic), v.Real(normPrev);
   v.Reals(gv, m), v.Reals(jac, m * n), v.Reals(lam, m), v.Reals(gBest, m), v.Reals(gTrial, m);
   v.Reals(xTrial, n), v.Reals(lagPrev, n), v.Reals(moves, n);
 }
