@@ -390,6 +390,17 @@ TEST_F(WallRun, ListingAtOutputLevelTwo) {
   }
 }
 
+// Output level -1 silences the step output: the graphic result file holds
+// its header and end line, the extremes file its end line.
+TEST_F(WallRun, SilencedStepOutput) {
+  Run(-1);
+  EXPECT_TRUE(kd2_.blocks.empty());
+  const auto kd2 = ReadLines(Base() + ".kd2");
+  EXPECT_EQ(static_cast<int>(kd2.size()), 3 + kd2_.profiles + kd2_.nodes + kd2_.struts + 1);
+  EXPECT_EQ(ReadBytes(Base() + ".kd1"), "  -1000   0.0\r\n");
+  EXPECT_TRUE(FindAll(listing_, "RESULTANTS OF PRESSURE").empty());
+}
+
 TEST(TotalSummaryRun, NoRunModeBuildsItFromTheFilesBesideTheModel) {
   KdrJob job;
   const std::string fixture = std::string(KADON_TEST_DATA) + "/output/summary-small/";
