@@ -127,7 +127,9 @@ void RunnerMain(const RunnerProcedures& p) {
   window->SetCaption("Kadon 실행");
   window->DisableNavigation();
 
-  RunOutcome outcome{false, UnitSystemOfInput(config.InputFilePath)};
+  // A run mode that starts no run never reads the model: the summary's
+  // force unit stays the default metric one.
+  RunOutcome outcome{false, "M"};
   switch (mode) {
     case RunMode::Analysis: outcome = p.RunAnalysis(*window, config.InputFilePath); break;
     case RunMode::BackOptimizer:

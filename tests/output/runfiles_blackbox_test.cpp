@@ -404,9 +404,11 @@ TEST_F(WallRun, SilencedStepOutput) {
 TEST(TotalSummaryRun, NoRunModeBuildsItFromTheFilesBesideTheModel) {
   KdrJob job;
   const std::string fixture = std::string(KADON_TEST_DATA) + "/output/summary-small/";
-  // A metric model: the unit label " (t". The title comes from the run
-  // summary (cut before its comma), not from the model.
-  const std::string model = job.ModelFromLines({"PROJECT Other title", "END"}, "model.dat");
+  // This run mode never reads the model, so even an SI model leaves the
+  // default unit label " (t". The title comes from the run summary (cut
+  // before its comma), not from the model.
+  const std::string model =
+      job.ModelFromLines({"PROJECT Other title", "UNIT SI", "END"}, "model.dat");
   job.ModelFromFile(fixture + "model.kd3", "model.kd3");
   job.ModelFromFile(fixture + "model.kd1", "model.kd1");
   job.Config("9", model);
