@@ -12,7 +12,7 @@ namespace kadon::minlo {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kMaxPenalty = 1e12;
+constexpr double kMaxPenalty = 1e10;
 constexpr double kSqpBox = 10;        // scaled units
 constexpr int kMaxCorrections = 4;
 constexpr int kMaxMeritTrials = 12;
@@ -99,44 +99,58 @@ bool ElasticStep(RunState& s, const Context& ctx, Curvature curv, const std::vec
   }
   // The proximal term of a linear programme stays far below its costs.
   const double tiny = 1e-6 * std::max(MaxAbs(gy), 1e-12) / std::max(dBox, 1e-12);
-  for (int attempt = 0;; ++attempt) {
+  auto solve = [&](double mu, Curvature c) {
     qp.h.assign(static_cast<size_t>(nz) * nz, 0.0);
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         double v = 0;
-        if (curv == Curvature::kMetric) {
+        if (c == Curvature::kMetric) {
           v = s.h[Packed(i, j)];
         } else if (i == j) {
-          v = curv == Curvature::kTiny ? tiny : 1.0;
+          v = c == Curvature::kTiny ? tiny : 1.0;
         }
         qp.h[static_cast<size_t>(i) * nz + j] = v;
       }
     }
     for (int q = 0; q < r; ++q) {
-      qp.c[n + q] = s.mu;
-      qp.h[static_cast<size_t>(n + q) * nz + n + q] = 1e-6 * s.mu / gScale;
+      qp.c[n + q] = mu;
+      qp.h[static_cast<size_t>(n + q) * nz + n + q] = 1e-6 * mu / gScale;
     }
-    QpResult res = SolveQp(qp, z0);
-    if (res.status == QpStatus::kSingular && attempt == 0 && curv == Curvature::kMetric) {
-      curv = Curvature::kIdentity;  // a damaged metric: fall back to I
-      continue;
-    }
-    double kept = 0, biggest = 0;
-    for (int q = 0; q < r; ++q) kept += std::max(0.0, res.z[n + q]);
-    for (int q = 0; q < r; ++q) biggest = std::max(biggest, res.lambda[q]);
-    s.d.assign(res.z.begin(), res.z.begin() + n);
-    s.elastic = kept;
-    std::fill(s.lam.begin(), s.lam.end(), 0.0);
-    for (int q = 0; q < r; ++q) s.lam[rows[q]] = res.lambda[q];
-    // A violation kept at a penalty the multipliers have reached may go
-    // with a larger one.
-    if (kept > 1e-9 * gScale && biggest >= 0.99 * s.mu && s.mu < kMaxPenalty && attempt < 3) {
-      s.mu = std::min(10 * s.mu, kMaxPenalty);
-      continue;
-    }
-    s.mu = std::min(std::max(s.mu, 2 * biggest), kMaxPenalty);
-    return true;
+    return SolveQp(qp, z0);
+  };
+  auto kept = [&](const QpResult& res) {
+    double sum = 0;
+    for (int q = 0; q < r; ++q) sum += std::max(0.0, res.z[n + q]);
+    return sum;
+  };
+  QpResult res = solve(s.mu, curv);
+  if (res.status == QpStatus::kSingular && curv == Curvature::kMetric) {
+    curv = Curvature::kIdentity;  // a damaged metric: fall back to I
+    res = solve(s.mu, curv);
   }
+  // A violation that the sub-problem keeps may go with a larger penalty, or
+  // may be all the linearisation allows within the limits: the penalty grows
+  // only while growing it removes a tenth of the violation or more.
+  for (int attempt = 0; attempt < 3 && kept(res) > 1e-9 * gScale && s.mu < kMaxPenalty; ++attempt) {
+    const double mu = std::min(10 * s.mu, kMaxPenalty);
+    QpResult more = solve(mu, curv);
+    if (!(kept(more) < 0.9 * kept(res))) break;
+    s.mu = mu;
+    res = more;
+  }
+  s.d.assign(res.z.begin(), res.z.begin() + n);
+  s.elastic = kept(res);
+  std::fill(s.lam.begin(), s.lam.end(), 0.0);
+  double biggest = 0;
+  for (int q = 0; q < r; ++q) {
+    s.lam[rows[q]] = res.lambda[q];
+    // Where the elastic variable is in use the multiplier is the penalty
+    // itself and says nothing about the constraint.
+    if (res.z[n + q] <= 1e-12 * gScale) biggest = std::max(biggest, res.lambda[q]);
+  }
+  s.mu = std::min(std::max(s.mu, 2 * biggest), kMaxPenalty);
+  s.lamMax = std::max(s.lamMax, biggest);
+  return true;
 }
 
 // The projection of the steepest descent onto the tangent of the active
@@ -165,7 +179,10 @@ void ProjectedDirection(RunState& s, const Context& ctx, const std::vector<int>&
   QpResult res = SolveQp(qp, std::vector<double>(n, 0.0));
   s.d = res.z;
   std::fill(s.lam.begin(), s.lam.end(), 0.0);
-  for (int q = 0; q < r; ++q) s.lam[rows[q]] = res.lambda[q];
+  for (int q = 0; q < r; ++q) {
+    s.lam[rows[q]] = res.lambda[q];
+    s.lamMax = std::max(s.lamMax, res.lambda[q]);
+  }
 }
 
 // -------------------------------------------------------------- iteration
@@ -393,7 +410,10 @@ void LeastSquaresMultipliers(RunState& s, const Context& ctx) {
   }
   for (int a = 0; a < k; ++a) m[static_cast<size_t>(a) * k + a] += 1e-10 * trace;
   if (!(trace > 0) || !SolveLinear(m, r, k)) return;
-  for (int a = 0; a < k; ++a) s.lam[rows[a]] = std::max(0.0, r[a]);
+  for (int a = 0; a < k; ++a) {
+    s.lam[rows[a]] = std::max(0.0, r[a]);
+    s.lamMax = std::max(s.lamMax, s.lam[rows[a]]);
+  }
 }
 
 Action SlpStep(RunState& s, Context& ctx) {
@@ -445,6 +465,7 @@ Action SlpStep(RunState& s, Context& ctx) {
   if (MaxAbs(s.d) <= 1e-10 || !(s.dpred > 1e-12 * (1 + std::fabs(s.phi0)))) return NoStep(s, ctx);
   StepPoint(s, ctx, 1);
   if (SamePoint(ctx.trial, s.x)) return NoStep(s, ctx);
+  s.corrections = 0;
   s.phase = static_cast<int32_t>(ConstrainedPhase::kTrust);
   return Action::kEvaluate;
 }
@@ -453,6 +474,14 @@ Action SlpOnValue(RunState& s, Context& ctx, double f) {
   const int n = ctx.n;
   const double phi = Merit(s, f, ctx.gNow);
   const double ratio = (s.phi0 - phi) / s.dpred;
+  // A step that the curvature of the constraints spoiled (it left them
+  // violated more than before) is tried once more with a second-order
+  // correction that takes the trial back onto the constraints it met.
+  if (ratio < 0.25 && !s.corrections && std::isfinite(f) &&
+      Violation(ctx.gNow) > Violation(s.gv) && Correct(s, ctx, TightRows(s, ctx))) {
+    s.corrections = 1;
+    return Action::kEvaluate;
+  }
   if (ratio >= 0.1) {
     for (int i = 0; i < n && !s.workingStep; ++i) {
       if (ratio < 0.25) {
@@ -465,20 +494,16 @@ Action SlpOnValue(RunState& s, Context& ctx, double f) {
     std::vector<double> x(s.xOut.begin(), s.xOut.end());
     return Accept(s, ctx, x, f, ctx.gNow);
   }
-  if (s.workingStep == 1 && std::isfinite(f) && Correct(s, ctx, TightRows(s, ctx))) {
-    // The curvature of the constraints spoiled the step: try it once more
-    // with a second-order correction that takes the trial back onto them.
-    s.workingStep = 2;
-    return Action::kEvaluate;
-  }
   if (s.workingStep) {
     s.workingFailed = 1;  // the vertex step from the same programme next
     if (++s.trialCount >= kMaxTrustTrials) return NoStep(s, ctx);
     return SlpStep(s, ctx);
   }
+  // Every limit shrinks below half the longest move of the failed step.
+  const double longest = MaxAbs(s.d);
   double largest = 0;
   for (int i = 0; i < n; ++i) {
-    s.moves[i] = 0.5 * std::min(s.moves[i], std::fabs(s.d[i]) > 0 ? std::fabs(s.d[i]) : s.moves[i]);
+    s.moves[i] = 0.5 * std::min(s.moves[i], longest);
     largest = std::max(largest, s.moves[i]);
   }
   if (++s.trialCount >= kMaxTrustTrials || largest < 1e-7) return NoStep(s, ctx);
@@ -671,9 +696,10 @@ Action MmfdFeasibleStep(RunState& s, Context& ctx, bool sameActive) {
     for (int i = 0; i < n; ++i) rate += s.jac[static_cast<size_t>(j) * n + i] * p[i];
     if (rate > 0) a1 = std::min(a1, -s.gv[j] / rate);
   }
-  // The search weighs each feasible trial by the merit, so that it does not
-  // buy objective with violations inside the tolerance CTMIN.
-  StartSearch(s.ls, Merit(s, s.f, s.gv), s0, a1, amax, SearchMode::kAccurate);
+  // The search weighs each feasible trial with its violations priced, so that
+  // it does not buy objective with violations inside the tolerance CTMIN.
+  StartSearch(s.ls, s.f + ViolationPrice(s) * Violation(s.gv), s0, a1, amax,
+              SearchMode::kAccurate);
   s.xTrial = s.x;
   s.gTrial = s.gv;
   s.fTrial = s.f;
@@ -733,8 +759,9 @@ Action FeasibleOnValue(RunState& s, Context& ctx, double f) {
     return Action::kEvaluate;
   }
   if (feasible) {
-    const double phi = Merit(s, f, ctx.gNow);
-    if (phi < Merit(s, s.fTrial, s.gTrial)) {
+    const double price = ViolationPrice(s);
+    const double phi = f + price * Violation(ctx.gNow);
+    if (phi < s.fTrial + price * Violation(s.gTrial)) {
       s.fTrial = f;
       s.xTrial = s.xOut;
       s.gTrial = ctx.gNow;

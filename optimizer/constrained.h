@@ -20,8 +20,12 @@
 //       constraints cannot all be met within the move limits. The step is a
 //       trust-region step on the merit phi = OBJ + mu sum max(0, G(j)): it is
 //       taken when phi falls by at least 0.1 of the decrease the programme
-//       predicted; otherwise every move limit halves (below the step that
-//       failed) and the programme is solved again from the same gradients.
+//       predicted; otherwise every move limit shrinks to half the longest
+//       move of the failed step (or less) and the programme is solved again
+//       from the same gradients. A step that the curvature of the
+//       constraints spoiled (the trial violates them more than x) is first
+//       tried once more with a second-order correction that takes the trial
+//       back onto the constraints the step met.
 //       The move limits start at RMVLMZ, double (up to RMVLMZ) after a good
 //       step that used them and halve after a poor one (ratio below 0.25).
 //       A linear programme ends on a vertex, so near a solution that is not
@@ -33,11 +37,9 @@
 //       damping; multipliers by least squares on the working set) has
 //       curvature, the step that minimises grad f . d + 1/2 d'Bd on that set
 //       replaces the vertex step when it lies within RMVLMZ and the bounds
-//       and its model predicts a decrease of phi. When the curvature of the
-//       constraints spoils that step, a second-order correction (the least
-//       move that puts the trial back on the working set's constraints) is
-//       tried once; if that fails too, the vertex steps take over until the
-//       next iteration.
+//       and its model predicts a decrease of phi. If that step fails (after
+//       its correction), the vertex steps take over until the next
+//       iteration.
 //  SQP: the same with the quadratic term 1/2 d'Bd and without move limits
 //       (a box of 10 scaled units guards the first steps), B a BFGS estimate
 //       of the Hessian of the Lagrangian with Powell's damping (it starts as
@@ -58,7 +60,8 @@
 //       the direction, and of any it violates, by up to four Newton
 //       corrections along the constraints' gradients at x (each one
 //       evaluation); a trial that stays violated counts as worse than any
-//       feasible one. At a design that violates constraints, a restoration
+//       feasible one, and the violations a feasible trial keeps inside CTMIN
+//       are priced (ViolationPrice in method.h). At a design that violates constraints, a restoration
 //       step (the SQP step with B = I over the active constraints) searched on
 //       phi leads back.
 //

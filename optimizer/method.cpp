@@ -18,6 +18,8 @@ double Violation(const std::vector<double>& g) {
   return sum;
 }
 
+double ViolationPrice(const RunState& s) { return 2 * s.lamMax + 1; }
+
 double ToBox(const Context& ctx, int i, double v) {
   v = std::max(v, static_cast<double>(ctx.xl[i]));
   v = std::min(v, static_cast<double>(ctx.xu[i]));

@@ -38,6 +38,13 @@ struct Context {
 double MaxConstraint(const std::vector<double>& g);
 double Violation(const std::vector<double>& g);
 
+// The price of a violation when designs that violate nothing beyond CTMIN
+// are compared: twice the largest multiplier seen, plus 1. Above the
+// multipliers, a violation inside the tolerance cannot buy a better rank than
+// the solution itself has; unlike the penalty of the sub-problems it is not
+// inflated by the search for feasibility.
+double ViolationPrice(const RunState& s);
+
 // Clamps v into [xl, xu] of variable i and rounds it to the float the caller
 // will see. The lower bound is applied first, then the upper one, as the
 // start call moves X, so a pair of bounds that overlaps by less than the

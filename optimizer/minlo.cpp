@@ -333,9 +333,9 @@ bool HandOut(const Args& a, RunState& s, const std::vector<double>& point, int n
 
 // Whether design 1 is better than design 2: without constraints the lower
 // objective; with them a design that violates no constraint by more than
-// CTMIN first, among those the lower merit OBJ + mu sum max(0, G(j)) (so that
-// a design that buys a lower objective with a violation inside CTMIN does not
-// win), among the others the smaller largest violation.
+// CTMIN first, among those the lower OBJ + price sum max(0, G(j)) (so that a
+// design that buys a lower objective with a violation inside CTMIN does not
+// win, see ViolationPrice), among the others the smaller largest violation.
 bool Better(const RunState& s, double ctmin, double f1, const std::vector<double>& g1, double f2,
             const std::vector<double>& g2) {
   if (!std::isfinite(f1)) return false;
@@ -346,7 +346,7 @@ bool Better(const RunState& s, double ctmin, double f1, const std::vector<double
   if (!std::isfinite(m2)) return true;
   const bool ok1 = m1 <= ctmin, ok2 = m2 <= ctmin;
   if (ok1 != ok2) return ok1;
-  if (ok1) return f1 + s.mu * Violation(g1) < f2 + s.mu * Violation(g2);
+  if (ok1) return f1 + ViolationPrice(s) * Violation(g1) < f2 + ViolationPrice(s) * Violation(g2);
   return m1 < m2 || (m1 == m2 && f1 < f2);
 }
 
@@ -403,8 +403,16 @@ void Dispatch(const Args& a, RunState& s, Context& ctx, Action act, float caller
         *a.obj = callerObj;
       }
       return;
-    case Action::kFinish:
-      if (Better(s, ctx.prm.ctmin, s.fBest, s.gBest, s.f, s.gv)) {
+    case Action::kFinish: {
+      // Without constraints the best design seen (a probe can beat the
+      // method's last design). With constraints the method's last design when
+      // it violates nothing beyond CTMIN (the best seen could only win by a
+      // violation inside the tolerance), otherwise the best seen.
+      const bool keepLast = s.ncon > 0 && MaxConstraint(s.gv) <= ctx.prm.ctmin &&
+                            std::isfinite(s.f) &&
+                            s.endReason != static_cast<int32_t>(EndReason::kTooManyActive) &&
+                            s.endReason != static_cast<int32_t>(EndReason::kZeroGradient);
+      if (!keepLast && Better(s, ctx.prm.ctmin, s.fBest, s.gBest, s.f, s.gv)) {
         s.x = s.xBest;
         s.f = s.fBest;
         s.gv = s.gBest;
@@ -418,6 +426,7 @@ void Dispatch(const Args& a, RunState& s, Context& ctx, Action act, float caller
       *a.info = 0;
       if (ctx.iprint >= 1) WriteFinalReport(*ctx.trace, s);
       return;
+    }
   }
 }
 

@@ -29,11 +29,15 @@
 //                   the first continuation).
 //   NCON    in      number of constraints; 0 or less = bounds only.
 //   X       in/out  NDV design variables: on INFO 1 the point to evaluate; on
-//                   the final return the best design found.
+//                   the final return the best design found (with
+//                   constraints: the design the method ended at when it
+//                   violates no constraint beyond CTMIN, else the best one
+//                   seen, feasible first, then the lowest objective).
 //   XL, XU  in      NDV lower and upper bounds (finite).
 //   OBJ     in/out  objective at X, set by the caller before each
 //                   continuation; 0 after the start call; on the final return
-//                   the best objective, always in the caller's sign.
+//                   the objective of the final X, always in the caller's
+//                   sign (G likewise holds that design's constraint values).
 //   MINMAX  in      >= 1 maximise, otherwise minimise.
 //   G       in/out  NCON constraint values at X (a valid address even when
 //                   NCON is 0). G(j) <= 0 means satisfied. Constraint j is

@@ -28,8 +28,8 @@
 // + 1) NDV) the constrained methods add the active-constraint list and the
 // constraint values, gradients and multipliers:
 //   IWK = 36 + NDV + NCOLA
-//   WK  = E + 1 + 2 (24 + 11 NDV + 4 NCON + NCON NDV)        MMFD
-//   WK  = E + 1 + 2 (24 + 11 NDV + 4 NCON + NCON NDV + NDV (NDV + 1) / 2)  SLP, SQP
+//   WK  = E + 1 + 2 (25 + 11 NDV + 4 NCON + NCON NDV)        MMFD
+//   WK  = E + 1 + 2 (25 + 11 NDV + 4 NCON + NCON NDV + NDV (NDV + 1) / 2)  SLP, SQP
 // The sub-problems themselves are solved in memory of the call, so no run
 // ever lacks room for one.
 #ifndef KADON_OPTIMIZER_STATE_H
@@ -129,6 +129,7 @@ struct RunState {
   double fTrial = 0;  // value of the best corrected trial
   double elastic = 0; // constraint violation the sub-problem kept
   double normPrev = 0; // MMFD: |projected gradient|^2 of the last iteration
+  double lamMax = 0;   // largest multiplier the sub-problems have shown
   std::vector<double> gv;       // G at x
   std::vector<double> jac;      // gradients of G at x, unscaled, row j at j NDV
   std::vector<double> lam;      // multipliers of the last sub-problem
@@ -188,7 +189,7 @@ void RunState::Describe(V& v) {
   v.Int(workingStep), v.Int(workingFailed);
   v.Ints(active, slots);
   v.Real(mu), v.Real(rho), v.Real(phi0), v.Real(dpred), v.Real(alpha), v.Real(fTrial);
-  v.Real(elastic), v.Real(normPrev);
+  v.Real(elastic), v.Real(normPrev), v.Real(lamMax);
   v.Reals(gv, m), v.Reals(jac, m * n), v.Reals(lam, m), v.Reals(gBest, m), v.Reals(gTrial, m);
   v.Reals(xTrial, n), v.Reals(lagPrev, n), v.Reals(moves, n);
 }

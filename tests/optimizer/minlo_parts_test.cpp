@@ -31,7 +31,7 @@ TEST(MinloStorageRule, MatchesTheDocumentedFormulas) {
   // With constraints: NCON 3, NCOLA 2.
   for (int n : {1, 4, 10}) {
     SCOPED_TRACE(n);
-    const int64_t m = 3, e = (m + 1) * n, common = 24 + 11 * n + 4 * m + m * n;
+    const int64_t m = 3, e = (m + 1) * n, common = 25 + 11 * n + 4 * m + m * n;
     for (Kind k : {Kind::kSlp, Kind::kSqp, Kind::kMmfd}) {
       Storage st = RequiredStorage(n, 3, k, 2);
       EXPECT_EQ(st.iwk, 36 + n + 2);
