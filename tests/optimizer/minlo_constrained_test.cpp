@@ -140,6 +140,14 @@ TEST_P(MinloConstrainedSolutionTest, ReachesTheSolution) {
   EXPECT_EQ(out.last().code, 0);
   EXPECT_EQ(outside, 0);
   EXPECT_TRUE(a.SentinelsIntact());
+  // The iteration marks come in order without gaps, the count at the end.
+  int next = 0;
+  for (size_t k = 0; k + 1 < out.returns.size(); ++k) {
+    if (out.returns[k].mark >= 0) {
+      EXPECT_EQ(out.returns[k].mark, next++);
+    }
+  }
+  EXPECT_EQ(out.last().mark, next);
   for (int i = 0; i < n; ++i) EXPECT_NEAR(a.x[i], c.solution[i], 0.02) << "X(" << i + 1 << ")";
   EXPECT_NEAR(a.obj, c.f, std::max(0.001, 0.001 * std::fabs(c.f)));
   // G on the final return belongs to the final X.
