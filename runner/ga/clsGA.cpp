@@ -185,6 +185,19 @@ void clsGA::Finish(double best, bool& Finishing) {
   if (stagnantCount_ > 3) Finishing = true;
 }
 
+bool clsGA::RateGeneration(int& iGen, std::vector<double>& Fit, double& best,
+                           double& average, double& worst, int& ibest) {
+  ++iGen;
+  if (iGen > tmaxgen_) return false;
+  EvalFit(Fit);
+  status(Fit, best, average, worst, ibest);
+  bool Finishing = false;
+  Finish(best, Finishing);
+  if (Finishing) return false;
+  ScaleFit(Fit);
+  return true;
+}
+
 void clsGA::ScaleFit(std::vector<double>& RawFit) {
   constexpr double kMultiple = 2.0;
   if (tnpop_ < 1 || RawFit.size() < static_cast<size_t>(tnpop_) + 1) return;

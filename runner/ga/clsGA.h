@@ -94,6 +94,12 @@ public:
   void Finish(double best, bool& Finishing);
   // Linear fitness scaling with the multiple 2, in place.
   void ScaleFit(std::vector<double>& RawFit);
+  // The bookkeeping every method does with a rated population: count the
+  // generation, turn the objectives into scaled fitness and take the
+  // statistics. False when the run ends here, at the generation limit or on
+  // stagnation.
+  bool RateGeneration(int& iGen, std::vector<double>& Fit, double& best, double& average,
+                      double& worst, int& ibest);
 
   // Bit-string population. Position p (from 1) is bit ((p - 1) mod 8) + 1
   // of byte 1 + (p - 1) / 8, bit 1 being the least significant. Variable j

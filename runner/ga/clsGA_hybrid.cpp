@@ -45,22 +45,12 @@ void clsGA::HybridGA(int& Info, int Method, int& iGen, GaMatrix& gx, std::vector
     return;
   }
 
-  ++iGen;
-  if (iGen > tmaxgen_) {
-    Info = 0;
-    return;
-  }
   double best = 0, average = 0, worst = 0;
   int ibest = 1;
-  EvalFit(Fit);
-  status(Fit, best, average, worst, ibest);
-  bool Finishing = false;
-  Finish(best, Finishing);
-  if (Finishing) {
+  if (!RateGeneration(iGen, Fit, best, average, worst, ibest)) {
     Info = 0;
     return;
   }
-  ScaleFit(Fit);
 
   if (Method == 9) {
     double match = 0;
