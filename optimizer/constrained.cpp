@@ -727,14 +727,7 @@ Action FeasibleSearchTrial(RunState& s, Context& ctx, SearchStep step) {
   for (int guard = 0; guard <= kMaxEvaluations; ++guard) {
     if (step == SearchStep::kDone) return FeasibleSearchDone(s, ctx);
     if (step == SearchStep::kFailed) return FeasibleSearchFailed(s, ctx);
-    PathPoint(ctx, s.x, p, s.ls.atrial);
-    bool stale = SamePoint(ctx.trial, s.x);
-    if (!stale && s.ls.hasBest) {
-      std::vector<double> trial = ctx.trial;
-      PathPoint(ctx, s.x, p, s.ls.abest);
-      stale = SamePoint(trial, ctx.trial);
-      ctx.trial = trial;
-    }
+    const bool stale = TrialIsStale(s, ctx, p);
     if (!stale) {
       s.corrections = 0;
       return Action::kEvaluate;

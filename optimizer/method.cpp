@@ -40,6 +40,17 @@ bool SamePoint(const std::vector<double>& a, const std::vector<double>& b) {
   return true;
 }
 
+bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p) {
+  PathPoint(ctx, s.x, p, s.ls.atrial);
+  if (SamePoint(ctx.trial, s.x)) return true;
+  if (!s.ls.hasBest) return false;
+  const std::vector<double> trial = ctx.trial;
+  PathPoint(ctx, s.x, p, s.ls.abest);
+  const bool stale = SamePoint(trial, ctx.trial);
+  ctx.trial = trial;
+  return stale;
+}
+
 double PathEnd(const Context& ctx, const std::vector<double>& x, const std::vector<double>& p) {
   double end = 0;
   for (int i = 0; i < ctx.n; ++i) {

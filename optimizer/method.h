@@ -57,6 +57,12 @@ void PathPoint(Context& ctx, const std::vector<double>& x, const std::vector<dou
 // Whether two designs are the same point at the caller's precision.
 bool SamePoint(const std::vector<double>& a, const std::vector<double>& b);
 
+// Puts the line search's trial point of path p into ctx.trial and tells
+// whether it would repeat a design already evaluated (the current one, or
+// the best of the search so far) at the caller's precision, which would
+// spend an evaluation on nothing.
+bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p);
+
 // The step at which the projected path x + a p stops changing: every moving
 // variable has reached a bound. 0 when nothing moves.
 double PathEnd(const Context& ctx, const std::vector<double>& x, const std::vector<double>& p);

@@ -141,14 +141,7 @@ Action ProposeOrConclude(RunState& s, Context& ctx, SearchStep step) {
   for (int guard = 0; guard <= kMaxEvaluations; ++guard) {
     if (step == SearchStep::kDone) return AcceptStep(s, ctx);
     if (step == SearchStep::kFailed) return SearchFailed(s, ctx);
-    PathPoint(ctx, s.x, p, s.ls.atrial);
-    bool stale = SamePoint(ctx.trial, s.x);
-    if (!stale && s.ls.hasBest) {
-      std::vector<double> trial = ctx.trial;
-      PathPoint(ctx, s.x, p, s.ls.abest);
-      stale = SamePoint(trial, ctx.trial);
-      ctx.trial = trial;
-    }
+    const bool stale = TrialIsStale(s, ctx, p);
     if (!stale) return Action::kEvaluate;
     step = StopAtResolution(s.ls);
   }
