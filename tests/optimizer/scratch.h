@@ -3,6 +3,7 @@
 #ifndef KADON_TESTS_OPTIMIZER_SCRATCH_H
 #define KADON_TESTS_OPTIMIZER_SCRATCH_H
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,7 +38,8 @@ protected:
   }
   void TearDown() override {
     if (chdir(home_.c_str()) != 0) return;
-    std::system(("rm -rf '" + folder_ + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
   }
 
   // The whole trace file, "" when there is none.

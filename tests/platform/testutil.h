@@ -2,6 +2,7 @@
 #ifndef KADON_TESTS_PLATFORM_TESTUTIL_H
 #define KADON_TESTS_PLATFORM_TESTUTIL_H
 
+#include <filesystem>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -20,7 +21,10 @@ public:
     char tmpl[] = "/tmp/kadon-test-XXXXXX";
     path_ = mkdtemp(tmpl);
   }
-  ~ScratchDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
   std::vector<std::string> Entries() const {

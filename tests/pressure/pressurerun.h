@@ -5,6 +5,7 @@
 #ifndef KADON_TESTS_PRESSURE_PRESSURERUN_H
 #define KADON_TESTS_PRESSURE_PRESSURERUN_H
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -55,7 +56,8 @@ public:
   }
   ~PressureRun() {
     ctx_->Listing.Close();
-    std::system(("rm -rf '" + folder_ + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
   }
   PressureRun(const PressureRun&) = delete;
   PressureRun& operator=(const PressureRun&) = delete;
