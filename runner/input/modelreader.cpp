@@ -223,6 +223,11 @@ bool ReadModel(RunContext& ctx) {
     InputLine = UpperCase(TrimLeadingBlanks(InputLine));
     const std::string key = InputLine.substr(0, 3);
     bool ok = true;
+    // A group's keyword line holds its first record. Without one (no number,
+    // or a number below 1) the group ends on that very line, which the reader
+    // leaves as it is: it is then passed over, not taken again.
+    SplitFields(2);
+    const bool hasFirstRecord = CInt(FieldSingle[2]) >= 1;
     bool groupRead = false;  // a group reader left the next line in InputLine
     if (key == "UNI") {
       SplitFields(2);
@@ -232,23 +237,23 @@ bool ReadModel(RunContext& ctx) {
         ctx.ProjectTitle = RestOfFields(2, 20);
       } else {
         ok = ReadProfileGroup(ctx);
-        groupRead = true;
+        groupRead = hasFirstRecord;
       }
     } else if (key == "SOL") {
       SplitFields(2);
       ctx.SolutionOption = FieldSingle[2];
     } else if (key == "SOI") {
       ok = ReadSoilGroup(ctx);
-      groupRead = true;
+      groupRead = hasFirstRecord;
     } else if (key == "VWA") {
       ok = ReadSectionGroup(ctx);
-      groupRead = true;
+      groupRead = hasFirstRecord;
     } else if (key == "STR" || key == "ANC" || key == "SLA" || key == "WAL") {
       ok = key == "STR"   ? ReadStrutGroup(ctx)
            : key == "ANC" ? ReadAnchorGroup(ctx)
            : key == "SLA" ? ReadSlabGroup(ctx)
                           : ReadInnerWallGroup(ctx);
-      groupRead = true;
+      groupRead = hasFirstRecord;
     } else if (key == "GAP") {
       SplitFields(2);
       ctx.RefillGap = FieldSingle[2];

@@ -250,6 +250,25 @@ TEST(ReadModel, ABlankLineEndsAGroup) {
   EXPECT_FLOAT_EQ(run.Ctx().SoilProps[1].rt, 1.8f);
 }
 
+// A group keyword whose line holds no record (no number, or a number below
+// 1) ends its group at once; the reader passes over the line and goes on
+// with the rest of the model instead of taking the same line again.
+TEST(ReadModel, AGroupKeywordWithoutARecordIsPassedOver) {
+  for (const char* keyword : {"SOIL", "SOIL 0 A", "PROFILE", "VWALL 0 10", "STRUT", "ANCHOR 0",
+                              "SLAB", "WALL -1 3 8"}) {
+    SCOPED_TRACE(keyword);
+    auto run = ReadLines({keyword, "MINIMUM 25", "SOIL 1 A", "1.8 1 0 30 3000 0 0 3000"});
+    const RunContext& ctx = run.Ctx();
+    EXPECT_FALSE(ctx.Refused);
+    // The lines after the bare keyword are still read.
+    EXPECT_FLOAT_EQ(ctx.MinSoilSpring, 25);
+    ASSERT_GE(ctx.SoilProps.size(), 2u);
+    EXPECT_FLOAT_EQ(ctx.SoilProps[1].rt, 1.8f);
+    EXPECT_FLOAT_EQ(ctx.WallSections[1].Depth, 20);
+    EXPECT_EQ(InputLine.rfind("STEP", 0), 0u);
+  }
+}
+
 TEST(ReadModel, NamesAreThirtyCharacters) {
   auto run = ReadLines({"SOIL 1 A very long soil name that goes on and on", "1.8 1 0 30 3000 0 0 3000",
                         "     2 모래", "1.9 1 0 30 3000 0 0 3000"});
