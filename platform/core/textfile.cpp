@@ -88,11 +88,16 @@ size_t Utf8SequenceLength(std::string_view s) {
   return n;
 }
 
-// A CP949 lead byte takes its trail byte with it when one follows.
+// A CP949 lead byte takes the next byte with it only when that byte can be
+// a trail byte (A-Z, a-z, 0x81-0xFE). A lead byte left alone by a name cut
+// in the middle of a Hangul character must not swallow the blank, comma or
+// digit after it: that would join two fields and lose a number.
 size_t Cp949SequenceLength(std::string_view s) {
   unsigned char c = static_cast<unsigned char>(s[0]);
-  if (c >= 0x81 && c <= 0xFE && s.size() >= 2) return 2;
-  return 1;
+  if (c < 0x81 || c > 0xFE || s.size() < 2) return 1;
+  unsigned char t = static_cast<unsigned char>(s[1]);
+  bool trail = (t >= 0x41 && t <= 0x5A) || (t >= 0x61 && t <= 0x7A) || (t >= 0x81 && t <= 0xFE);
+  return trail ? 2 : 1;
 }
 
 Converter& ToCp949() {

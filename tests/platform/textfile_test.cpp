@@ -37,6 +37,11 @@ TEST(Cp949Text, ByteLengthCountsHangulTwice) {
   // A lone lead byte at the end, and a byte CP949 does not use.
   EXPECT_EQ(Cp949ToUtf8("a\xC5"), "a?");
   EXPECT_EQ(Cp949ToUtf8("a\xFF" "b"), "a?b");
+  // A lead byte whose Hangul character was cut off keeps the separator or
+  // digit after it, so the fields of the line stay apart.
+  EXPECT_EQ(Cp949ToUtf8("\xC9 12.5"), "? 12.5");
+  EXPECT_EQ(Cp949ToUtf8("\x81,4"), "?,4");
+  EXPECT_EQ(Cp949ToUtf8("\xB0" "7\xC5\xE4"), "?7토");
 }
 
 TEST(TextReaderTest, AcceptsEveryLineEndAndFlagsTheLastLine) {
