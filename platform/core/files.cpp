@@ -58,6 +58,13 @@ bool CopyFile(const std::string& from, const std::string& to) {
     errno = e;
     return false;
   }
+  // A copy onto the file itself (the same name, or another name of it)
+  // would truncate the source before reading it: there is nothing to do.
+  if (struct stat target{}; stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+                            target.st_ino == st.st_ino) {
+    close(in);
+    return true;
+  }
   int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
   if (out < 0) {
     int e = errno;

@@ -84,6 +84,10 @@ TEST(FileOperations, CopyDeleteRenameAndTempFiles) {
   ASSERT_TRUE(CopyFile(dir / "a", dir / "b"));
   EXPECT_EQ(ReadBytes(dir / "b"), ReadBytes(dir / "a"));
   EXPECT_FALSE(CopyFile(dir / "missing", dir / "c"));
+  // Copying a file onto itself, by its name or another spelling, keeps it.
+  ASSERT_TRUE(CopyFile(dir / "a", dir / "a"));
+  ASSERT_TRUE(CopyFile(dir / "a", dir.path() + "/./a"));
+  EXPECT_EQ(ReadBytes(dir / "a"), "bytes\r\n\xC5\xE4");
   EXPECT_FALSE(FileExists(dir / "c"));
   ASSERT_TRUE(RenameFile(dir / "b", dir / "c"));
   EXPECT_FALSE(FileExists(dir / "b"));
