@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/files.h"
+
 namespace kadon {
 namespace {
 
@@ -40,6 +42,13 @@ StartResult StartDetached(const std::string& program, const std::vector<std::str
   StartResult result;
   std::vector<std::string> storage;
   std::vector<char*> argv = ArgvOf(program, args, storage);
+  // A relative program path names the program from the caller's folder, not
+  // from the folder the program is started in (a relative KADON_HOME).
+  std::string programPath = program;
+  if (!workingFolder.empty() && !program.empty() && program.front() != '/') {
+    const std::string here = CurrentFolder();
+    programPath = (here == "/" ? "/" : here + "/") + program;
+  }
 
   // The grandchild reports a failed chdir or exec through a close-on-exec
   // pipe: an empty read means the exec went through.
@@ -74,7 +83,7 @@ StartResult StartDetached(const std::string& program, const std::vector<std::str
       WriteAll(pipefd[1], &e, sizeof e);
       _exit(127);
     }
-    execv(program.c_str(), argv.data());
+    execv(programPath.c_str(), argv.data());
     int e = errno;
     WriteAll(pipefd[1], &e, sizeof e);
     _exit(127);

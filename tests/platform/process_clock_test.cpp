@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,23 @@ TEST(DetachedStart, RunsInTheGivenFolderAndReturnsAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(ReadBytes(dir / "where.txt"), dir.path() + "\n");
+}
+
+TEST(DetachedStart, RelativeProgramPathIsTakenFromTheCallersFolder) {
+  ScratchDir dir;
+  ASSERT_TRUE(MakeFolder(dir / "prog"));
+  ASSERT_TRUE(MakeFolder(dir / "work"));
+  test::WriteBytes(dir / "prog/kdv", "#!/bin/sh\npwd > where.txt\n");
+  ASSERT_EQ(chmod((dir / "prog/kdv").c_str(), 0755), 0);
+  const std::string before = CurrentFolder();
+  ASSERT_TRUE(SetCurrentFolder(dir.path()));
+  StartResult r = StartDetached("prog/kdv", {}, dir / "work");
+  ASSERT_TRUE(SetCurrentFolder(before));
+  EXPECT_TRUE(r.ok) << r.description;
+  for (int i = 0; i < 100 && !FileExists(dir / "work/where.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadBytes(dir / "work/where.txt"), dir / "work\n");
 }
 
 TEST(DetachedStart, MissingProgramOrFolderIsReportedWithErrno) {
