@@ -26,6 +26,9 @@ std::string FmtN(double value, int nInt, int nDec);
 // A single is widened exactly before its decimal form is taken.
 std::string FmtN(float value, int nInt, int nDec);
 std::string FmtN(int value, int nInt, int nDec);
+// A truth value is not a number: like any value of another kind it is
+// written as 0 (without this overload it would convert to 1).
+inline std::string FmtN(bool /*value*/, int nInt, int nDec) { return FmtN(0.0, nInt, nDec); }
 std::string FmtN(long value, int nInt, int nDec);
 std::string FmtN(long long value, int nInt, int nDec);
 // A text gives its leading number (LeadingNumber).

@@ -99,6 +99,8 @@ TEST(FmtNTest, IntegersAndTexts) {
   EXPECT_EQ(FmtN(std::string("-3.2E2"), 5, 0), " -320");
   EXPECT_EQ(FmtN(std::string_view("abc"), 2, 0), " 0");
   EXPECT_EQ(FmtN(static_cast<const char*>(nullptr), 2, 0), " 0");
+  // A truth value is no number: 0, not the 1 it would convert to.
+  EXPECT_EQ(FmtN(true, 3, 1), "  0.0");
 }
 
 TEST(FmtNTest, HugeWidthsAreClampedNotFatal) {
