@@ -70,13 +70,16 @@ double PathEnd(const Context& ctx, const std::vector<double>& x, const std::vect
 // A forward-difference probe of variable i from the float xi the caller was
 // handed: step = fdch |xi|, raised to fdchm when smaller, taken downward when
 // xi + step would pass xu. The probe is rounded to float, and the step is the
-// one actually applied, probe - xi (never 0: a step below the resolution of
-// xi becomes the next float).
+// one actually applied, probe - xi (a step below the resolution of xi becomes
+// the next float). A probe never leaves [xl, xu]: where the box is narrower
+// than the step it goes to the side with more room, by that room; step 0
+// means the variable has no room (equal bounds), takes no probe, and its
+// gradient component is 0.
 struct Probe {
   float x;
   double step;
 };
-Probe ProbeFor(float xi, float xu, double fdch, double fdchm);
+Probe ProbeFor(float xi, float xl, float xu, double fdch, double fdchm);
 
 // The gradient component from a probe: (f - fBase) / step, 0 when the probe
 // value is not finite or the component is below 1e-10 in magnitude.
