@@ -41,11 +41,16 @@ bool SamePoint(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p) {
-  PathPoint(ctx, s.x, p, s.ls.atrial);
+  return TrialIsStale(s, ctx, p, s.x);
+}
+
+bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p,
+                  const std::vector<double>& base) {
+  PathPoint(ctx, base, p, s.ls.atrial);
   if (SamePoint(ctx.trial, s.x)) return true;
   if (!s.ls.hasBest) return false;
   const std::vector<double> trial = ctx.trial;
-  PathPoint(ctx, s.x, p, s.ls.abest);
+  PathPoint(ctx, base, p, s.ls.abest);
   const bool stale = SamePoint(trial, ctx.trial);
   ctx.trial = trial;
   return stale;

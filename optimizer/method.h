@@ -62,6 +62,10 @@ bool SamePoint(const std::vector<double>& a, const std::vector<double>& b);
 // the best of the search so far) at the caller's precision, which would
 // spend an evaluation on nothing.
 bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p);
+// The same for the path P(base + a p), whose base may differ from s.x in
+// variables moved onto a bound they are held at.
+bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p,
+                  const std::vector<double>& base);
 
 // The step at which the projected path x + a p stops changing: every moving
 // variable has reached a bound. 0 when nothing moves.
