@@ -36,4 +36,25 @@ if "$kdcheck" sav-patch "$f" --support 31 1 dP 1 2>/dev/null; then fail "support
 cmp -s "$f" "$dir/before" || fail "a refused patch changed the file"
 head -c 1000 "$dir/before" > "$f"
 if "$kdcheck" sav-dump "$f" 3 2 1 2>/dev/null; then fail "a truncated file dumped"; fi
+
+# back-inputs with the groups and, with --tables, the parameter tables.
+model=$dir/wall.dat
+cp "$(dirname "$0")/../../data/runner/back/wall.dat" "$model"
+printf 'RES\r\nSTE 2 2005 3 10\r\nCAL\r\nSTE 5 2005 3 20\r\nCAL\r\nSAV\r\nEND\r\n' > "$dir/wall.back"
+printf '# 2005 3 10\r\n0 1\r\n# 2005 3 20\r\n0 2\r\n\r\n' > "$dir/wall.mea"
+out=$("$kdcheck" back-inputs "$model" --tables)
+grep -qx 'group 1 Start \[1\] End \[2\] ExTop \[2.5\] ExBot \[3.3\]' <<<"$out" || fail "group 1"
+grep -qx 'group 2 Start \[3\] End \[5\] ExTop \[3.3\] ExBot \[8\]' <<<"$out" || fail "group 2"
+# 3 profile layers and the fill row, 7 steps and the current column.
+[ "$(grep -c '^layer ' <<<"$out")" = 32 ] || fail "layer records"
+grep -qx 'layer 4 step 8 dt 100 db -100 KaOrg 0.300000012 KaMax 0.5 Ka 0.300000012 KpOrg 3 Kp 3 Live 0 Penalty 1' \
+  <<<"$out" || fail "fill row"
+grep -qx 'layer 2 step 1 dt 3 db 8 KaOrg 0.300000012 KaMax 0.5 Ka 0.300000012 KpOrg 3 Kp 3 Live 0 Penalty 1' \
+  <<<"$out" || fail "layer 2"
+# Strut 1 is built at step 2; 2 struts, 1 anchor and 1 slab.
+grep -qx 'support 1 step 2 Depth 2 Creep 0 dP 0 Live 2 Penalty 10' <<<"$out" || fail "install mark"
+grep -qx 'support 4 step 8 Depth 9 Creep 0 dP 0 Live 0 Penalty 10' <<<"$out" || fail "slab"
+trace=$(iconv -f cp949 -t utf-8 "$dir/wall.dbg" | tr -d '\r')
+grep -qx 'Back Ananlysis Group' <<<"$trace" || fail "group trace"
+grep -qx 'Step = Current Back Analysis Value in Step =  1 ' <<<"$trace" || fail "table trace"
 echo "1 passed, 0 failed"

@@ -13,7 +13,7 @@
 #include "runner/back/recordfields.h"
 #include "runner/input/stepreader.h"
 #include "runner/output/runanalysis.h"
-#include "tests/back/backtest.h"
+#include "tests/runner/back/tablestest.h"
 
 namespace kadon {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/back/backtest.h"
+#include "tests/runner/back/tablestest.h"
 
 namespace kadon {
 namespace {

@@ -1,7 +1,7 @@
 // Helpers of the back-analysis tests: hand-built run contexts, the lines a
 // writer left in a scratch file.
-#ifndef KADON_TESTS_BACK_BACKTEST_H
-#define KADON_TESTS_BACK_BACKTEST_H
+#ifndef KADON_TESTS_RUNNER_BACK_TABLESTEST_H
+#define KADON_TESTS_RUNNER_BACK_TABLESTEST_H
 
 #include <functional>
 #include <string>
@@ -51,4 +51,4 @@ inline void ShapeModel(RunModel& m, int steps, int profiles, int struts, int anc
 
 }  // namespace kadon::test
 
-#endif  // KADON_TESTS_BACK_BACKTEST_H
+#endif  // KADON_TESTS_RUNNER_BACK_TABLESTEST_H

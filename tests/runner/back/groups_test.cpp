@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/genSub.h"
-#include "tests/back/backtest.h"
+#include "runner/back/backtables.h"
+#include "tests/runner/back/tablestest.h"
 
 namespace kadon {
 namespace {
@@ -13,15 +14,14 @@ namespace {
 using test::ShapeModel;
 using test::TraceLines;
 
-// A step table as the command file's reader gives it, indexed from 1.
-struct StepRecord {
-  float Flag = 0;
-  float ExDepth = 0;
-};
-
 TEST(BackGroups, MarkedStepsCloseGroupsWithTheirDepthRange) {
-  std::vector<StepRecord> steps{{}, {0, 2.0f}, {1, 3.5f}, {0, 3.5f}, {11, 5},
-                                {0, 6},  {10, 6},   {0, 7}};
+  BackStepTable steps{};
+  const float flags[] = {0, 1, 0, 11, 0, 10, 0};
+  const float depths[] = {2.0f, 3.5f, 3.5f, 5, 6, 6, 7};
+  for (int s = 1; s <= 7; ++s) {
+    steps[s].Flag = flags[s - 1];
+    steps[s].ExDepth = depths[s - 1];
+  }
   BackGroupTable groups{};
   int count = -1;
   std::vector<std::string> lines = TraceLines([&](TextWriter& w) {
