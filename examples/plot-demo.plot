@@ -1,7 +1,7 @@
 # A small drawing through the plotting class: a framed grid with a pressure
 # polygon, a dashed line, markers and texts in Korean and English.
 # Render it with:  kdcheck plot --png OUT.png 600x420 plot-demo.plot
-#            and:  kdcheck plot --pdf 'OUT%d.pdf' plot-demo.plot
+# Its printer kind, for a PDF, is plot-demo-print.plot.
 pinitialize 5 5 1 1 2
 GetPrinterMode1 1
 pgrid 10 0 150 10 2 0.5 10 0 90 8 2 0.5 0 8421504 14737632
