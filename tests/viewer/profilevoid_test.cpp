@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/support/testutil.h"
+#include "tests/main/model/modeltest.h"
 
 namespace kadon {
 namespace {
