@@ -1,7 +1,6 @@
 #include "main/model/memberident.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -19,10 +18,7 @@ bool Matches(float a, float b, double fraction) {
   return std::fabs(da - db) < fraction * std::min(da, db);
 }
 
-bool BeginsDW(const std::string& name) {
-  return name.size() >= 2 && std::toupper(static_cast<unsigned char>(name[0])) == 'D' &&
-         std::toupper(static_cast<unsigned char>(name[1])) == 'W';
-}
+bool BeginsDW(const std::string& name) { return name.rfind("DW", 0) == 0; }
 
 // The first library size of `kinds` (1..kindCount) that `accept` takes.
 template <typename Kinds, typename Accept>
