@@ -314,17 +314,19 @@ TEST_F(Search, FindsTheKaOfASyntheticObjective) {
   EXPECT_FLOAT_EQ(cur.Kp, std::max(1.0f, std::min(15.0f, 0.3f * 3 / cur.Ka)));
   EXPECT_EQ(args.PreviousX[1], args.X[1]);
   EXPECT_GT(search.Iteration, 1);
-  // Two header lines, one line per call and the last line again, its
-  // iteration counted on by the return that ended the run.
+  // Two header lines, one line per call and the last call's line again,
+  // with what the return that ended the run left: its iteration counted on,
+  // the best design and its objective.
   const std::vector<std::string> trace = Trace();
   ASSERT_EQ(static_cast<int>(trace.size()), 3 + calls + 1);
   EXPECT_EQ(trace[1], "icall Iter    Object      Ka");
   EXPECT_EQ(trace[3].substr(0, 10), "    1    1");
+  EXPECT_EQ(trace[4].substr(0, 10), "    2    1");  // the first iteration still counts 1
   const std::string& last = trace[trace.size() - 1];
   const std::string& before = trace[trace.size() - 2];
   EXPECT_EQ(last.substr(0, 5), before.substr(0, 5));
-  EXPECT_EQ(last.substr(10), before.substr(10));
   EXPECT_EQ(std::stoi(last.substr(5, 5)), search.Iteration);
+  EXPECT_NEAR(std::stod(last.substr(21)), 100 * cur.Ka, 1e-3);
 }
 
 TEST_F(Search, NextGroupAskedForDuringTheSearch) {
