@@ -1,6 +1,6 @@
 // The model page's row commands, depth order, storing and saving; the
 // saved files are compared with files written out by hand.
-#include "tests/editor/pagetest.h"
+#include "tests/main/editor/pagetest.h"
 
 #include <QMenu>
 
