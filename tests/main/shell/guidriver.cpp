@@ -1,4 +1,4 @@
-#include "tests/shell/guidriver.h"
+#include "tests/main/shell/guidriver.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/shell/kdtest.h"
+#include "tests/main/shell/kdtest.h"
 
 namespace kadon::test {
 namespace {

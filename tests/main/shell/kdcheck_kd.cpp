@@ -12,7 +12,7 @@
 #include "platform/core/textfile.h"
 #include "platform/qt/qtplatform.h"
 #include "tests/kdcheck/kdcheck.h"
-#include "tests/shell/guidriver.h"
+#include "tests/main/shell/guidriver.h"
 
 namespace kadon {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
 #include "platform/qt/qtplatform.h"
-#include "tests/platform/testutil.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::test {
 

@@ -12,7 +12,7 @@
 #include "main/model/config.h"
 #include "main/shell/kdstart.h"
 #include "platform/core/textfile.h"
-#include "tests/shell/kdtest.h"
+#include "tests/main/shell/kdtest.h"
 
 namespace kadon::test {
 namespace {

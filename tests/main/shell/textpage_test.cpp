@@ -5,7 +5,7 @@
 #include "common/genSub.h"
 #include "main/model/config.h"
 #include "platform/core/textfile.h"
-#include "tests/shell/kdtest.h"
+#include "tests/main/shell/kdtest.h"
 
 namespace kadon::test {
 namespace {
