@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "platform/core/textfile.h"
-#include "tests/model/modeltest.h"
+#include "tests/main/model/modeltest.h"
 #include "tests/platform/office/odtcheck.h"
 
 namespace kadon {

@@ -10,7 +10,7 @@
 #include "main/model/config.h"
 #include "main/shell/projectfiles.h"
 #include "platform/core/textfile.h"
-#include "tests/shell/kdtest.h"
+#include "tests/main/shell/kdtest.h"
 
 namespace kadon::test {
 namespace {
