@@ -188,6 +188,7 @@ private:
   void RebuildFileMenu();
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
+  void StartRunner(const char* runMode);
 
   std::vector<QAction*> fileItems_;
   QMap<QString, std::function<void()>> commands_;
