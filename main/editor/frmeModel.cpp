@@ -213,7 +213,34 @@ frmeModel::frmeModel(FieldProcedures& fields, clsnavi& navi, QWidget* parent)
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WidgetWithChildrenShortcut);
   connect(esc, &QShortcut::activated, this, [this] { cmdModelCancel->click(); });
+  escape_ = esc;
   hide();
+}
+
+void frmeModel::SetEscapeShortcutEnabled(bool enabled) {
+  static_cast<QShortcut*>(escape_)->setEnabled(enabled);
+}
+
+void frmeModel::UsePopupMenu(QMenu* menu) {
+  if (menu == nullptr || menu == mnuMPopup) return;
+  menu->setTitle(U("팝업"));
+  // The items outlive the page's own menu.
+  mnuMCopy->setParent(this);
+  mnuMDelete->setParent(this);
+  menu->addAction(mnuMCopy);
+  menu->addAction(mnuMDelete);
+  mnuMPopup->deleteLater();
+  mnuMPopup = menu;
+}
+
+void frmeModel::ShowPage(bool shown) {
+  if (frame_) frame_->setVisible(shown);
+  setVisible(shown);
+}
+
+void frmeModel::CloseUnsaved() {
+  ShowPage(false);
+  openedFile_.clear();
 }
 
 frmeModel::~frmeModel() = default;
@@ -613,11 +640,11 @@ void frmeModel::mnuModel_Click() {
   ApplyWallEfficiency();
   FillKindCombos();
   if (hideOtherPages_) hideOtherPages_();
-  hide();
+  ShowPage(false);
   FillProjectTab();
   FillSoilList();
   FillListViews();
-  show();
+  ShowPage(true);
   // A real change of tab runs the tab change; the buttons set after it
   // make the result the same either way.
   SSTab1->setCurrentIndex(0);
@@ -628,8 +655,7 @@ void frmeModel::mnuModel_Click() {
 
 void frmeModel::CurrentFileChanged(const std::string& path) {
   if (openedFile_.empty() || path == openedFile_) return;
-  hide();
-  openedFile_.clear();
+  CloseUnsaved();
 }
 
 void frmeModel::FillProjectTab() {
@@ -1049,6 +1075,6 @@ void frmeModel::SSTab1_Click() {
   ResetEmptyTab();
 }
 
-void frmeModel::cmdModelCancel_Click() { hide(); }
+void frmeModel::cmdModelCancel_Click() { ShowPage(false); }
 
 }  // namespace kadon
