@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "tests/design/designtest.h"
+#include "tests/main/design/designtest.h"
 
 #include <QComboBox>
 #include <QLineEdit>

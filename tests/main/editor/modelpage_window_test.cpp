@@ -10,7 +10,7 @@
 
 #include "main/editor/frmeModel.h"
 #include "main/editor/modelpage_plugin.h"
-#include "tests/shell/kdtest.h"
+#include "tests/main/shell/kdtest.h"
 
 namespace kadon {
 namespace {
