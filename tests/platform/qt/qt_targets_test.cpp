@@ -319,7 +319,7 @@ TEST_F(QtTargets, FilledPolygonOnThePrinterIsSolid) {
     clsplot1 p;
     p.pinitialize(5, 5, 1, 1, 1, &printer);
     p.GetPrinterMode1(1);
-    const double xs[] = {0, 0, 4, 4, 0}, ys[] = {0, 0, 0, 4, 4};
+    const double xs[] = {0, 0, 40, 40, 0}, ys[] = {0, 0, 0, 40, 40};  // a 40 mm square
     p.pFillPoly(xs, ys, 4, 0x0000FF);  // red, as the plotting class codes it
     p.EndPlot();
   }
@@ -333,8 +333,8 @@ TEST_F(QtTargets, FilledPolygonOnThePrinterIsSolid) {
   QImage page(QString::fromStdString((dir / "page.png").string()));
   ASSERT_FALSE(page.isNull());
   const QRect box = Inked(page);
-  ASSERT_GT(box.width(), 20);
-  ASSERT_GT(box.height(), 20);
+  ASSERT_GT(box.width(), 150);
+  ASSERT_GT(box.height(), 150);
   int background = 0;
   for (int y = box.top() + 3; y <= box.bottom() - 3; ++y)
     for (int x = box.left() + 3; x <= box.right() - 3; ++x)
