@@ -7,7 +7,7 @@
 
 #include "common/recordingtarget.h"
 #include "runner/engine/iterate.h"
-#include "tests/screen/screenlog.h"
+#include "tests/runner/output/screenlog.h"
 
 namespace kadon {
 namespace {
