@@ -12,7 +12,11 @@
 #ifndef KADON_MAIN_SHELL_MDIKADON_H
 #define KADON_MAIN_SHELL_MDIKADON_H
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
@@ -20,11 +24,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kadon {
+
+class DrawTarget;
 
 // Twips to logical pixels and back (15 twips a pixel).
 inline int TwipsToPixels(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
@@ -62,6 +70,12 @@ public:
   std::string RichText() const;
   void SetRichText(const std::string& crlfText);
 
+  // The left margin of fast printing, in blanks.
+  int16_t FastPrintMargin() const { return fastMargin_; }
+  // The target of page printing (the printer unless a test sets another;
+  // the window does not own a target set here).
+  void SetPrinterTargetForTesting(DrawTarget* target) { printerOverride_ = target; }
+
   // Pages and controls (names as in the program).
   QWidget* Picture2 = nullptr;
   QLabel* Image2 = nullptr;
@@ -76,6 +90,26 @@ public:
   QPushButton* cmdSave = nullptr;
   QPushButton* cmdSaveAs = nullptr;
   QPushButton* cmdClose = nullptr;
+
+  // The print-mode frame.
+  QGroupBox* Frame1 = nullptr;
+  QRadioButton* optFast = nullptr;
+  QRadioButton* optUser = nullptr;
+  QGroupBox* frmeFast = nullptr;
+  QLabel* lblLmr = nullptr;
+  QLineEdit* txtLmr = nullptr;
+  QGroupBox* frmeUser = nullptr;
+  QLabel* lblFont = nullptr;
+  QComboBox* cmbFont = nullptr;
+  QLabel* lblFontStyle = nullptr;
+  QComboBox* cmbFontStyle = nullptr;
+  QLabel* lblSize = nullptr;
+  QComboBox* cmbSize = nullptr;
+  QGroupBox* frmeEffect = nullptr;
+  QCheckBox* chk1 = nullptr;
+  QCheckBox* chk2 = nullptr;
+  QPushButton* cmdModeSave = nullptr;
+  QPushButton* cmdModeCancel = nullptr;
 
   QMenu* mnuFile = nullptr;
   QMenu* mnuKadon = nullptr;
@@ -149,6 +183,11 @@ public slots:
   void cmdPrintMode_Click();
   void mnuPrintMode_Click();
   void mnuPrinterSelect_Click();
+  void cmdModeSave_Click();
+  void cmdModeCancel_Click();
+  void optFast_Click();
+  void optUser_Click();
+  void PrintTextFile(const QString& path);
 
   // Pages of other libraries, plugged in with SetCommand.
   void mnuModel_Click();
@@ -170,12 +209,18 @@ private:
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
   void StartRunner(const char* runMode);
+  void CreatePrintModeFrame();
+  bool WriteShownText(const std::string& path);
+  DrawTarget* PrintTarget();
 
   std::vector<QAction*> fileItems_;
   QMap<QString, std::function<void()>> commands_;
   std::vector<std::function<void()>> fileChangeActions_;
   QPointer<QPushButton> cancelButton_;
   std::string textPagePath_;
+  int16_t fastMargin_ = 10;
+  DrawTarget* printerOverride_ = nullptr;
+  std::unique_ptr<DrawTarget> printer_;
 };
 
 // The window's plug-ins: functions that other libraries of kd add (before
