@@ -350,6 +350,8 @@ void mdiKadon::RunPluggedCommand(const QString& item, const QString& caption) {
               "KADON Program");
 }
 
+bool mdiKadon::SaveToDat(const std::string& path) { return DSaveToDat(path); }
+
 void mdiKadon::PressCancelButton() {
   if (cancelButton_ && cancelButton_->isVisible() && cancelButton_->isEnabled()) {
     cancelButton_->click();
