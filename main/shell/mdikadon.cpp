@@ -16,6 +16,10 @@
 #include "main/model/datfile.h"
 #include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
+#include "main/shell/clsDragForm.h"
+#include "main/shell/clsnavi.h"
+#include "main/shell/fieldbehaviour.h"
+#include "main/shell/fieldprocs.h"
 #include "main/shell/kdstart.h"
 #include "main/shell/projectfiles.h"
 #include "main/shell/textprint.h"
@@ -71,8 +75,8 @@ std::vector<std::function<void(mdiKadon&)>>& KdWindowExtensions() {
 
 mdiKadon::mdiKadon(QWidget* parent) : QMainWindow(parent) {
   setObjectName("mdiKadon");
-  CreatePages();
   CreateMenus();
+  CreatePages();
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, &mdiKadon::PressCancelButton);
@@ -102,6 +106,7 @@ void mdiKadon::CreatePages() {
   frmeStep->setObjectName("frmeStep");
   frmeStep->resize(TwipsToPixels(kPageWidth), TwipsToPixels(kPageHeight));
   frmeStep->setAutoFillBackground(true);
+  CreateStepPage();
 
   Picture1 = new QFrame(Picture2);
   Picture1->setObjectName("Picture1");
@@ -366,7 +371,7 @@ void mdiKadon::AddRecentFile(const QString& pathArg) {
   if (path != RecentFiles[1]) {
     // The pages hold the old file's data; they are closed unsaved.
     frmeModel->hide();
-    frmeStep->hide();
+    CloseStepPage();
     for (const auto& action : fileChangeActions_) action();
   }
   PutOnTopOfRecentFiles(path);
@@ -400,6 +405,8 @@ void mdiKadon::MDIForm_Load() {
   fill(cmbSize, {"7", "8", "9", "10", "11", "12"}, 3);
   optUser->setChecked(true);
   optUser_Click();
+  stepEditDrag_->RegObject(frmeStepEdit, 1, 0);
+  lineEditDrag_->RegObject(frmeLineEdit, 1, 0);
   Picture1->setFrameShape(QFrame::NoFrame);
   Picture1->hide();
   frmePrintMode->hide();
@@ -881,7 +888,6 @@ void mdiKadon::mnuPrinterSelect_Click() {
 }
 
 void mdiKadon::mnuModel_Click() { RunPluggedCommand("mnuModel", "Model 데이터 수정"); }
-void mdiKadon::mnuStep_Click() { RunPluggedCommand("mnuStep", "Step 데이터 수정"); }
 void mdiKadon::mnuEditDesign_Click() {
   RunPluggedCommand("mnuEditDesign", "Design 데이터 수정");
 }
