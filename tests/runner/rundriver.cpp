@@ -81,13 +81,16 @@ RunDriver::~RunDriver() {
   }
 }
 
-bool RunDriver::Run(RunStage until) {
+bool RunDriver::Run(RunStage until) { return Run(until, {}); }
+
+bool RunDriver::Run(RunStage until, const std::function<void(RunContext&)>& withFiles) {
   setenv("KADON_MSGLOG", (folder_ + "/messages.log").c_str(), 1);
   ResetUiServiceForTesting();
   SetFixedClock(2024, 3, 5, 14, 7, 9);
   if (ctx_) CloseRunFiles(*ctx_);
   ctx_ = std::make_unique<RunContext>();
   const bool ok = StartAnalysisRun(*ctx_, input_, until);
+  if (ok && withFiles) withFiles(*ctx_);
   CloseRunFiles(*ctx_);
   ClearFixedClock();
   return ok;

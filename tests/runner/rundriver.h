@@ -37,6 +37,9 @@ public:
   // rewritten) model file again. The clock is fixed at 03-05-2024 14:07:09. Returns what the
   // run start returned (false: refused).
   bool Run(RunStage until = RunStage::Complete);
+  // The same, then `withFiles` sees the run with its files still open
+  // (when the start was not refused), before they are closed.
+  bool Run(RunStage until, const std::function<void(RunContext&)>& withFiles);
 
   // The start of the run, then the step loop until InputLine begins with
   // "END": before each step the step flags are cleared, then the step is

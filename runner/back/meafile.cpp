@@ -1,0 +1,336 @@
+#include "runner/back/meafile.h"
+
+#include <algorithm>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+#include "runner/input/listing.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+// Days from 1 January 1970 of a valid civil date (proleptic Gregorian).
+long DaysFromCivil(long y, long m, long d) {
+  y -= m <= 2 ? 1 : 0;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// Whole value of a date field, half to even, kept in a range where the day
+// arithmetic cannot overflow.
+long DateField(double v) {
+  return static_cast<long>(std::clamp(CIntValue(v), -1.0e7, 1.0e7));
+}
+
+// The open measurement file and the state of its reading.
+struct MeaReader {
+  RunContext& ctx;
+  MeasuredDisplacementTable& disp;
+  MeasuredLoadTable& loads;
+  float outputOption;
+  TextReader file;
+
+  bool Tracing() const { return outputOption >= 1; }
+  void Trace(const std::string& line) {
+    if (Tracing()) ctx.Trace.WriteLine(line);
+  }
+
+  // Opens the file and reads its first line into InputLine.
+  bool OpenAtFirstLine() {
+    file.Close();
+    if (!file.Open(MeaFilePath(ctx))) return false;
+    return file.ReadLine(InputLine);
+  }
+  bool NextLine() { return file.IsOpen() && file.ReadLine(InputLine); }
+
+  bool ReadMeaSet(int step, int sets);
+  bool ReadLoadLine(int step, int support, const char* label);
+  bool ReadPointLine(int step, int sets, int& points);
+};
+
+std::string PrintForm(float v) { return PrintZone().Num(v).str(); }
+std::string PrintForm(int v) { return PrintZone().Num(v).str(); }
+
+// A strut or anchor force of a set: the running mean over the sets of the
+// step that gave this support a value.
+bool MeaReader::ReadLoadLine(int step, int support, const char* label) {
+  if (support < 1 || support > kBackMaxSupports) return false;
+  MeasuredLoad& m = loads[static_cast<size_t>(step)][static_cast<size_t>(support)];
+  if (m.count >= 32767) return false;
+  const int16_t b = static_cast<int16_t>(m.count + 1);
+  const float force = FieldSingle[3];
+  if (force > 200) {
+    ctx.Listing.WriteLine("Measured Load =" + FmtN(force, 5, 3) + "  is too big at step " +
+                          PrintForm(step) + label + PrintForm(FieldSingle[2]));
+  }
+  m.load = (static_cast<float>(b - 1) * m.load + force) / static_cast<float>(b);
+  m.count = b;
+  return true;
+}
+
+// A displacement point: its depth and the running mean of -mm / 1000 over
+// the sets of the step (a set without the point counts as 0).
+bool MeaReader::ReadPointLine(int step, int sets, int& points) {
+  ++points;
+  if (points > kBackMaxPoints) return false;
+  std::vector<MeasuredPoint>& row = disp[static_cast<size_t>(step)];
+  float depth = 0;
+  float measured = 0;
+  if (!FieldText[2].empty()) {
+    depth = FieldSingle[1];
+    measured = FieldSingle[2];
+  } else {
+    measured = FieldSingle[1];
+    depth = points == 1 ? 0.0f : row[static_cast<size_t>(points - 1)].Depth + 0.5f;
+  }
+  if (measured > 1000) {
+    ctx.Listing.WriteLine("Measured displacement " + FmtN(measured, 5, 3) +
+                          "  is too big at step " + PrintForm(step) + " at depth = " +
+                          PrintForm(depth));
+  }
+  MeasuredPoint& p = row[static_cast<size_t>(points)];
+  const float c = static_cast<float>(sets);
+  p.Depth = depth;
+  p.Value = ((c - 1) * p.Value - measured / 1000.0f) / c;
+  return true;
+}
+
+// The data lines of one set, up to the next set header (left in InputLine)
+// or the end of the file.
+bool MeaReader::ReadMeaSet(int step, int sets) {
+  int points = 0;
+  if (!NextLine()) return false;
+  for (;;) {
+    if (file.AtEnd()) return true;
+    InputLine = UpperCase(TrimBlanks(InputLine));
+    if (!InputLine.empty() && InputLine.front() == '\t') {
+      InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
+    }
+    SplitFields(3);
+    const char first = InputLine.empty() ? '\0' : InputLine.front();
+    if (first == 'S') {
+      if (!ReadLoadLine(step, CInt(FieldSingle[2]), " at Strut = ")) return false;
+    } else if (first == 'A') {
+      if (!ReadLoadLine(step, ctx.Counts.StrutCount + CInt(FieldSingle[2]), " at Anchor = ")) {
+        return false;
+      }
+    } else if (first == '#') {
+      return true;
+    } else if (first >= '0' && first <= '9') {
+      if (!ReadPointLine(step, sets, points)) return false;
+    }
+    if (!NextLine()) return false;
+  }
+}
+
+// The per-step trace of the points read: rows of ten depths and values.
+void TraceStepPoints(MeaReader& r, int step) {
+  r.Trace("");
+  r.Trace("Measured and Calculated Displacement");
+  r.Trace("");
+  const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(step)];
+  std::string depths = "Depth       ";
+  std::string values = "measured    ";
+  int inRow = 0;
+  for (int j = 1; j <= kBackMaxPoints; ++j) {
+    const MeasuredPoint& p = row[static_cast<size_t>(j)];
+    if (j > 1 && p.Depth == 0) break;
+    depths += FmtN(p.Depth, 4, 3);
+    values += FmtN(1000.0f * p.Value, 4, 3);
+    if (++inRow == 10) {
+      r.Trace(depths);
+      r.Trace(values);
+      r.Trace("");
+      depths = "Depth       ";
+      values = "measured    ";
+      inRow = 0;
+    }
+  }
+  if (inRow > 0) {
+    r.Trace(depths);
+    r.Trace(values);
+  }
+}
+
+// The two trace tables of the whole file.
+void TraceTables(MeaReader& r) {
+  TextWriter& t = r.ctx.Trace;
+  const int stepCount = std::min(r.ctx.Counts.StepCount, kBackMaxSteps);
+  t.WriteLine("");
+  t.WriteLine("Measured Displacement Data");
+  t.WriteLine("");
+  for (int s = 1; s <= stepCount; ++s) {
+    t.WriteLine("Step = " + FmtN(s, 5, 0));
+    const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(s)];
+    bool stopped = false;
+    for (int line = 0; line < 10 && !stopped; ++line) {
+      for (int c = 1; c <= 5; ++c) {
+        const int j = 5 * line + c;
+        const float next = row[static_cast<size_t>(j == 1 ? 2 : j)].Depth;
+        if (next == 0) {
+          stopped = true;
+          break;
+        }
+        t.Write(FmtN(j, 7, 0) + FmtN(row[static_cast<size_t>(j)].Depth, 3, 1) +
+                FmtN(1000.0f * row[static_cast<size_t>(j)].Value, 4, 1));
+      }
+      t.WriteLine("");
+    }
+  }
+  const int ns = r.ctx.Counts.StrutCount;
+  const int na = r.ctx.Counts.AnchorCount;
+  const int supports = std::min(ns + na + r.ctx.Counts.SlabCount, kBackMaxSupports);
+  t.WriteLine("");
+  t.WriteLine("Measured Load Data");
+  t.WriteLine("");
+  for (int s = 1; s <= stepCount; ++s) {
+    t.WriteLine("Step = " + FmtN(s, 5, 0));
+    for (int m = 1; m <= supports; ++m) {
+      const float load = r.loads[static_cast<size_t>(s)][static_cast<size_t>(m)].load;
+      if (load == 0) continue;
+      std::string label;
+      int number = m;
+      if (m <= ns) {
+        label = "               Strut  ";
+      } else if (m <= ns + na) {
+        label = "               Anchor ";
+        number = m - ns;
+      } else {
+        label = "               Slab   ";
+        number = m - ns - na;
+      }
+      t.WriteLine(label + FmtN(number, 5, 0) + FmtN(load, 7, 2));
+    }
+  }
+}
+
+// The steps' windows, the sets inside them and the carried loads. False
+// when the file cannot be read; `twice` when the failure came from inside
+// a set, which reports it itself before the file reader does.
+bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
+  if (!r.OpenAtFirstLine()) return false;
+  if (!InputLine.empty() && InputLine.front() == '\t') {
+    InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
+  }
+  for (int s = 1; s <= r.ctx.Counts.StepCount; ++s) {
+    if (s > kBackMaxSteps) return false;
+    int sets = 0;
+    BackStep& b = steps[static_cast<size_t>(s)];
+    if (!b.date1.empty()) {
+      const long d1 = CalendarDayOfText(b.date1);
+      const long d2 = std::max(d1, CalendarDayOfText(b.date2));
+      r.Trace("");
+      r.Trace("Step = " + FmtN(s, 3, 0) + "  " + b.date1 + "  " + b.date2);
+      // The scan starts with the current line: where the previous step's
+      // scan stopped, or the first line after a rewind.
+      while (!r.file.AtEnd()) {
+        InputLine = UpperCase(TrimBlanks(InputLine));
+        if (!InputLine.empty() && InputLine.front() == '#') {
+          SplitFields(4);
+          const float year = FieldSingle[2];
+          const float month = FieldSingle[3];
+          const float day = FieldSingle[4];
+          const long v = CalendarDay(DateField(year), DateField(month), DateField(day));
+          if (v > d2) break;  // the header serves the next step
+          if (v >= d1) {
+            r.Trace("Measuerd Date = " + FmtN(year, 6, 0) + FmtN(month, 4, 0) + FmtN(day, 4, 0));
+            ++sets;
+            if (!r.ReadMeaSet(s, sets)) {
+              twice = true;
+              return false;
+            }
+            continue;  // with the line that ended the set
+          }
+        }
+        if (!r.NextLine()) return false;
+      }
+      if (sets == 0) {
+        b.Flag = 0;
+        if (!r.OpenAtFirstLine()) return false;
+      }
+    }
+    TraceStepPoints(r, s);
+  }
+  r.file.Close();
+
+  // Loads carried forward to the steps that have none.
+  const int supports =
+      r.ctx.Counts.StrutCount + r.ctx.Counts.AnchorCount + r.ctx.Counts.SlabCount;
+  for (int i = 1; i <= supports; ++i) {
+    if (i > kBackMaxSupports) return false;
+    float carried = r.loads[1][static_cast<size_t>(i)].load;
+    for (int k = 1; k <= r.ctx.Counts.StepCount; ++k) {
+      float& load = r.loads[static_cast<size_t>(k)][static_cast<size_t>(i)].load;
+      if (load == 0) {
+        load = carried;
+      } else {
+        carried = load;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+MeasuredDisplacementTable EmptyMeasuredDisplacements() {
+  return MeasuredDisplacementTable(kBackMaxSteps + 1,
+                                   std::vector<MeasuredPoint>(kBackMaxPoints + 1));
+}
+
+std::string MeaFilePath(const RunContext& ctx) { return StripExtension(ctx.InputFilePath) + ".mea"; }
+
+std::string MeaFileErrorText(const RunContext& ctx) {
+  return std::string("계측치 파일 ") + StripExtension(ctx.InputFilePath) + ".mea" +
+         "을 읽을 수가 없습니다." + CRLF + "확인후 다시 실행하십시오";
+}
+
+long CalendarDay(long year, long month, long day) {
+  // Month 13 is January of the next year, month 0 December of the one before.
+  const long m0 = month - 1;
+  const long carry = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
+  const long y = year + carry;
+  const long m = m0 - carry * 12 + 1;
+  return DaysFromCivil(y, m, 1) + (day - 1);
+}
+
+long CalendarDayOfText(const std::string& dateText) {
+  // The date texts are split apart from InputLine, which holds the reader's
+  // current line.
+  const std::string saved = InputLine;
+  InputLine = dateText;
+  SplitFields(3);
+  const long day = CalendarDay(DateField(FieldSingle[1]), DateField(FieldSingle[2]),
+                               DateField(FieldSingle[3]));
+  InputLine = saved;
+  return day;
+}
+
+void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
+                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption) {
+  if (displacements.size() < kBackMaxSteps + 1) {
+    displacements.resize(kBackMaxSteps + 1);
+  }
+  for (auto& row : displacements) {
+    if (row.size() < kBackMaxPoints + 1) row.resize(kBackMaxPoints + 1);
+  }
+  MeaReader r{ctx, displacements, loads, outputOption, {}};
+  bool twice = false;
+  if (!ReadWindows(r, steps, twice)) {
+    r.file.Close();
+    ShowMessage(MeaFileErrorText(ctx));
+    if (twice) ShowMessage(MeaFileErrorText(ctx));
+    backReadError = 1;
+    return;
+  }
+  if (r.Tracing()) TraceTables(r);
+}
+
+}  // namespace kadon

@@ -1,0 +1,52 @@
+// The measurement file <base>.mea, beside the analysis input: dated sets of
+// wall displacements and support loads, in date order.
+//
+//   # y m d          a set measured on that day (the "#" may carry a label)
+//   S n force        axial force of strut n (also STRUT n force)
+//   A n force        axial force of anchor n (also ANCHOR n force)
+//   depth mm         a displacement point (mm, the measured sign)
+//   mm               a displacement point 0.5 m below the one before (the
+//                    first point of a set at depth 0)
+//
+// Lines before the first set, lines beginning with a minus sign, a point or
+// another letter, and the sets of no window are skipped. The last line of
+// the file is never read as data: end the file with an empty line.
+#ifndef KADON_RUNNER_BACK_MEAFILE_H
+#define KADON_RUNNER_BACK_MEAFILE_H
+
+#include <cstdint>
+#include <string>
+
+#include "runner/back/backtables.h"
+#include "runner/input/runcontext.h"
+
+namespace kadon {
+
+// The path of the measurement file of the run's input file.
+std::string MeaFilePath(const RunContext& ctx);
+
+// The calendar day of a date, counted as a date serial: months outside 1 to
+// 12 carry into the neighbouring years, days outside the month count on
+// from its first day. Days since 1 January 1970.
+long CalendarDay(long year, long month, long day);
+// The calendar day of a date text of the step table ("2005 3 12 "): its
+// first three fields rounded half to even.
+long CalendarDayOfText(const std::string& dateText);
+
+// For every step with a measurement window reads the sets dated inside it
+// and averages them into `displacements` (-mm / 1000) and `loads`; a step
+// whose window finds no set gets Flag 0; loads missing at a step are then
+// carried from the last step that has them. At output level 1 or more the
+// trace tables go to the trace file; "too big" warnings go to the listing
+// at any level. When the file cannot be read the message box is shown
+// (twice for a failure inside a set), `backReadError` is set to 1 and the
+// reader returns without its trace tables; values read before stay.
+void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
+                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption);
+
+// The message of a measurement file that cannot be read.
+std::string MeaFileErrorText(const RunContext& ctx);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_BACK_MEAFILE_H

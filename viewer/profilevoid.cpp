@@ -1,0 +1,32 @@
+#include "viewer/profilevoid.h"
+
+#include <algorithm>
+
+#include "common/genSub.h"
+#include "platform/core/textfile.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+void ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
+  TextReader reader;
+  if (!reader.Open(dataFilePath)) return;
+  while (reader.ReadLine(InputLine)) {
+    const std::string key = UpperCase(TrimBlanks(InputLine).substr(0, 4));
+    if (key == "PROF") {
+      SplitFields(5);
+      if (FieldDouble[4] == 0) values.VoidFlag = true;
+    } else if (key == "VOID") {
+      SplitFields(2);
+      values.VoidLayer = CInt(FieldSingle[2]);
+      values.VoidFlag = true;
+    }
+  }
+}
+
+int FirstProfileLayer(const ProfileVoid& values) {
+  if (!values.VoidFlag) return 1;
+  return std::max(1, values.VoidLayer + 1);
+}
+
+}  // namespace kadon

@@ -1,0 +1,37 @@
+// Whether the model's soil profile starts below a void, read from the
+// analysis input file itself: the graphic result file does not carry it.
+// The viewer and the print program both draw the profile's layer
+// boundaries from the first layer below the void.
+#ifndef KADON_VIEWER_PROFILEVOID_H
+#define KADON_VIEWER_PROFILEVOID_H
+
+#include <cstdint>
+#include <string>
+
+namespace kadon {
+
+// One per program, alive for its whole run. The reader only ever sets the
+// flag and overwrites the layer: a flag once set stays set.
+struct ProfileVoid {
+  // A profile record without wall-side soil (field 4 = 0) or a void record.
+  bool VoidFlag = false;
+  // Field 2 of the last void record (nearest integer, halves to even); 0
+  // until one is read. May be 0 or negative.
+  int16_t VoidLayer = 0;
+};
+
+// Scans every line of the analysis input file (model records and step
+// commands alike) for "PROF" and "VOID" records: the first four characters
+// after the blanks at both ends, upper-cased. A line that begins with a TAB
+// is not a record. Uses the program's line buffer and SplitFields. A file
+// that cannot be opened leaves the values as they were and shows nothing:
+// the caller read the same file a moment before.
+void ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values);
+
+// The first profile layer the drawings show: VoidLayer + 1 below a void,
+// never less than layer 1.
+int FirstProfileLayer(const ProfileVoid& values);
+
+}  // namespace kadon
+
+#endif  // KADON_VIEWER_PROFILEVOID_H
