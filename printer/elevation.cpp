@@ -8,7 +8,6 @@
 #include "printer/pagedraw.h"
 #include "printer/pagecolours.h"
 #include "printer/printvalues.h"
-#include "printer/profilevoid.h"
 
 namespace kadon::kdp {
 
@@ -133,7 +132,7 @@ void DrawElevation(const ResultSet& r, int panelNumber, clsplot1& plot, double p
   if (panelNumber <= 4) {
     WallLine(plot, r, Width(3, 1));
     plot.ChangeColor(kPageMagenta, 2);
-    LayerTops(plot, r, VoidFlagSet() ? VoidLayerValue() + 1 : 1);
+    LayerTops(plot, r, PrintProfileVoid.VoidFlag ? FirstProfileLayer(PrintProfileVoid) : 1);
     if (StepValue5 >= 0) plot.pline(0, StepValue5, 100, StepValue5, 1);
     plot.ChangeColor(kPageBlue, 2);
     WaterLevelsOf(plot, r);

@@ -11,17 +11,23 @@ float ScreenScaleY = 1;
 std::int16_t PrintRange = 1;
 std::int16_t PageOrientation = 2;
 bool PrintingToPrinter = false;
+ProfileVoid PrintProfileVoid;
 
-std::string GraphicResultPath() { return StripExtension(PrintSettings.DataFilePath) + ".kd2"; }
+std::string GraphicResultPath() {
+  std::string path = StripExtension(PrintSettings.DataFilePath);
+  path.append(".kd2");
+  return path;
+}
 
 void ResetPrintValues() {
   PrintSettings = PrintSettingsType{};
-  UnitSystem = "M";
+  UnitSystem.assign(1, 'M');
   ScreenScaleX = 1;
   ScreenScaleY = 1;
   PrintRange = 1;
   PageOrientation = 2;
   PrintingToPrinter = false;
+  PrintProfileVoid = ProfileVoid{};
 }
 
 }  // namespace kadon::kdp

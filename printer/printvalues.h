@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "viewer/profilevoid.h"
+
 namespace kadon::kdp {
 
 constexpr int kMaxFurtherNames = 5;
@@ -38,6 +40,9 @@ extern std::int16_t PrintRange;
 extern std::int16_t PageOrientation;
 // True while the print command draws on the printer, false for the preview.
 extern bool PrintingToPrinter;
+
+// Whether the model's profile starts below a void (read once at start-up).
+extern ProfileVoid PrintProfileVoid;
 
 // The graphic result file of the data file: its path less the extension,
 // followed by ".kd2".
