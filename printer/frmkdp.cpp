@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,8 +92,17 @@ void frmKdp::AddHelp(QWidget* w, const char* text) {
 }
 
 bool frmKdp::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-    if (auto it = help_.find(watched); it != help_.end()) SBarPanel->setText(Q(it->second));
+  if (event->type() == QEvent::MouseMove) {
+    auto it = help_.find(watched);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (it != help_.end() && w != nullptr) {
+      // A move that a control passes on to its frame keeps the control's
+      // text.
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      for (QWidget* c = w->childAt(at); c != nullptr && c != w; c = c->parentWidget())
+        if (help_.count(c) != 0) return QMainWindow::eventFilter(watched, event);
+      SBarPanel->setText(Q(it->second));
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -7,7 +7,7 @@
 
 #include "common/genSub.h"
 #include "printer/printvalues.h"
-#include "printer/headline_pending.h"
+#include "viewer/stepblocks.h"
 
 namespace kadon::kdp {
 
