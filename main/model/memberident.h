@@ -1,21 +1,26 @@
-// Finding the library member of a model row from its section values.
-//
-// The analysis input file keeps only the section values of the vertical
-// wall, strut and anchor rows; the member kind and size they were taken
-// from is found again by comparing those values with the member library.
+// Finding again the library member of the model's wall sections, struts
+// and anchors: the analysis input file keeps only their section values.
 #ifndef KADON_MAIN_MODEL_MEMBERIDENT_H
 #define KADON_MAIN_MODEL_MEMBERIDENT_H
 
 namespace kadon {
 
 // Gives every vertical-wall, strut and anchor row (from row 1 up to its
-// count; a row of depth 0 ends its table) the kind and size indexes of the
-// first library size that matches it, lowest kind first, then lowest size;
-// 0 and 0 when none does. A wall row matches when its area, and unless the
-// size name begins "DW" its second moment of area, differ from the size's
-// by less than 1 % of the smaller value; strut and anchor rows match on the
-// area within 0.1 %.
+// count, a row of depth 0 ending the family) the member kind and size of
+// the first library size, in kind and then size order, that its values
+// match; 0 and 0 when none does. A match differs by less than a fraction
+// of the smaller value: 1 % in area and second moment of area for walls
+// (area alone for sizes named "DW..."), 0.1 % in area for struts and
+// anchors.
 void IdentifyWallMembers();
+
+// Every wall row with a library member and no efficiency yet gets its I
+// as a percentage of the library I.
+void ApplyWallEfficiency();
+
+// The second moment of area of wall size `size` of wall kind `kind`; 0 for
+// the user-defined entry and outside the library.
+float LibraryWallInertia(int kind, int size);
 
 }  // namespace kadon
 
