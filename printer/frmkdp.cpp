@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QToolBar>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "common/genSub.h"
@@ -23,7 +23,9 @@
 #include "platform/core/fixednames.h"
 #include "platform/core/printerrecord.h"
 #include "platform/core/ui.h"
+#include "platform/qt/picturebox.h"
 #include "platform/qt/printertarget.h"
+#include "platform/core/textfile.h"
 #include "printer/pages.h"
 #include "printer/printconfig.h"
 #include "printer/printerport.h"
@@ -206,18 +208,7 @@ void frmKdp::BuildControls() {
   cmdPrintStart = button("인쇄시작", frmeList, 300, 402, 125, 30);
   cmdExit = button("종료", frmeList, 442, 402, 125, 30);
 
-  // The preview's tool bar and area stay hidden in the settings view.
-  Toolbar1 = new QToolBar(this);
-  Toolbar1->setMovable(false);
-  Combo1 = new QComboBox(Toolbar1);
-  Combo2 = new QComboBox(Toolbar1);
-  Combo1->setFont(listFont);
-  Combo2->setFont(listFont);
-  Toolbar1->addWidget(Combo1);
-  Toolbar1->addWidget(Combo2);
-  addToolBar(Toolbar1);
-  frmePreview = new QFrame(central);
-  frmePreview->setFrameShape(QFrame::NoFrame);
+  BuildPreview(central, listFont);
 
   SBarPanel = new QLabel(statusBar());
   statusBar()->addWidget(SBarPanel, 1);
@@ -248,6 +239,8 @@ void frmKdp::BuildControls() {
   AddHelp(cmdPrintStart, "선택된 Step(들)을 범위와 용지방향에 맞추어 프린터로 출력");
   AddHelp(cmdExit, "출력을 종료하고 Main Program으로 복귀");
   AddHelp(frmePreview, " ");
+  AddHelp(pctShow1, " ");
+  AddHelp(pctShow2, " ");
   AddHelp(central, "");
 
   connect(cmdAdd, &QPushButton::clicked, this, [this] {
@@ -267,6 +260,7 @@ void frmKdp::BuildControls() {
     UpdateListButtons();
   });
   connect(cmdPrinter, &QPushButton::clicked, this, &frmKdp::ChoosePrinter);
+  connect(cmdPreview, &QPushButton::clicked, this, &frmKdp::Preview);
   connect(cmdPrintStart, &QPushButton::clicked, this, &frmKdp::PrintStart);
   connect(cmdExit, &QPushButton::clicked, this, &frmKdp::Exit);
   connect(chkFile, &QCheckBox::clicked, this, &frmKdp::PortBoxClicked);
@@ -277,17 +271,10 @@ void frmKdp::Load() {
   const QRect geometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
   ScreenScaleX = static_cast<float>(geometry.width() * kTwipsPerPixel / 9600.0);
   ScreenScaleY = static_cast<float>(geometry.height() * kTwipsPerPixel / 7200.0);
-  const int w = static_cast<int>(kWindowWidthTwips / kTwipsPerPixel + 0.5);
-  const int h = static_cast<int>(kWindowHeightTwips / kTwipsPerPixel + 0.5);
-  setFixedSize(w, h);
-  const double leftTwips = (geometry.width() * kTwipsPerPixel - kWindowWidthTwips) / 2;
-  double topTwips = (geometry.height() * kTwipsPerPixel - kWindowHeightTwips) / 2;
-  if (topTwips <= 100) topTwips = 0;
-  move(geometry.x() + static_cast<int>(leftTwips / kTwipsPerPixel),
-       geometry.y() + static_cast<int>(topTwips / kTwipsPerPixel));
+  CentreSettingsWindow(true);
   frmeList->move(0, 0);
-  Combo1->setMinimumWidth(static_cast<int>(3400 / kTwipsPerPixel));
-  Combo2->setMinimumWidth(static_cast<int>(1335 / kTwipsPerPixel));
+  Combo1->move(static_cast<int>(4800 * ScreenScaleX / kTwipsPerPixel), 2);
+  Combo2->move(static_cast<int>(8200 * ScreenScaleX / kTwipsPerPixel), 2);
 
   optStep[0]->setChecked(true);
   optPrint[0]->setChecked(true);
@@ -318,6 +305,18 @@ void frmKdp::Load() {
   Toolbar1->hide();
   SyncPortBox();
   UpdateListButtons();
+}
+
+void frmKdp::CentreSettingsWindow(bool topRule) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect geometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
+  setFixedSize(static_cast<int>(kWindowWidthTwips / kTwipsPerPixel + 0.5),
+               static_cast<int>(kWindowHeightTwips / kTwipsPerPixel + 0.5));
+  const double leftTwips = (geometry.width() * kTwipsPerPixel - kWindowWidthTwips) / 2;
+  double topTwips = (geometry.height() * kTwipsPerPixel - kWindowHeightTwips) / 2;
+  if (topRule && topTwips <= 100) topTwips = 0;
+  move(geometry.x() + static_cast<int>(leftTwips / kTwipsPerPixel),
+       geometry.y() + static_cast<int>(topTwips / kTwipsPerPixel));
 }
 
 std::string frmKdp::PrinterName() const {
@@ -513,6 +512,377 @@ void frmKdp::Unload() {
 void frmKdp::closeEvent(QCloseEvent* event) {
   Unload();
   event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// The preview view
+
+namespace {
+
+constexpr int kToolbarHeightTwips = 420;
+constexpr int kBarTwips = 300;
+
+int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+}  // namespace
+
+void frmKdp::BuildPreview(QWidget* central, const QFont& listFont) {
+  Toolbar1 = new QWidget(central);
+  Toolbar1->setObjectName("Toolbar1");
+  const char* tips[] = {"", "처음", "이전", "다음", "마지막", "", "상위메뉴", "그림으로저장(.bmp)", "", "종료"};
+  const char* texts[] = {"", "|<", "<", ">", ">|", "", "^", "BMP", "", "X"};
+  int x = 2;
+  for (int i = 1; i <= 9; ++i) {
+    auto* b = new QToolButton(Toolbar1);
+    b->setAutoRaise(true);
+    b->setText(Q(texts[i]));
+    b->setToolTip(Q(tips[i]));
+    const bool spacer = i == 5 || i == 8;
+    b->setGeometry(x, 2, spacer ? 8 : 32, Px(kToolbarHeightTwips) - 4);
+    if (spacer) b->setEnabled(false);
+    x += spacer ? 8 : 34;
+    ToolButtons[static_cast<size_t>(i)] = b;
+    connect(b, &QToolButton::clicked, this, [this, i] { ToolbarButton(i); });
+  }
+  Combo1 = new QComboBox(Toolbar1);
+  Combo2 = new QComboBox(Toolbar1);
+  Combo1->setFont(listFont);
+  Combo2->setFont(listFont);
+  Combo1->resize(Px(3400), Px(kToolbarHeightTwips) - 4);
+  Combo2->resize(Px(1335), Px(kToolbarHeightTwips) - 4);
+  connect(Combo1, &QComboBox::activated, this, [this](int) { ChooseStep(); });
+  connect(Combo2, &QComboBox::activated, this, [this](int) { Zoom(); });
+
+  frmePreview = new QFrame(central);
+  frmePreview->setFrameShape(QFrame::NoFrame);
+  frmeShow1 = new QFrame(frmePreview);
+  frmeShow2 = new QFrame(frmePreview);
+  pctShow1 = new PictureBox("pctShow1", 10, 10, frmeShow1);
+  pctShow2 = new PictureBox("pctShow2", 10, 10, frmeShow2);
+  HScr1 = new QScrollBar(Qt::Horizontal, frmePreview);
+  VScr1 = new QScrollBar(Qt::Vertical, frmePreview);
+  HScr2 = new QScrollBar(Qt::Horizontal, frmePreview);
+  VScr2 = new QScrollBar(Qt::Vertical, frmePreview);
+  // A bar's value slides its picture inside the frame; every bar also
+  // follows a thumb drag in progress.
+  connect(HScr1, &QScrollBar::valueChanged, this, [this](int v) { pctShow1->move(-v, pctShow1->y()); });
+  connect(VScr1, &QScrollBar::valueChanged, this, [this](int v) { pctShow1->move(pctShow1->x(), -v); });
+  connect(HScr2, &QScrollBar::valueChanged, this, [this](int v) { pctShow2->move(-v, pctShow2->y()); });
+  connect(VScr2, &QScrollBar::valueChanged, this, [this](int v) { pctShow2->move(pctShow2->x(), -v); });
+}
+
+double frmKdp::FitFactor() const { return PageOrientation == 2 ? 0.48 : 0.35; }
+
+double frmKdp::ZoomFactor() const {
+  std::string text = S(Combo2->currentText());
+  const size_t percent = text.find('%');
+  if (percent != std::string::npos && percent >= 2) text = text.substr(0, percent);
+  const double z = LeadingNumber(text) * 0.01;
+  return z == 0 ? FitFactor() : z;
+}
+
+void frmKdp::LayOutPreview() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect geometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
+  const double toolbar = kToolbarHeightTwips;
+  const double sbar = statusBar()->sizeHint().height() * kTwipsPerPixel;
+  const double width = geometry.width() * kTwipsPerPixel;
+  const double height = geometry.height() * kTwipsPerPixel - toolbar - 2 * sbar;
+  Toolbar1->setGeometry(0, 0, geometry.width(), Px(toolbar));
+  frmePreview->setGeometry(0, Px(toolbar), Px(width), Px(height));
+  const double h1 = height - kBarTwips;
+  double w1 = 0, left = 0;
+  if (PageOrientation == 2) {
+    w1 = h1 * 297 / 210;
+    left = (width - w1 - kBarTwips) / 2;
+  } else {
+    w1 = h1 * 210 / 297;
+    left = (width - 2 * w1 - 2 * kBarTwips) / 2;
+  }
+  const double top = (height - h1 - kBarTwips) / 2;
+  auto place = [&](QFrame* frame, PictureBox* picture, QScrollBar* h, QScrollBar* v, double frameLeft) {
+    frame->setGeometry(Px(frameLeft), Px(top), Px(w1), Px(h1));
+    picture->setGeometry(0, 0, Px(w1), Px(h1));
+    h->setGeometry(Px(frameLeft), Px(top + h1), Px(w1), Px(kBarTwips));
+    v->setGeometry(Px(frameLeft + w1), Px(top), Px(kBarTwips), Px(h1));
+    for (QScrollBar* bar : {h, v}) {
+      const QSignalBlocker block(bar);
+      bar->setRange(0, 10000);
+      bar->setPageStep(kBarTwips);
+      bar->setSingleStep(200);
+      bar->setValue(0);
+    }
+  };
+  place(frmeShow1, pctShow1, HScr1, VScr1, left);
+  place(frmeShow2, pctShow2, HScr2, VScr2, left + w1 + kBarTwips);
+}
+
+void frmKdp::InitPreviewSurface(double zoom) {
+  double x = 0, y = 0;
+  if (PageOrientation == 2) {
+    if (ScreenScaleX == 1) {
+      x = -3;
+      y = -2.3;
+    } else {
+      x = 0.5 * 3 * ScreenScaleX;
+      y = 0.5 * 2.3 * ScreenScaleY;
+    }
+  } else {
+    x = std::fabs(2.5 * (ScreenScaleX - 1)) - 2.5;
+    y = std::fabs(3.5 * (ScreenScaleY - 1)) - 3.5;
+  }
+  PreviewSurface.pinitialize(x, y, ScreenScaleX * zoom, ScreenScaleY * zoom, 2, &pctShow1->Target());
+}
+
+void frmKdp::SizePicture(QFrame* frame, PictureBox* picture, QScrollBar* h, QScrollBar* v, double zoom) {
+  const double factor = zoom / FitFactor();
+  picture->resize(static_cast<int>(std::lround(frame->width() * factor)),
+                  static_cast<int>(std::lround(frame->height() * factor)));
+  picture->move(0, 0);
+  const int maxima[2] = {picture->width() - frame->width(), picture->height() - frame->height()};
+  QScrollBar* bars[2] = {h, v};
+  for (int i = 0; i < 2; ++i) {
+    const QSignalBlocker block(bars[i]);
+    const int m = std::max(maxima[i], 0);
+    bars[i]->setRange(0, m);
+    bars[i]->setValue(0);
+    if (m >= 5) bars[i]->setPageStep(static_cast<int>(std::lround(m / 5.0)));
+    if (m >= 10) bars[i]->setSingleStep(static_cast<int>(std::lround(m / 10.0)));
+    bars[i]->setVisible(maxima[i] > 0);
+  }
+}
+
+void frmKdp::PreviewStep(ResultSet& r, clsplot1& plot) {
+  InputLine = S(Combo1->currentText());
+  SplitFields(1);
+  const int n = CInt(FieldDouble[1]);
+  std::string line;
+  double number = 0;
+  bool found = false;
+  while (SharedInput.ReadLine(line)) {
+    if (!IsResultHeadLine(line, number)) continue;
+    if (CInt(number) == n) {
+      found = true;
+      break;
+    }
+    if (!SharedInput.ReadLine(line)) break;  // the name line is never a head line
+  }
+  if (!found)
+    throw ResultFileError("graphic result file " + SharedInput.Path() + " holds no step " + std::to_string(n));
+  SharedInput.Expect("the name line of step " + std::to_string(n));
+  ReadStepBlock(r, "step " + std::to_string(n));
+  plot.Clear();
+  if (PageOrientation == 2) DrawLandscapePage(r, plot, n);
+  else DrawPortraitPages(r, plot, n);
+}
+
+void frmKdp::GraphToScreen(clsplot1& plot) {
+  PreviewSecondPage = [this](clsplot1& surface) {
+    const double z = ZoomFactor();
+    surface.pinitialize(std::fabs(2.5 * (ScreenScaleX - 1)) - 2.5, std::fabs(3.5 * (ScreenScaleY - 1)) - 3.5,
+                        ScreenScaleX * z, ScreenScaleY * z, 2, &pctShow2->Target());
+    SizePicture(frmeShow2, pctShow2, HScr2, VScr2, z);
+    surface.Clear();
+  };
+  ResultSet r;
+  OpenResultSet(r);
+  if (PrintRange == 1) PreviewStep(r, plot);
+  else if (PageOrientation == 1) PrintStepsPortrait(r, plot);
+  else PrintStepsOverlaid(r, plot);
+  SharedInput.Close();
+}
+
+void frmKdp::DrawPreview() {
+  try {
+    GraphToScreen(PreviewSurface);
+  } catch (const ResultFileError& e) {
+    SharedInput.Close();
+    PreviewSecondPage = nullptr;
+    ShowMessage(e.what(), MsgIcon::Exclamation);
+    return;
+  }
+  PreviewSecondPage = nullptr;
+  pctShow1->DrawingFinished();
+  if (PageOrientation == 1) pctShow2->DrawingFinished();
+}
+
+void frmKdp::Preview() {
+  if (lstSelected->count() == 0) {
+    Ui().Beep();
+    ShowMessage("Step을 먼저 선택하십시오");
+    return;
+  }
+  WaitCursor wait;
+  PrintingToPrinter = false;
+  PrintRange = optStep[0]->isChecked() ? 1 : 2;
+  PageOrientation = optPrint[0]->isChecked() ? 2 : 1;
+  {
+    const QSignalBlocker block(Combo2);
+    Combo2->setCurrentIndex(6);
+  }
+  if (PrintRange == 1) {
+    const QSignalBlocker block(Combo1);
+    Combo1->clear();
+    for (int i = 0; i < lstSelected->count(); ++i) Combo1->addItem(lstSelected->item(i)->text());
+    Combo1->setCurrentIndex(0);
+    ToolButtons[1]->setEnabled(false);
+    ToolButtons[2]->setEnabled(false);
+    const bool more = lstSelected->count() > 1;
+    ToolButtons[3]->setEnabled(more);
+    ToolButtons[4]->setEnabled(more);
+    Combo1->setEnabled(true);
+  } else {
+    for (int i = 1; i <= 4; ++i) ToolButtons[static_cast<size_t>(i)]->setEnabled(false);
+    Combo1->setEnabled(false);
+  }
+  frmeList->hide();
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  showMaximized();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) setGeometry(screen->geometry());
+  LayOutPreview();
+  frmeShow2->setVisible(PageOrientation == 1);
+  for (QScrollBar* bar : {HScr1, VScr1, HScr2, VScr2}) bar->hide();
+  Toolbar1->show();
+  frmePreview->show();
+  InitPreviewSurface(FitFactor());
+  PreviewSurface.GetPrinterMode1(optColor[1]->isChecked());
+  DrawPreview();
+}
+
+void frmKdp::ChooseStep() {
+  WaitCursor wait;
+  {
+    const QSignalBlocker block(Combo2);
+    Combo2->setCurrentIndex(6);
+  }
+  for (int i = 1; i <= 4; ++i) ToolButtons[static_cast<size_t>(i)]->setEnabled(true);
+  const int at = Combo1->currentIndex();
+  const int count = Combo1->count();
+  if (at == 0) {
+    ToolButtons[1]->setEnabled(false);
+    ToolButtons[2]->setEnabled(false);
+    if (count == 1) {
+      ToolButtons[3]->setEnabled(false);
+      ToolButtons[4]->setEnabled(false);
+    }
+  } else if (at == count - 1) {
+    ToolButtons[3]->setEnabled(false);
+    ToolButtons[4]->setEnabled(false);
+  }
+  LayOutPreview();
+  for (QScrollBar* bar : {HScr1, VScr1, HScr2, VScr2}) bar->hide();
+  InitPreviewSurface(FitFactor());
+  DrawPreview();
+}
+
+void frmKdp::Zoom() {
+  WaitCursor wait;
+  const double z = ZoomFactor();
+  InitPreviewSurface(z);
+  SizePicture(frmeShow1, pctShow1, HScr1, VScr1, z);
+  DrawPreview();
+}
+
+void frmKdp::ToolbarButton(int index) {
+  const int count = Combo1->count();
+  auto select = [&](int entry) {
+    if (count == 0) return;
+    {
+      const QSignalBlocker block(Combo1);
+      Combo1->setCurrentIndex(std::clamp(entry, 0, count - 1));
+    }
+    ChooseStep();
+  };
+  switch (index) {
+    case 1:
+      select(0);
+      break;
+    case 2:
+      select(Combo1->currentIndex() - 1);
+      break;
+    case 3:
+      select(Combo1->currentIndex() + 1);
+      break;
+    case 4:
+      select(count - 1);
+      break;
+    case 6:
+      frmePreview->hide();
+      Toolbar1->hide();
+      frmeList->show();
+      showNormal();
+      CentreSettingsWindow(false);
+      break;
+    case 7:
+      SavePreviewBitmap();
+      break;
+    case 9:
+      Exit();
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// Writes `image` as a BMP file at `path` through a temporary file in the
+// same folder, renamed over the target: a failed write leaves the old file.
+bool SaveBitmap(const QImage& image, const std::string& path) {
+  const std::string folder = DirectoryOf(path);
+  const std::string temp = MakeTempFile(folder.empty() ? "." : folder, ".kdp-bmp");
+  if (temp.empty()) return false;
+  if (!image.save(Q(temp), "BMP") || !RenameFile(temp, path)) {
+    DeleteFile(temp);
+    return false;
+  }
+  return true;
+}
+
+bool AskOverwrite(const std::string& path) {
+  const std::string text = "파일 " + path + " 이 이미 있습니다." + CRLF + "덮어쓰시겠습니까?";
+  return Ui().MessageBox(text, MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Exclamation, 0}) == MsgAnswer::Yes;
+}
+
+}  // namespace
+
+void frmKdp::SavePreviewBitmap() {
+  FileDialogRequest request;
+  request.title = "그림으로 저장하기";
+  request.filter = "그림 Files (*.bmp)|*.bmp";
+  request.initialFolder = DirectoryOf(PrintSettings.DataFilePath);
+  request.initialName = "*.bmp";
+  const bool second = frmeShow2->isVisible();
+  std::string p, p2;
+  for (;;) {
+    const std::optional<std::string> chosen = Ui().SaveFileDialog(request);
+    if (!chosen || chosen->empty()) return;
+    p = *chosen;
+    const int status = FileStatus(p);
+    if (status == 1) {
+      if (!AskOverwrite(p)) continue;
+    } else if (status != 2) {
+      continue;
+    }
+    if (second) {
+      p2 = StripExtension(p) + "(2)." + FileExtension(p);
+      if (FileStatus(p2) == 1 && !AskOverwrite(p2)) continue;
+    }
+    break;
+  }
+  if (!SaveBitmap(pctShow1->Target().Image(), p)) {
+    ShowMessage("그림을 저장할 수 없습니다: " + p, MsgIcon::Exclamation);
+    return;
+  }
+  if (second) {
+    if (!SaveBitmap(pctShow2->Target().Image(), p2)) {
+      ShowMessage("그림을 저장할 수 없습니다: " + p2, MsgIcon::Exclamation);
+      return;
+    }
+    SBarPanel->setText(Q("오른쪽 그림은 " + p2 + "으로 저장됩니다"));
+  }
 }
 
 }  // namespace kadon::kdp

@@ -12,12 +12,14 @@
 #define KADON_PRINTER_FRMKDP_H
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "common/clsplot1.h"
+#include "printer/resultset.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,11 +30,12 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QToolBar;
+class QScrollBar;
 class QToolButton;
 
 namespace kadon {
 
+class PictureBox;
 class PrinterTarget;
 
 namespace kdp {
@@ -72,6 +75,26 @@ public:
   void GraphToPrinter(clsplot1& plot);
   // The unattended user: AddAll, "인쇄시작" as loaded, "종료".
   void RunUnattendedUser();
+
+  // --- The preview view. ---
+  // "미리보기/BMP저장": the chosen steps as pages on the screen.
+  void Preview();
+  // Draws the preview of the current choice on `plot` (set up by the caller).
+  // Throws ResultFileError.
+  void GraphToScreen(clsplot1& plot);
+  // The step of Combo1's current entry, found by its number.
+  void PreviewStep(ResultSet& r, clsplot1& plot);
+  // Combo1's selection (also tool-bar buttons 1 to 4).
+  void ChooseStep();
+  // Combo2's selection.
+  void Zoom();
+  // Tool-bar button 1..9.
+  void ToolbarButton(int index);
+  void SavePreviewBitmap();
+  // The fit factor of the orientation in force: 0.48 landscape, 0.35 portrait.
+  double FitFactor() const;
+  // Combo2's entry as a zoom factor (the fit factor for "전체화면").
+  double ZoomFactor() const;
 
   // The printer's port now, and the box set to it without a switch.
   std::string CurrentPort() const;
@@ -114,10 +137,20 @@ public:
   QPushButton* cmdPreview = nullptr;
   QPushButton* cmdPrintStart = nullptr;
   QPushButton* cmdExit = nullptr;
-  QToolBar* Toolbar1 = nullptr;
+  QWidget* Toolbar1 = nullptr;
+  // Buttons 1..9 (entry 0 unused; 5 and 8 are spacers).
+  std::array<QToolButton*, 10> ToolButtons{};
   QComboBox* Combo1 = nullptr;
   QComboBox* Combo2 = nullptr;
   QFrame* frmePreview = nullptr;
+  QFrame* frmeShow1 = nullptr;
+  QFrame* frmeShow2 = nullptr;
+  PictureBox* pctShow1 = nullptr;
+  PictureBox* pctShow2 = nullptr;
+  QScrollBar* HScr1 = nullptr;
+  QScrollBar* VScr1 = nullptr;
+  QScrollBar* HScr2 = nullptr;
+  QScrollBar* VScr2 = nullptr;
   QLabel* SBarPanel = nullptr;
 
   // The status bar's help text (panel 1).
@@ -138,7 +171,17 @@ private:
   // in force is not `wanted` afterwards.
   bool SwitchPort(const std::string& wanted);
 
+  void BuildPreview(QWidget* central, const QFont& listFont);
+  void LayOutPreview();
+  void InitPreviewSurface(double zoom);
+  // Sizes a picture for the zoom and sets up its scroll bars.
+  void SizePicture(QFrame* frame, PictureBox* picture, QScrollBar* h, QScrollBar* v, double zoom);
+  // Runs a preview drawing under the wait cursor; a failure is reported.
+  void DrawPreview();
+  void CentreSettingsWindow(bool topRule);
+
   std::unique_ptr<PrinterTarget> printerTarget_;
+  clsplot1 PreviewSurface;
   clsplot1 printerPlot_;
   std::map<QObject*, std::string> help_;
   std::function<void()> unload_;
