@@ -1,6 +1,7 @@
 #include "printer/frmkdp.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -831,14 +832,14 @@ namespace {
 // Writes `image` as a BMP file at `path` through a temporary file in the
 // same folder, renamed over the target: a failed write leaves the old file.
 bool SaveBitmap(const QImage& image, const std::string& path) {
-  const std::string folder = DirectoryOf(path);
-  const std::string temp = MakeTempFile(folder.empty() ? "." : folder, ".kdp-bmp");
-  if (temp.empty()) return false;
-  if (!image.save(Q(temp), "BMP") || !RenameFile(temp, path)) {
-    DeleteFile(temp);
-    return false;
-  }
-  return true;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "BMP")) return false;
+  AtomicTextFile file;
+  if (!file.Begin(path)) return false;
+  file.Writer().WriteRaw(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  return file.Commit();
 }
 
 bool AskOverwrite(const std::string& path) {

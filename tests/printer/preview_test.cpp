@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "platform/qt/picturebox.h"
 #include "platform/qt/qtplatform.h"
@@ -257,6 +258,14 @@ TEST_F(PreviewTest, SavingBitmaps) {
   EXPECT_NE(m[m.size() - 2].find("파일 " + a + " 이 이미 있습니다.\\r\\n덮어쓰시겠습니까?"), std::string::npos)
       << m[m.size() - 2];
   EXPECT_NE(m.back().find("save"), std::string::npos);  // the dialog again
+  // A write that fails after the yes leaves the old file as it was, and
+  // says so.
+  setenv("KADON_ANSWERS", (a + ",yes").c_str(), 1);
+  ResetUiServiceForTesting();
+  AtomicTextFile::FailNextCommitForTesting();
+  QTest::mouseClick(window->ToolButtons[7], Qt::LeftButton);
+  EXPECT_EQ(kadon::test::ReadBytes(a), "old");
+  EXPECT_NE(Messages().back().find(a), std::string::npos);
   setenv("KADON_ANSWERS", (a + ",yes").c_str(), 1);
   ResetUiServiceForTesting();
   QTest::mouseClick(window->ToolButtons[7], Qt::LeftButton);
