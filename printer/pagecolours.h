@@ -3,7 +3,7 @@
 #ifndef KADON_PRINTER_PAGECOLOURS_H
 #define KADON_PRINTER_PAGECOLOURS_H
 
-#include "common/drawtarget.h"
+#include "platform/core/drawtarget.h"
 
 namespace kadon::kdp {
 

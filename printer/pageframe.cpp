@@ -8,7 +8,7 @@
 #include "platform/core/clock.h"
 #include "printer/pagedraw.h"
 #include "printer/printvalues.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon::kdp {
 

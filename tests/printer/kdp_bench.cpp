@@ -14,7 +14,7 @@
 #include "printer/pages.h"
 #include "printer/printvalues.h"
 #include "printer/resultreader.h"
-#include "tests/platform/testutil.h"
+#include "tests/support/testutil.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/testutil.h"
+#include "tests/support/testutil.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include "platform/core/textfile.h"
 #include "printer/printvalues.h"
 #include "printer/resultset.h"
-#include "tests/platform/testutil.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::kdp::test {
 
