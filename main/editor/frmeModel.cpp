@@ -40,6 +40,7 @@
 #include "main/shell/fieldbehaviour.h"
 #include "main/shell/fieldprocs.h"
 #include "main/shell/keycodes.h"
+#include "platform/qt/qtdrawtarget.h"
 
 namespace kadon {
 namespace {
@@ -360,7 +361,7 @@ void frmeModel::BuildProjectTab() {
 void frmeModel::BuildSoilTab() {
   QWidget* page = SSTab1->widget(1);
   auto* layout = new QVBoxLayout(page);
-  QFont fixed(QStringLiteral("NanumGothicCoding"));
+  QFont fixed(MappedFontFamily("굴림체"));
   fixed.setPointSizeF(9);
   auto* header1 = new QLabel(U("번호  토질명칭"), page);
   auto* header2 = new QLabel(
@@ -526,7 +527,7 @@ void frmeModel::BuildButtons() {
   txtModelHelp->setObjectName(QStringLiteral("txtModelHelp"));
   txtModelHelp->setReadOnly(true);
   txtModelHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont helpFont(QStringLiteral("NanumGothic"));
+  QFont helpFont(MappedFontFamily("굴림"));
   helpFont.setPointSizeF(9.75);
   txtModelHelp->setFont(helpFont);
   QPalette p = txtModelHelp->palette();

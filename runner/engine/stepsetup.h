@@ -14,7 +14,7 @@
 #ifndef KADON_RUNNER_ENGINE_STEPSETUP_H
 #define KADON_RUNNER_ENGINE_STEPSETUP_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -5,7 +5,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

@@ -4,8 +4,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
-#include "runner/input/runutil.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 #include "runner/input/stepreader.h"
 
 namespace kadon {
