@@ -8,7 +8,7 @@
 
 #include "main/design/design_plugin.h"
 #include "main/design/frmdesign.h"
-#include "tests/shell/kdtest.h"
+#include "tests/main/shell/kdtest.h"
 
 namespace kadon::test {
 namespace {
