@@ -1,5 +1,6 @@
 // The model page's row commands, the storing of the lists into the model
 // tables in depth order, and saving.
+// Declared in main/editor/frmeModel.h.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -453,7 +454,7 @@ void frmeModel::StoreListsToModel() {
         const QSignalBlocker block(rt.sizes);
         rt.sizes->setCurrentIndex(size - 1 < rt.sizes->count() ? size - 1 : -1);
       }
-      SizeChosen(family);
+      if (rt.sizes->currentIndex() >= 0) SizeChosen(family);
     }
   }
   const QSignalBlocker block(list);

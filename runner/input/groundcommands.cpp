@@ -1,5 +1,6 @@
 // The step commands that change the ground: EXCAVATION, FILL, VOID, PROFILE
 // CHANGE and ARCHING.
+// Declared in runner/input/stepreader.h.
 #include <string>
 
 #include "common/genSub.h"

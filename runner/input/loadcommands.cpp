@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kPi = 3.141592654;
 
-std::string F(double value, int nInt, int nDec) { return FmtN(value, nInt, nDec); }
-
 bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
 
 bool Outside(float v, float low, float high) { return v < low || v > high; }

@@ -12,8 +12,6 @@ namespace kadon {
 
 namespace {
 
-std::string F(double value, int nInt, int nDec) { return FmtN(value, nInt, nDec); }
-
 bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
 
 // The first node whose depth is not less than `depth`; 0 when none is.

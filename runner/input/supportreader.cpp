@@ -1,5 +1,6 @@
 // The readers of the STRUT, ANCHOR, SLAB and WALL groups of the model
 // section.
+// Declared in runner/input/modelreader.h.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,5 +1,6 @@
 // The calls of an analysis run as the program makes them: the engine, the
 // listing tables and result-file writers, and the window.
+// Declared in runner/run/runanalysis.h.
 #include "runner/engine/iterate.h"
 #include "runner/engine/soilupdate.h"
 #include "runner/engine/stepsetup.h"
