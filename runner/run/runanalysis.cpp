@@ -7,6 +7,7 @@
 #include "common/numtext.h"
 #include "platform/core/clock.h"
 #include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 #include "runner/input/prepare.h"
 #include "runner/input/runstart.h"
 #include "runner/input/stepreader.h"
@@ -336,14 +337,16 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
   }
   if (window != nullptr) {
     ctx.Hooks.ShowInputTitle = [window](RunContext& c) {
-      std::string file = c.InputFilePath, project = c.ProjectTitle;
-      for (std::string* s : {&file, &project}) {
-        for (char& ch : *s) {
-          if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        }
+      // The path in its own case (it names a file on a case-sensitive file
+      // system); only the title is upper-cased.
+      std::string project = c.ProjectTitle;
+      for (char& ch : project) {
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
       }
-      window->SetFileText(file);
-      window->SetProjectText(project);
+      window->SetFileText(c.InputFilePath);
+      // As wide as the listing's page header gives the title: a title of
+      // many thousands of characters would be laid out anew at every step.
+      window->SetProjectText(FitToWidth(project, 49, 2));
     };
     ctx.Hooks.ShowIteration = [window](const std::string& it, const std::string& err) {
       window->SetIterationTexts(it, err);

@@ -96,9 +96,7 @@ class ViewerTest : public ::testing::Test {
 TEST_F(ViewerTest, TextsOfTheFirstStep) {
   Open(1);
   EXPECT_EQ(W().windowTitle().toStdString(), "Kadon Graphic 보기");
-  std::string upper = start.DataFilePath;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(W().txtFile->toPlainText().toStdString(), upper);
+  EXPECT_EQ(W().txtFile->toPlainText().toStdString(), start.DataFilePath);  // in its own case
   EXPECT_EQ(W().txtproj->toPlainText().toStdString(), "TEST WALL");
   EXPECT_EQ(StepNo(), "1");
   EXPECT_EQ(W().txtStepName->toPlainText().toStdString(), "CUT TO 3M");

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -476,9 +478,7 @@ TEST(RunAnalysis, EveryStepIsDrawnAndWaitedForAndTheWindowFollows) {
                                             "draw 3 averaging 1", "events", "wait"}));
   EXPECT_EQ(run.window.shown, 1);
   EXPECT_EQ(run.window.steps, (std::vector<std::string>{"1", "2", "3"}));
-  std::string upper = run.input;
-  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  EXPECT_EQ(run.window.texts["file"], upper);
+  EXPECT_EQ(run.window.texts["file"], run.input);  // the path in its own case
   // The title is shown before the model is read; the step screen shows it.
   EXPECT_EQ(run.window.texts["project"], "");
   // Every step's first iteration shows 1 and the starting change 1000.
@@ -500,6 +500,19 @@ TEST(RunAnalysis, TheStepScreenOfEveryAnalysedStepIsFinished) {
   EXPECT_EQ(run.window.texts["project"], "SMALL STRUTTED WALL ");
   EXPECT_EQ(run.window.texts["step"], "2");
   EXPECT_EQ(run.window.texts["name"], "STRUT 1 AND EXCAVATION TO 4 M ");
+}
+
+TEST(RunAnalysis, AVeryLongTitleIsShownAsWideAsTheListingHeaderGivesIt) {
+  FixtureRun run("small.dat");
+  std::ifstream in(run.input, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  bytes.replace(0, bytes.find("\r\n"), "PROJECT    Long " + std::string(80000, 'a'));
+  std::ofstream(run.input, std::ios::binary) << bytes;
+  run.Run(RunOptions{});
+  ASSERT_FALSE(run.outcome.Refused);
+  // The listing's header leaves the title 49 columns before "Time :".
+  EXPECT_EQ(run.window.texts["project"], "LONG " + std::string(44, 'A'));
 }
 
 }  // namespace
