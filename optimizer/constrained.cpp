@@ -13,10 +13,12 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMaxPenalty = 1e10;
+constexpr double kMinPenalty = 1e-6;
 constexpr double kSqpBox = 10;        // scaled units
 constexpr int kMaxCorrections = 4;
 constexpr int kMaxMeritTrials = 12;
 constexpr int kMaxTrustTrials = 30;
+constexpr double kOpposite = 0.9999;  // cosine of two rows taken as one equality
 
 bool Is(const RunState& s, Kind k) { return s.kind == static_cast<int32_t>(k); }
 
@@ -57,6 +59,33 @@ void StepPoint(const RunState& s, Context& ctx, double a) {
 }
 
 // ------------------------------------------------------------ sub-problems
+
+// The multipliers of the rows, each net of those of the rows whose gradient
+// points the opposite way. An equality is commonly given as the pair h <= 0,
+// -h <= 0; when both rows are active only the difference of their
+// multipliers is the price of the constraint, and the split between them is
+// arbitrary: either half can come out as large as the penalty itself (the
+// row whose elastic variable is in use takes exactly the penalty). Counting a
+// half as a multiplier would raise the penalty at every step.
+std::vector<double> NetMultipliers(const RunState& s, int n, const std::vector<int>& rows,
+                                   const std::vector<double>& lambda) {
+  const int r = static_cast<int>(rows.size());
+  std::vector<double> norm(r, 0.0), net(lambda.begin(), lambda.begin() + r);
+  for (int q = 0; q < r; ++q) {
+    for (int i = 0; i < n; ++i) norm[q] += Ny(s, n, rows[q], i) * Ny(s, n, rows[q], i);
+    norm[q] = std::sqrt(norm[q]);
+  }
+  for (int q = 0; q < r; ++q) {
+    for (int p = 0; p < r; ++p) {
+      if (p == q || !(norm[p] > 0) || !(norm[q] > 0)) continue;
+      double dot = 0;
+      for (int i = 0; i < n; ++i) dot += Ny(s, n, rows[q], i) * Ny(s, n, rows[p], i);
+      if (dot <= -kOpposite * norm[p] * norm[q]) net[q] -= lambda[p];
+    }
+    net[q] = std::max(0.0, net[q]);
+  }
+  return net;
+}
 
 enum class Curvature { kTiny, kIdentity, kMetric };
 
@@ -142,13 +171,22 @@ bool ElasticStep(RunState& s, const Context& ctx, Curvature curv, const std::vec
   s.elastic = kept(res);
   std::fill(s.lam.begin(), s.lam.end(), 0.0);
   double biggest = 0;
+  const std::vector<double> net = NetMultipliers(s, n, rows, res.lambda);
   for (int q = 0; q < r; ++q) {
     s.lam[rows[q]] = res.lambda[q];
     // Where the elastic variable is in use the multiplier is the penalty
     // itself and says nothing about the constraint.
-    if (res.z[n + q] <= 1e-12 * gScale) biggest = std::max(biggest, res.lambda[q]);
+    if (res.z[n + q] <= 1e-12 * gScale) biggest = std::max(biggest, net[q]);
   }
-  s.mu = std::min(std::max(s.mu, 2 * biggest), kMaxPenalty);
+  if (Is(s, Kind::kSqp) && s.elastic <= 1e-9 * gScale) {
+    // Powell's rule: the penalty of the merit follows the multipliers down
+    // as well as up. A penalty far above them makes the merit reject full
+    // steps that gain on the objective while the constraints' curvature
+    // costs a little feasibility, and the run creeps by backtracking.
+    s.mu = std::min(std::max({2 * biggest, 0.5 * (s.mu + 2 * biggest), kMinPenalty}), kMaxPenalty);
+  } else {
+    s.mu = std::min(std::max(s.mu, 2 * biggest), kMaxPenalty);
+  }
   s.lamMax = std::max(s.lamMax, biggest);
   return true;
 }
@@ -179,9 +217,10 @@ void ProjectedDirection(RunState& s, const Context& ctx, const std::vector<int>&
   QpResult res = SolveQp(qp, std::vector<double>(n, 0.0));
   s.d = res.z;
   std::fill(s.lam.begin(), s.lam.end(), 0.0);
+  const std::vector<double> net = NetMultipliers(s, n, rows, res.lambda);
   for (int q = 0; q < r; ++q) {
     s.lam[rows[q]] = res.lambda[q];
-    s.lamMax = std::max(s.lamMax, res.lambda[q]);
+    s.lamMax = std::max(s.lamMax, net[q]);
   }
 }
 

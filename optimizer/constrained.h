@@ -67,7 +67,11 @@
 //
 // Penalty: mu starts at 10 max(1, |grad f|), is kept above twice the largest
 // multiplier of the sub-problems, and grows tenfold (at most three times per
-// iteration) while a sub-problem keeps a violation it could remove.
+// iteration) while a sub-problem keeps a violation it could remove. In SQP it
+// also follows the multipliers down (Powell's rule: the mean of itself and
+// twice the largest multiplier) after a sub-problem that kept no violation.
+// Multipliers count net of those of opposite rows (an equality given as two
+// inequalities), whose split between the two rows is arbitrary.
 //
 // Stopping: SLP and SQP count their changes of OBJ against DABSTR and DELSTR
 // with ITRMST, MMFD against DABOBJ and DELOBJ with ITRMOP; an iteration that

@@ -9,6 +9,7 @@ namespace kadon::minlo {
 namespace {
 
 constexpr double kArmijo = 1e-4;
+constexpr double kExpandFraction = 0.9;
 constexpr int kMaxRefinesAccurate = 6;
 constexpr int kMaxRefinesQuick = 2;
 
@@ -111,7 +112,11 @@ SearchStep TakeValue(LineSearch& ls, double f) {
       ls.abest = a;
       ls.fbest = f;
       if (ls.mode == static_cast<int32_t>(SearchMode::kQuick) && f <= ls.f0 + kArmijo * a * ls.s0) {
-        return SearchStep::kDone;
+        // A first trial that gains nearly all the decrease its slope
+        // predicts says the step is far too short (the metric was learnt
+        // where the function curved more): let the search expand it.
+        const bool nearlyLinear = f - ls.f0 <= kExpandFraction * a * ls.s0;
+        if (!nearlyLinear || a >= ls.amax) return SearchStep::kDone;
       }
       if (ls.hasHi) ls.refines = 1;  // found by cutting back: the bracket is known
       return ProposeFromBest(ls);

@@ -23,7 +23,9 @@
 // step (of the bracket once there is one), after six refinements, or after
 // kMaxEvaluations values. The quick mode (the variable-metric method with its
 // unit step) accepts a first trial that lowers phi by at least 1e-4 a |s0| at
-// once, and otherwise stops within 20 % or after two refinements. The result is the best
+// once, unless it gained 90 % or more of the decrease a |s0| that the slope
+// predicts (the step is then far too short, and the search expands it); it
+// otherwise stops within 20 % or after two refinements. The result is the best
 // point seen: a rejected trial is never the outcome.
 #ifndef KADON_OPTIMIZER_LINESEARCH_H
 #define KADON_OPTIMIZER_LINESEARCH_H

@@ -41,11 +41,16 @@ bool SamePoint(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p) {
-  PathPoint(ctx, s.x, p, s.ls.atrial);
+  return TrialIsStale(s, ctx, p, s.x);
+}
+
+bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p,
+                  const std::vector<double>& base) {
+  PathPoint(ctx, base, p, s.ls.atrial);
   if (SamePoint(ctx.trial, s.x)) return true;
   if (!s.ls.hasBest) return false;
   const std::vector<double> trial = ctx.trial;
-  PathPoint(ctx, s.x, p, s.ls.abest);
+  PathPoint(ctx, base, p, s.ls.abest);
   const bool stale = SamePoint(trial, ctx.trial);
   ctx.trial = trial;
   return stale;
@@ -62,12 +67,25 @@ double PathEnd(const Context& ctx, const std::vector<double>& x, const std::vect
   return std::isfinite(end) ? end : std::numeric_limits<double>::max();
 }
 
-Probe ProbeFor(float xi, float xu, double fdch, double fdchm) {
+Probe ProbeFor(float xi, float xl, float xu, double fdch, double fdchm) {
   double step = fdch * std::fabs(xi);
   if (step < fdchm) step = fdchm;
   if (static_cast<double>(xi) + step > xu) step = -step;
+  // A box narrower than the step: probe the side with room, by that room, so
+  // that no probe leaves the bounds; a variable with no room at all (equal
+  // bounds) is fixed and takes no probe.
+  if (step < 0 && static_cast<double>(xi) + step < xl) {
+    const double up = static_cast<double>(xu) - xi, down = static_cast<double>(xi) - xl;
+    if (!(up > 0) && !(down > 0)) return {xi, 0.0};
+    step = up >= down ? up : -down;
+  }
   float probe = static_cast<float>(xi + step);
-  if (probe == xi) probe = std::nextafter(xi, step > 0 ? INFINITY : -INFINITY);
+  if (probe > xu) probe = xu;
+  if (probe < xl) probe = xl;
+  if (probe == xi) {
+    probe = std::nextafter(xi, step > 0 ? INFINITY : -INFINITY);
+    if (probe > xu || probe < xl) return {xi, 0.0};
+  }
   return {probe, static_cast<double>(probe) - static_cast<double>(xi)};
 }
 

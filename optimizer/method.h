@@ -62,6 +62,10 @@ bool SamePoint(const std::vector<double>& a, const std::vector<double>& b);
 // the best of the search so far) at the caller's precision, which would
 // spend an evaluation on nothing.
 bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p);
+// The same for the path P(base + a p), whose base may differ from s.x in
+// variables moved onto a bound they are held at.
+bool TrialIsStale(RunState& s, Context& ctx, const std::vector<double>& p,
+                  const std::vector<double>& base);
 
 // The step at which the projected path x + a p stops changing: every moving
 // variable has reached a bound. 0 when nothing moves.
@@ -70,13 +74,16 @@ double PathEnd(const Context& ctx, const std::vector<double>& x, const std::vect
 // A forward-difference probe of variable i from the float xi the caller was
 // handed: step = fdch |xi|, raised to fdchm when smaller, taken downward when
 // xi + step would pass xu. The probe is rounded to float, and the step is the
-// one actually applied, probe - xi (never 0: a step below the resolution of
-// xi becomes the next float).
+// one actually applied, probe - xi (a step below the resolution of xi becomes
+// the next float). A probe never leaves [xl, xu]: where the box is narrower
+// than the step it goes to the side with more room, by that room; step 0
+// means the variable has no room (equal bounds), takes no probe, and its
+// gradient component is 0.
 struct Probe {
   float x;
   double step;
 };
-Probe ProbeFor(float xi, float xu, double fdch, double fdchm);
+Probe ProbeFor(float xi, float xl, float xu, double fdch, double fdchm);
 
 // The gradient component from a probe: (f - fBase) / step, 0 when the probe
 // value is not finite or the component is below 1e-10 in magnitude.

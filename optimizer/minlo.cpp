@@ -364,20 +364,42 @@ void HandOutConstraints(const Args& a, const std::vector<double>& g) {
   for (size_t j = 0; j < g.size(); ++j) a.g[j] = static_cast<float>(g[j]);
 }
 
-void IssueProbe(const Args& a, RunState& s, const Context& ctx) {
-  const int i = s.fdIndex;
-  const Probe probe = ProbeFor(static_cast<float>(s.x[i]), a.xu[i], ctx.prm.fdch, ctx.prm.fdchm);
-  s.fdStep = probe.step;
-  HandOut(a, s, s.x, ctx.n);
-  a.x[i] = probe.x;
-  s.xOut[i] = probe.x;
-  s.stage = static_cast<int32_t>(Stage::kProbe);
-  ++s.nFunc;
-  *a.info = 1;
+// Sends out the finite-difference probe of the first variable from
+// s.fdIndex on that has room to move. A variable without room (equal bounds)
+// takes no evaluation: its gradient components are 0. False when no variable
+// is left to probe.
+bool IssueNextProbe(const Args& a, RunState& s, const Context& ctx) {
+  for (int i = s.fdIndex; i < ctx.n; ++i) {
+    const Probe probe =
+        ProbeFor(static_cast<float>(s.x[i]), a.xl[i], a.xu[i], ctx.prm.fdch, ctx.prm.fdchm);
+    if (probe.step == 0) {
+      s.g[i] = 0;
+      if (s.kind >= static_cast<int32_t>(Kind::kSlp)) {
+        for (int j = 0; j < ctx.m; ++j) s.jac[static_cast<size_t>(j) * ctx.n + i] = 0;
+      }
+      continue;
+    }
+    s.fdIndex = i;
+    s.fdStep = probe.step;
+    HandOut(a, s, s.x, ctx.n);
+    a.x[i] = probe.x;
+    s.xOut[i] = probe.x;
+    s.stage = static_cast<int32_t>(Stage::kProbe);
+    ++s.nFunc;
+    *a.info = 1;
+    return true;
+  }
+  return false;
+}
+
+Action OnGradient(RunState& s, Context& ctx) {
+  return s.kind >= static_cast<int32_t>(Kind::kSlp) ? ConstrainedOnGradient(s, ctx)
+                                                    : UnconstrainedOnGradient(s, ctx);
 }
 
 // Carries out what the method asked for.
-void Dispatch(const Args& a, RunState& s, Context& ctx, Action act, float callerObj) {
+void Dispatch(const Args& a, RunState& s, Context& ctx, Action act, float callerObj,
+              int depth = 0) {
   if (act == Action::kEvaluate && !HandOut(a, s, ctx.trial, ctx.n)) {
     act = Action::kFinish;
     s.endReason = static_cast<int32_t>(EndReason::kNoDescent);
@@ -399,8 +421,18 @@ void Dispatch(const Args& a, RunState& s, Context& ctx, Action act, float caller
         *a.info = 2;
       } else {
         s.fdIndex = 0;
-        IssueProbe(a, s, ctx);
-        *a.obj = callerObj;
+        if (IssueNextProbe(a, s, ctx)) {
+          *a.obj = callerObj;
+          return;
+        }
+        // Every variable is fixed: the gradient is complete without a probe.
+        // A method that asks again at once has nowhere to go.
+        if (++depth > 2) {
+          s.endReason = static_cast<int32_t>(EndReason::kNoDescent);
+          Dispatch(a, s, ctx, Action::kFinish, callerObj, depth);
+          return;
+        }
+        Dispatch(a, s, ctx, OnGradient(s, ctx), callerObj, depth);
       }
       return;
     case Action::kFinish: {
@@ -475,8 +507,11 @@ void ContinuationCall(const Args& a, Trace& t) {
         break;
       }
       if (!std::isfinite(f)) {
+        // Not a converged run: the caller must not take the start design for
+        // an optimum.
         HandOut(a, s, s.x, ctx.n);
         EndAtFirstContinuation(a, s, ctx, EndReason::kNonFiniteStart);
+        a.iprm[kErrorCode] = 6;
         break;
       }
       s.f = f;
@@ -501,13 +536,9 @@ void ContinuationCall(const Args& a, Trace& t) {
       for (int j = 0; j < ctx.m && constrained; ++j) {
         s.jac[static_cast<size_t>(j) * ctx.n + i] = Difference(ctx.gNow[j], s.gv[j], s.fdStep);
       }
-      if (i + 1 < ctx.n) {
-        s.fdIndex = i + 1;
-        IssueProbe(a, s, ctx);
-        break;
-      }
-      act = constrained ? ConstrainedOnGradient(s, ctx) : UnconstrainedOnGradient(s, ctx);
-      Dispatch(a, s, ctx, act, callerObj);
+      s.fdIndex = i + 1;
+      if (IssueNextProbe(a, s, ctx)) break;
+      Dispatch(a, s, ctx, OnGradient(s, ctx), callerObj);
       break;
     }
     case Stage::kGradient: {

@@ -79,6 +79,9 @@
 //      this code is never set; it stays reserved.
 //   5  a violated constraint whose gradient is zero (every component below
 //      1e-10 in magnitude): no direction can reduce it.
+//   6  the objective, or a constraint, at the start design is not a finite
+//      number: the run ends at its first continuation with X the start
+//      design, which is no optimum.
 // A run that ends with 3, 4 or 5 returns INFO 0 with X the best design found
 // so far: feasible first, then the lowest objective.
 //

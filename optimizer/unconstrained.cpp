@@ -10,6 +10,15 @@ namespace kadon::minlo {
 
 namespace {
 
+constexpr double kActiveDistance = 1e-3;
+constexpr double kFutileGain = 0.1;
+
+// What s.blocked holds for a variable in this iteration.
+constexpr int32_t kFree = 0;
+constexpr int32_t kHeld = 1;      // on its bound, the gradient pointing out
+constexpr int32_t kSnapLow = 2;   // near its lower bound, moved onto it by the search
+constexpr int32_t kSnapHigh = 3;  // near its upper bound, likewise
+
 bool IsBfgs(const RunState& s) { return s.kind == static_cast<int32_t>(Kind::kBfgs); }
 
 size_t Packed(size_t i, size_t j) {
@@ -63,6 +72,37 @@ void UpdateMetric(RunState& s, int n) {
   }
 }
 
+// How close (in scaled units) a variable must be to a bound to count as on
+// it while its gradient points out of the box: the smaller of a fixed 1e-3
+// and the length of the projected steepest-descent step. A variable a hair
+// above its bound would otherwise count as free, and a quasi-Newton direction
+// would push it into the bound, where the projection clips it and turns the
+// step of the others the wrong way. Near a solution the projected step, and
+// with it the distance, shrinks to 0, so no variable is held that should move.
+double ActiveDistance(const RunState& s, const Context& ctx) {
+  double w2 = 0;
+  for (int i = 0; i < ctx.n; ++i) {
+    const double moved = std::clamp(s.x[i] - s.scale[i] * ScaledGradient(s, i),
+                                    static_cast<double>(ctx.xl[i]), static_cast<double>(ctx.xu[i]));
+    const double wi = (s.x[i] - moved) / s.scale[i];
+    w2 += wi * wi;
+  }
+  const double w = std::sqrt(w2);
+  return std::isfinite(w) ? std::min(kActiveDistance, w) : 0.0;
+}
+
+// The start of the search path: the current design, with each variable held
+// near a bound (not on it) moved onto that bound, so that the search's trials
+// put it there instead of leaving it a hair inside for ever.
+std::vector<double> PathBase(const RunState& s, const Context& ctx) {
+  std::vector<double> base = s.x;
+  for (int i = 0; i < ctx.n; ++i) {
+    if (s.blocked[i] == kSnapLow) base[i] = ctx.xl[i];
+    if (s.blocked[i] == kSnapHigh) base[i] = ctx.xu[i];
+  }
+  return base;
+}
+
 void SteepestDirection(RunState& s, int n) {
   for (int i = 0; i < n; ++i) s.d[i] = s.blocked[i] ? 0 : -ScaledGradient(s, i);
   s.steepest = 1;
@@ -71,6 +111,15 @@ void SteepestDirection(RunState& s, int n) {
 Action Finish(RunState& s, EndReason why) {
   s.endReason = static_cast<int32_t>(why);
   return Action::kFinish;
+}
+
+// A search that has found no decrease and keeps cutting its step ends as
+// failed once the gain its next trial could bring (step times slope) is too
+// small to matter to the stopping rule on the absolute change of OBJ: the
+// evaluations it would still spend cannot change how the run ends.
+bool SearchIsFutile(const RunState& s, const Context& ctx) {
+  if (s.ls.hasBest || s.ls.evals == 0) return false;
+  return s.ls.atrial * std::fabs(s.ls.s0) < kFutileGain * ctx.prm.dabobj;
 }
 
 // Proposes ls.atrial; trials that would not change the design end the search.
@@ -108,7 +157,7 @@ Action StartSearchAlongDirection(RunState& s, Context& ctx) {
 Action AcceptStep(RunState& s, Context& ctx) {
   const int n = ctx.n;
   std::vector<double> p = PathDirection(s, n);
-  PathPoint(ctx, s.x, p, s.ls.abest);
+  PathPoint(ctx, PathBase(s, ctx), p, s.ls.abest);
   s.xPrev = s.x;
   s.gPrev = s.g;
   s.haveStep = 1;
@@ -138,10 +187,17 @@ Action SearchFailed(RunState& s, Context& ctx) {
 Action ProposeOrConclude(RunState& s, Context& ctx, SearchStep step) {
   const int n = ctx.n;
   std::vector<double> p = PathDirection(s, n);
+  const std::vector<double> base = PathBase(s, ctx);
   for (int guard = 0; guard <= kMaxEvaluations; ++guard) {
     if (step == SearchStep::kDone) return AcceptStep(s, ctx);
     if (step == SearchStep::kFailed) return SearchFailed(s, ctx);
-    const bool stale = TrialIsStale(s, ctx, p);
+    if (SearchIsFutile(s, ctx)) {
+      // Along the steepest direction nothing left to gain can reach DABOBJ:
+      // the run has converged by the absolute rule.
+      if (s.steepest) return Finish(s, EndReason::kAbsoluteChange);
+      return SearchFailed(s, ctx);
+    }
+    const bool stale = TrialIsStale(s, ctx, p, base);
     if (!stale) return Action::kEvaluate;
     step = StopAtResolution(s.ls);
   }
@@ -200,11 +256,13 @@ Action UnconstrainedOnGradient(RunState& s, Context& ctx) {
   bool changed = false;
   int nFree = 0;
   double gg = 0;
+  const double eps = ActiveDistance(s, ctx);
   for (int i = 0; i < n; ++i) {
     double gy = ScaledGradient(s, i);
-    bool atLo = s.x[i] <= ctx.xl[i];
-    bool atHi = s.x[i] >= ctx.xu[i];
-    int32_t held = (atLo && atHi) || (atLo && gy > 0) || (atHi && gy < 0) ? 1 : 0;
+    bool atLo = (s.x[i] - ctx.xl[i]) / s.scale[i] <= eps;
+    bool atHi = (ctx.xu[i] - s.x[i]) / s.scale[i] <= eps;
+    int32_t held = (atLo && atHi) || (atLo && gy > 0) || (atHi && gy < 0) ? kHeld : kFree;
+    if (held && s.x[i] > ctx.xl[i] && s.x[i] < ctx.xu[i]) held = gy > 0 ? kSnapLow : kSnapHigh;
     if (held != s.blocked[i]) changed = true;
     s.blocked[i] = held;
     if (!held) {

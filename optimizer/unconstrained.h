@@ -6,8 +6,11 @@
 //     for the gradient at the current design.
 //  2. Active set: a variable on its lower bound whose scaled gradient is
 //     positive, or on its upper bound with a negative one, is held there for
-//     this iteration (its direction component is 0). When the gradient of the
-//     free variables is zero the run has converged.
+//     this iteration (its direction component is 0). "On" means within a
+//     small distance (the smaller of 1e-3 scaled units and the length of the
+//     projected steepest-descent step); a variable held that way from just
+//     inside the box is put onto its bound by the search's trials. When the
+//     gradient of the free variables is zero the run has converged.
 //  3. Direction.
 //     BFGS: d = -H g over the free variables, H the inverse-Hessian estimate.
 //       H starts as the identity; after the first accepted step it becomes
@@ -34,7 +37,10 @@
 //       slope to the new one (the same predicted first-order change).
 //  5. A failed search with a direction other than -g is repeated along -g
 //     (BFGS forgets H); a failed search along -g ends the run: no descent is
-//     left at the resolution of the gradient.
+//     left at the resolution of the gradient. A search that keeps cutting its
+//     step without a decrease ends as failed once its next trial could gain
+//     no more than 0.1 DABOBJ (step times slope): along -g the run has then
+//     converged by the absolute rule.
 //  6. Accept the best point of the search, count the changes of OBJ for the
 //     stopping rule, end at ITMAX, otherwise begin the next iteration.
 #ifndef KADON_OPTIMIZER_UNCONSTRAINED_H

@@ -223,6 +223,14 @@ std::vector<std::string> DatFileLines() {
 bool DSaveToDat() { return DSaveToDat(RecentFiles[1]); }
 
 bool DSaveToDat(const std::string& path) {
+  // A segment the design program could not be given would be lost without
+  // a word: nothing is written and the user is told which row it is.
+  if (int row = FirstSegmentWithoutBlock(); row != 0) {
+    ShowMessage("수직벽 구간 " + std::to_string(row) +
+                    "의 부재종류를 알 수 없어 설계자료를 저장할 수 없습니다.",
+                MsgIcon::Exclamation, "오류");
+    return false;
+  }
   // The backup holds the file as it was before this save. A model that is
   // not on disk yet has nothing to back up; a failed copy is no reason to
   // lose the save.

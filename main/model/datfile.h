@@ -9,8 +9,8 @@
 //      and followed by one empty line;
 //   2. the step section: per construction step a STEP line, its command
 //      lines (indented by 6 blanks) and an empty line;
-//   3. the design block (only with design wall segments, struts or
-//      anchors): "DESIGN", an empty line, the member blocks;
+//   3. the design block (only with design data of some kind): "DESIGN",
+//      an empty line, the member blocks;
 //   4. an empty line and "END".
 //
 // Model section as written, one line per record; a table's keyword stands
@@ -50,7 +50,9 @@ namespace kadon {
 // to <base>.bak beside it (a failed copy does not stop the save); the file
 // is then rewritten through a temporary file. A failed write shows a box
 // naming the file and leaves the old file intact; the model stays in
-// memory. Returns false in that case.
+// memory. A design wall segment that neither its size name nor its kind
+// places in a block stops the save before anything is touched, with a box
+// naming its row. Returns false in both cases.
 bool DSaveToDat();
 bool DSaveToDat(const std::string& path);
 

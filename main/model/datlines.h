@@ -69,6 +69,9 @@ std::vector<std::string> DatFileLines();
 // segments, struts or anchors; read from the DESIGN line on (the cursor is
 // on it), leaving the cursor on the line that ends the block.
 void WriteDesignBlock(std::vector<std::string>& out);
+// The row of the first wall segment that neither its size name nor its
+// kind places in a block, or 0 when every segment has its block.
+int FirstSegmentWithoutBlock();
 void ReadDesignBlock(LineCursor& cur);
 // Every design record of every table back to its reset values, the design
 // counts 0 and the flags cleared: each read starts from nothing.

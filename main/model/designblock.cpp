@@ -7,7 +7,8 @@
 // are written as held, an empty text as "0" so that the fields after it
 // keep their places.
 //
-//   wall segment, by the first two letters of its size name:
+//   wall segment, by the first two letters of its size name (or, when they
+//   are none of these, of its library kind's name, "HP" for "H-"):
 //     H-  HPILE top bottom / HPSIZE name Z / HPOPTION factor unsupported used
 //     SP  SHEET top bottom / SPSIZE name Z Aw / SPOPTION factor compression
 //         shear bending-reduction shear-reduction used
@@ -73,7 +74,7 @@ void WriteWallSegments(std::vector<std::string>& out) {
   int hpile = 0, sheet = 0, cip = 0, scw = 0, dwall = 0;
   for (int i = 1; i <= RecordCounts.designWalls && i <= kDesignWallCapacity; ++i) {
     const DesignWallSegmentRecord& s = DesignWallSegment[i];
-    const std::string family = WallFamilyOf(s.sizeName);
+    const std::string family = SegmentBlockFamily(s);
     // An option record beyond its table is never written.
     if (family == "H-") {
       out.push_back(DesignLine("HPILE").Num(s.topDepth).Num(s.bottomDepth));
@@ -172,9 +173,9 @@ void WriteTimbers(std::vector<std::string>& out) {
   }
 }
 
-// "ANTAU", then per profile layer (at most the ten an anchor holds) two
-// blanks, the layer's number, two blanks and the friction, each number with
-// its sign slot and no trailing blank.
+// "ANTAU", then per profile layer two blanks, the layer's number, two
+// blanks and the friction, each number with its sign slot and no trailing
+// blank.
 std::string FrictionLine(const DesignAnchorRecord& a) {
   std::string line = "ANTAU";
   for (int k = 1; k <= RecordCounts.profiles && k <= kFrictionLayers; ++k) {
@@ -521,7 +522,7 @@ void DesignReader::MemberLine() {
       } else if (prefix == "ANT") {
         // Pairs of layer number and friction after the keyword, taken by
         // position, up to the first layer number 0, at most one pair per
-        // profile layer and ten in all.
+        // profile layer.
         int layers = RecordCounts.profiles < kFrictionLayers ? RecordCounts.profiles
                                                             : kFrictionLayers;
         SplitFields(1 + 2 * (layers > 0 ? layers : 0));
@@ -549,10 +550,20 @@ void DesignReader::MemberLine() {
 
 }  // namespace
 
+int FirstSegmentWithoutBlock() {
+  for (int i = 1; i <= RecordCounts.designWalls && i <= kDesignWallCapacity; ++i) {
+    if (SegmentBlockFamily(DesignWallSegment[i]).empty()) return i;
+  }
+  return 0;
+}
+
 void WriteDesignBlock(std::vector<std::string>& out) {
-  // Wales and timber alone are no design for the design program.
-  if (RecordCounts.designWalls <= 0 && RecordCounts.designStruts <= 0 &&
-      RecordCounts.designAnchors <= 0) {
+  // Any design data at all makes a block: wales or timber alone included.
+  const RecordCountTable& c = RecordCounts;
+  if (c.designWalls <= 0 && c.hpileOptions <= 0 && c.sheetPileOptions <= 0 &&
+      c.cipOptions <= 0 && c.scwOptions <= 0 && c.dwallOptions <= 0 &&
+      c.designStruts <= 0 && c.designWales <= 0 && c.designTimbers <= 0 &&
+      c.designAnchors <= 0) {
     return;
   }
   out.push_back("DESIGN");

@@ -2,6 +2,7 @@
 #include "main/model/designdata.h"
 
 #include "main/model/datlines.h"
+#include "main/model/memberlib.h"
 
 namespace kadon {
 
@@ -161,6 +162,25 @@ std::string WallFamilyOf(const std::string& sizeName) {
     if (letters == family) return letters;
   }
   return "";
+}
+
+std::string KindFamilyOf(const std::string& kindName) {
+  std::string letters = kindName.substr(0, 2);
+  for (char& c : letters) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (const char* family : {"HP", "SP", "CI", "SC", "DW"}) {
+    if (letters == family) return letters;
+  }
+  return "";
+}
+
+std::string SegmentBlockFamily(const DesignWallSegmentRecord& segment) {
+  std::string family = WallFamilyOf(segment.sizeName);
+  if (!family.empty()) return family;
+  if (segment.kindIndex < 1 || segment.kindIndex > kMaxWallKinds) return "";
+  family = KindFamilyOf(MemberLibrary.WallKinds[static_cast<size_t>(segment.kindIndex)].KindName);
+  return family == "HP" ? std::string("H-") : family;
 }
 
 void ResetDesignDataForReading() {

@@ -29,7 +29,7 @@ constexpr int kDesignStrutCapacity = 40;
 constexpr int kDesignWaleCapacity = 10;
 constexpr int kDesignTimberCapacity = 5;
 constexpr int kDesignAnchorCapacity = 40;
-constexpr int kFrictionLayers = 10;  // friction values per anchor, layers 1..10
+constexpr int kFrictionLayers = 20;  // friction values per anchor: one per profile layer
 
 // "Reset" below is what DeleteDesignData writes into a field; "default" is
 // what DefaultData puts into a field that holds 0 (or an empty text).
@@ -155,7 +155,7 @@ struct DesignAnchorRecord {
   std::string sizeName;
   int16_t kindIndex = 0;
   int16_t sizeIndex = 0;
-  std::array<float, kFrictionLayers + 1> friction{};  // by profile layer 1..10
+  std::array<float, kFrictionLayers + 1> friction{};  // by profile row 1..20
   float minFreeLength = 0;    // default 4.0
   float minAnchorLength = 0;  // default 4.0
   float drillDiameter = 0;    // mm
@@ -206,6 +206,15 @@ void PrepareStrutsForSave();
 // The two letters that choose a wall segment's block ("H-", "SP", "CI",
 // "SC", "DW"), or "" for a size name of none of them.
 std::string WallFamilyOf(const std::string& sizeName);
+
+// The wall family of a member kind's name: its first two letters,
+// upper-cased ("HP", "SP", "CI", "SC", "DW"), or "" for any other name.
+std::string KindFamilyOf(const std::string& kindName);
+
+// The block a wall segment is written in: the family of its size name, or,
+// when that name begins otherwise, the family of its library kind's name,
+// given as the size-name letters ("H-" for a kind "HP..."); "" for neither.
+std::string SegmentBlockFamily(const DesignWallSegmentRecord& segment);
 
 }  // namespace kadon
 

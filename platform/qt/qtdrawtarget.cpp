@@ -1,5 +1,7 @@
 #include "platform/qt/qtdrawtarget.h"
 
+#include "platform/core/fontnames.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -67,18 +69,12 @@ QFont FaceFont(const std::string& suiteName) {
 }  // namespace
 
 QString MappedFontFamily(const std::string& suiteName) {
-  static const std::map<std::string, QString> mapped = {
-      {"굴림체", "NanumGothicCoding"},
-      {"굴림", "NanumGothic"},
-      {"바탕", "NanumMyeongjo"},
-      {"바탕체", "NanumMyeongjo"},
-  };
   static std::map<std::string, QString> cache;
   if (auto hit = cache.find(suiteName); hit != cache.end()) return hit->second;
   const QStringList installed = QFontDatabase::families();
-  QString family = Q(suiteName);
-  if (auto it = mapped.find(suiteName); it != mapped.end()) {
-    family = it->second;
+  const std::string face = SuiteFontFace(suiteName);
+  QString family = Q(face);
+  if (face != suiteName) {
     if (!installed.contains(family)) {
       // An installed face that can show Hangul, without a message.
       const QStringList korean = QFontDatabase::families(QFontDatabase::Korean);

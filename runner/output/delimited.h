@@ -29,6 +29,10 @@ public:
   bool NextSingle(float& value);
   bool NextDouble(double& value);
 
+  // Index (from 0) of the first line nothing has been taken from yet: where
+  // whole-line reading would go on once the delimited items end.
+  std::size_t FirstUntouchedLine() const { return pos_ > 0 ? line_ + 1 : line_; }
+
 private:
   std::vector<std::string> lines_;
   std::size_t line_ = 0;  // index of the current line

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main/model/datfile.h"
+#include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
 #include "tests/model/modeltest.h"
 
@@ -138,30 +139,65 @@ TEST_F(Design, DWallWithoutCheckAndEmptyStrutName) {
   EXPECT_EQ(Save(), ReadBytes(path));
 }
 
-TEST_F(Design, SegmentWithoutAFamilyIsLeftOut) {
-  RecordCounts.designWalls = 3;
-  DesignWallSegment[1] = {1, 0, 3, "", 0, 0, 0, 0, 0, 0};
-  DesignWallSegment[2] = {2, 3, 8, " h-300x300x10x15", 0, 0, 0, 0, 0, 0.00136f};
-  DesignWallSegment[3] = {3, 8, 9, "XX-1", 0, 0, 0, 0, 0, 0};
-  RecordCounts.hpileOptions = 1;
-  HPileOption[1] = {2, 1.5f, 0, 1};
+TEST_F(Design, SegmentWithoutAFamilyFromItsNameTakesItsKindsFamily) {
+  MemberLibrary.WallKinds[1].KindName = "HPILE";
+  MemberLibrary.WallKinds[2].KindName = "CIP";
+  RecordCounts.designWalls = 2;
+  DesignWallSegment[1] = {1, 0, 3, "X300", 1, 1, 0, 0, 0, 0.00136f};
+  DesignWallSegment[2] = {2, 3, 8, " h-300x300x10x15", 2, 0, 0, 0, 0, 0.00136f};
+  RecordCounts.hpileOptions = 2;
+  HPileOption[1] = {1, 1.5f, 0, 1};
+  HPileOption[2] = {2, 2, 0, 1};
   const std::vector<std::string> expected = {
       "DESIGN", "",
+      "HPILE     0      3 ",
+      "HPSIZE    X300     .00136 ",
+      "HPOPTION     1.5      0      1 ",
+      "",
       "HPILE     3      8 ",
       "HPSIZE     h-300x300x10x15     .00136 ",
-      "HPOPTION     1.5      0      1 ",
+      "HPOPTION     2      0      1 ",
       "", "", "END"};
   EXPECT_EQ(DesignLines(), expected);
-  Load(dir_ / "model.dat");
-  EXPECT_EQ(RecordCounts.designWalls, 1);
-  EXPECT_EQ(HPileOption[1].segmentNo, 1);
+  ClearMemberLibrary();
 }
 
-TEST_F(Design, WalesAndTimberAloneMakeNoBlock) {
+TEST_F(Design, SegmentOfNoFamilyStopsTheSaveAndNamesItsRow) {
+  const std::string path = dir_ / "model.dat";
+  WriteBytes(path, "old\r\n");
+  RecordCounts.designWalls = 2;
+  DesignWallSegment[1] = {1, 0, 3, "H-1", 0, 0, 0, 0, 0, 0};
+  DesignWallSegment[2] = {2, 3, 9, "XX-1", 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(DSaveToDat(path));
+  EXPECT_EQ(ReadBytes(path), "old\r\n");
+  EXPECT_FALSE(test::Exists(dir_ / "model.bak"));
+  const auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("수직벽 구간 2"), std::string::npos);
+}
+
+TEST_F(Design, WalesOrTimberAloneKeepTheirBlock) {
   RecordCounts.designWales = 1;
+  DesignWale[1] = {1, 8, 0, 0, 0.00136f, "H-300", 0.01198f, 0.0002f, 1.5f, 2, 2, 1};
+  const std::vector<std::string> wale = {
+      "DESIGN", "",
+      "DWALE     8 ",
+      "WASIZE    H-300     .01198      .0002      .00136 ",
+      "WAOPTION     1.5      2      2      1 ",
+      "", "", "END"};
+  EXPECT_EQ(DesignLines(), wale);
+  RecordCounts.designWales = 0;
   RecordCounts.designTimbers = 1;
-  std::vector<std::string> lines = test::CrlfLines(Save());
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "DESIGN"), lines.end());
+  DesignTimber[1] = {1, 0, 5, 135, 10.5f, 0.3f, 15};
+  const std::vector<std::string> timber = {
+      "DESIGN", "",
+      "TIMBER     0      5 ",
+      "TIOPTION     135      10.5      .3      15 ",
+      "", "", "END"};
+  EXPECT_EQ(DesignLines(), timber);
+  Load(dir_ / "model.dat");
+  EXPECT_EQ(RecordCounts.designTimbers, 1);
+  EXPECT_EQ(DesignTimber[1].allowShear, 10.5f);
 }
 
 TEST_F(Design, BlockWithoutMembersHandsBackItsFirstLine) {
@@ -229,6 +265,31 @@ TEST_F(Design, FrictionPairsEndAtLayerZeroAndAtTheProfile) {
   EXPECT_EQ(DesignAnchor[1].friction[3], 0.0f);
   EXPECT_EQ(DesignAnchor[2].friction[3], 7.0f);
   EXPECT_EQ(DesignAnchor[2].friction[4], 0.0f);  // beyond the three layers
+}
+
+TEST_F(Design, FrictionHoldsEveryProfileLayer) {
+  // Twelve layers: pairs beyond the tenth are read and written back.
+  std::string text;
+  for (int k = 1; k <= 12; ++k) {
+    text += (k == 1 ? "PROFILE " : "        ") + std::to_string(k) + " " + std::to_string(k) +
+            " 1 1\r\n";
+  }
+  text += "\r\nDESIGN\r\nDANCHOR 5\r\nANTAU";
+  for (int k = 1; k <= 12; ++k) text += "  " + std::to_string(k) + "  " + std::to_string(k * 10);
+  text += "\r\n";
+  const std::string path = dir_ / "m.dat";
+  WriteBytes(path, text);
+  Load(path);
+  ASSERT_EQ(RecordCounts.profiles, 12);
+  EXPECT_EQ(DesignAnchor[1].friction[11], 110.0f);
+  EXPECT_EQ(DesignAnchor[1].friction[12], 120.0f);
+  std::vector<std::string> lines = DesignLines();
+  auto antau = std::find_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("ANTAU", 0) == 0; });
+  ASSERT_NE(antau, lines.end());
+  EXPECT_EQ(*antau,
+            "ANTAU   1   10   2   20   3   30   4   40   5   50   6   60   7   70   8   80"
+            "   9   90   10   100   11   110   12   120");
 }
 
 TEST_F(Design, CapacitiesGiveOneMessageAndReadingGoesOn) {

@@ -472,7 +472,7 @@ TEST_F(MinloConstrainedTest, ConstraintNotFiniteAtTheStartEndsTheRunThere) {
   a.g[0] = std::numeric_limits<float>::quiet_NaN();
   a.Call();
   EXPECT_EQ(a.info, 0);
-  EXPECT_EQ(a.iprm[17], 0);
+  EXPECT_EQ(a.iprm[17], 6);
   EXPECT_EQ(a.X(), (std::vector<float>{2, 0}));
 }
 

@@ -375,20 +375,20 @@ TEST_F(MinloTest, MethodFiveWithoutConstraintsAtIprintZeroRunsFletcherReeves) {
 
 TEST_F(MinloTest, FiniteDifferenceProbesWorkedByHand) {
   // X = (1.5, 0, 2, 0.5) with XU = (2, 2, 2, 0.5): steps 0.0015 up, 1e-4 up
-  // (FDCHM), 0.002 down (2.002 would pass XU), and 0.0005 down for the fixed
-  // variable, which is narrower than its step.
+  // (FDCHM), 0.002 down (2.002 would pass XU); the variable fixed by equal
+  // bounds takes no probe.
   MinloArgs a(4, 0, 400, 100);
   a.method = 2;
   a.SetBox({1.5f, 0.0f, 2.0f, 0.5f}, -1, 2);
   a.xl[3] = a.xu[3] = 0.5f;
   a.Call();
   const std::vector<float> base = {1.5f, 0.0f, 2.0f, 0.5f};
-  const float probes[4] = {1.5015f, 0.0001f, 1.998f, 0.4995f};
+  const float probes[3] = {1.5015f, 0.0001f, 1.998f};
   auto f = [](const float* x) {
     return double(x[0]) + 2.0 * x[1] - 3.0 * x[2] + 4.0 * x[3];
   };
   a.obj = static_cast<float>(f(a.x.data()));
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     a.Call();
     ASSERT_EQ(a.info, 1);
     std::vector<float> expected = base;
@@ -398,7 +398,7 @@ TEST_F(MinloTest, FiniteDifferenceProbesWorkedByHand) {
     a.obj = static_cast<float>(f(a.x.data()));
   }
   // After the last probe the method searches from the restored base point.
-  // The gradient is (1, 2, -3, 4); x3 sits on its upper bound with the
+  // The gradient is (1, 2, -3, 0); x3 sits on its upper bound with the
   // descent pointing out, and x4 has no room: both stay. The scale factors
   // are max(|x|, 0.3): 1.5 and 0.3, so the path direction is -s^2 g =
   // (-2.25, -0.18). The first step: OBJ = -2.5 may drop by 0.1 * 2.5 along
@@ -749,7 +749,7 @@ TEST_F(MinloTest, NonFiniteInitialObjectiveEndsTheRunAtTheStart) {
       a.obj = bad;
       a.Call();
       EXPECT_EQ(a.info, 0);
-      EXPECT_EQ(a.iprm[17], 0);
+      EXPECT_EQ(a.iprm[17], 6);  // an error, not a converged run
       EXPECT_EQ(a.iprm[18], 0);
       EXPECT_EQ(a.X(), (std::vector<float>{-1, 1.5f, 1.5f, 1.5f, 1.5f}));
       EXPECT_NE(TraceText().find("NOT A FINITE NUMBER"), std::string::npos);

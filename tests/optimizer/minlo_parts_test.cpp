@@ -124,27 +124,31 @@ TEST(MinloStateRoundTrip, RefusesArraysThatHoldNoRunOfTheseDimensions) {
 
 TEST(MinloFiniteDifferences, ProbesMoveByTheStepRuleWorkedByHand) {
   struct Case {
-    float xi, xu;
+    float xi, xl, xu;
     double fdchm;
     float probe;
   } cases[] = {
-      {1.5f, 2.0f, 1e-4, 1.5015f},      // 0.001 |x|
-      {0.0f, 2.0f, 1e-4, 0.0001f},      // raised to FDCHM
-      {0.0625f, 2.0f, 0.0009765625, 0.0634765625f},  // 6.25e-5 raised to 2^-10
-      {2.0f, 2.0f, 1e-4, 1.998f},       // would pass XU: downward
-      {-3.0f, 2.0f, 1e-4, -2.997f},     // 0.003, upward from a negative value
-      {0.5f, 0.5f, 1e-4, 0.4995f},      // a fixed variable still probes (downward)
-      {1.9995f, 2.0f, 1e-4, 1.9975005f},  // 1.9995 + 0.0019995 passes XU
+      {1.5f, -10, 2.0f, 1e-4, 1.5015f},      // 0.001 |x|
+      {0.0f, -10, 2.0f, 1e-4, 0.0001f},      // raised to FDCHM
+      {0.0625f, -10, 2.0f, 0.0009765625, 0.0634765625f},  // 6.25e-5 raised to 2^-10
+      {2.0f, -10, 2.0f, 1e-4, 1.998f},       // would pass XU: downward
+      {-3.0f, -10, 2.0f, 1e-4, -2.997f},     // 0.003, upward from a negative value
+      {1.9995f, -10, 2.0f, 1e-4, 1.9975005f},  // 1.9995 + 0.0019995 passes XU
+      {0.5f, 0.5f, 0.5f, 1e-4, 0.5f},        // fixed by equal bounds: no probe
+      {0.5f, 0.4999f, 0.5f, 1e-4, 0.4999f},  // narrower than the step: by the room below
+      {0.5f, 0.5f, 0.5002f, 1e-4, 0.5002f},  // 0.0005 up would pass XU, down has no room
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xi);
-    Probe p = ProbeFor(c.xi, c.xu, 0.001, c.fdchm);
+    Probe p = ProbeFor(c.xi, c.xl, c.xu, 0.001, c.fdchm);
     EXPECT_EQ(p.x, c.probe);
+    EXPECT_GE(p.x, c.xl);
+    EXPECT_LE(p.x, c.xu);
     // The step is the one actually applied to the float the caller sees.
     EXPECT_EQ(p.step, static_cast<double>(c.probe) - static_cast<double>(c.xi));
   }
   // A step below the resolution of X still moves it by one float.
-  Probe tiny = ProbeFor(1.0e6f, 2.0e6f, 1e-12, 1e-12);
+  Probe tiny = ProbeFor(1.0e6f, 0.0f, 2.0e6f, 1e-12, 1e-12);
   EXPECT_EQ(tiny.x, std::nextafter(1.0e6f, 2.0e6f));
   EXPECT_EQ(tiny.step, 0.0625);
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/platform/testutil.h"
+#include "tests/model/modeltest.h"
 
 namespace kadon {
 namespace {

@@ -7,7 +7,9 @@
 
 #include "common/numtext.h"
 #include "runner/back/backfile.h"
+#include "runner/back/groups.h"
 #include "runner/back/meafile.h"
+#include "runner/back/paramtables.h"
 #include "runner/input/listing.h"
 #include "runner/input/runstart.h"
 #include "tests/kdcheck/kdcheck.h"
@@ -20,17 +22,20 @@ std::string B(const std::string& s) { return "[" + s + "]"; }
 int BackInputs(const std::vector<std::string>& args) {
   std::string model;
   bool haveOutput = false;
+  bool tables = false;
   float output = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--output" && i + 1 < args.size()) {
       haveOutput = true;
       output = LeadingNumberSingle(args[++i]);
+    } else if (args[i] == "--tables") {
+      tables = true;
     } else if (model.empty()) {
       model = args[i];
     }
   }
   if (model.empty()) {
-    std::fprintf(stderr, "usage: kdcheck back-inputs MODEL.dat [--output N]\n");
+    std::fprintf(stderr, "usage: kdcheck back-inputs MODEL.dat [--output N] [--tables]\n");
     return 2;
   }
   if (!std::filesystem::exists(model)) {
@@ -52,6 +57,19 @@ int BackInputs(const std::vector<std::string>& args) {
   ReadMeaFile(ctx, steps, disp, loads, error, output);
   const int stepCount = ctx.Counts.StepCount;
   const float current = ctx.Counts.CurrentStep;
+  BackGroupTable groups{};
+  int groupCount = 0;
+  BuildBackGroups(steps, stepCount, groups, groupCount, &ctx.Trace, static_cast<int>(output));
+  static LayerParamTable layerTable;
+  static SupportParamTable supportTable;
+  const BackCounts counts = BackCountsOf(ctx);
+  if (tables) {
+    InitParamTables(ctx, layerTable, supportTable);
+    InitLayerDefaults(counts, layerTable);
+    ClampRecordedCoefficients(counts, layerTable);
+    MarkSupportInstallSteps(ctx, supportTable);
+    TraceParamTables(ctx.Trace, counts, layerTable, supportTable, 1, counts.Current(), 0, 1);
+  }
   CloseRunFiles(ctx);
 
   std::printf("BackReadError %s\n", B(CStr(static_cast<int>(error))).c_str());
@@ -80,15 +98,43 @@ int BackInputs(const std::vector<std::string>& args) {
                   B(CStr(static_cast<int>(l.count))).c_str());
     }
   }
+  for (int g = 1; g <= groupCount; ++g) {
+    const BackGroup& b = groups[static_cast<size_t>(g)];
+    std::printf("group %d Start %s End %s ExTop %s ExBot %s\n", g, B(CStr(b.Start)).c_str(),
+                B(CStr(b.End)).c_str(), B(CStr(b.ExTop)).c_str(), B(CStr(b.ExBot)).c_str());
+  }
+  if (tables) {
+    for (int L = 1; L <= counts.Profiles + 1; ++L) {
+      for (int k = 1; k <= counts.Current(); ++k) {
+        std::printf("layer %d step %d", L, k);
+        for (const LayerField& f : kLayerFields) {
+          std::printf(" %s %.9g", f.Name, static_cast<double>(layerTable.At(k, L).*(f.Member)));
+        }
+        std::printf("\n");
+      }
+    }
+    for (int i = 1; i <= counts.Supports(); ++i) {
+      for (int k = 1; k <= counts.Current(); ++k) {
+        std::printf("support %d step %d", i, k);
+        for (const SupportField& f : kSupportFields) {
+          std::printf(" %s %.9g", f.Name,
+                      static_cast<double>(supportTable.At(k, i).*(f.Member)));
+        }
+        std::printf("\n");
+      }
+    }
+  }
   return error == 0 ? 0 : 1;
 }
 
 KdcheckCommand backInputs(
-    "back-inputs", "back-inputs MODEL.dat [--output N]",
+    "back-inputs", "back-inputs MODEL.dat [--output N] [--tables]",
     "runs the start of an analysis run on the model (rewriting it as a run does), then reads "
     "MODEL.back and MODEL.mea at output level N (default: the model's); prints [BackReadError], "
     "[RestartFlag], [LFA], [CreepBound], the [current step], each step's [date1] [date2] "
-    "[ExDepth] [Flag] and every measured point and load that is not 0; the trace goes to "
+    "[ExDepth] [Flag], every measured point and load that is not 0 and the groups; with "
+    "--tables also sets up the parameter tables (defaults, clamping, install marks), traces "
+    "them for steps 1..n+1 and prints every record of columns 1..n+1; the trace goes to "
     "MODEL.dbg, the warnings to MODEL.out, message boxes to the message log",
     BackInputs);
 

@@ -1,0 +1,1231 @@
+// The member-design window.
+#include "main/design/frmdesign.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <vector>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "main/design/designderive.h"
+#include "main/model/config.h"
+#include "main/model/datfile.h"
+#include "main/model/designdata.h"
+#include "main/model/memberident.h"
+#include "main/model/memberlib.h"
+#include "main/model/modeldata.h"
+#include "platform/core/ui.h"
+
+namespace kadon {
+namespace {
+
+// The window's geometry is given in twips, 15 to a logical pixel.
+int Px(double twips) { return qRound(twips / 15.0); }
+QRect Tw(double left, double top, double width, double height) {
+  return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+const QColor kRestColour(255, 255, 192);
+const char* const kUserDefined = "사용자";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Num(float v) { return Q(CStr(v)); }
+QString Num(int16_t v) { return QString::number(v); }
+float Read(const QLineEdit* box) { return LeadingNumberSingle(box->text().toStdString()); }
+
+void SetBase(QWidget* w, const QColor& colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, colour);
+  w->setPalette(p);
+}
+
+// Lays label-and-box pairs into a frame from left to right, row by row.
+class Flow {
+public:
+  Flow(QWidget* frame, double frameWidth, double left = 150, double top = 300)
+      : frame_(frame), left_(left), x_(left), y_(top), right_(frameWidth - 100) {}
+
+  QLineEdit* Box(const char* name, const char* caption, double boxWidth = 900,
+                 const char* labelName = nullptr) {
+    QLabel* label = Label(caption, labelName ? labelName : LabelName(name).c_str(), boxWidth);
+    auto* box = new QLineEdit(frame_);
+    box->setObjectName(name);
+    SetBase(box, kRestColour);
+    box->setGeometry(Tw(x_, y_, boxWidth, 285));
+    x_ += boxWidth + 180;
+    (void)label;
+    return box;
+  }
+  QComboBox* Combo(const char* name, const char* caption, double width = 1800) {
+    Label(caption, LabelName(name).c_str(), width);
+    auto* combo = new QComboBox(frame_);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    SetBase(combo, kRestColour);
+    combo->setGeometry(Tw(x_, y_ - 15, width, 315));
+    x_ += width + 180;
+    return combo;
+  }
+  QLabel* LastLabel() const { return last_; }
+  void NewRow(double height = 375) {
+    x_ = left_;
+    y_ += height;
+  }
+  void Skip(double width) { x_ += width; }
+
+private:
+  static std::string LabelName(const char* name) {
+    std::string n(name);
+    if (n.rfind("txt", 0) == 0 || n.rfind("cmb", 0) == 0) n = n.substr(3);
+    return "lbl" + n;
+  }
+  QLabel* Label(const char* caption, const char* name, double following) {
+    const double width = ByteLength(caption) * 90.0 + 90;
+    if (x_ + width + following > right_ && x_ > left_) NewRow();
+    auto* label = new QLabel(QString::fromUtf8(caption), frame_);
+    label->setObjectName(name);
+    label->setGeometry(Tw(x_, y_, width, 285));
+    x_ += width;
+    last_ = label;
+    return label;
+  }
+
+  QWidget* frame_;
+  double left_, x_, y_, right_;
+  QLabel* last_ = nullptr;
+};
+
+QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, double l, double t,
+                 double w, double h) {
+  auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
+  frame->setObjectName(name);
+  frame->setGeometry(Tw(l, t, w, h));
+  return frame;
+}
+
+QTableWidget* List(QWidget* page, const char* name, double l, double t) {
+  // The list stands in a frame of its own, as on the other pages.
+  QGroupBox* frame = Frame(page, (std::string("fra") + name).c_str(), "", l, t, 8250, 1450);
+  auto* list = new QTableWidget(frame);
+  list->setObjectName(name);
+  list->setGeometry(Tw(60, 60, 8130, 1330));
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSortingEnabled(false);
+  list->setShowGrid(true);
+  list->verticalHeader()->setVisible(false);
+  list->horizontalHeader()->setHighlightSections(false);
+  return list;
+}
+
+QRadioButton* Option(QWidget* parent, const char* name, const char* caption, double l, double t,
+                     double w) {
+  auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setGeometry(Tw(l, t, w, 285));
+  return b;
+}
+
+struct Column {
+  const char* caption;
+  int width;  // twips
+};
+
+// Empties a list and gives it its columns again, as every opening does.
+void SetColumns(QTableWidget* list, std::initializer_list<Column> columns) {
+  list->clear();
+  list->setRowCount(0);
+  list->setColumnCount(static_cast<int>(columns.size()));
+  int c = 0;
+  for (const Column& col : columns) {
+    list->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(col.caption)));
+    list->setColumnWidth(c, Px(col.width));
+    ++c;
+  }
+}
+
+void AddRow(QTableWidget* list, const QStringList& texts) {
+  const int row = list->rowCount();
+  list->insertRow(row);
+  for (int c = 0; c < texts.size(); ++c) list->setItem(row, c, new QTableWidgetItem(texts[c]));
+}
+
+QString CellText(QTableWidget* list, int row, int column) {
+  QTableWidgetItem* item = list->item(row - 1, column);
+  return item ? item->text() : QString();
+}
+
+// The library table of a kind combo: 0 walls, 1 struts, 2 wales, 3 anchors.
+const MemberLibraryKind* LibraryKind(int table, int kind) {
+  switch (table) {
+    case 0:
+      return kind >= 1 && kind <= kMaxWallKinds ? &MemberLibrary.WallKinds[static_cast<size_t>(kind)]
+                                                : nullptr;
+    case 1:
+      return kind >= 1 && kind <= kMaxStrutKinds
+                 ? &MemberLibrary.StrutKinds[static_cast<size_t>(kind)]
+                 : nullptr;
+    case 2:
+      return kind >= 1 && kind <= kMaxWaleKinds ? &MemberLibrary.WaleKinds[static_cast<size_t>(kind)]
+                                                : nullptr;
+    default:
+      return kind >= 1 && kind <= kMaxAnchorKinds
+                 ? &MemberLibrary.AnchorKinds[static_cast<size_t>(kind)]
+                 : nullptr;
+  }
+}
+
+int KindCount(int table) {
+  switch (table) {
+    case 0: return kMaxWallKinds;
+    case 1: return kMaxStrutKinds;
+    case 2: return kMaxWaleKinds;
+    default: return kMaxAnchorKinds;
+  }
+}
+
+QString KindName(int table, int kind) {
+  const MemberLibraryKind* k = LibraryKind(table, kind);
+  return k ? Q(k->KindName) : QString::fromUtf8(kUserDefined);
+}
+
+QString SizeName(int table, int kind, int size) {
+  const MemberLibraryKind* k = LibraryKind(table, kind);
+  if (!k || size < 1 || size > kMaxSizesPerKind) return QString::fromUtf8(kUserDefined);
+  return Q(k->Sizes[static_cast<size_t>(size)].SizeName);
+}
+
+void FillIfEmpty(QLineEdit* box, const char* text) {
+  if (box->text().isEmpty()) box->setText(QString::fromUtf8(text));
+}
+
+QPointer<frmDesign> theWindow;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Loading, opening and leaving
+
+frmDesign* frmDesign::Instance() { return theWindow.data(); }
+
+frmDesign* frmDesign::OpenFromMenu(QWidget* mainWindow) {
+  if (theWindow && theWindow->isVisible()) {
+    // Re-choosing the menu keeps what was entered since the opening.
+    theWindow->raise();
+    theWindow->activateWindow();
+    return theWindow.data();
+  }
+  if (!theWindow) theWindow = new frmDesign(mainWindow);  // the load places it
+  theWindow->Rebuild();
+  theWindow->show();
+  return theWindow.data();
+}
+
+frmDesign::frmDesign(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow) {
+  setObjectName("frmDesign");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint);
+  setWindowTitle(QString::fromUtf8("Design 입력"));
+  setFixedSize(Px(9465), Px(7530));
+  BuildForm();
+  ConnectHandlers();
+  // Placement at the load: centred on the main window's 12000 × 9000 twips.
+  if (mainWindow_) {
+    const QPoint corner = mainWindow_->pos();
+    move(corner.x() + qRound((12000 - 9465) / 2.0 / 15.0), corner.y() + Px((9000 - 7530) / 2.0));
+  }
+}
+
+frmDesign::~frmDesign() = default;
+
+void frmDesign::closeEvent(QCloseEvent* event) {
+  // The title bar's close writes nothing and unloads the window.
+  event->accept();
+}
+
+void frmDesign::CloseWithoutSaving() { close(); }
+
+void frmDesign::Rebuild() {
+  openedFile_ = RecentFiles[1];
+  kadon::DeleteDesignData();
+  DeleteModelData();
+  DeleteStepData();
+  ReadFromDat(openedFile_);
+  IdentifyWallMembers();
+  if (DesignSectionFlags.designBlock != 0) DSearchiType();
+  AcceptModelDat();
+  DefaultData();
+  DesignAddCombo();
+  FillLists();
+  cmbDAncSoilNo->clear();
+  tabFirst = true;
+  tabDesign->setCurrentIndex(0);
+  tabFirst = false;
+  DSelectedView(ViewDVwall);
+}
+
+void frmDesign::cmdDesignSave_Click(int index) {
+  if (index != 1) return;
+  Ui().SetWaitCursor(true);
+  PrepareStrutsForSave();
+  // A failed write has told its reason; the window stays so nothing is lost.
+  const bool written = DSaveToDat(openedFile_);
+  if (written) hide();
+  Ui().SetWaitCursor(false);
+}
+
+void frmDesign::DSearchiType() { SearchDesignMembers(); }
+
+void frmDesign::AcceptModelDat() { DeriveDesignFromModel(); }
+
+void frmDesign::DefaultData() {
+  kadon::DefaultData();
+  for (int k = 1; k <= RecordCounts.cipOptions && k <= kWallOptionCapacity; ++k) {
+    txtDCIPshSpace->setText(Num(CipOption[static_cast<size_t>(k)].shearRebarSpacing));
+  }
+}
+
+void frmDesign::FillLists() {
+  const RecordCountTable& c = RecordCounts;
+  SetColumns(ViewDVwall, {{"구간번호", 900}, {"상단심도", 900}, {"하단심도", 900},
+                          {"부재종류", 2000}, {"부재규격", 3250}});
+  for (int i = 1; i <= c.designWalls && i <= kDesignWallCapacity; ++i) {
+    const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(i)];
+    AddRow(ViewDVwall, {QString::number(i), Num(s.topDepth), Num(s.bottomDepth),
+                        KindName(0, s.kindIndex), Q(s.sizeName)});
+  }
+  const std::initializer_list<Column> memberColumns = {
+      {"구간번호", 1000}, {"구간심도", 1600}, {"부재종류", 2000}, {"부재규격", 3350}};
+  SetColumns(ViewDStrut, memberColumns);
+  for (int i = 1; i <= c.designStruts && i <= kDesignStrutCapacity; ++i) {
+    const DesignStrutRecord& s = DesignStrut[static_cast<size_t>(i)];
+    AddRow(ViewDStrut, {QString::number(i), Num(s.depth), KindName(1, s.kindIndex),
+                        SizeName(1, s.kindIndex, s.sizeIndex)});
+  }
+  SetColumns(ViewDWale, memberColumns);
+  for (int i = 1; i <= c.designWales && i <= kDesignWaleCapacity; ++i) {
+    const DesignWaleRecord& w = DesignWale[static_cast<size_t>(i)];
+    AddRow(ViewDWale, {QString::number(i), Num(w.depth), KindName(2, w.kindIndex),
+                       SizeName(2, w.kindIndex, w.sizeIndex)});
+  }
+  SetColumns(ViewDTimber, {{"구간번호", 900}, {"상단심도", 1000}, {"하단심도", 1000},
+                           {"허용휨응력", 1240}, {"허용전단응력", 1290}, {"H-Flange", 1240},
+                           {"토압감소율", 1280}});
+  for (int i = 1; i <= c.designTimbers && i <= kDesignTimberCapacity; ++i) {
+    const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(i)];
+    AddRow(ViewDTimber, {QString::number(i), Num(t.topDepth), Num(t.bottomDepth),
+                         Num(t.allowBending), Num(t.allowShear), Num(t.flangeWidth),
+                         Num(t.pressureReduction)});
+  }
+  SetColumns(ViewDAnchor, memberColumns);
+  for (int i = 1; i <= c.designAnchors && i <= kDesignAnchorCapacity; ++i) {
+    const DesignAnchorRecord& a = DesignAnchor[static_cast<size_t>(i)];
+    AddRow(ViewDAnchor, {QString::number(i), Num(a.depth), KindName(3, a.kindIndex),
+                         SizeName(3, a.kindIndex, a.sizeIndex)});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Member kinds and sizes
+
+void frmDesign::SetEntry(QComboBox* combo, int entry) {
+  const QSignalBlocker block(combo);
+  combo->setCurrentIndex(entry >= 0 && entry < combo->count() ? entry : -1);
+}
+
+void frmDesign::FillSizeCombo(QComboBox* sizes, int kindTable, int kind) {
+  const QSignalBlocker block(sizes);
+  sizes->clear();
+  sizes->addItem(QString::fromUtf8(kUserDefined));
+  if (const MemberLibraryKind* k = LibraryKind(kindTable, kind)) {
+    for (int s = 1; s <= kMaxSizesPerKind && s <= k->SizeCount; ++s) {
+      const std::string& name = k->Sizes[static_cast<size_t>(s)].SizeName;
+      if (name.empty()) break;
+      sizes->addItem(Q(name));
+    }
+  }
+}
+
+void frmDesign::DesignAddCombo() {
+  comboReady = false;
+  struct Pair {
+    QComboBox* kinds;
+    QComboBox* sizes;
+    int table;
+    int kindIndex;
+    int sizeIndex;
+  };
+  const RecordCountTable& c = RecordCounts;
+  const Pair pairs[] = {
+      {cmbDVwFrame, cmbDVwSize, 0, c.designWalls > 0 ? DesignWallSegment[1].kindIndex : 0,
+       c.designWalls > 0 ? DesignWallSegment[1].sizeIndex : 0},
+      {cmbDStrutFrame, cmbDStrutSize, 1, c.designStruts > 0 ? DesignStrut[1].kindIndex : 0,
+       c.designStruts > 0 ? DesignStrut[1].sizeIndex : 0},
+      {cmbDWaleFrame, cmbDWaleSize, 2, c.designWales > 0 ? DesignWale[1].kindIndex : 0,
+       c.designWales > 0 ? DesignWale[1].sizeIndex : 0},
+      {cmbDAncFrame, cmbDAncSize, 3, c.designAnchors > 0 ? DesignAnchor[1].kindIndex : 0,
+       c.designAnchors > 0 ? DesignAnchor[1].sizeIndex : 0}};
+  for (const Pair& p : pairs) {
+    {
+      const QSignalBlocker block(p.kinds);
+      p.kinds->clear();
+      p.kinds->addItem(QString::fromUtf8(kUserDefined));
+      for (int k = 1; k <= KindCount(p.table); ++k) {
+        const std::string& name = LibraryKind(p.table, k)->KindName;
+        if (name.empty()) break;
+        p.kinds->addItem(Q(name));
+      }
+    }
+    SetEntry(p.kinds, p.kindIndex);
+    // The kind's Click runs here and does nothing: the combos are not armed.
+    FillSizeCombo(p.sizes, p.table, p.kinds->currentIndex());
+    SetEntry(p.sizes, p.sizeIndex);
+  }
+  cmbDVwFrame_Click();
+  cmbDStrutFrame_Click();
+  cmbDWaleFrame_Click();
+  cmbDAncFrame_Click();
+}
+
+void frmDesign::ShowWallPanel(const std::string& family, bool withUsedReduction) {
+  static const char* const kFamilies[] = {"HP", "SP", "CI", "SC", "DW"};
+  QGroupBox* panels[] = {fraDHpOpt, fraDSpOpt, fraDCIPOpt, fraDSCWOpt, fraDDwOpt};
+  for (int i = 0; i < 5; ++i) panels[i]->setVisible(family == kFamilies[i]);
+  if (family == "DW") {
+    fraDDwOpt->move(Px(495), Px(3525));
+  } else {
+    for (int i = 0; i < 4; ++i) {
+      if (family == kFamilies[i]) panels[i]->move(Px(495), Px(3950));
+    }
+  }
+  if (withUsedReduction) {
+    lblDVwallUsed->setVisible(family != "DW");
+    txtDVwallUsed->setVisible(family != "DW");
+  }
+}
+
+void frmDesign::cmbDVwFrame_Click() {
+  if (!comboReady) return;
+  const int kind = cmbDVwFrame->currentIndex();
+  if (kind <= 0) {
+    cmbDVwSize->clear();
+    cmbDVwSize->setEnabled(false);
+    return;
+  }
+  cmbDVwSize->setEnabled(true);
+  FillSizeCombo(cmbDVwSize, 0, kind);
+  SetEntry(cmbDVwSize, 1);
+  const std::string family = KindFamilyOf(cmbDVwFrame->currentText().toStdString());
+  if (!family.empty()) ShowWallPanel(family, true);
+  DefaultDataTxt("DVW");
+}
+
+void frmDesign::cmbDStrutFrame_Click() {
+  if (!comboReady) return;
+  const int kind = cmbDStrutFrame->currentIndex();
+  if (kind <= 0) {
+    cmbDStrutSize->setEnabled(false);
+    return;
+  }
+  cmbDStrutSize->setEnabled(true);
+  FillSizeCombo(cmbDStrutSize, 1, kind);
+  SetEntry(cmbDStrutSize, 1);
+  DefaultDataTxt("DST");
+}
+
+void frmDesign::cmbDWaleFrame_Click() {
+  if (!comboReady) return;
+  const int kind = cmbDWaleFrame->currentIndex();
+  if (kind <= 0) {
+    cmbDWaleSize->setEnabled(false);
+    return;
+  }
+  cmbDWaleSize->setEnabled(true);
+  FillSizeCombo(cmbDWaleSize, 2, kind);
+  SetEntry(cmbDWaleSize, 1);
+  DefaultDataTxt("DWA");
+}
+
+void frmDesign::cmbDAncFrame_Click() {
+  if (!comboReady) return;
+  const int kind = cmbDAncFrame->currentIndex();
+  if (kind <= 0) {
+    cmbDAncSize->setEnabled(false);
+    return;
+  }
+  cmbDAncSize->setEnabled(true);
+  FillSizeCombo(cmbDAncSize, 3, kind);
+  SetEntry(cmbDAncSize, 1);
+  DefaultDataTxt("DAN");
+}
+
+void frmDesign::cmbDVwSize_Click() {
+  // The size is taken over by the insert and the modify, not here.
+}
+
+void frmDesign::DefaultDataTxt(const QString& code) {
+  if (code == "DVW") {
+    // Letter case counts here: a kind "hp..." gets no defaults.
+    const QString letters = cmbDVwFrame->currentText().left(2);
+    if (letters == "HP") {
+      FillIfEmpty(txtDHpSf, "1.5");
+      FillIfEmpty(txtDHpLop, "0");
+    } else if (letters == "SP") {
+      FillIfEmpty(txtDSpSf, "1.5");
+      FillIfEmpty(txtDSpaStress, "1800");
+      FillIfEmpty(txtDSpaShear, "1000");
+      FillIfEmpty(txtDSpstrRed, "1");
+      FillIfEmpty(txtDSpshRed, "1");
+    } else if (letters == "CI") {
+      FillIfEmpty(txtDCIPSf, "1.5");
+      FillIfEmpty(txtDCIPSick, "180");
+      FillIfEmpty(txtDCIPSisa, "1500");
+      FillIfEmpty(txtDCIPCDia, "D19");
+      if (txtDCIPCDia->text() == "0") txtDCIPCDia->setText("D19");
+      FillIfEmpty(txtDCIPMinD, "4");
+      FillIfEmpty(txtDCIPshDia, "D19");
+      if (txtDCIPshDia->text() == "0") txtDCIPshDia->setText("D19");
+      FillIfEmpty(txtDCIPshSpace, "0");
+    } else if (letters == "SC") {
+      FillIfEmpty(txtDSCWSf, "3");
+      FillIfEmpty(txtDSCWDia, "550");
+      FillIfEmpty(txtDSCWHpSf, "1.5");
+      FillIfEmpty(txtDSCWHpLop, "0");
+    } else if (letters == "DW") {
+      FillIfEmpty(txtDDwStSf, "1.25");
+      FillIfEmpty(txtDDwLtSf, "1");
+      FillIfEmpty(txtDDwSick, "280");
+      FillIfEmpty(txtDDwSisa, "1800");
+    } else {
+      return;
+    }
+    FillIfEmpty(txtDVwallUsed, "1");
+  } else if (code == "DST") {
+    FillIfEmpty(txtDStrutSf, "1.5");
+    FillIfEmpty(txtDStrutw, "0.5");
+    FillIfEmpty(txtDStrutawBolt, "900");
+    FillIfEmpty(txtDStrutaBolt, "3.801");
+    FillIfEmpty(txtDStrutUsed, "1");
+  } else if (code == "DWA") {
+    FillIfEmpty(txtDWaleSf, "1.5");
+    // After a change of the wale kind the simple beam is always chosen.
+    if (!optDWaleHalfFix->isChecked()) optDWaleHalfFix->setChecked(true);
+    FillIfEmpty(txtDWaleUsed, "1");
+  } else if (code == "TIM") {
+    FillIfEmpty(txtDTimSiga, "135");
+    FillIfEmpty(txtDTimTawa, "10.5");
+    FillIfEmpty(txtDTimHweb, "0.3");
+    FillIfEmpty(txtDTimPreRed, "15");
+  } else if (code == "DAN") {
+    FillIfEmpty(txtDAncMinFree, "4");
+    FillIfEmpty(txtDAncMinAnchor, "4");
+    FillIfEmpty(txtDAncMinAxial, "33");
+    FillIfEmpty(txtDAncSf, "1.5");
+    FillIfEmpty(txtDAncSet, "0.5");
+  }
+}
+
+void frmDesign::cmbDAncSoilNo_Click() {
+  // The layer is the position of the chosen entry: entry k is profile row k,
+  // the pairing of the ANTAU line.
+  const int layer = cmbDAncSoilNo->currentIndex() + 1;
+  if (layer < 1 || layer > kFrictionLayers) return;
+  const int record = ViewDAnchor->rowCount() == 0 ? 1 : SelectedRow(ViewDAnchor);
+  if (record < 1 || record > kDesignAnchorCapacity) return;
+  txtDAnctau->setText(Num(DesignAnchor[static_cast<size_t>(record)].friction[static_cast<size_t>(layer)]));
+  txtDAnctau_Change();
+}
+
+void frmDesign::txtDAnctau_Change() {
+  const int n = ViewDAnchor->rowCount();
+  const int layer = cmbDAncSoilNo->currentIndex() + 1;
+  if (n == 0 || layer < 1 || layer > kFrictionLayers) return;
+  // A layer's friction is one value shared by every anchor.
+  const float value = Read(txtDAnctau);
+  for (int i = 1; i <= n && i <= kDesignAnchorCapacity; ++i) {
+    DesignAnchor[static_cast<size_t>(i)].friction[static_cast<size_t>(layer)] = value;
+  }
+}
+
+void frmDesign::chk09_Click() {
+  const bool on = chk09->isChecked();
+  lbl09->setEnabled(on);
+  txt09->setEnabled(on);
+  if (on) {
+    const int steps = RecordCounts.steps;
+    const int16_t last = steps >= 1 && steps <= kStepCapacity ? StepData[static_cast<size_t>(steps)].number : 0;
+    txt09->setText(Num(last));
+  }
+}
+
+void frmDesign::optAllow_Click() {
+  lblDDwStSf->setText(QString::fromUtf8("가시설할증율"));
+  lblDDwLtSf->setText(QString::fromUtf8("영구시할증율"));
+  lblDDwSick->setText(QString::fromUtf8("콘크리트강도"));
+  lblDDwSisa->setText(QString::fromUtf8("철근허용인장강도"));
+  txtDDwStSf->setText("1.25");
+  txtDDwLtSf->setText("1.0");
+  txtDDwSick->setText("280");
+  txtDDwSisa->setText("1800");
+}
+
+void frmDesign::optStrength_Click() {
+  lblDDwStSf->setText(QString::fromUtf8("가시설하중계수"));
+  lblDDwLtSf->setText(QString::fromUtf8("영구시하중계수"));
+  lblDDwSick->setText(QString::fromUtf8("콘크리트강도"));
+  lblDDwSisa->setText(QString::fromUtf8("철근인장강도"));
+  txtDDwStSf->setText("1.4");
+  txtDDwLtSf->setText("1.8");
+  txtDDwSick->setText("280");
+  txtDDwSisa->setText("4000");
+}
+
+void frmDesign::optDAncNoSf_Click() { txtDAncFreeMargin->setEnabled(optDAncNoSf->isChecked()); }
+void frmDesign::optDAncSf_Click() { txtDAncFreeMargin->setEnabled(optDAncNoSf->isChecked()); }
+
+// ---------------------------------------------------------------------------
+// Pages and rows
+
+QTableWidget* frmDesign::ListOfTab(int tab) const {
+  switch (tab) {
+    case 0: return ViewDVwall;
+    case 1: return ViewDStrut;
+    case 2: return ViewDWale;
+    case 3: return ViewDTimber;
+    default: return ViewDAnchor;
+  }
+}
+
+int frmDesign::SelectedRow(QTableWidget* list) {
+  if (list->rowCount() == 0) return 0;
+  const QList<QTableWidgetItem*> selected = list->selectedItems();
+  if (!selected.isEmpty()) return selected.first()->row() + 1;
+  list->selectRow(0);
+  return 1;
+}
+
+void frmDesign::tabDesign_Click() {
+  if (tabFirst) return;
+  QTableWidget* list = ListOfTab(tabDesign->currentIndex());
+  if (list->rowCount() > 0) list->selectRow(0);
+  DSelectedView(list);
+  list->setFocus();
+  ResetEmptyTab();
+}
+
+void frmDesign::ResetEmptyTab() {
+  const RecordCountTable& c = RecordCounts;
+  const int tab = tabDesign->currentIndex();
+  const int counts[] = {c.designWalls, c.designStruts, c.designWales, c.designTimbers,
+                        c.designAnchors};
+  if (tab < 0 || tab > 4 || counts[tab] > 0) return;
+  cmdDesignAdjust->setEnabled(false);
+  cmdDesignInsert->setEnabled(true);
+  cmdDesignDelete->setEnabled(false);
+  std::vector<QLineEdit*> boxes;
+  if (tab == 0) {
+    boxes = {txtDVwTopDepth, txtDVwDepth, txtDVwallUsed};
+  } else if (tab == 1) {
+    boxes = {txtDStrutDepth, txtDStrutSf, txtDStrutw, txtDStrutLength1, txtDStrutLength2,
+             txtDStrutCsSpace, txtDStrutCsAngle, txtDStrutCsLength1, txtDStrutCsLength2,
+             txtDStrutawBolt, txtDStrutaBolt, txtDStrutMinBolt, txtDStrutUsed};
+  } else if (tab == 2) {
+    boxes = {txtDWaleDepth, txtDWaleSf, txtDWaleLength, txtDWaleUsed};
+  }
+  for (QLineEdit* box : boxes) box->clear();
+}
+
+void frmDesign::ViewDVwall_ItemClick() { DSelectedView(ViewDVwall); }
+void frmDesign::ViewDStrut_ItemClick() { DSelectedView(ViewDStrut); }
+void frmDesign::ViewDWale_ItemClick() { DSelectedView(ViewDWale); }
+void frmDesign::ViewDTimber_ItemClick() { DSelectedView(ViewDTimber); }
+void frmDesign::ViewDAnchor_ItemClick() { DSelectedView(ViewDAnchor); }
+
+void frmDesign::SetButtons(bool rowShown) {
+  cmdDesignAdjust->setEnabled(rowShown);
+  cmdDesignDelete->setEnabled(rowShown);
+}
+
+void frmDesign::DSelectedView(QTableWidget* lstview) {
+  if (!lstview) return;
+  const QString name = lstview->objectName().toUpper();
+  if (name == "VIEWDVWALL") {
+    comboReady = true;
+    ShowWallRow();
+  } else if (name == "VIEWDANCHOR") {
+    comboReady = true;
+    ShowAnchorRow();
+  } else if (name == "VIEWDWALE") {
+    comboReady = true;
+    ShowWaleRow();
+  } else if (name == "VIEWDSTRUT") {
+    comboReady = true;
+    ShowStrutRow();
+  } else if (name == "VIEWDTIMBER") {
+    comboReady = true;
+    ShowTimberRow();
+  }
+}
+
+void frmDesign::ShowWallRow() {
+  const int r = SelectedRow(ViewDVwall);
+  if (r == 0) {
+    txtDVwTopDepth->clear();
+    txtDVwDepth->clear();
+    SetEntry(cmbDVwFrame, 1);
+    cmbDVwFrame_Click();
+    ShowWallPanel("HP", false);
+    txtDHpSf->clear();
+    txtDHpLop->clear();
+    SetButtons(false);
+    return;
+  }
+  const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(r)];
+  txtDVwTopDepth->setText(CellText(ViewDVwall, r, 1));
+  txtDVwDepth->setText(CellText(ViewDVwall, r, 2));
+  SetEntry(cmbDVwFrame, s.kindIndex);
+  cmbDVwFrame_Click();
+  SetEntry(cmbDVwSize, s.sizeIndex);
+  SetButtons(true);
+
+  const std::string family = KindFamilyOf(cmbDVwFrame->currentText().toStdString());
+  if (family.empty()) return;
+  ShowWallPanel(family, true);
+  const int k = OptionRecordOf(family, r);
+  if (k == 0) return;  // the panel keeps what it holds
+  const size_t o = static_cast<size_t>(k);
+  if (family == "HP") {
+    txtDHpSf->setText(Num(HPileOption[o].increaseFactor));
+    txtDHpLop->setText(Num(HPileOption[o].unsupportedLength));
+    txtDVwallUsed->setText(Num(HPileOption[o].usedReduction));
+  } else if (family == "SP") {
+    const SheetPileOptionRecord& p = SheetPileOption[o];
+    txtDSpSf->setText(Num(p.increaseFactor));
+    txtDSpaStress->setText(Num(p.allowCompression));
+    txtDSpaShear->setText(Num(p.allowShear));
+    txtDSpstrRed->setText(Num(p.bendingReduction));
+    txtDSpshRed->setText(Num(p.shearReduction));
+    txtDVwallUsed->setText(Num(p.usedReduction));
+  } else if (family == "CI") {
+    const CipOptionRecord& p = CipOption[o];
+    txtDCIPSf->setText(Num(p.increaseFactor));
+    txtDCIPSick->setText(Num(p.concreteStrength));
+    txtDCIPSisa->setText(Num(p.rebarAllowTension));
+    txtDCIPCDia->setText(Q(p.rebarSpec));
+    txtDCIPMinD->setText(Num(p.minRebarCount));
+    txtDCIPshDia->setText(Q(p.shearRebarSpec));
+    txtDCIPshSpace->setText(Num(p.shearRebarSpacing));
+    txtDVwallUsed->setText(Num(p.usedReduction));
+  } else if (family == "SC") {
+    const ScwOptionRecord& p = ScwOption[o];
+    txtDSCWSf->setText(Num(p.increaseFactor));
+    txtDSCWDia->setText(Num(p.diameter));
+    txtDSCWHpSf->setText(Num(p.hpIncreaseFactor));
+    txtDSCWHpLop->setText(Num(p.hpUnsupportedLength));
+    txtDVwallUsed->setText(Num(p.usedReduction));
+  } else {
+    const DWallOptionRecord& p = DWallOption[o];
+    if (p.designMethod == 1) {
+      optAllow->setChecked(true);
+      optAllow_Click();
+    } else {
+      optStrength->setChecked(true);
+      optStrength_Click();
+    }
+    if (p.permanentCheck == -1) {
+      chk09->setChecked(true);
+      chk09_Click();
+      txt09->setText(Num(p.permanentStep));
+    } else {
+      chk09->setChecked(false);
+      chk09_Click();
+      txt09->clear();
+    }
+    txtDDwStSf->setText(Num(p.temporaryFactor));
+    txtDDwLtSf->setText(Num(p.permanentFactor));
+    txtDDwSick->setText(Num(p.concreteStrength));
+    txtDDwSisa->setText(Num(p.rebarStrength));
+  }
+}
+
+bool frmDesign::FillLayerCombo() {
+  const QSignalBlocker block(cmbDAncSoilNo);
+  for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
+    cmbDAncSoilNo->addItem(Num(ProfileData[static_cast<size_t>(i)].number));
+  }
+  if (cmbDAncSoilNo->count() == 0) {
+    ShowMessage("토층 데이타가 없습니다.", MsgIcon::Exclamation, "오류");
+    return false;
+  }
+  return true;
+}
+
+void frmDesign::ShowAnchorRow() {
+  {
+    const QSignalBlocker block(cmbDAncSoilNo);
+    cmbDAncSoilNo->clear();
+  }
+  const int r = SelectedRow(ViewDAnchor);
+  if (r == 0) {
+    txtDAncDepth->clear();
+    SetEntry(cmbDAncFrame, 1);
+    cmbDAncFrame_Click();
+    SetEntry(cmbDAncSize, 1);
+    if (!FillLayerCombo()) return;
+    SetEntry(cmbDAncSoilNo, 0);
+    cmbDAncSoilNo_Click();
+    for (QLineEdit* box : {txtDAncMinFree, txtDAncMinAnchor, txtDAncdia, txtDAncMinAxial, txtDAncSf}) {
+      box->clear();
+    }
+    optDAncNoSf->setChecked(true);
+    optDAncNoSf_Click();
+    txtDAncFreeMargin->clear();
+    txtDAncSet->clear();
+    SetButtons(false);
+    return;
+  }
+  if (!FillLayerCombo()) return;
+  SetEntry(cmbDAncSoilNo, 0);
+  cmbDAncSoilNo_Click();
+  const DesignAnchorRecord& a = DesignAnchor[static_cast<size_t>(r)];
+  txtDAncDepth->setText(CellText(ViewDAnchor, r, 1));
+  SetEntry(cmbDAncFrame, a.kindIndex);
+  cmbDAncFrame_Click();
+  SetEntry(cmbDAncSize, a.sizeIndex);
+  txtDAnctau->setText(Num(a.friction[1]));
+  txtDAnctau_Change();
+  txtDAncMinFree->setText(Num(a.minFreeLength));
+  txtDAncMinAnchor->setText(Num(a.minAnchorLength));
+  txtDAncdia->setText(Num(a.drillDiameter));
+  txtDAncMinAxial->setText(Num(a.minAxialForce));
+  txtDAncSf->setText(Num(a.safetyFactor));
+  if (a.freeLengthMethod == 2) {
+    optDAncSf->setChecked(true);
+    optDAncSf_Click();
+  } else {
+    optDAncNoSf->setChecked(true);
+    optDAncNoSf_Click();
+  }
+  txtDAncFreeMargin->setText(Num(a.freeMargin));
+  txtDAncSet->setText(Num(a.setLoss));
+  SetButtons(true);
+}
+
+void frmDesign::ShowWaleRow() {
+  const int r = SelectedRow(ViewDWale);
+  if (r == 0) {
+    txtDWaleDepth->clear();
+    SetEntry(cmbDWaleFrame, 1);
+    cmbDWaleFrame_Click();
+    SetEntry(cmbDWaleSize, 1);
+    txtDWaleSf->clear();
+    txtDWaleLength->clear();
+    txtDWaleUsed->clear();
+    optDWaleHalfFix->setChecked(true);
+    SetButtons(false);
+    return;
+  }
+  const DesignWaleRecord& w = DesignWale[static_cast<size_t>(r)];
+  txtDWaleDepth->setText(CellText(ViewDWale, r, 1));
+  SetEntry(cmbDWaleFrame, w.kindIndex);
+  cmbDWaleFrame_Click();
+  SetEntry(cmbDWaleSize, w.sizeIndex);
+  txtDWaleSf->setText(Num(w.increaseFactor));
+  txtDWaleLength->setText(Num(w.tributarySpan));
+  txtDWaleUsed->setText(Num(w.usedReduction));
+  if (w.fixity == 1) {
+    optDWaleHalfFix->setChecked(true);
+  } else {
+    optDWaleFix->setChecked(true);
+  }
+  SetButtons(true);
+}
+
+void frmDesign::ShowStrutRow() {
+  const int r = SelectedRow(ViewDStrut);
+  QLineEdit* const values[] = {txtDStrutSf, txtDStrutw, txtDStrutLength1, txtDStrutLength2,
+                               txtDStrutCsSpace, txtDStrutCsAngle, txtDStrutCsLength1,
+                               txtDStrutCsLength2, txtDStrutawBolt, txtDStrutaBolt,
+                               txtDStrutMinBolt, txtDStrutUsed};
+  if (r == 0) {
+    txtDStrutDepth->clear();
+    SetEntry(cmbDStrutFrame, 1);
+    cmbDStrutFrame_Click();
+    SetEntry(cmbDStrutSize, 1);
+    for (QLineEdit* box : values) box->clear();
+    SetButtons(false);
+    return;
+  }
+  const DesignStrutRecord& s = DesignStrut[static_cast<size_t>(r)];
+  txtDStrutDepth->setText(CellText(ViewDStrut, r, 1));
+  SetEntry(cmbDStrutFrame, s.kindIndex);
+  cmbDStrutFrame_Click();
+  SetEntry(cmbDStrutSize, s.sizeIndex);
+  const float fields[] = {s.increaseFactor,   s.selfWeightLoad, s.spanStrong,    s.spanWeak,
+                          s.cornerSpacing,    s.cornerAngle,    s.cornerSpanStrong,
+                          s.cornerSpanWeak,   s.boltStress,     s.boltArea,      s.minBolts,
+                          s.usedReduction};
+  for (size_t i = 0; i < std::size(values); ++i) values[i]->setText(Num(fields[i]));
+  SetButtons(true);
+}
+
+void frmDesign::ShowTimberRow() {
+  const int r = SelectedRow(ViewDTimber);
+  if (r == 0) {
+    for (QLineEdit* box : {txtDTimTopDepth, txtDTimDepth, txtDTimSiga, txtDTimTawa, txtDTimHweb,
+                           txtDTimPreRed}) {
+      box->clear();
+    }
+    return;  // the buttons keep their state
+  }
+  const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(r)];
+  txtDTimTopDepth->setText(CellText(ViewDTimber, r, 1));
+  txtDTimDepth->setText(CellText(ViewDTimber, r, 2));
+  txtDTimSiga->setText(Num(t.allowBending));
+  txtDTimTawa->setText(Num(t.allowShear));
+  txtDTimHweb->setText(Num(t.flangeWidth));
+  txtDTimPreRed->setText(Num(t.pressureReduction));
+  SetButtons(true);
+}
+
+// ---------------------------------------------------------------------------
+// The form
+
+void frmDesign::BuildForm() {
+  QGroupBox* outer = Frame(this, "fraDesignOuter", "", 0, 0, 9435, 7470);
+  tabDesign = new QTabWidget(outer);
+  tabDesign->setObjectName("tabDesign");
+  tabDesign->setGeometry(Tw(75, 180, 9255, 5790));
+  const char* const captions[] = {"수직벽(1)", "스트러트(2)", "띠장(3)", "토류판(4)", "앵커(5)"};
+  QWidget* pages[5];
+  for (int i = 0; i < 5; ++i) {
+    pages[i] = new QWidget;
+    pages[i]->setObjectName(QString("tabDesignPage%1").arg(i));
+    tabDesign->addTab(pages[i], QString::fromUtf8(captions[i]));
+  }
+  BuildWallPage(pages[0]);
+  BuildStrutPage(pages[1]);
+  BuildWalePage(pages[2]);
+  BuildTimberPage(pages[3]);
+  BuildAnchorPage(pages[4]);
+
+  QGroupBox* bottom = Frame(outer, "fraDesignBottom", "", 75, 5970, 9255, 1470);
+  auto button = [bottom](const char* name, const char* caption, double left, double width) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), bottom);
+    b->setObjectName(name);
+    b->setGeometry(Tw(left, 195, width, 345));
+    return b;
+  };
+  cmdDesignAdjust = button("cmdDesignAdjust", "수정(&C)", 780, 1170);
+  cmdDesignInsert = button("cmdDesignInsert", "삽입(&I)", 2205, 1170);
+  cmdDesignDelete = button("cmdDesignDelete", "삭제(&D)", 3600, 1170);
+  cmdDesignSave = button("cmdDesignSave_1", "나가기(&S)", 7440, 1365);
+  lblHelp = new QLabel(QString::fromUtf8("도움말"), bottom);
+  lblHelp->setObjectName("lblHelp");
+  lblHelp->setWordWrap(true);
+  lblHelp->setGeometry(Tw(495, 690, 225, 555));
+  txtDesignHelp = new QPlainTextEdit(bottom);
+  txtDesignHelp->setObjectName("txtDesignHelp");
+  txtDesignHelp->setReadOnly(true);
+  txtDesignHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  SetBase(txtDesignHelp, Qt::white);
+  txtDesignHelp->setGeometry(Tw(780, 630, 8040, 720));
+
+  mnuDPopup = new QMenu(QString::fromUtf8("팝업"), this);
+  mnuDPopup->setObjectName("mnuDPopup");
+  mnuDCopy = mnuDPopup->addAction(QString::fromUtf8("한줄복사"));
+  mnuDCopy->setObjectName("mnuDCopy");
+  mnuDCopy->setShortcut(QKeySequence("Ctrl+C"));
+  mnuDDelete = mnuDPopup->addAction(QString::fromUtf8("한줄삭제"));
+  mnuDDelete->setObjectName("mnuDDelete");
+  mnuDDelete->setShortcut(QKeySequence("Ctrl+D"));
+}
+
+void frmDesign::BuildWallPage(QWidget* page) {
+  ViewDVwall = List(page, "ViewDVwall", 500, 375);
+  fraDVwInput = Frame(page, "fraDVwInput", "심도별 부재사항", 495, 1875, 8235, 1590);
+  {
+    Flow f(fraDVwInput, 8235);
+    txtDVwTopDepth = f.Box("txtDVwTopDepth", "상단심도");
+    txtDVwDepth = f.Box("txtDVwDepth", "하단심도");
+    f.NewRow();
+    cmbDVwFrame = f.Combo("cmbDVwFrame", "부재종류", 2000);
+    cmbDVwSize = f.Combo("cmbDVwSize", "부재규격", 3300);
+    f.NewRow();
+    txtDVwallUsed = f.Box("txtDVwallUsed", "고재감소율", 900, "lblDVwallUsed");
+    lblDVwallUsed = f.LastLabel();
+  }
+  fraDHpOpt = Frame(page, "fraDHpOpt", "H-PILE", 495, 3950, 8235, 930);
+  {
+    Flow f(fraDHpOpt, 8235);
+    txtDHpSf = f.Box("txtDHpSf", "할증율");
+    txtDHpLop = f.Box("txtDHpLop", "비지지장");
+  }
+  fraDSpOpt = Frame(page, "fraDSpOpt", "SHEET PILE", 495, 3950, 8235, 930);
+  {
+    Flow f(fraDSpOpt, 8235);
+    txtDSpSf = f.Box("txtDSpSf", "할증율", 600);
+    txtDSpaStress = f.Box("txtDSpaStress", "허용압축응력", 600);
+    txtDSpaShear = f.Box("txtDSpaShear", "허용전단응력", 600);
+    f.NewRow();
+    txtDSpstrRed = f.Box("txtDSpstrRed", "휨응력감소율", 600);
+    txtDSpshRed = f.Box("txtDSpshRed", "전단응력감소율", 600);
+  }
+  fraDCIPOpt = Frame(page, "fraDCIPOpt", "CIP", 495, 3950, 8235, 930);
+  {
+    Flow f(fraDCIPOpt, 8235, 100, 240);
+    txtDCIPSf = f.Box("txtDCIPSf", "할증율", 500);
+    txtDCIPSick = f.Box("txtDCIPSick", "콘크리트강도", 600);
+    txtDCIPSisa = f.Box("txtDCIPSisa", "철근허용인장응력", 600);
+    txtDCIPCDia = f.Box("txtDCIPCDia", "철근재원", 600);
+    f.NewRow(330);
+    txtDCIPMinD = f.Box("txtDCIPMinD", "최소철근개수", 500);
+    txtDCIPshDia = f.Box("txtDCIPshDia", "전단철근재원", 600);
+    txtDCIPshSpace = f.Box("txtDCIPshSpace", "전단철근간격", 600);
+  }
+  fraDSCWOpt = Frame(page, "fraDSCWOpt", "SCW", 495, 3950, 8235, 930);
+  {
+    Flow f(fraDSCWOpt, 8235);
+    txtDSCWSf = f.Box("txtDSCWSf", "할증율", 600);
+    txtDSCWDia = f.Box("txtDSCWDia", "SCW직경", 600);
+    txtDSCWHpSf = f.Box("txtDSCWHpSf", "HP할증율", 600);
+    txtDSCWHpLop = f.Box("txtDSCWHpLop", "HP비지지장", 600);
+  }
+  fraDDwOpt = Frame(page, "fraDDwOpt", "DWall", 495, 3525, 8235, 2130);
+  {
+    auto* method = new QLabel(QString::fromUtf8("설계방법"), fraDDwOpt);
+    method->setObjectName("lblDDwMethod");
+    method->setGeometry(Tw(150, 300, 900, 285));
+    optAllow = Option(fraDDwOpt, "optAllow", "허용응력설계법", 1100, 300, 1900);
+    optStrength = Option(fraDDwOpt, "optStrength", "강도설계법", 3100, 300, 1600);
+    auto* group = new QButtonGroup(fraDDwOpt);
+    group->addButton(optAllow);
+    group->addButton(optStrength);
+    struct Pair {
+      QLabel** label;
+      QLineEdit** box;
+      const char* labelName;
+      const char* boxName;
+      const char* caption;
+    };
+    const Pair pairs[] = {{&lblDDwStSf, &txtDDwStSf, "lblDDwStSf", "txtDDwStSf", "가시설할증율"},
+                          {&lblDDwLtSf, &txtDDwLtSf, "lblDDwLtSf", "txtDDwLtSf", "영구시할증율"},
+                          {&lblDDwSick, &txtDDwSick, "lblDDwSick", "txtDDwSick", "콘크리트강도"},
+                          {&lblDDwSisa, &txtDDwSisa, "lblDDwSisa", "txtDDwSisa", "철근허용인장강도"}};
+    double left = 150;
+    for (const Pair& p : pairs) {
+      // Each box stands under its label.
+      *p.label = new QLabel(QString::fromUtf8(p.caption), fraDDwOpt);
+      (*p.label)->setObjectName(p.labelName);
+      (*p.label)->setGeometry(Tw(left, 700, 1800, 285));
+      *p.box = new QLineEdit(fraDDwOpt);
+      (*p.box)->setObjectName(p.boxName);
+      SetBase(*p.box, kRestColour);
+      (*p.box)->setGeometry(Tw(left, 1000, 1200, 285));
+      left += 1950;
+    }
+    chk09 = new QCheckBox(QString::fromUtf8("영구시 계산"), fraDDwOpt);
+    chk09->setObjectName("chk09");
+    chk09->setGeometry(Tw(150, 1450, 1500, 285));
+    lbl09 = new QLabel(QString::fromUtf8("영구시 Step번호"), fraDDwOpt);
+    lbl09->setObjectName("lbl09");
+    lbl09->setGeometry(Tw(1800, 1450, 1500, 285));
+    txt09 = new QLineEdit(fraDDwOpt);
+    txt09->setObjectName("txt09");
+    SetBase(txt09, kRestColour);
+    txt09->setGeometry(Tw(3350, 1450, 800, 285));
+    lbl09->setEnabled(false);
+    txt09->setEnabled(false);
+  }
+  // At the load: the allowable-stress method, and only the H-pile panel.
+  optAllow->setChecked(true);
+  fraDSpOpt->hide();
+  fraDCIPOpt->hide();
+  fraDSCWOpt->hide();
+  fraDDwOpt->hide();
+}
+
+void frmDesign::BuildStrutPage(QWidget* page) {
+  ViewDStrut = List(page, "ViewDStrut", 500, 450);
+  fraDStrutInput = Frame(page, "fraDStrutInput", "부재사항", 495, 2010, 8250, 1650);
+  {
+    Flow f(fraDStrutInput, 8250);
+    txtDStrutDepth = f.Box("txtDStrutDepth", "구간심도");
+    f.NewRow();
+    cmbDStrutFrame = f.Combo("cmbDStrutFrame", "부재종류", 2000);
+    cmbDStrutSize = f.Combo("cmbDStrutSize", "부재규격", 3300);
+    f.NewRow();
+    txtDStrutUsed = f.Box("txtDStrutUsed", "고재감소율");
+  }
+  fraDStrutStraight = Frame(page, "fraDStrutStraight", "직선Strut", 495, 3795, 3540, 1515);
+  {
+    Flow f(fraDStrutStraight, 3540, 120, 270);
+    txtDStrutSf = f.Box("txtDStrutSf", "할증율", 700);
+    f.NewRow(330);
+    txtDStrutw = f.Box("txtDStrutw", "자중및적재하중(t/m)", 700);
+  }
+  fraDStrutLop = Frame(fraDStrutStraight, "fraDStrutLop", "지지간격", 100, 930, 3340, 520);
+  {
+    Flow f(fraDStrutLop, 3340, 100, 200);
+    txtDStrutLength1 = f.Box("txtDStrutLength1", "강축", 700);
+    txtDStrutLength2 = f.Box("txtDStrutLength2", "약축", 700);
+  }
+  fraDStrutCorner = Frame(page, "fraDStrutCorner", "Corner Strut", 4155, 3795, 2655, 1515);
+  {
+    Flow f(fraDStrutCorner, 2655, 120, 270);
+    txtDStrutCsSpace = f.Box("txtDStrutCsSpace", "설치간격", 700);
+    f.NewRow(330);
+    txtDStrutCsAngle = f.Box("txtDStrutCsAngle", "설치각도", 700);
+  }
+  fraDStrutCsLop = Frame(fraDStrutCorner, "fraDStrutCsLop", "지지간격", 100, 930, 2455, 520);
+  {
+    Flow f(fraDStrutCsLop, 2455, 80, 200);
+    txtDStrutCsLength1 = f.Box("txtDStrutCsLength1", "강축", 600);
+    txtDStrutCsLength2 = f.Box("txtDStrutCsLength2", "약축", 600);
+  }
+  fraDStrutBolt = Frame(page, "fraDStrutBolt", "Bolt", 6915, 3795, 1830, 1515);
+  {
+    Flow f(fraDStrutBolt, 1830, 100, 270);
+    txtDStrutawBolt = f.Box("txtDStrutawBolt", "응력", 800);
+    f.NewRow(360);
+    txtDStrutaBolt = f.Box("txtDStrutaBolt", "단면적", 800);
+    f.NewRow(360);
+    txtDStrutMinBolt = f.Box("txtDStrutMinBolt", "최소갯수", 700);
+  }
+}
+
+void frmDesign::BuildWalePage(QWidget* page) {
+  ViewDWale = List(page, "ViewDWale", 525, 435);
+  fraDWaleInput = Frame(page, "fraDWaleInput", "부재사항", 525, 2010, 8250, 1740);
+  {
+    Flow f(fraDWaleInput, 8250);
+    txtDWaleDepth = f.Box("txtDWaleDepth", "구간심도");
+    f.NewRow();
+    cmbDWaleFrame = f.Combo("cmbDWaleFrame", "부재종류", 2000);
+    cmbDWaleSize = f.Combo("cmbDWaleSize", "부재규격", 3300);
+    f.NewRow();
+    txtDWaleUsed = f.Box("txtDWaleUsed", "고재감소율");
+  }
+  fraDWaleFixity = Frame(page, "fraDWaleFixity", "", 555, 3810, 3405, 1095);
+  optDWaleHalfFix = Option(fraDWaleFixity, "optDWaleHalfFix", "단일보고려", 200, 250, 2000);
+  optDWaleFix = Option(fraDWaleFixity, "optDWaleFix", "연속보고려", 200, 620, 2000);
+  auto* group = new QButtonGroup(fraDWaleFixity);
+  group->addButton(optDWaleHalfFix);
+  group->addButton(optDWaleFix);
+  fraDWaleOpt = Frame(page, "fraDWaleOpt", "", 4140, 3810, 4635, 1095);
+  {
+    Flow f(fraDWaleOpt, 4635, 150, 250);
+    txtDWaleSf = f.Box("txtDWaleSf", "할증율");
+    f.NewRow(370);
+    txtDWaleLength = f.Box("txtDWaleLength", "분담Span(m)");
+  }
+}
+
+void frmDesign::BuildTimberPage(QWidget* page) {
+  ViewDTimber = List(page, "ViewDTimber", 465, 510);
+  fraDTimInput = Frame(page, "fraDTimInput", "부재사항", 465, 2070, 8250, 1215);
+  {
+    Flow f(fraDTimInput, 8250);
+    txtDTimTopDepth = f.Box("txtDTimTopDepth", "상단심도");
+    txtDTimDepth = f.Box("txtDTimDepth", "하단심도");
+    f.NewRow();
+    txtDTimSiga = f.Box("txtDTimSiga", "허용휨응력(kg/㎠)");
+    txtDTimTawa = f.Box("txtDTimTawa", "허용전단응력(kg/㎠)");
+  }
+  Frame1 = Frame(page, "Frame1", "", 465, 3345, 8250, 1125);
+  {
+    Flow f(Frame1, 8250);
+    txtDTimHweb = f.Box("txtDTimHweb", "H-Pile의 Flange 폭(m)");
+    f.NewRow();
+    txtDTimPreRed = f.Box("txtDTimPreRed", "Arching효과에 의한 토압감소율(10-15%)");
+  }
+}
+
+void frmDesign::BuildAnchorPage(QWidget* page) {
+  ViewDAnchor = List(page, "ViewDAnchor", 510, 405);
+  fraDAncInput = Frame(page, "fraDAncInput", "부재사항", 495, 2010, 8250, 1320);
+  {
+    Flow f(fraDAncInput, 8250);
+    txtDAncDepth = f.Box("txtDAncDepth", "구간심도");
+    f.NewRow();
+    cmbDAncFrame = f.Combo("cmbDAncFrame", "부재종류", 2000);
+    cmbDAncSize = f.Combo("cmbDAncSize", "부재규격", 3300);
+  }
+  Frame29 = Frame(page, "Frame29", "지층사항", 495, 3450, 1845, 1515);
+  {
+    Flow f(Frame29, 1845, 120, 300);
+    cmbDAncSoilNo = f.Combo("cmbDAncSoilNo", "지층번호", 700);
+    f.NewRow(420);
+    txtDAnctau = f.Box("txtDAnctau", "마찰저항", 700);
+  }
+  fraDAncOpt = Frame(page, "fraDAncOpt", "", 2505, 3450, 3645, 1515);
+  {
+    Flow f(fraDAncOpt, 3645, 120, 220);
+    txtDAncMinFree = f.Box("txtDAncMinFree", "최소자유장", 600);
+    txtDAncMinAnchor = f.Box("txtDAncMinAnchor", "최소정착장", 600);
+    f.NewRow(360);
+    txtDAncdia = f.Box("txtDAncdia", "천공직경", 600);
+    txtDAncMinAxial = f.Box("txtDAncMinAxial", "최소축력", 600);
+    f.NewRow(360);
+    txtDAncSf = f.Box("txtDAncSf", "안전율", 600);
+  }
+  fraDAncLop = Frame(page, "fraDAncLop", "자유장 결정방법", 6315, 3450, 2430, 1125);
+  optDAncNoSf = Option(fraDAncLop, "optDAncNoSf", "주동영역 +", 120, 300, 1300);
+  txtDAncFreeMargin = new QLineEdit(fraDAncLop);
+  txtDAncFreeMargin->setObjectName("txtDAncFreeMargin");
+  SetBase(txtDAncFreeMargin, kRestColour);
+  txtDAncFreeMargin->setGeometry(Tw(1480, 300, 700, 285));
+  optDAncSf = Option(fraDAncLop, "optDAncSf", "주동영역 + 0.3H", 120, 700, 2000);
+  auto* group = new QButtonGroup(fraDAncLop);
+  group->addButton(optDAncNoSf);
+  group->addButton(optDAncSf);
+  lblDAncSet = new QLabel(QString::fromUtf8("P.S감소 Set량"), page);
+  lblDAncSet->setObjectName("lblDAncSet");
+  lblDAncSet->setGeometry(Tw(6495, 4755, 1300, 270));
+  txtDAncSet = new QLineEdit(page);
+  txtDAncSet->setObjectName("txtDAncSet");
+  SetBase(txtDAncSet, kRestColour);
+  txtDAncSet->setGeometry(Tw(7800, 4680, 675, 270));
+}
+
+void frmDesign::ConnectHandlers() {
+  connect(cmdDesignSave, &QPushButton::clicked, this, [this] { cmdDesignSave_Click(1); });
+  connect(tabDesign, &QTabWidget::currentChanged, this, &frmDesign::tabDesign_Click);
+  connect(cmbDVwFrame, &QComboBox::activated, this, &frmDesign::cmbDVwFrame_Click);
+  connect(cmbDStrutFrame, &QComboBox::activated, this, &frmDesign::cmbDStrutFrame_Click);
+  connect(cmbDWaleFrame, &QComboBox::activated, this, &frmDesign::cmbDWaleFrame_Click);
+  connect(cmbDAncFrame, &QComboBox::activated, this, &frmDesign::cmbDAncFrame_Click);
+  connect(cmbDVwSize, &QComboBox::activated, this, &frmDesign::cmbDVwSize_Click);
+  connect(cmbDAncSoilNo, &QComboBox::activated, this, &frmDesign::cmbDAncSoilNo_Click);
+  connect(chk09, &QCheckBox::clicked, this, &frmDesign::chk09_Click);
+  connect(optAllow, &QRadioButton::clicked, this, &frmDesign::optAllow_Click);
+  connect(optStrength, &QRadioButton::clicked, this, &frmDesign::optStrength_Click);
+  connect(optDAncNoSf, &QRadioButton::clicked, this, &frmDesign::optDAncNoSf_Click);
+  connect(optDAncSf, &QRadioButton::clicked, this, &frmDesign::optDAncSf_Click);
+  // Typing changes every anchor at once; the program's own changes call
+  // the handler where they set the box.
+  connect(txtDAnctau, &QLineEdit::textEdited, this, &frmDesign::txtDAnctau_Change);
+  connect(ViewDVwall, &QTableWidget::cellClicked, this, &frmDesign::ViewDVwall_ItemClick);
+  connect(ViewDStrut, &QTableWidget::cellClicked, this, &frmDesign::ViewDStrut_ItemClick);
+  connect(ViewDWale, &QTableWidget::cellClicked, this, &frmDesign::ViewDWale_ItemClick);
+  connect(ViewDTimber, &QTableWidget::cellClicked, this, &frmDesign::ViewDTimber_ItemClick);
+  connect(ViewDAnchor, &QTableWidget::cellClicked, this, &frmDesign::ViewDAnchor_ItemClick);
+}
+
+}  // namespace kadon

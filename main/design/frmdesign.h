@@ -1,0 +1,264 @@
+// The member-design window "Design 입력": the design data of the current
+// analysis input file on five pages (wall segments with the options of
+// their wall family, strut groups, wales, timber lagging, anchors), each a
+// list of records above the entry controls of its page.
+//
+// Opening rebuilds everything from the file; the exit button writes the
+// whole file back for the outside design program. The window belongs to
+// the file it was opened on: it never writes another.
+//
+// Handlers carry the names of the controls and events they answer
+// (`cmbDVwFrame_Click`); where a value set by the program would have fired
+// a handler, the code calls that handler itself, so every handler runs
+// exactly where the design says.
+#ifndef KADON_MAIN_DESIGN_FRMDESIGN_H
+#define KADON_MAIN_DESIGN_FRMDESIGN_H
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kadon {
+
+class frmDesign : public QWidget {
+  Q_OBJECT
+
+public:
+  // The window of this run, or nullptr before its first opening and after
+  // it was closed by its title bar.
+  static frmDesign* Instance();
+  // The work of the main window's menu item "Design 데이터 수정" after it
+  // has hidden its own pages: a shown window is raised as it stands;
+  // otherwise the window is loaded (and placed beside `mainWindow`) when
+  // needed, rebuilt from the current analysis input file and shown.
+  static frmDesign* OpenFromMenu(QWidget* mainWindow);
+
+  ~frmDesign() override;
+
+  // The file the window was opened on; its exit writes only there.
+  const std::string& OpenedFile() const { return openedFile_; }
+
+  // Window-level flags and texts that several handlers share.
+  bool comboReady = false;
+  bool tabFirst = false;
+  QString CurrentHelpText;
+
+public slots:
+  // Exit "나가기(&S)" (element 1): writes the file and hides the window; a
+  // failed write keeps it open.
+  void cmdDesignSave_Click(int index);
+  // The current analysis input file changed: the window closes without
+  // writing, as the main window's pages do.
+  void CloseWithoutSaving();
+
+  void tabDesign_Click();
+  void cmbDVwFrame_Click();
+  void cmbDStrutFrame_Click();
+  void cmbDWaleFrame_Click();
+  void cmbDAncFrame_Click();
+  void cmbDVwSize_Click();
+  void cmbDAncSoilNo_Click();
+  void chk09_Click();
+  void optAllow_Click();
+  void optStrength_Click();
+  void optDAncNoSf_Click();
+  void optDAncSf_Click();
+  void txtDAnctau_Change();
+  void ViewDVwall_ItemClick();
+  void ViewDStrut_ItemClick();
+  void ViewDWale_ItemClick();
+  void ViewDTimber_ItemClick();
+  void ViewDAnchor_ItemClick();
+
+  void DSelectedView(QTableWidget* lstview);
+  void DesignAddCombo();
+  void DefaultDataTxt(const QString& code);
+  void DSearchiType();
+  void AcceptModelDat();
+  void ResetEmptyTab();
+  void DefaultData();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  explicit frmDesign(QWidget* mainWindow);
+  void BuildForm();
+  void BuildWallPage(QWidget* page);
+  void BuildStrutPage(QWidget* page);
+  void BuildWalePage(QWidget* page);
+  void BuildTimberPage(QWidget* page);
+  void BuildAnchorPage(QWidget* page);
+  void ConnectHandlers();
+
+  // The opening steps after the load: read, derive, fill, show page 0.
+  void Rebuild();
+  void FillLists();
+  QTableWidget* ListOfTab(int tab) const;
+  // The selected row (from 1) of a list with rows; with none selected the
+  // first row is selected and counts. 0 for an empty list.
+  int SelectedRow(QTableWidget* list);
+  void ShowWallPanel(const std::string& family, bool withUsedReduction);
+  void FillSizeCombo(QComboBox* sizes, int kindTable, int kind);
+  void SetEntry(QComboBox* combo, int entry);
+  void ShowWallRow();
+  void ShowStrutRow();
+  void ShowWaleRow();
+  void ShowTimberRow();
+  void ShowAnchorRow();
+  bool FillLayerCombo();
+  void SetButtons(bool rowShown);
+
+public:
+  // The controls, named as the design names them (objectName the same).
+  QTabWidget* tabDesign = nullptr;
+  QTableWidget* ViewDVwall = nullptr;
+  QTableWidget* ViewDStrut = nullptr;
+  QTableWidget* ViewDWale = nullptr;
+  QTableWidget* ViewDTimber = nullptr;
+  QTableWidget* ViewDAnchor = nullptr;
+  QPushButton* cmdDesignAdjust = nullptr;
+  QPushButton* cmdDesignInsert = nullptr;
+  QPushButton* cmdDesignDelete = nullptr;
+  QPushButton* cmdDesignSave = nullptr;  // element 1, objectName "cmdDesignSave_1"
+  QLabel* lblHelp = nullptr;
+  QPlainTextEdit* txtDesignHelp = nullptr;
+  QMenu* mnuDPopup = nullptr;
+  QAction* mnuDCopy = nullptr;
+  QAction* mnuDDelete = nullptr;
+
+  // Wall page.
+  QGroupBox* fraDVwInput = nullptr;
+  QLineEdit* txtDVwTopDepth = nullptr;
+  QLineEdit* txtDVwDepth = nullptr;
+  QComboBox* cmbDVwFrame = nullptr;
+  QComboBox* cmbDVwSize = nullptr;
+  QLabel* lblDVwallUsed = nullptr;
+  QLineEdit* txtDVwallUsed = nullptr;
+  QGroupBox* fraDHpOpt = nullptr;
+  QLineEdit* txtDHpSf = nullptr;
+  QLineEdit* txtDHpLop = nullptr;
+  QGroupBox* fraDSpOpt = nullptr;
+  QLineEdit* txtDSpSf = nullptr;
+  QLineEdit* txtDSpaStress = nullptr;
+  QLineEdit* txtDSpaShear = nullptr;
+  QLineEdit* txtDSpstrRed = nullptr;
+  QLineEdit* txtDSpshRed = nullptr;
+  QGroupBox* fraDCIPOpt = nullptr;
+  QLineEdit* txtDCIPSf = nullptr;
+  QLineEdit* txtDCIPSick = nullptr;
+  QLineEdit* txtDCIPSisa = nullptr;
+  QLineEdit* txtDCIPCDia = nullptr;
+  QLineEdit* txtDCIPMinD = nullptr;
+  QLineEdit* txtDCIPshDia = nullptr;
+  QLineEdit* txtDCIPshSpace = nullptr;
+  QGroupBox* fraDSCWOpt = nullptr;
+  QLineEdit* txtDSCWSf = nullptr;
+  QLineEdit* txtDSCWDia = nullptr;
+  QLineEdit* txtDSCWHpSf = nullptr;
+  QLineEdit* txtDSCWHpLop = nullptr;
+  QGroupBox* fraDDwOpt = nullptr;
+  QRadioButton* optAllow = nullptr;
+  QRadioButton* optStrength = nullptr;
+  QLabel* lblDDwStSf = nullptr;
+  QLabel* lblDDwLtSf = nullptr;
+  QLabel* lblDDwSick = nullptr;
+  QLabel* lblDDwSisa = nullptr;
+  QLineEdit* txtDDwStSf = nullptr;
+  QLineEdit* txtDDwLtSf = nullptr;
+  QLineEdit* txtDDwSick = nullptr;
+  QLineEdit* txtDDwSisa = nullptr;
+  QCheckBox* chk09 = nullptr;
+  QLabel* lbl09 = nullptr;
+  QLineEdit* txt09 = nullptr;
+
+  // Strut page.
+  QGroupBox* fraDStrutInput = nullptr;
+  QLineEdit* txtDStrutDepth = nullptr;
+  QComboBox* cmbDStrutFrame = nullptr;
+  QComboBox* cmbDStrutSize = nullptr;
+  QLineEdit* txtDStrutUsed = nullptr;
+  QGroupBox* fraDStrutStraight = nullptr;
+  QLineEdit* txtDStrutSf = nullptr;
+  QLineEdit* txtDStrutw = nullptr;
+  QGroupBox* fraDStrutLop = nullptr;
+  QLineEdit* txtDStrutLength1 = nullptr;
+  QLineEdit* txtDStrutLength2 = nullptr;
+  QGroupBox* fraDStrutCorner = nullptr;
+  QLineEdit* txtDStrutCsSpace = nullptr;
+  QLineEdit* txtDStrutCsAngle = nullptr;
+  QGroupBox* fraDStrutCsLop = nullptr;
+  QLineEdit* txtDStrutCsLength1 = nullptr;
+  QLineEdit* txtDStrutCsLength2 = nullptr;
+  QGroupBox* fraDStrutBolt = nullptr;
+  QLineEdit* txtDStrutawBolt = nullptr;
+  QLineEdit* txtDStrutaBolt = nullptr;
+  QLineEdit* txtDStrutMinBolt = nullptr;
+
+  // Wale page.
+  QGroupBox* fraDWaleInput = nullptr;
+  QLineEdit* txtDWaleDepth = nullptr;
+  QComboBox* cmbDWaleFrame = nullptr;
+  QComboBox* cmbDWaleSize = nullptr;
+  QLineEdit* txtDWaleUsed = nullptr;
+  QGroupBox* fraDWaleFixity = nullptr;
+  QRadioButton* optDWaleHalfFix = nullptr;
+  QRadioButton* optDWaleFix = nullptr;
+  QGroupBox* fraDWaleOpt = nullptr;
+  QLineEdit* txtDWaleSf = nullptr;
+  QLineEdit* txtDWaleLength = nullptr;
+
+  // Timber page.
+  QGroupBox* fraDTimInput = nullptr;
+  QLineEdit* txtDTimTopDepth = nullptr;
+  QLineEdit* txtDTimDepth = nullptr;
+  QLineEdit* txtDTimSiga = nullptr;
+  QLineEdit* txtDTimTawa = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QLineEdit* txtDTimHweb = nullptr;
+  QLineEdit* txtDTimPreRed = nullptr;
+
+  // Anchor page.
+  QGroupBox* fraDAncInput = nullptr;
+  QLineEdit* txtDAncDepth = nullptr;
+  QComboBox* cmbDAncFrame = nullptr;
+  QComboBox* cmbDAncSize = nullptr;
+  QGroupBox* Frame29 = nullptr;
+  QComboBox* cmbDAncSoilNo = nullptr;
+  QLineEdit* txtDAnctau = nullptr;
+  QGroupBox* fraDAncOpt = nullptr;
+  QLineEdit* txtDAncMinFree = nullptr;
+  QLineEdit* txtDAncMinAnchor = nullptr;
+  QLineEdit* txtDAncdia = nullptr;
+  QLineEdit* txtDAncMinAxial = nullptr;
+  QLineEdit* txtDAncSf = nullptr;
+  QGroupBox* fraDAncLop = nullptr;
+  QRadioButton* optDAncNoSf = nullptr;
+  QRadioButton* optDAncSf = nullptr;
+  QLineEdit* txtDAncFreeMargin = nullptr;
+  QLabel* lblDAncSet = nullptr;
+  QLineEdit* txtDAncSet = nullptr;
+
+private:
+  QPointer<QWidget> mainWindow_;
+  std::string openedFile_;
+};
+
+}  // namespace kadon
+
+#endif  // KADON_MAIN_DESIGN_FRMDESIGN_H

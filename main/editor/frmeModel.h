@@ -1,0 +1,192 @@
+// The model page of the main program: the model edited one table per tab
+// of `SSTab1` (project, soils, soil profile, vertical wall, struts,
+// anchors, slabs, inner walls), each table as a list with a row of entry
+// boxes under it, the row buttons and the help box.
+//
+// While the page is open the lists are the working copy of the model
+// tables: every row command changes the list and writes it back into its
+// table at once; the file is written only by "확인(&S)". Each opening reads
+// the current analysis input file again.
+//
+// The page lives inside the main window, which hands it the window's field
+// procedures and navigator, hides its other pages on opening and writes the
+// model on saving.
+#ifndef KADON_MAIN_EDITOR_FRMEMODEL_H
+#define KADON_MAIN_EDITOR_FRMEMODEL_H
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kadon {
+
+class FieldBehaviour;
+class FieldProcedures;
+class clsnavi;
+
+class frmeModel : public QWidget {
+  Q_OBJECT
+public:
+  frmeModel(FieldProcedures& fields, clsnavi& navi, QWidget* parent = nullptr);
+  ~frmeModel() override;
+
+  // Set by the main window: hides its text page, print-mode frame and step
+  // page when the model page opens.
+  void SetHideOtherPages(std::function<void()> hide) { hideOtherPages_ = std::move(hide); }
+  // Set by the main window: writes the model to the file the page was
+  // opened on; false when the write failed. Default: the model writer.
+  void SetSaveToDat(std::function<bool(const std::string&)> save) { saveToDat_ = std::move(save); }
+
+  // Opens the page on the current analysis input file (RecentFiles(1)).
+  void mnuModel_Click();
+  // The file the page was opened on; empty when it is not open.
+  const std::string& OpenedFile() const { return openedFile_; }
+  // The current file changed: the page, open on another file, closes.
+  void CurrentFileChanged(const std::string& path);
+
+  // Member library choice.
+  void FillKindCombos();
+  // Rows shown in the entry boxes.
+  void ShowSelectedRow(QTableWidget* list);
+  void lstSoil_Click();
+  void ResetEmptyTab();
+  // The tab change.
+  void SSTab1_Click();
+
+  // Row commands.
+  void cmdModelAdd_Click();
+  void cmdModelCopy_Click();
+  void cmdModelDelete_Click();
+  void mnuMCopy_Click();
+  void mnuMDelete_Click();
+  void ShortCut(QTableWidget* list, int16_t KeyCode, int16_t Shift);
+  void DPopup(QTableWidget* list, int16_t Button, const QPoint& globalPos);
+  // Storing the lists into the model.
+  void StoreListsToModel();
+  void StoreSoilListToModel();
+  void PadDepthText();
+  void RestoreDepthText();
+  // Leaving.
+  void cmdModelSave_Click();
+  void cmdModelCancel_Click();
+
+  bool MemberCombosActive = false;
+
+  // The controls, by the names the users and the tests know them.
+  QTabWidget* SSTab1 = nullptr;
+  QLineEdit* txtProj = nullptr;
+  QLineEdit* txtDivision = nullptr;
+  std::array<QRadioButton*, 2> optSolution{};
+  std::array<QRadioButton*, 2> optEcho{};
+  QComboBox* cmbOutput = nullptr;
+  QLineEdit* txtPointsPlus = nullptr;
+  QLineEdit* txtPointsMinus = nullptr;
+
+  QListWidget* lstSoil = nullptr;
+  QLineEdit* txtSoilno = nullptr;
+  QLineEdit* txtSoilName = nullptr;
+  // txtGammat, txtGammasub, txtCtop, txtPhiTop, txtKsTop, txtCbot,
+  // txtPhiBot, txtKsBot: the order of the soil list's second line.
+  std::array<QLineEdit*, 8> soilValues{};
+
+  QTableWidget* ViewDepth = nullptr;
+  QTableWidget* ViewVwall = nullptr;
+  QTableWidget* ViewSt = nullptr;
+  QTableWidget* ViewAnch = nullptr;
+  QTableWidget* ViewSlab = nullptr;
+  QTableWidget* ViewWall = nullptr;
+  QComboBox* cmbVwallKinds = nullptr;
+  QComboBox* cmbVwallSize = nullptr;
+  QComboBox* cmbStKinds = nullptr;
+  QComboBox* cmbStSize = nullptr;
+  QComboBox* cmbAnchkinds = nullptr;
+  QComboBox* cmbAnchSize = nullptr;
+  QLineEdit* txtVwallIrat = nullptr;
+  QLabel* lblVwallIrat = nullptr;
+
+  QPushButton* cmdModelCopy = nullptr;
+  QPushButton* cmdModelAdd = nullptr;
+  QPushButton* cmdModelDelete = nullptr;
+  QPushButton* cmdModelSave = nullptr;
+  QPushButton* cmdModelCancel = nullptr;
+  QPlainTextEdit* txtModelHelp = nullptr;
+
+  QMenu* mnuMPopup = nullptr;
+  QAction* mnuMCopy = nullptr;
+  QAction* mnuMDelete = nullptr;
+
+  // Any entry box of the page by its name ("txtDepth", "txtSoilno", ...).
+  QLineEdit* Box(const char* name) const;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // A tab with a list view: its list, row-number box, value boxes in
+  // column order and, on the wall, strut and anchor tabs, its selectors.
+  struct RowTab {
+    QTableWidget* list = nullptr;
+    QLineEdit* numberBox = nullptr;
+    std::vector<QLineEdit*> values;
+    QComboBox* kinds = nullptr;
+    QComboBox* sizes = nullptr;
+  };
+  enum class Family { Wall, Strut, Anchor };
+
+  void BuildProjectTab();
+  void BuildSoilTab();
+  void BuildRowTabs();
+  void BuildButtons();
+  void WireFieldBehaviour();
+  QLineEdit* MakeBox(QWidget* parent, const char* name);
+  QLineEdit* MakeNumberBox(QWidget* parent, const char* name);
+
+  void FillProjectTab();
+  void FillSoilList();
+  void FillListViews();
+  void FillListView(int tab);
+
+  void KindChosen(Family family);
+  void SizeChosen(Family family);
+  void ComputeEfficiencyInertia();
+  void SetEfficiencyBoxShown(bool shown);
+  void SelectSoilPair(int first, bool selected);
+
+  int CurrentTab() const;
+  RowTab* TabOfList(QTableWidget* list);
+  int16_t& CountOfTab(int tab);
+  int CapacityOfTab(int tab) const;
+  static int SelectedRow(QTableWidget* list);  // from 1; 0 when none
+  void SelectLastRow(QTableWidget* list);
+  void SortByDepth(QTableWidget* list);
+  std::vector<std::string> SoilLinesFromBoxes() const;
+  void RefuseInsert(int tab);
+
+  FieldProcedures& fields_;
+  clsnavi& navi_;
+  std::unique_ptr<FieldBehaviour> behaviour_;
+  std::function<void()> hideOtherPages_;
+  std::function<bool(const std::string&)> saveToDat_;
+  std::string openedFile_;
+  std::array<RowTab, 8> rowTabs_{};  // tabs 2 to 7
+  bool soilMouseDown_ = false;
+};
+
+}  // namespace kadon
+
+#endif  // KADON_MAIN_EDITOR_FRMEMODEL_H

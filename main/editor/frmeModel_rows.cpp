@@ -1,0 +1,502 @@
+// The model page's row commands, the storing of the lists into the model
+// tables in depth order, and saving.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <cctype>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "main/editor/Clpboard.h"
+#include "main/editor/frmeModel.h"
+#include "main/editor/tablerowlist.h"
+#include "main/model/memberident.h"
+#include "main/model/modeldata.h"
+#include "platform/core/ui.h"
+
+namespace kadon {
+namespace {
+
+QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+float Single(const QTableWidget* list, int row, int column) {
+  const QTableWidgetItem* item = list->item(row - 1, column);
+  return item != nullptr ? LeadingNumberSingle(S(item->text())) : 0.0f;
+}
+
+// The soil-list form of a value: Str without its sign slot.
+std::string SoilValueText(float value) {
+  std::string t = Str(value);
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return t;
+}
+
+// A field that is a number: a digit first, or a sign or point followed by
+// a digit.
+bool IsNumberField(const std::string& f) {
+  if (f.empty()) return false;
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  if (digit(f[0])) return true;
+  if (f[0] == '+' || f[0] == '-') {
+    if (f.size() > 1 && digit(f[1])) return true;
+    return f.size() > 2 && f[1] == '.' && digit(f[2]);
+  }
+  return f[0] == '.' && f.size() > 1 && digit(f[1]);
+}
+
+// The output points of "PLUS 5 10" or "5 10": the depths (or ALL), each
+// followed by one blank; the leading word is dropped when there is one.
+std::string OutputPoints(const QString& text) {
+  InputLine = S(text);
+  SplitFields(15);
+  std::string first = FieldText[1];
+  std::string upper = first;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool value = IsNumberField(first) || upper == "ALL";
+  return RestOfFields(value ? 1 : 2, 15);
+}
+
+const char* RefusalText(int tab) {
+  switch (tab) {
+    case 1: return "토질을 더 추가할 수 없습니다.";
+    case 2: return "토층을 더 추가할 수 없습니다.";
+    case 3: return "수직벽을 더 추가할 수 없습니다.";
+    case 4: return "스트러트를 더 추가할 수 없습니다.";
+    case 5: return "앵커를 더 추가할 수 없습니다.";
+    case 6: return "슬래브를 더 추가할 수 없습니다.";
+    default: return "벽체를 더 추가할 수 없습니다.";
+  }
+}
+
+}  // namespace
+
+void frmeModel::RefuseInsert(int tab) {
+  Ui().MessageBox(RefusalText(tab), MsgStyle{MsgButtons::Ok, MsgIcon::Exclamation, 0}, "오류");
+}
+
+std::vector<std::string> frmeModel::SoilLinesFromBoxes() const {
+  // Each value box gives exactly one field, so that an empty box or one
+  // holding a blank or a comma cannot shift the later values.
+  std::string first = FmtN(S(txtSoilno->text()), 2, 0) + Spaces(8) + S(txtSoilName->text());
+  std::string second = Spaces(6);
+  for (int i = 0; i < 8; ++i) {
+    if (i > 0) second += Spaces(8);
+    second += SoilValueText(LeadingNumberSingle(S(soilValues[i]->text())));
+  }
+  return {first, second};
+}
+
+// ------------------------------------------------------------------ insert
+
+void frmeModel::cmdModelAdd_Click() {
+  const int tab = CurrentTab();
+  if (tab == 0) return;
+  int16_t& count = CountOfTab(tab);
+  if (count >= CapacityOfTab(tab)) {
+    RefuseInsert(tab);
+    return;
+  }
+  ++count;
+  if (tab == 1) {
+    for (const std::string& line : SoilLinesFromBoxes()) lstSoil->addItem(U(line));
+    StoreSoilListToModel();
+    const QSignalBlocker block(lstSoil);
+    lstSoil->clearSelection();
+    if (lstSoil->count() > 0) lstSoil->item(lstSoil->count() - 1)->setSelected(true);
+    ResetEmptyTab();
+    return;
+  }
+  RowTab& rt = rowTabs_[tab];
+  QTableWidget* list = rt.list;
+  {
+    const QSignalBlocker block(list);
+    const int r = list->rowCount();
+    list->insertRow(r);
+    list->setItem(r, 0, new QTableWidgetItem(QString::number(count)));
+    for (size_t i = 0; i < rt.values.size(); ++i) {
+      list->setItem(r, static_cast<int>(i) + 1, new QTableWidgetItem(rt.values[i]->text()));
+    }
+  }
+  SortByDepth(list);
+  StoreListsToModel();
+  SelectLastRow(list);
+  list->setFocus(Qt::OtherFocusReason);
+  ShowSelectedRow(list);
+  ResetEmptyTab();
+}
+
+// ------------------------------------------------------------------ modify
+
+void frmeModel::cmdModelCopy_Click() {
+  const int tab = CurrentTab();
+  if (tab == 0) {
+    ProjectData.name = S(txtProj->text());
+    float division = LeadingNumberSingle(S(txtDivision->text()));
+    if (division == 0) division = 0.5f;
+    ProjectData.division = division;
+    ProjectData.solution = optSolution[0]->isChecked() ? 0 : 1;
+    ProjectData.noEcho = optEcho[1]->isChecked() ? -1 : 0;
+    const std::string item = S(cmbOutput->currentText().trimmed());
+    ProjectData.output = CInt(LeadingNumber(item.substr(0, item.empty() ? 0 : 1)));
+    ProjectData.pointsPlus = OutputPoints(txtPointsPlus->text());
+    ProjectData.pointsMinus = OutputPoints(txtPointsMinus->text());
+    return;
+  }
+  if (tab == 1) {
+    const int i = lstSoil->currentRow();
+    if (lstSoil->count() == 0 || i < 0 || i >= lstSoil->count()) return;
+    const int first = (i % 2 == 1) ? i - 1 : i;
+    const std::vector<std::string> lines = SoilLinesFromBoxes();
+    {
+      const QSignalBlocker block(lstSoil);
+      lstSoil->item(first)->setText(U(lines[0]));
+      if (first + 1 < lstSoil->count()) lstSoil->item(first + 1)->setText(U(lines[1]));
+      else lstSoil->addItem(U(lines[1]));
+    }
+    StoreSoilListToModel();
+    const QSignalBlocker block(lstSoil);
+    lstSoil->clearSelection();
+    if (lstSoil->count() > 0) lstSoil->item(lstSoil->count() - 1)->setSelected(true);
+    return;
+  }
+  RowTab& rt = rowTabs_[tab];
+  QTableWidget* list = rt.list;
+  const int r = SelectedRow(list);
+  if (r == 0) return;
+  {
+    const QSignalBlocker block(list);
+    for (size_t i = 0; i < rt.values.size(); ++i) {
+      list->setItem(r - 1, static_cast<int>(i) + 1, new QTableWidgetItem(rt.values[i]->text()));
+    }
+  }
+  SortByDepth(list);
+  StoreListsToModel();
+  SelectLastRow(list);
+  list->setFocus(Qt::OtherFocusReason);
+  ShowSelectedRow(list);
+}
+
+// ------------------------------------------------------------------ delete
+
+void frmeModel::cmdModelDelete_Click() {
+  const int tab = CurrentTab();
+  if (tab == 0) return;
+  if (tab == 1) {
+    // Every soil with a selected line goes, both its lines; the count
+    // follows the soils removed.
+    std::vector<int> soils;
+    for (int i = 0; i < lstSoil->count(); i += 2) {
+      const bool selected = lstSoil->item(i)->isSelected() ||
+                            (i + 1 < lstSoil->count() && lstSoil->item(i + 1)->isSelected());
+      if (selected) soils.push_back(i);
+    }
+    if (soils.empty()) return;
+    RecordCounts.soils = static_cast<int16_t>(std::max(0, RecordCounts.soils - static_cast<int>(soils.size())));
+    {
+      const QSignalBlocker block(lstSoil);
+      for (auto it = soils.rbegin(); it != soils.rend(); ++it) {
+        if (*it + 1 < lstSoil->count()) delete lstSoil->takeItem(*it + 1);
+        delete lstSoil->takeItem(*it);
+      }
+    }
+    StoreSoilListToModel();
+    ResetEmptyTab();
+    if (lstSoil->count() > 0) {
+      const QSignalBlocker block(lstSoil);
+      const int last = lstSoil->count() - 1;
+      lstSoil->setCurrentRow(last, QItemSelectionModel::NoUpdate);
+      lstSoil->item(last)->setSelected(true);
+    }
+    return;
+  }
+  RowTab& rt = rowTabs_[tab];
+  QTableWidget* list = rt.list;
+  const int r = SelectedRow(list);
+  if (r == 0) return;
+  int16_t& count = CountOfTab(tab);
+  count = static_cast<int16_t>(std::max(0, count - 1));
+  if (tab == 3 && count == 0) SetEfficiencyBoxShown(false);
+  {
+    const QSignalBlocker block(list);
+    list->removeRow(r - 1);
+  }
+  list->viewport()->update();
+  StoreListsToModel();
+  ResetEmptyTab();
+  if (list->rowCount() > 0) {
+    SelectLastRow(list);
+    list->setFocus(Qt::OtherFocusReason);
+    ShowSelectedRow(list);
+  }
+}
+
+void frmeModel::mnuMDelete_Click() { cmdModelDelete_Click(); }
+
+void frmeModel::mnuMCopy_Click() {
+  const int tab = CurrentTab();
+  if (tab < 2 || tab > 7) return;
+  QTableWidget* list = rowTabs_[tab].list;
+  const int r = SelectedRow(list);
+  if (r == 0) return;
+  TableRowList rows(*list);
+  const QSignalBlocker block(list);
+  const auto row = static_cast<int16_t>(r);
+  switch (tab) {
+    case 2: CopyDepthRow(rows, row); break;
+    case 3: CopyVwallRow(rows, row); break;
+    case 4: CopyStRow(rows, row); break;
+    case 5: CopyAnchRow(rows, row); break;
+    case 6: CopySlabRow(rows, row); break;
+    default: CopyWallRow(rows, row); break;
+  }
+}
+
+void frmeModel::ShortCut(QTableWidget* list, int16_t KeyCode, int16_t Shift) {
+  if (list == nullptr || list->rowCount() == 0) return;
+  if (KeyCode == 46) {
+    cmdModelDelete_Click();
+  } else if (KeyCode == 67 && Shift == 2) {
+    mnuMCopy_Click();
+  } else if (KeyCode == 68 && Shift == 2) {
+    mnuMDelete_Click();
+  }
+}
+
+void frmeModel::DPopup(QTableWidget* list, int16_t Button, const QPoint& globalPos) {
+  if (list == nullptr || Button != 2 || list->rowCount() == 0) return;
+  mnuMPopup->popup(globalPos);
+}
+
+// ----------------------------------------------------------------- storing
+
+void frmeModel::PadDepthText() {
+  const int tab = CurrentTab();
+  if (tab < 2 || tab > 7) return;
+  QTableWidget* list = rowTabs_[tab].list;
+  const int n = std::min<int>(CountOfTab(tab), list->rowCount());
+  const QSignalBlocker block(list);
+  for (int r = 0; r < n; ++r) {
+    QTableWidgetItem* item = list->item(r, 1);
+    if (item == nullptr) continue;
+    const QString t = item->text();
+    const int point = static_cast<int>(t.indexOf(QLatin1Char('.'))) + 1;  // from 1, 0 for none
+    QString padded = t;
+    if (point == 0 && t.size() == 1) padded = QStringLiteral("00") + t + QStringLiteral(".0");
+    else if (point == 0 && t.size() == 2) padded = QStringLiteral("0") + t + QStringLiteral(".0");
+    else if (point == 2) padded = QStringLiteral("00") + t;
+    else if (point == 3) padded = QStringLiteral("0") + t;
+    item->setText(padded);
+  }
+}
+
+void frmeModel::RestoreDepthText() {
+  const int tab = CurrentTab();
+  if (tab < 2 || tab > 7) return;
+  QTableWidget* list = rowTabs_[tab].list;
+  const int n = std::min<int>(CountOfTab(tab), list->rowCount());
+  const QSignalBlocker block(list);
+  for (int r = 0; r < n; ++r) {
+    QTableWidgetItem* item = list->item(r, 1);
+    if (item == nullptr) continue;
+    item->setText(U(CStr(LeadingNumberSingle(S(item->text())))));
+  }
+}
+
+void frmeModel::SortByDepth(QTableWidget* list) {
+  PadDepthText();
+  // Our own stable text sort of the rows, never the widget's: rows of
+  // equal depth text keep their order.
+  const int rows = list->rowCount();
+  const int columns = list->columnCount();
+  std::vector<std::vector<QString>> texts(rows, std::vector<QString>(columns));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const QTableWidgetItem* item = list->item(r, c);
+      texts[r][c] = item != nullptr ? item->text() : QString();
+    }
+  }
+  const bool descending = list->property("sortDescending").toBool();
+  std::stable_sort(texts.begin(), texts.end(),
+                   [descending](const std::vector<QString>& a, const std::vector<QString>& b) {
+                     const int cmp = QString::compare(a[1], b[1], Qt::CaseInsensitive);
+                     return descending ? cmp > 0 : cmp < 0;
+                   });
+  {
+    const QSignalBlocker block(list);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) list->setItem(r, c, new QTableWidgetItem(texts[r][c]));
+    }
+  }
+  RestoreDepthText();
+}
+
+void frmeModel::StoreListsToModel() {
+  const int tab = CurrentTab();
+  if (tab < 2 || tab > 7) return;
+  RowTab& rt = rowTabs_[tab];
+  QTableWidget* list = rt.list;
+  const int n = std::min({static_cast<int>(CountOfTab(tab)), CapacityOfTab(tab), list->rowCount()});
+  for (int k = 1; k <= n; ++k) {
+    auto v = [list, k](int c) { return Single(list, k, c); };
+    const auto number = static_cast<int16_t>(k);
+    switch (tab) {
+      case 2: {
+        ProfileRecord& p = ProfileData[k];
+        p.number = number;
+        p.bottomDepth = v(1);
+        const QTableWidgetItem* a = list->item(k - 1, 2);
+        const QTableWidgetItem* b = list->item(k - 1, 3);
+        p.retainedSoil = CInt(LeadingNumber(a != nullptr ? S(a->text()) : std::string()));
+        p.excavationSoil = CInt(LeadingNumber(b != nullptr ? S(b->text()) : std::string()));
+        break;
+      }
+      case 3: {
+        VWallRecord& w = VWallData[k];
+        w.number = number;
+        w.depth = v(1);
+        w.area = v(2);
+        w.inertia = v(3);
+        w.modulus = v(4);
+        w.spacing = v(5);
+        w.passiveWidth = v(6);
+        w.activeWidth = v(7);
+        w.yieldMoment = v(8);
+        break;
+      }
+      case 4: {
+        StrutRecord& s = StrutData[k];
+        s.number = number;
+        s.depth = v(1);
+        s.area = v(2);
+        s.length = v(3);
+        s.spacing = v(4);
+        s.initialForce = v(5);
+        s.loss = v(6);
+        s.initialDisplacement = v(7);
+        s.rakerAngle = v(8);
+        break;
+      }
+      case 5: {
+        AnchorRecord& a = AnchorData[k];
+        a.number = number;
+        a.depth = v(1);
+        a.area = v(2);
+        a.angle = v(3);
+        a.freeLength = v(4);
+        a.spacing = v(5);
+        a.initialTension = v(6);
+        a.loss = v(7);
+        a.initialDisplacement = v(8);
+        break;
+      }
+      case 6: {
+        SlabRecord& s = SlabData[k];
+        s.number = number;
+        s.depth = v(1);
+        s.thickness = v(2);
+        s.length = v(3);
+        s.displacement = v(4);
+        break;
+      }
+      default: {
+        InnerWallRecord& w = WallData[k];
+        w.number = number;
+        w.topDepth = v(1);
+        w.bottomDepth = v(2);
+        w.thickness = v(3);
+        w.plasticMoment = v(4);
+        break;
+      }
+    }
+  }
+  if (tab >= 3 && tab <= 5) {
+    IdentifyWallMembers();
+    if (tab == 3) {
+      // Each record keeps its own efficiency: its I against its member's.
+      for (int k = 1; k <= n; ++k) {
+        VWallRecord& w = VWallData[k];
+        const float libraryI = LibraryWallInertia(w.kindIndex, w.sizeIndex);
+        w.efficiency = libraryI != 0
+                           ? static_cast<float>(static_cast<double>(w.inertia) / libraryI * 100.0)
+                           : 0.0f;
+      }
+    }
+    // The selectors follow each stored row in turn.
+    const Family family = tab == 3 ? Family::Wall : tab == 4 ? Family::Strut : Family::Anchor;
+    for (int k = 1; k <= n; ++k) {
+      int16_t kind = 0;
+      int16_t size = 0;
+      if (tab == 3) {
+        kind = VWallData[k].kindIndex;
+        size = VWallData[k].sizeIndex;
+      } else if (tab == 4) {
+        kind = StrutData[k].kindIndex;
+        size = StrutData[k].sizeIndex;
+      } else {
+        kind = AnchorData[k].kindIndex;
+        size = AnchorData[k].sizeIndex;
+      }
+      {
+        const QSignalBlocker block(rt.kinds);
+        rt.kinds->setCurrentIndex(kind < rt.kinds->count() ? kind : -1);
+      }
+      KindChosen(family);
+      {
+        const QSignalBlocker block(rt.sizes);
+        rt.sizes->setCurrentIndex(size - 1 < rt.sizes->count() ? size - 1 : -1);
+      }
+      SizeChosen(family);
+    }
+  }
+  const QSignalBlocker block(list);
+  for (int k = 1; k <= list->rowCount(); ++k) {
+    QTableWidgetItem* item = list->item(k - 1, 0);
+    if (item == nullptr) list->setItem(k - 1, 0, new QTableWidgetItem(QString::number(k)));
+    else item->setText(QString::number(k));
+  }
+}
+
+void frmeModel::StoreSoilListToModel() {
+  const int c = std::min<int>(RecordCounts.soils, kSoilCapacity);
+  const int pairs = (lstSoil->count() + 1) / 2;
+  for (int j = 1; j <= c && j <= pairs; ++j) {
+    SoilRecord& s = SoilData[j];
+    InputLine = S(lstSoil->item(2 * j - 2)->text());
+    SplitFields(10);
+    s.name = RestOfFields(2, 10);
+    const int second = 2 * j - 1;
+    InputLine = second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string();
+    SplitFields(9);
+    s.unitWeight = FieldSingle[1];
+    s.submergedWeight = FieldSingle[2];
+    s.cohesionTop = FieldSingle[3];
+    s.frictionTop = FieldSingle[4];
+    s.subgradeTop = FieldSingle[5];
+    s.cohesionBottom = FieldSingle[6];
+    s.frictionBottom = FieldSingle[7];
+    s.subgradeBottom = FieldSingle[8];
+  }
+  for (int j = 1; j <= c; ++j) SoilData[j].number = static_cast<int16_t>(j);
+  FillSoilList();
+}
+
+// ------------------------------------------------------------------ saving
+
+void frmeModel::cmdModelSave_Click() {
+  Ui().SetWaitCursor(true);
+  // The page saves only to the file it was opened on; a failed write keeps
+  // the page open with its edits (the writer has said why).
+  const bool saved = !openedFile_.empty() && saveToDat_ && saveToDat_(openedFile_);
+  if (saved) hide();
+  Ui().SetWaitCursor(false);
+}
+
+}  // namespace kadon

@@ -1,0 +1,430 @@
+#include "runner/back/snapshot.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "common/genSub.h"
+#include "platform/core/textfile.h"
+#include "runner/back/recordfields.h"
+#include "runner/input/listing.h"
+
+namespace kadon {
+
+void SaveModelSnapshot(const RunModel& m, ModelSnapshot& s) {
+  s.ProfileLayers = m.ProfileLayers;
+  s.WallSections = m.WallSections;
+  s.LoadList = m.LoadList;
+  s.PressureList = m.PressureList;
+  s.StrutSupports = m.StrutSupports;
+  s.AnchorSupports = m.AnchorSupports;
+  s.SlabSupports = m.SlabSupports;
+  s.InnerWalls = m.InnerWalls;
+  s.Pressure = m.Pressure;
+  s.SlopeList = m.SlopeList;
+  s.Peck = m.Peck;
+  s.WaterDiagram = m.WaterDiagram;
+  s.ActiveSideNodes = m.ActiveSideNodes;
+  s.PassiveSideNodes = m.PassiveSideNodes;
+  s.WallNodes = m.WallNodes;
+  s.ElementResults = m.ElementResults;
+  s.Gwl = m.Gwl;
+  s.Earth = m.Earth;
+  s.ExcavationDepth = m.Excavation.ExcavationDepth;
+  s.PreviousExcavationDepth = m.Excavation.PreviousExcavationDepth;
+  s.FillTop = m.FillTop;
+  s.ArchingActiveRatio = m.ArchingActiveRatio;
+  s.ArchingResidualRatio = m.ArchingResidualRatio;
+  s.ExcavationSideSurcharge = m.ExcavationSideSurcharge;
+  s.WallSideSurcharge = m.WallSideSurcharge;
+  s.BottomCondition = m.BottomCondition;
+  s.EarlierExcavationDepth = m.Excavation.EarlierExcavationDepth;
+  s.ExcavatedFlag = m.Excavation.ExcavatedFlag;
+  s.PreviousArchingActiveRatio = m.PreviousArchingActiveRatio;
+  s.PreviousArchingResidualRatio = m.PreviousArchingResidualRatio;
+  s.MinActiveFactor = m.MinActiveFactor;
+  s.PreviousWallSideLevel = m.PreviousWallSideLevel;
+  s.PreviousExcavationSideLevel = m.PreviousExcavationSideLevel;
+  s.WaterLevelChanged = m.WaterLevelChanged;
+  s.VoidFlag = m.VoidFlag;
+  s.ShearAveragingFlag = m.ShearAveragingFlag;
+  s.Iteration = m.Iteration;
+  s.RefillModulus = m.RefillModulus;
+  s.RefillGap = m.RefillGap;
+}
+
+void RestoreModelSnapshot(const ModelSnapshot& s, RunModel& m) {
+  m.ProfileLayers = s.ProfileLayers;
+  m.WallSections = s.WallSections;
+  m.LoadList = s.LoadList;
+  m.PressureList = s.PressureList;
+  m.StrutSupports = s.StrutSupports;
+  m.AnchorSupports = s.AnchorSupports;
+  m.SlabSupports = s.SlabSupports;
+  m.InnerWalls = s.InnerWalls;
+  m.Pressure = s.Pressure;
+  m.SlopeList = s.SlopeList;
+  m.Peck = s.Peck;
+  m.WaterDiagram = s.WaterDiagram;
+  m.ActiveSideNodes = s.ActiveSideNodes;
+  m.PassiveSideNodes = s.PassiveSideNodes;
+  m.WallNodes = s.WallNodes;
+  m.ElementResults = s.ElementResults;
+  m.Gwl = s.Gwl;
+  m.Earth = s.Earth;
+  m.Excavation.ExcavationDepth = s.ExcavationDepth;
+  m.Excavation.PreviousExcavationDepth = s.PreviousExcavationDepth;
+  m.FillTop = s.FillTop;
+  m.ArchingActiveRatio = s.ArchingActiveRatio;
+  m.ArchingResidualRatio = s.ArchingResidualRatio;
+  m.ExcavationSideSurcharge = s.ExcavationSideSurcharge;
+  m.WallSideSurcharge = s.WallSideSurcharge;
+  m.BottomCondition = s.BottomCondition;
+  m.Excavation.EarlierExcavationDepth = s.EarlierExcavationDepth;
+  m.Excavation.ExcavatedFlag = s.ExcavatedFlag;
+  m.PreviousArchingActiveRatio = s.PreviousArchingActiveRatio;
+  m.PreviousArchingResidualRatio = s.PreviousArchingResidualRatio;
+  m.MinActiveFactor = s.MinActiveFactor;
+  m.PreviousWallSideLevel = s.PreviousWallSideLevel;
+  m.PreviousExcavationSideLevel = s.PreviousExcavationSideLevel;
+  m.WaterLevelChanged = s.WaterLevelChanged;
+  m.VoidFlag = s.VoidFlag;
+  m.ShearAveragingFlag = s.ShearAveragingFlag;
+  m.Iteration = s.Iteration;
+  m.RefillModulus = s.RefillModulus;
+  m.RefillGap = s.RefillGap;
+  m.RebuildStiffness = 1;
+}
+
+namespace {
+
+// A table as a count and its records (entry 0 included, so that the
+// restored table has the same bounds).
+template <typename Record>
+void PackTable(ByteWriter& w, const std::vector<Record>& table) {
+  w.Int32(static_cast<int32_t>(table.size()));
+  for (const Record& r : table) {
+    Record copy = r;
+    VisitFields(w, copy);
+  }
+}
+
+// No table of a run has more than this many records (999 nodes, 500 step
+// lines): a larger count is a damaged file.
+constexpr int32_t kMaxRecords = 100000;
+
+template <typename Record>
+bool UnpackTable(ByteReader& r, std::vector<Record>& table) {
+  const int32_t count = r.Int32();
+  if (!r.Good() || count < 0 || count > kMaxRecords) return false;
+  table.assign(static_cast<std::size_t>(count), Record{});
+  for (Record& rec : table) VisitFields(r, rec);
+  return r.Good();
+}
+
+template <typename Visitor, typename Snapshot>
+void VisitValues(Visitor& v, Snapshot& s) {
+  v(s.ExcavationDepth);
+  v(s.PreviousExcavationDepth);
+  v(s.FillTop);
+  v(s.ArchingActiveRatio);
+  v(s.ArchingResidualRatio);
+  v(s.ExcavationSideSurcharge);
+  v(s.WallSideSurcharge);
+  v(s.BottomCondition);
+  v(s.EarlierExcavationDepth);
+  v(s.ExcavatedFlag);
+  v(s.PreviousArchingActiveRatio);
+  v(s.PreviousArchingResidualRatio);
+  v(s.MinActiveFactor);
+  v(s.PreviousWallSideLevel);
+  v(s.PreviousExcavationSideLevel);
+  v(s.WaterLevelChanged);
+  v(s.VoidFlag);
+  v(s.ShearAveragingFlag);
+  v(s.Iteration.MaxIterations);
+  v(s.Iteration.Tolerance);
+  v(s.Iteration.Relaxation);
+  v(s.RefillModulus);
+  v(s.RefillGap);
+}
+
+// "KDSNAP" and a layout version: a file of another layout is refused.
+constexpr char kSnapshotMagic[] = "KDSNAP01";
+
+}  // namespace
+
+std::string PackModelSnapshot(const ModelSnapshot& snapshot) {
+  ModelSnapshot& s = const_cast<ModelSnapshot&>(snapshot);  // the visitors only read
+  ByteWriter w;
+  w.Bytes(kSnapshotMagic, 8);
+  PackTable(w, s.ProfileLayers);
+  PackTable(w, s.WallSections);
+  PackTable(w, s.LoadList);
+  PackTable(w, s.PressureList);
+  PackTable(w, s.StrutSupports);
+  PackTable(w, s.AnchorSupports);
+  PackTable(w, s.SlabSupports);
+  PackTable(w, s.InnerWalls);
+  VisitFields(w, s.Pressure);
+  PackTable(w, s.SlopeList);
+  VisitFields(w, s.Peck);
+  VisitFields(w, s.WaterDiagram);
+  PackTable(w, s.ActiveSideNodes);
+  PackTable(w, s.PassiveSideNodes);
+  PackTable(w, s.WallNodes);
+  PackTable(w, s.ElementResults);
+  VisitFields(w, s.Gwl);
+  PackTable(w, s.Earth.Points);
+  w(s.Earth.Count);
+  VisitValues(w, s);
+  return w.Take();
+}
+
+bool UnpackModelSnapshot(const std::string& bytes, ModelSnapshot& s) {
+  ByteReader r(bytes);
+  char magic[8] = {};
+  r.Bytes(magic, 8);
+  if (!r.Good() || std::memcmp(magic, kSnapshotMagic, 8) != 0) return false;
+  bool ok = UnpackTable(r, s.ProfileLayers) && UnpackTable(r, s.WallSections) &&
+            UnpackTable(r, s.LoadList) && UnpackTable(r, s.PressureList) &&
+            UnpackTable(r, s.StrutSupports) && UnpackTable(r, s.AnchorSupports) &&
+            UnpackTable(r, s.SlabSupports) && UnpackTable(r, s.InnerWalls);
+  if (!ok) return false;
+  VisitFields(r, s.Pressure);
+  if (!UnpackTable(r, s.SlopeList)) return false;
+  VisitFields(r, s.Peck);
+  VisitFields(r, s.WaterDiagram);
+  ok = UnpackTable(r, s.ActiveSideNodes) && UnpackTable(r, s.PassiveSideNodes) &&
+       UnpackTable(r, s.WallNodes) && UnpackTable(r, s.ElementResults);
+  if (!ok) return false;
+  VisitFields(r, s.Gwl);
+  if (!UnpackTable(r, s.Earth.Points)) return false;
+  r(s.Earth.Count);
+  VisitValues(r, s);
+  return r.Good() && r.AtEnd();
+}
+
+std::string SnapshotFilePath(const std::string& inputPath) {
+  return StripExtension(inputPath) + ".stepsav";
+}
+
+namespace {
+
+bool WriteBytesAtomic(const std::string& path, const std::string& bytes) {
+  AtomicTextFile file;
+  if (!file.Begin(path)) return false;
+  file.Writer().WriteRaw(bytes);
+  return file.Commit();
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+bool WriteSnapshotFile(const std::string& inputPath, const RunModel& model) {
+  ModelSnapshot snapshot;
+  SaveModelSnapshot(model, snapshot);
+  return WriteBytesAtomic(SnapshotFilePath(inputPath), PackModelSnapshot(snapshot));
+}
+
+bool ReadSnapshotFile(const std::string& inputPath, RunModel& model) {
+  std::string bytes;
+  ModelSnapshot snapshot;
+  if (!ReadFileBytes(SnapshotFilePath(inputPath), bytes)) return false;
+  if (!UnpackModelSnapshot(bytes, snapshot)) return false;
+  RestoreModelSnapshot(snapshot, model);
+  return true;
+}
+
+// The restart file.
+
+std::string RestartFilePath(const std::string& inputPath) {
+  return StripExtension(inputPath) + ".sav";
+}
+
+namespace {
+
+void PackTagged(ByteWriter& w, const TaggedNumber& t) {
+  w(t.Code);
+  if (t.Code == kRestartTypeFloat) {
+    float f = static_cast<float>(t.Value);
+    w(f);
+  } else {
+    int16_t i = CInt(t.Value);
+    w(i);
+  }
+}
+
+bool UnpackTagged(ByteReader& r, TaggedNumber& t) {
+  r(t.Code);
+  if (!r.Good()) return false;
+  if (t.Code == kRestartTypeFloat) {
+    float f = 0;
+    r(f);
+    t.Value = f;
+  } else if (t.Code == kRestartTypeInt16) {
+    int16_t i = 0;
+    r(i);
+    t.Value = i;
+  } else {
+    return false;
+  }
+  return r.Good();
+}
+
+}  // namespace
+
+std::string PackRestartFile(const RestartHeader& header, const LayerParamTable& layers,
+                            const SupportParamTable& supports) {
+  ByteWriter w;
+  PackTagged(w, header.StepCount);
+  PackTagged(w, header.RestartStep);
+  PackTagged(w, header.ProfileCount);
+  PackTagged(w, header.SupportCount);
+  for (int L = 1; L <= kBackLayerRows; ++L) {
+    for (int k = 1; k <= kBackStepColumns; ++k) {
+      const LayerParam& rec = layers.At(k, L);
+      for (const LayerField& f : kLayerFields) {
+        float v = rec.*(f.Member);
+        w(v);
+      }
+    }
+  }
+  for (int i = 1; i <= kBackSupports; ++i) {
+    for (int k = 1; k <= kBackStepColumns; ++k) {
+      const SupportParam& rec = supports.At(k, i);
+      for (const SupportField& f : kSupportFields) {
+        float v = rec.*(f.Member);
+        w(v);
+      }
+    }
+  }
+  return w.Take();
+}
+
+bool UnpackRestartFile(const std::string& bytes, RestartHeader& header, LayerParamTable& layers,
+                       SupportParamTable& supports) {
+  ByteReader r(bytes);
+  if (!UnpackTagged(r, header.StepCount) || !UnpackTagged(r, header.RestartStep) ||
+      !UnpackTagged(r, header.ProfileCount) || !UnpackTagged(r, header.SupportCount)) {
+    return false;
+  }
+  // The tables go in directly, as far as the file holds them.
+  for (int L = 1; L <= kBackLayerRows; ++L) {
+    for (int k = 1; k <= kBackStepColumns; ++k) {
+      LayerParam& rec = layers.At(k, L);
+      for (const LayerField& f : kLayerFields) r(rec.*(f.Member));
+    }
+  }
+  for (int i = 1; i <= kBackSupports; ++i) {
+    for (int k = 1; k <= kBackStepColumns; ++k) {
+      SupportParam& rec = supports.At(k, i);
+      for (const SupportField& f : kSupportFields) r(rec.*(f.Member));
+    }
+  }
+  return r.Good();
+}
+
+void WriteRestartFile(const std::string& inputPath, int stepCount, float restartStep,
+                      int profileCount, int supportCount, const LayerParamTable& layers,
+                      const SupportParamTable& supports, int& resultFlag) {
+  RestartHeader header;
+  header.StepCount = {kRestartTypeInt16, static_cast<double>(stepCount)};
+  header.RestartStep = {kRestartTypeFloat, restartStep};
+  header.ProfileCount = {kRestartTypeInt16, static_cast<double>(profileCount)};
+  header.SupportCount = {kRestartTypeInt16, static_cast<double>(supportCount)};
+  if (!WriteBytesAtomic(RestartFilePath(inputPath), PackRestartFile(header, layers, supports))) {
+    resultFlag = 1;
+  }
+}
+
+void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layers,
+                     SupportParamTable& supports, int& resultFlag) {
+  std::string bytes;
+  if (!ReadFileBytes(RestartFilePath(ctx.InputFilePath), bytes)) {
+    resultFlag = 1;
+    return;
+  }
+  RestartHeader header;
+  const bool whole = UnpackRestartFile(bytes, header, layers, supports);
+  restartStep = static_cast<float>(header.RestartStep.Value);
+  if (!whole) {
+    resultFlag = 1;
+    return;
+  }
+  const BackCounts counts = BackCountsOf(ctx);
+  if (header.StepCount.Value != counts.Steps || header.ProfileCount.Value != counts.Profiles ||
+      header.SupportCount.Value != counts.Supports()) {
+    resultFlag = 1;
+    return;
+  }
+  // A file of another model with the same counts: its first column's
+  // depths tell.
+  bool same = true;
+  for (int L = 1; L <= counts.Profiles && same; ++L) {
+    const LayerParam& rec = layers.At(1, L);
+    const bool soilless = rec.dt == 100.0f && rec.db == -100.0f;
+    const ProfileLayer* layer =
+        L < static_cast<int>(ctx.ProfileLayers.size()) ? &ctx.ProfileLayers[L] : nullptr;
+    const float top = layer ? layer->Top : 0, bottom = layer ? layer->Bottom : 0;
+    if (!soilless && (rec.dt != top || rec.db != bottom)) same = false;
+  }
+  for (int i = 1; i <= counts.Supports() && same; ++i) {
+    float depth = 0;
+    if (i <= counts.Struts) {
+      if (i < static_cast<int>(ctx.StrutSupports.size())) depth = ctx.StrutSupports[i].Depth;
+    } else if (i <= counts.Struts + counts.Anchors) {
+      const int a = i - counts.Struts;
+      if (a < static_cast<int>(ctx.AnchorSupports.size())) depth = ctx.AnchorSupports[a].Depth;
+    } else {
+      const int b = i - counts.Struts - counts.Anchors;
+      if (b < static_cast<int>(ctx.SlabSupports.size())) depth = ctx.SlabSupports[b].Depth;
+    }
+    if (supports.At(1, i).Depth != depth) same = false;
+  }
+  if (!same) {
+    resultFlag = 1;
+    ReportMessage(ctx, 1,
+                  "RESTART FILE " + StripExtension(ctx.InputFilePath) +
+                      ".sav : LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL, BACK ANALYSIS "
+                      "STARTS ANEW");
+  }
+}
+
+bool OpenBackRunFiles(RunContext& ctx, const std::string& inputPath, ResultFiles& files,
+                      std::string& failed) {
+  ctx.InputFilePath = inputPath;
+  const std::string base = StripExtension(inputPath);
+  if (!ctx.Input.Open(inputPath)) {
+    failed = inputPath;
+    return false;
+  }
+  struct Item {
+    TextWriter* Writer;
+    const char* Extension;
+    TextWriter::Mode Mode;
+  };
+  const Item items[] = {
+      {&ctx.Listing, ".out", TextWriter::Mode::Append},
+      {&ctx.Trace, ".dbg", TextWriter::Mode::Append},
+      {&files.Extremes, ".kd1", TextWriter::Mode::Create},
+      {&files.Graphic, ".kd2", TextWriter::Mode::Create},
+      {&files.Summary, ".kd3", TextWriter::Mode::Create},
+  };
+  for (const Item& item : items) {
+    if (item.Writer->IsOpen()) item.Writer->Close();
+    if (!item.Writer->Open(base + item.Extension, item.Mode)) {
+      failed = base + item.Extension;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace kadon

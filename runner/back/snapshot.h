@@ -1,0 +1,172 @@
+// The model snapshot of a back analysis, its file and the restart file.
+//
+// Every evaluation of a group re-runs the group's steps from the state the
+// model had before the group's first step, and the final run analyses all
+// steps again from the state right after the model was read. The snapshot
+// is the in-memory copy of what the analysis of a step changes: 18 tables
+// and 8 values, in this order:
+//
+//    1 ProfileLayers     7 SlabSupports     13 ActiveSideNodes
+//    2 WallSections      8 InnerWalls       14 PassiveSideNodes
+//    3 LoadList          9 Pressure         15 WallNodes
+//    4 PressureList     10 SlopeList        16 ElementResults
+//    5 StrutSupports    11 Peck             17 Gwl
+//    6 AnchorSupports   12 WaterDiagram     18 Earth
+//
+//    values: ExcavationDepth, PreviousExcavationDepth, FillTop,
+//    ArchingActiveRatio, ArchingResidualRatio, ExcavationSideSurcharge,
+//    WallSideSurcharge, BottomCondition.
+//
+// A search scores the same design many times and compares the scores, so an
+// evaluation must not depend on the evaluations before it. The steps also
+// change a few values outside those 18 tables and 8 values (the earlier
+// excavation depth and excavated flag, the previous arching ratios, the
+// minimum active pressure, the levels before the latest GWL and its change
+// flag, the void and shear-averaging flags, the iteration settings and the
+// refill modulus and gap); the snapshot keeps and puts back these too. The refill state of an inner wall lives in the wall
+// nodes, so it is restored with them. What the snapshot leaves alone: the
+// soil table (no step changes it), the solver's work arrays (the stiffness
+// is reassembled after a restore), the output level, the step flags (cleared before every step) and the step-line
+// cursor (the drivers position it).
+#ifndef KADON_RUNNER_BACK_SNAPSHOT_H
+#define KADON_RUNNER_BACK_SNAPSHOT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/back/paramtables.h"
+#include "runner/input/runcontext.h"
+#include "runner/output/runanalysis.h"
+
+namespace kadon {
+
+struct ModelSnapshot {
+  // The 18 tables.
+  std::vector<ProfileLayer> ProfileLayers;
+  std::vector<WallSection> WallSections;
+  std::vector<LoadRecord> LoadList;
+  std::vector<PressureRecord> PressureList;
+  std::vector<StrutSupport> StrutSupports;
+  std::vector<AnchorSupport> AnchorSupports;
+  std::vector<SlabSupport> SlabSupports;
+  std::vector<InnerWall> InnerWalls;
+  PressureModel Pressure;
+  std::vector<LoadRecord> SlopeList;
+  PeckSettings Peck;
+  WaterTable WaterDiagram;
+  std::vector<ActiveSideNode> ActiveSideNodes;
+  std::vector<PassiveSideNode> PassiveSideNodes;
+  std::vector<WallNode> WallNodes;
+  std::vector<ElementResult> ElementResults;
+  GroundWater Gwl;
+  EarthTable Earth;
+  // The 8 values.
+  float ExcavationDepth = 0;
+  float PreviousExcavationDepth = 0;
+  float FillTop = 0;
+  float ArchingActiveRatio = 0;
+  float ArchingResidualRatio = 0;
+  float ExcavationSideSurcharge = 0;
+  float WallSideSurcharge = 0;
+  int BottomCondition = 0;
+  // What else a step changes and a repeated evaluation must find as before.
+  float EarlierExcavationDepth = 0;
+  int ExcavatedFlag = 0;
+  float PreviousArchingActiveRatio = 0;
+  float PreviousArchingResidualRatio = 0;
+  float MinActiveFactor = 0;
+  float PreviousWallSideLevel = 0;
+  float PreviousExcavationSideLevel = 0;
+  int WaterLevelChanged = 0;
+  int16_t VoidFlag = 0;
+  int ShearAveragingFlag = 0;
+  IterationSettings Iteration;
+  float RefillModulus = 0;
+  float RefillGap = 0;
+};
+
+// Copies the model's state into the snapshot. The storage of the snapshot
+// is reused, so a snapshot taken once per group allocates nothing after the
+// first.
+void SaveModelSnapshot(const RunModel& model, ModelSnapshot& snapshot);
+// Puts the snapshot back and sets RebuildStiffness to 1, so that the next
+// solution assembles the wall's stiffness anew.
+void RestoreModelSnapshot(const ModelSnapshot& snapshot, RunModel& model);
+
+// The snapshot as bytes (little-endian, field by field) and back. False
+// when the bytes are too short, too long or hold an impossible count.
+std::string PackModelSnapshot(const ModelSnapshot& snapshot);
+bool UnpackModelSnapshot(const std::string& bytes, ModelSnapshot& snapshot);
+
+// <base>.stepsav of the input path: the snapshot of the model's state,
+// written through a temporary file. False when the file cannot be written
+// (the old file stays as it was).
+std::string SnapshotFilePath(const std::string& inputPath);
+bool WriteSnapshotFile(const std::string& inputPath, const RunModel& model);
+// Reads it back into the model's state and sets RebuildStiffness to 1.
+// False (the model untouched) when it is missing or damaged.
+bool ReadSnapshotFile(const std::string& inputPath, RunModel& model);
+
+// The restart file <base>.sav: four tagged numbers (a 16-bit type code, 2
+// for a 16-bit integer or 4 for a 32-bit float, then the value), then the
+// layer table and the support table whole, little-endian:
+//
+//   OFFSET  SIZE    DESCRIPTION
+//        0  2+2|4   step count n
+//        .  2+2|4   restart step (the step after which the file was written)
+//        .  2+2|4   profile layer count P
+//        .  2+2|4   support count S
+//        .  64800   LayerParamTable: layer 1 steps 1..60, layer 2, ... 30;
+//                   each record dt db KaOrg KaMax Ka KpOrg Kp Live Penalty
+//        .  36000   SupportParamTable: support 1 steps 1..60, ...; each
+//                   record Depth Creep dP Live Penalty
+inline constexpr int kRestartTypeInt16 = 2;
+inline constexpr int kRestartTypeFloat = 4;
+inline constexpr long kRestartLayerBytes = 30L * 60 * 9 * 4;
+inline constexpr long kRestartSupportBytes = 30L * 60 * 5 * 4;
+
+struct TaggedNumber {
+  int16_t Code = kRestartTypeInt16;
+  double Value = 0;
+};
+struct RestartHeader {
+  TaggedNumber StepCount;
+  TaggedNumber RestartStep{kRestartTypeFloat, 0};
+  TaggedNumber ProfileCount;
+  TaggedNumber SupportCount;
+};
+
+std::string RestartFilePath(const std::string& inputPath);
+// Packs and unpacks the whole file. Unpack fails on an unknown type code or
+// bytes too short for the tables.
+std::string PackRestartFile(const RestartHeader& header, const LayerParamTable& layers,
+                            const SupportParamTable& supports);
+bool UnpackRestartFile(const std::string& bytes, RestartHeader& header, LayerParamTable& layers,
+                       SupportParamTable& supports);
+
+// Writes <base>.sav through a temporary file; sets resultFlag to 1 on
+// failure (the old file stays as it was).
+void WriteRestartFile(const std::string& inputPath, int stepCount, float restartStep,
+                      int profileCount, int supportCount, const LayerParamTable& layers,
+                      const SupportParamTable& supports, int& resultFlag);
+// Reads <base>.sav: the restart step and both tables come from the file.
+// resultFlag becomes 1 when the file is missing, unreadable or of another
+// model (its counts differ, silently; or the depths of its first column
+// differ from the model's layers and supports, with one warning in the
+// listing and the run's messages). Otherwise resultFlag is left as it is.
+void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layers,
+                     SupportParamTable& supports, int& resultFlag);
+
+// Opens the run files of a back analysis: the input for reading, the
+// listing and the trace for appending (created when missing), the extremes,
+// graphic result and run summary files emptied. No plot file. Every writer
+// is registered so that ending at once loses nothing. False when a file
+// cannot be opened (`failed` names it; what is open stays open for the
+// caller to close).
+bool OpenBackRunFiles(RunContext& ctx, const std::string& inputPath, ResultFiles& files,
+                      std::string& failed);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_BACK_SNAPSHOT_H

@@ -1,0 +1,440 @@
+// The model snapshot, its file, the restart file and the run files of a
+// back analysis.
+#include "runner/back/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "common/genSub.h"
+#include "runner/back/groups.h"
+#include "runner/back/recordfields.h"
+#include "runner/input/stepreader.h"
+#include "runner/output/runanalysis.h"
+#include "tests/runner/back/tablestest.h"
+
+namespace kadon {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchDir;
+using test::ShapeModel;
+using test::WriteBytes;
+
+template <typename Record>
+std::size_t ListedSize() {
+  Record r{};
+  LayoutSizer sizer;
+  VisitFields(sizer, r);
+  return sizer.Size();
+}
+
+TEST(SnapshotFields, EveryFieldOfEveryRecordIsListed) {
+  EXPECT_EQ(ListedSize<ProfileLayer>(), sizeof(ProfileLayer));
+  EXPECT_EQ(ListedSize<WallSection>(), sizeof(WallSection));
+  EXPECT_EQ(ListedSize<StrutSupport>(), sizeof(StrutSupport));
+  EXPECT_EQ(ListedSize<AnchorSupport>(), sizeof(AnchorSupport));
+  EXPECT_EQ(ListedSize<SlabSupport>(), sizeof(SlabSupport));
+  EXPECT_EQ(ListedSize<InnerWall>(), sizeof(InnerWall));
+  EXPECT_EQ(ListedSize<LoadRecord>(), sizeof(LoadRecord));
+  EXPECT_EQ(ListedSize<PressureRecord>(), sizeof(PressureRecord));
+  EXPECT_EQ(ListedSize<PressureModel>(), sizeof(PressureModel));
+  EXPECT_EQ(ListedSize<PeckSettings>(), sizeof(PeckSettings));
+  EXPECT_EQ(ListedSize<EarthPoint>(), sizeof(EarthPoint));
+  EXPECT_EQ(ListedSize<GroundWater>(), sizeof(GroundWater));
+  EXPECT_EQ(ListedSize<WaterTable>(), sizeof(WaterTable));
+  EXPECT_EQ(ListedSize<WallNode>(), sizeof(WallNode));
+  EXPECT_EQ(ListedSize<ActiveSideNode>(), sizeof(ActiveSideNode));
+  EXPECT_EQ(ListedSize<PassiveSideNode>(), sizeof(PassiveSideNode));
+  EXPECT_EQ(ListedSize<ElementResult>(), sizeof(ElementResult));
+}
+
+// The restart file.
+
+float FloatAt(const std::string& bytes, std::size_t offset) {
+  float f;
+  std::memcpy(&f, bytes.data() + offset, 4);
+  return f;
+}
+int16_t Int16At(const std::string& bytes, std::size_t offset) {
+  return static_cast<int16_t>(static_cast<unsigned char>(bytes[offset]) |
+                              static_cast<unsigned char>(bytes[offset + 1]) << 8);
+}
+
+class RestartFile : public ::testing::Test {
+protected:
+  void SetUp() override {
+    layers.Clear();
+    supports.Clear();
+    // 5 profile layers, 3 struts and 2 anchors, 6 steps.
+    ShapeModel(ctx, 6, 5, 3, 2, 0);
+    ctx.InputFilePath = dir / "model.dat";
+    for (int L = 1; L <= 5; ++L) ctx.ProfileLayers[L] = {2.0f * (L - 1), 2.0f * L, 1, 1};
+    for (int i = 1; i <= 3; ++i) ctx.StrutSupports[i].Depth = 0.5f * i;
+    for (int i = 1; i <= 2; ++i) ctx.AnchorSupports[i].Depth = 3 + 0.5f * i;
+    InitParamTables(ctx, layers, supports);
+    InitLayerDefaults(BackCountsOf(ctx), layers);
+  }
+  void Write(int& flag, float step = 4) {
+    WriteRestartFile(ctx.InputFilePath, 6, step, 5, 5, layers, supports, flag);
+  }
+  ScratchDir dir;
+  RunContext ctx;
+  static inline LayerParamTable layers, readLayers;
+  static inline SupportParamTable supports, readSupports;
+};
+
+TEST_F(RestartFile, LayoutOfTheFourNumbersAndTheTables) {
+  layers.At(2, 3).Kp = 7.25f;         // layer 3, step 2, field 7
+  supports.At(5, 4).dP = -1.5f;       // support 4, step 5, field 3
+  int flag = 0;
+  Write(flag);
+  ASSERT_EQ(flag, 0);
+  const std::string bytes = ReadBytes(dir / "model.sav");
+  // n, 4, 5 and 5, then 100,800 bytes of tables.
+  ASSERT_EQ(bytes.size(), 4u + 6u + 4u + 4u + 100800u);
+  EXPECT_EQ(Int16At(bytes, 0), 2);
+  EXPECT_EQ(Int16At(bytes, 2), 6);
+  EXPECT_EQ(Int16At(bytes, 4), 4);
+  EXPECT_EQ(FloatAt(bytes, 6), 4.0f);
+  EXPECT_EQ(Int16At(bytes, 10), 2);
+  EXPECT_EQ(Int16At(bytes, 12), 5);
+  EXPECT_EQ(Int16At(bytes, 14), 2);
+  EXPECT_EQ(Int16At(bytes, 16), 5);
+  const std::size_t tables = 18;
+  // Layer records of 36 bytes, layer-major with 60 steps a layer.
+  EXPECT_EQ(FloatAt(bytes, tables + ((3 - 1) * 60 + (2 - 1)) * 36 + 6 * 4), 7.25f);
+  EXPECT_EQ(FloatAt(bytes, tables + ((3 - 1) * 60 + (2 - 1)) * 36 + 0 * 4), 4.0f);  // dt
+  // Support records of 20 bytes after the 64,800 of the layers.
+  EXPECT_EQ(FloatAt(bytes, tables + 64800 + ((4 - 1) * 60 + (5 - 1)) * 20 + 2 * 4), -1.5f);
+  EXPECT_EQ(FloatAt(bytes, tables + 64800 + ((4 - 1) * 60 + (5 - 1)) * 20 + 4 * 4), 10.0f);
+}
+
+TEST_F(RestartFile, RoundTripIsBitForBit) {
+  // Every field of every record distinct, a minus zero and a NaN among them.
+  float v = 0.001f;
+  for (int L = 1; L <= 30; ++L) {
+    for (int k = 1; k <= 60; ++k) {
+      for (const LayerField& f : kLayerFields) layers.At(k, L).*(f.Member) = (v += 0.37f);
+    }
+  }
+  for (int i = 1; i <= 30; ++i) {
+    for (int k = 1; k <= 60; ++k) {
+      for (const SupportField& f : kSupportFields) supports.At(k, i).*(f.Member) = (v -= 0.53f);
+    }
+  }
+  layers.At(60, 30).Penalty = -0.0f;
+  supports.At(1, 1).Creep = std::nanf("");
+  RestartHeader header;
+  header.StepCount = {2, 6};
+  header.RestartStep = {4, 4};
+  header.ProfileCount = {2, 5};
+  header.SupportCount = {2, 5};
+  const std::string bytes = PackRestartFile(header, layers, supports);
+  RestartHeader back;
+  ASSERT_TRUE(UnpackRestartFile(bytes, back, readLayers, readSupports));
+  EXPECT_EQ(PackRestartFile(back, readLayers, readSupports), bytes);
+  EXPECT_TRUE(std::signbit(readLayers.At(60, 30).Penalty));
+  EXPECT_TRUE(std::isnan(readSupports.At(1, 1).Creep));
+}
+
+TEST_F(RestartFile, WhichFilesAreUsed) {
+  int written = 0;
+  Write(written);
+  const std::string good = ReadBytes(dir / "model.sav");
+  // Codes 2 and 4 swapped for every number: the values still count.
+  RestartHeader swapped;
+  swapped.StepCount = {4, 6};
+  swapped.RestartStep = {2, 4};
+  swapped.ProfileCount = {4, 5};
+  swapped.SupportCount = {4, 5};
+  const std::string swappedBytes = PackRestartFile(swapped, layers, supports);
+  std::string unknownCode = good;
+  unknownCode[4] = 3;  // the restart step's code
+  std::string depthMoved = good, supportMoved = good, soilless = good;
+  auto putFloat = [](std::string& b, std::size_t offset, float f) {
+    std::memcpy(b.data() + offset, &f, 4);
+  };
+  putFloat(depthMoved, 18 + (2 - 1) * 60 * 36 + 4, 4.5f);  // layer 2, step 1, db
+  putFloat(supportMoved, 18 + 64800 + (5 - 1) * 60 * 20, 9.0f);  // support 5, step 1
+  putFloat(soilless, 18 + 0, 100.0f);  // layer 1 soil-less in column 1
+  putFloat(soilless, 18 + 4, -100.0f);
+  RestartHeader thirteen;
+  thirteen.StepCount = {2, 13};
+  thirteen.ProfileCount = {2, 5};
+  thirteen.SupportCount = {2, 5};
+
+  struct Case {
+    const char* name;
+    std::string bytes;  // "" : no file
+    int flag;
+    bool warning;
+  };
+  const Case cases[] = {
+      {"as written", good, 0, false},
+      {"codes swapped", swappedBytes, 0, false},
+      {"soil-less first layer", soilless, 0, false},
+      {"missing", "", 1, false},
+      {"truncated", good.substr(0, good.size() - 1), 1, false},
+      {"header only", good.substr(0, 12), 1, false},
+      {"unknown code", unknownCode, 1, false},
+      {"another step count", PackRestartFile(thirteen, layers, supports), 1, false},
+      {"a layer depth differs", depthMoved, 1, true},
+      {"a support depth differs", supportMoved, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "model.sav");
+    if (!c.bytes.empty()) WriteBytes(dir / "model.sav", c.bytes);
+    ctx.MessageText.clear();
+    int flag = 0;
+    float step = -1;
+    ReadRestartFile(ctx, step, readLayers, readSupports, flag);
+    EXPECT_EQ(flag, c.flag);
+    const std::string warning = "RESTART FILE " + dir.path() +
+                                "/model.sav : LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL, "
+                                "BACK ANALYSIS STARTS ANEW";
+    EXPECT_EQ(ctx.MessageText, c.warning ? std::string(CRLF) + warning : "");
+    if (c.flag == 0) {
+      EXPECT_EQ(step, 4);
+      EXPECT_EQ(readSupports.At(3, 2).Penalty, 10);
+    }
+  }
+}
+
+TEST_F(RestartFile, AFailedWriteKeepsTheOldFile) {
+  int flag = 0;
+  Write(flag, 2);
+  const std::string old = ReadBytes(dir / "model.sav");
+  AtomicTextFile::FailNextCommitForTesting();
+  Write(flag, 4);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(ReadBytes(dir / "model.sav"), old);
+  EXPECT_EQ(dir.Entries().size(), 1u);  // no temporary file left
+
+  // A folder in the way.
+  ScratchDir other;
+  std::filesystem::create_directory(other / "model.sav");
+  flag = 0;
+  WriteRestartFile(other / "model.dat", 6, 4, 5, 5, layers, supports, flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(other.Entries().size(), 1u);
+}
+
+// Runs of a real model.
+
+// The model as a CP949 file in `dir`; returns its path.
+std::string WriteModel(const ScratchDir& dir, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += Utf8ToCp949(l) + "\r\n";
+  WriteBytes(dir / "model.dat", text);
+  return dir / "model.dat";
+}
+
+const std::vector<std::string> kInnerWallModel{
+    "PROJECT    Inner wall", "SOIL   1   Sand",
+    "           1.8      1       0       30     2000        0         30     2000",
+    "PROFILE   1    20        1      1",
+    "VWALL   1    8       .01198           .000204        2.1E+07     1.5      .3     1.5   32.64",
+    "STRUT   1    1       .01198           20             3       0       0       0       0",
+    "WALL   1     .5        3              .3             10",
+    "Division    .5", "Solution    0", "Output      0",
+    "STEP  1  Excavation to 2 m", "      EXCAVATION 2",
+    "STEP  2  Inner wall", "      CONSTRUCTION STRUT 1", "      CONSTRUCTION WALL 1",
+    "      EXCAVATION 3",
+    "STEP  3  Excavation to 4 m", "      EXCAVATION 4", "      ARCHING 0.2 0.1",
+    "      MINIMUM ACTIVE 1",
+    "END"};
+
+TEST(ModelSnapshot, RestoreAfterTwoStepsPutsBackTheStateOfTheFirst) {
+  ScratchDir dir;
+  const std::string path = WriteModel(dir, kInnerWallModel);
+  RunContext ctx;
+  ModelSnapshot snapshot;
+  RunModel before, after;
+  bool restored = false;
+  RunOptions options;
+  options.AfterStep = [&](RunContext& c) {
+    if (c.Counts.CurrentStep == 1) {
+      SaveModelSnapshot(c, snapshot);
+      before = c;
+      ASSERT_TRUE(WriteSnapshotFile(path, c));
+    } else if (c.Counts.CurrentStep == 3) {
+      after = c;
+      c.RebuildStiffness = 0;
+      RestoreModelSnapshot(snapshot, c);
+      restored = true;
+    }
+  };
+  ASSERT_FALSE(RunAnalysisOn(ctx, nullptr, path, options).Refused);
+  ASSERT_TRUE(restored);
+  // The steps changed the state: the inner wall and the strut were built.
+  ASSERT_EQ(after.InnerWalls[1].Installed, 1);
+  ASSERT_NE(after.Excavation.ExcavationDepth, before.Excavation.ExcavationDepth);
+
+  ModelSnapshot now, then;
+  SaveModelSnapshot(ctx, now);
+  SaveModelSnapshot(before, then);
+  EXPECT_EQ(PackModelSnapshot(now), PackModelSnapshot(then));
+  EXPECT_EQ(ctx.InnerWalls[1].Installed, 0);
+  EXPECT_EQ(ctx.StrutSupports[1].State, 0);
+  EXPECT_EQ(ctx.MinActiveFactor, 0);
+  EXPECT_EQ(ctx.ArchingActiveRatio, 0);
+  EXPECT_EQ(ctx.RebuildStiffness, 1);
+  // What the snapshot leaves alone keeps what the steps left.
+  EXPECT_EQ(ctx.StepCursor, after.StepCursor);
+  EXPECT_EQ(ctx.Counts.CurrentStep, 3);
+  EXPECT_EQ(ctx.StepName, after.StepName);
+
+  // The snapshot file read into freshly zeroed tables gives the same.
+  RunModel fresh;
+  ASSERT_TRUE(ReadSnapshotFile(path, fresh));
+  ModelSnapshot fromFile;
+  SaveModelSnapshot(fresh, fromFile);
+  EXPECT_EQ(PackModelSnapshot(fromFile), PackModelSnapshot(then));
+  EXPECT_EQ(fresh.RebuildStiffness, 1);
+  EXPECT_EQ(fresh.WallNodes.size(), before.WallNodes.size());
+
+  // A damaged file is refused and leaves the model alone.
+  std::string bytes = ReadBytes(SnapshotFilePath(path));
+  WriteBytes(SnapshotFilePath(path), bytes.substr(0, bytes.size() - 1));
+  RunModel untouched;
+  EXPECT_FALSE(ReadSnapshotFile(path, untouched));
+  EXPECT_TRUE(untouched.WallNodes.empty());
+  WriteBytes(SnapshotFilePath(path), bytes + "x");
+  EXPECT_FALSE(ReadSnapshotFile(path, untouched));
+}
+
+TEST(ModelSnapshot, AFailedSnapshotWriteKeepsTheOldFile) {
+  ScratchDir dir;
+  RunModel m;
+  ShapeModel(m, 2, 1, 0, 0, 0);
+  const std::string path = dir / "model.dat";
+  ASSERT_TRUE(WriteSnapshotFile(path, m));
+  const std::string old = ReadBytes(dir / "model.stepsav");
+  m.FillTop = 3;
+  AtomicTextFile::FailNextCommitForTesting();
+  EXPECT_FALSE(WriteSnapshotFile(path, m));
+  EXPECT_EQ(ReadBytes(dir / "model.stepsav"), old);
+  EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
+// The wall's displacements and support forces after re-running steps
+// `start`..end from the snapshot with the strut's creep set to `creep`.
+struct Evaluation {
+  std::vector<float> Disp;
+  std::vector<float> Forces;
+  bool operator==(const Evaluation& o) const {
+    return Disp.size() == o.Disp.size() &&
+           std::memcmp(Disp.data(), o.Disp.data(), Disp.size() * sizeof(float)) == 0 &&
+           Forces.size() == o.Forces.size() &&
+           std::memcmp(Forces.data(), o.Forces.data(), Forces.size() * sizeof(float)) == 0;
+  }
+};
+
+Evaluation Results(const RunModel& ctx);
+
+Evaluation Rerun(RunContext& ctx, const ModelSnapshot& snapshot, int start, float creep) {
+  RestoreModelSnapshot(snapshot, ctx);
+  ctx.OutputOption = -1;
+  AnalysisRun run(ctx, nullptr);
+  run.Calls.DrawStepScreen = {};
+  EXPECT_TRUE(SeekInputStep(ctx, start));
+  while (InputLine.substr(0, 3) != "END") {
+    ClearStepFlags(ctx);
+    EXPECT_TRUE(run.Calls.ReadStep(run));
+    for (std::size_t i = 1; i < ctx.StrutSupports.size(); ++i) {
+      ctx.StrutSupports[i].RefDispExtra = creep;
+    }
+    if (ctx.InitialStrutLoadFlag == 1) InitialStrutPass(run);
+    AnalyseStep(run);
+
+  }
+  return Results(ctx);
+}
+
+Evaluation Results(const RunModel& ctx) {
+  Evaluation e;
+  for (std::size_t i = 1; i < ctx.WallNodes.size(); ++i) e.Disp.push_back(ctx.WallNodes[i].Disp);
+  for (std::size_t i = 1; i < ctx.StrutSupports.size(); ++i) {
+    e.Forces.push_back(ctx.StrutSupports[i].Force);
+  }
+  return e;
+}
+
+TEST(ModelSnapshot, EvaluatingADesignAgainGivesTheSameResult) {
+  // Later steps change the water, the Peck diagram, the minimum active
+  // pressure, the arching and the iteration settings; a search evaluates
+  // designs in any order after a forward run of all steps.
+  ScratchDir dir;
+  const std::string path = WriteModel(
+      dir, {"UNIT M", "PROJECT    Repeat", "SOIL  1  Sand", "          1.8  1  0  30  2000  0  0  0",
+            "PROFILE  1  12.0  1  1",
+            "VWALL  1  12.0  .0119  .000398  2.1E+07  1  .5  .5  0",
+            "STRUT   1    1.5       .01198           20             3       0       0       0       0",
+            "Division   .5", "Output     0",
+            "STEP 1 FIRST", "      EXCAVATION 2.0",
+            "STEP 2 STRUT", "      CONSTRUCTION STRUT 1", "      EXCAVATION 4.0",
+            "STEP 3 WATER", "      GWL 2 6", "      EXCAVATION 6.0", "      ARCHING 0.3 0.2",
+            "STEP 4 PECK", "      PECK 0.65 0.25 0.25 0 0.5", "      MINIMUM ACTIVE 6",
+            "      EXCAVATION 7", "      ITERATION 2 0.0001 30",
+            "END"});
+  RunContext ctx;
+  ModelSnapshot snapshot;
+  Evaluation forward, a0, a1, b, a2, a3;
+  RunOptions options;
+  options.AfterStep = [&](RunContext& c) {
+    if (c.Counts.CurrentStep == 1) SaveModelSnapshot(c, snapshot);
+    if (c.Counts.CurrentStep != 4) return;
+    forward = Results(c);
+    a0 = Rerun(c, snapshot, 2, 0);
+    a1 = Rerun(c, snapshot, 2, 0.005f);
+    b = Rerun(c, snapshot, 2, -0.01f);
+    a2 = Rerun(c, snapshot, 2, 0.005f);
+    a3 = Rerun(c, snapshot, 2, 0.005f);
+  };
+  ASSERT_FALSE(RunAnalysisOn(ctx, nullptr, path, options).Refused);
+  ASSERT_FALSE(a1.Disp.empty());
+  // The re-run of the forward run's own design repeats it exactly, although
+  // the steps after the snapshot changed the settings of their commands.
+  EXPECT_TRUE(a0 == forward);
+  EXPECT_FALSE(a1 == b);
+  EXPECT_TRUE(a1 == a2);
+  EXPECT_TRUE(a2 == a3);
+}
+
+TEST(BackRunFiles, ListingAndTraceGoOnTheResultFilesStartEmpty) {
+  ScratchDir dir;
+  WriteBytes(dir / "m.dat", "PROJECT x\r\n");
+  WriteBytes(dir / "m.out", "old listing\r\n");
+  WriteBytes(dir / "m.dbg", "old trace\r\n");
+  WriteBytes(dir / "m.kd1", "old extremes\r\n");
+  WriteBytes(dir / "m.kd2", "old graphic\r\n");
+  RunContext ctx;
+  ResultFiles files;
+  std::string failed;
+  ASSERT_TRUE(OpenBackRunFiles(ctx, dir / "m.dat", files, failed));
+  ctx.Listing.WriteLine("new");
+  ctx.Trace.WriteLine("new");
+  files.Graphic.WriteLine("new");
+  ctx.Listing.Close();
+  ctx.Trace.Close();
+  files.Close();
+  ctx.Input.Close();
+  EXPECT_EQ(ReadBytes(dir / "m.out"), "old listing\r\nnew\r\n");
+  EXPECT_EQ(ReadBytes(dir / "m.dbg"), "old trace\r\nnew\r\n");
+  EXPECT_EQ(ReadBytes(dir / "m.kd1"), "");
+  EXPECT_EQ(ReadBytes(dir / "m.kd2"), "new\r\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "m.kd3"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.plt"));
+
+  RunContext missing;
+  ResultFiles none;
+  EXPECT_FALSE(OpenBackRunFiles(missing, dir / "absent.dat", none, failed));
+  EXPECT_EQ(failed, dir / "absent.dat");
+}
+
+}  // namespace
+}  // namespace kadon

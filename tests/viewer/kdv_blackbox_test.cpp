@@ -1,0 +1,206 @@
+// The kdv program from its start to its end, unattended: which steps it
+// shows (one snapshot each), the one-step file it leaves, and the messages
+// and exit status of its start-up failures.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+#include "tests/viewer/kdvjob.h"
+
+namespace kadon {
+namespace {
+
+using test::KdvJob;
+using test::ReadBytes;
+using test::ReplaceOnce;
+using test::T1BlockBody;
+using test::T1ModelPart;
+using test::ViewerFixture;
+using test::WriteBytes;
+
+std::string StepsFile(std::initializer_list<const char*> heads) {
+  std::string kd2 = T1ModelPart();
+  for (const char* head : heads) kd2 += std::string(head) + "\r\n" + T1BlockBody();
+  return kd2 + "STEP   -1000\r\n";
+}
+
+std::vector<std::string> Snapshots(int n) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= n; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kdv-pctPlot-%04d.png", k);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(Kdv, ShowsTheOneStepOfT1) {
+  KdvJob job;
+  const std::string cfg = ReadBytes(job.Home() + "/kadon.cfg");
+  ASSERT_EQ(job.Run(), 0);
+  EXPECT_EQ(job.SnapshotNames(), Snapshots(1));
+  const std::string kd2 = ViewerFixture("t1.kd2");
+  const size_t after = kd2.find("STEP   1 ") + 4;
+  EXPECT_EQ(ReadBytes(job.InModel("t1.kdx2")),
+            "STEP" + kd2.substr(after, kd2.find("STEP   -1000") - after) + "\r\n");
+  EXPECT_TRUE(job.Messages().empty());
+  EXPECT_EQ(ReadBytes(job.Home() + "/kadon.cfg"), cfg);
+}
+
+TEST(Kdv, ShowsEveryBlockInFileOrder) {
+  {  // 3 steps and 2 struts: the bound 5 is cut to the 3 blocks.
+    KdvJob job;
+    WriteBytes(job.InModel("t1.kd2"), StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 "}));
+    WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 3   5   2   1   0 \r\n");
+    ASSERT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.SnapshotNames(), Snapshots(3));
+    EXPECT_TRUE(ReadBytes(job.InModel("t1.kdx2")).starts_with("STEP   3 \r\n"));
+  }
+  {  // A step with initial strut loads.
+    KdvJob job;
+    WriteBytes(job.InModel("t1.kd2"), StepsFile({"STEP   1 ", "STEP  -2 ", "STEP   2 "}));
+    WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 2   5   1   1   0 \r\n");
+    ASSERT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.SnapshotNames(), Snapshots(3));
+    EXPECT_TRUE(ReadBytes(job.InModel("t1.kdx2")).starts_with("STEP   2 \r\n"));
+  }
+  {  // A run summary line of one field: the bound is that field.
+    KdvJob job;
+    WriteBytes(job.InModel("t1.kd2"), StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 "}));
+    WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n2\r\n");
+    ASSERT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.SnapshotNames(), Snapshots(2));
+  }
+}
+
+TEST(Kdv, CommaInTheEditorLineShiftsNothing) {
+  KdvJob job;
+  job.Config(9, "", "gedit,--new-window");
+  ASSERT_EQ(job.Run(), 0);
+  EXPECT_EQ(job.SnapshotNames(), Snapshots(1));
+  EXPECT_TRUE(job.Messages().empty());
+}
+
+TEST(Kdv, StepWordInTextsShowsEveryBlock) {
+  const std::pair<const char*, const char*> changes[] = {
+      {"TEST WALL\r\n 10", "STEP 1 OF THE WALL\r\n 10"},
+      {"CUT TO 3M", "STEP-1 EXCAVATION"},
+      {"CUT TO 3M", "step 1"},
+      {"CUT TO 3M", "STEP 2"},
+      {".005\r\n\r\n", ".005\r\nERROR AT STEP 3\r\n"},
+  };
+  for (const auto& [from, to] : changes) {
+    KdvJob job;
+    const std::string plain = StepsFile({"STEP   1 ", "STEP   2 "});
+    const size_t second = plain.find("STEP   2 ");
+    WriteBytes(job.InModel("t1.kd2"),
+               ReplaceOnce(plain.substr(0, second), from, to) + plain.substr(second));
+    WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 2   5   1   1   0 \r\n");
+    EXPECT_EQ(job.Run(), 0) << to;
+    EXPECT_EQ(job.SnapshotNames(), Snapshots(2)) << to;
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  void (*damage)(KdvJob& job);
+  const char* message;  // the logged text; "{base}" stands for the result base
+};
+
+class KdvStartFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(KdvStartFailure, OneMessageAndStatus1) {
+  const FailureCase& c = GetParam();
+  KdvJob job;
+  c.damage(job);
+  ASSERT_EQ(job.Run(), 1);
+  std::string expected = c.message;
+  if (const size_t at = expected.find("{base}"); at != std::string::npos) {
+    expected.replace(at, 6, job.Base());
+  }
+  const auto messages = job.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  // A damaged block is named inside a longer text; the others are exact.
+  if (expected.starts_with("Error In")) {
+    EXPECT_EQ(messages[0], expected);
+  } else {
+    EXPECT_NE(messages[0].find(expected), std::string::npos) << messages[0];
+  }
+  EXPECT_TRUE(job.SnapshotNames().empty());
+  EXPECT_FALSE(std::filesystem::exists(job.InModel("t1.kdx2")));
+}
+
+const char kConfigError[] = "Error In Configuration File, Kadon.cfg";
+const char kSummaryError[] = "Error In {base}.kd3  ";
+
+const FailureCase kFailureCases[] = {
+    {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); }, kConfigError},
+    {"EightLines", [](KdvJob& j) { j.Config(8); }, kConfigError},
+    {"EmptyLine9",
+     [](KdvJob& j) {
+       WriteBytes(j.Home() + "/kadon.cfg",
+                  "gedit\r\nM.exe\r\n\r\n\r\n\r\n1\r\nx\r\ny\r\n\r\n/a.dat\r\n");
+     },
+     kConfigError},
+    {"MissingDataFile", [](KdvJob& j) { j.Config(9, j.InModel("none.dat")); }, kConfigError},
+    {"NoRunSummary", [](KdvJob& j) { std::filesystem::remove(j.InModel("t1.kd3")); },
+     kSummaryError},
+    {"NoStepsNoStruts",
+     [](KdvJob& j) { WriteBytes(j.InModel("t1.kd3"), "TEST WALL\r\n0 5 0 0 0\r\n"); },
+     kSummaryError},
+    {"NoStepBlock",
+     [](KdvJob& j) { WriteBytes(j.InModel("t1.kd2"), T1ModelPart() + "STEP   -1000\r\n"); },
+     kSummaryError},
+    {"BlockCutShort",
+     [](KdvJob& j) {
+       const std::string kd2 = ViewerFixture("t1.kd2");
+       WriteBytes(j.InModel("t1.kd2"), kd2.substr(0, kd2.find(" 4   .001   4")));
+     },
+     "t1.kd2: step block 1 (STEP   1) is cut short"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KdvStartFailure, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// White pixels of the displacement panel (upper right), away from the
+// caption box in the middle.
+int WhitePixelsOfDisplacementPanel(const std::string& png) {
+  const QImage image(QString::fromStdString(png));
+  int n = 0;
+  for (int y = image.height() / 10; y < image.height() * 45 / 100; ++y) {
+    for (int x = image.width() * 55 / 100; x < image.width() * 98 / 100; ++x) {
+      if (image.pixel(x, y) == qRgb(255, 255, 255)) ++n;
+    }
+  }
+  return n;
+}
+
+TEST(Kdv, MeasuredDisplacementsOverTheDisplacementPanel) {
+  KdvJob plain;
+  ASSERT_EQ(plain.Run(), 0);
+  KdvJob measured;
+  WriteBytes(measured.InModel("t1.back"), "STEP 1 2024 3 10 2024 3 12\r\nCAL\r\nEND\r\n");
+  WriteBytes(measured.InModel("t1.mea"),
+             "#1 2024 3 10\r\n0 -1\r\n5 -3\r\n10 -1\r\n"
+             "#2 2024 3 11\r\n0 -1\r\n5 -3\r\n10 -1\r\n\r\n");
+  ASSERT_EQ(measured.Run(), 0);
+  EXPECT_TRUE(measured.Messages().empty());
+  EXPECT_EQ(WhitePixelsOfDisplacementPanel(plain.Snapshots() + "/kdv-pctPlot-0001.png"), 0);
+  EXPECT_GT(WhitePixelsOfDisplacementPanel(measured.Snapshots() + "/kdv-pctPlot-0001.png"), 20);
+}
+
+TEST(Kdv, DamagedCommandFileStillShowsTheSteps) {
+  KdvJob job;
+  WriteBytes(job.InModel("t1.back"), "STEP 1 2024 3 10\r\nCAL\r\n");
+  ASSERT_EQ(job.Run(), 0);
+  const auto messages = job.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "역해석 명령파일 " + job.Base() +
+                             ".back을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오");
+  EXPECT_EQ(job.SnapshotNames(), Snapshots(1));
+}
+
+}  // namespace
+}  // namespace kadon

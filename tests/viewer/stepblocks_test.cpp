@@ -1,0 +1,213 @@
+// The block split of the graphic result file, the cut of the bound and the
+// one-step file, on t1 and its variants.
+#include "viewer/stepblocks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/viewer/viewertest.h"
+#include "viewer/graphicresult.h"
+
+namespace kadon {
+namespace {
+
+using test::Crlf;
+using test::ReadBytes;
+using test::ReplaceOnce;
+using test::ScratchDir;
+using test::T1BlockBody;
+using test::T1ModelPart;
+using test::ViewerFixture;
+using test::WriteBytes;
+
+// Splits `kd2` written to a scratch file.
+struct Split {
+  explicit Split(const std::string& kd2, int bound) {
+    WriteBytes(path, kd2);
+    ok = SplitStepBlocks(path, bound, blocks, failure);
+  }
+  // The one-step file of block k, as written to disk.
+  std::string OneStepFile(int k) {
+    std::string writeFailure;
+    EXPECT_TRUE(WriteOneStepFile(dir / "t.kdx2", blocks.StepChunks.at(k), writeFailure))
+        << writeFailure;
+    return ReadBytes(dir / "t.kdx2");
+  }
+  ScratchDir dir;
+  std::string path = dir / "t.kd2";
+  StepBlocks blocks;
+  std::string failure;
+  bool ok = false;
+};
+
+// t1 with blocks 1 to n, each a copy of t1's block under its own number.
+std::string StepsFile(std::initializer_list<const char*> heads) {
+  std::string kd2 = T1ModelPart();
+  for (const char* head : heads) kd2 += std::string(head) + "\r\n" + T1BlockBody();
+  return kd2 + "STEP   -1000\r\n";
+}
+
+TEST(StepBlocks, OneBlockAndItsOneStepFile) {
+  const std::string kd2 = ViewerFixture("t1.kd2");
+  Split s(kd2, 2);  // 1 step + 1 strut
+  ASSERT_TRUE(s.ok) << s.failure;
+  EXPECT_EQ(s.blocks.StepBound, 1);
+  EXPECT_EQ(s.blocks.HeadNumbers.at(1), 1);
+
+  const size_t after = kd2.find("STEP   1 ") + 4;
+  const std::string slice = kd2.substr(after, kd2.find("STEP   -1000") - after);
+  const std::string file = s.OneStepFile(1);
+  EXPECT_EQ(file, "STEP" + slice + "\r\n");
+  EXPECT_TRUE(file.starts_with("STEP   1 \r\nCUT TO 3M\r\n"));
+  EXPECT_TRUE(file.ends_with("   3    .005\r\n\r\n\r\n"));
+}
+
+TEST(StepBlocks, CutLowersTheBoundToTheBlocksBeforeTheEndLine) {
+  Split s(StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 "}), 5);  // 3 steps + 2 struts
+  ASSERT_TRUE(s.ok) << s.failure;
+  EXPECT_EQ(s.blocks.StepBound, 3);
+  EXPECT_TRUE(s.OneStepFile(3).starts_with("STEP   3 \r\nCUT TO 3M\r\n"));
+
+  // A bound below the blocks present keeps the bound.
+  Split low(StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 "}), 2);
+  EXPECT_EQ(low.blocks.StepBound, 2);
+}
+
+TEST(StepBlocks, BlockOfInitialStrutLoadsComesFirstWithItsNegatedNumber) {
+  Split s(StepsFile({"STEP   1 ", "STEP  -2 ", "STEP   2 "}), 5);
+  ASSERT_TRUE(s.ok) << s.failure;
+  ASSERT_EQ(s.blocks.StepBound, 3);
+  EXPECT_EQ(s.blocks.HeadNumbers.at(2), -2);
+  EXPECT_TRUE(s.OneStepFile(2).starts_with("STEP  -2 \r\nCUT TO 3M\r\n"));
+
+  ViewerRecords records;
+  std::string failure;
+  ASSERT_TRUE(ReadGraphicModel(s.path, records, failure)) << failure;
+  ASSERT_TRUE(ReadOneStepFile(s.dir / "t.kdx2", records, failure)) << failure;
+  EXPECT_EQ(records.StepNumber, -2);
+}
+
+// A title, step name or message holding STEP changes neither the blocks nor
+// the one-step files (apart from the changed text itself).
+struct StepWordCase {
+  const char* name;
+  const char* from;
+  const char* to;
+};
+
+class StepWordInText : public ::testing::TestWithParam<StepWordCase> {};
+
+TEST_P(StepWordInText, SameBlocks) {
+  const StepWordCase& c = GetParam();
+  const std::string plain = StepsFile({"STEP   1 ", "STEP   2 "});
+  const std::string changed = [&] {
+    // The change goes into block 1 only (or the title).
+    const size_t second = plain.find("STEP   2 ");
+    return ReplaceOnce(plain.substr(0, second), c.from, c.to) + plain.substr(second);
+  }();
+  Split p(plain, 5);
+  Split v(changed, 5);
+  ASSERT_TRUE(v.ok) << v.failure;
+  ASSERT_EQ(v.blocks.StepBound, 2);
+  EXPECT_EQ(v.blocks.HeadNumbers.at(1), 1);
+  EXPECT_EQ(v.blocks.HeadNumbers.at(2), 2);
+  const std::string expected1 = std::string(c.from) == "TEST WALL\r\n"
+                                    ? p.OneStepFile(1)
+                                    : ReplaceOnce(p.OneStepFile(1), c.from, c.to);
+  EXPECT_EQ(v.OneStepFile(1), expected1);
+  EXPECT_EQ(v.OneStepFile(2), p.OneStepFile(2));
+}
+
+const StepWordCase kStepWordCases[] = {
+    {"Title", "TEST WALL\r\n", "STEP 1 OF THE WALL\r\n"},
+    {"StepNameWithHyphen", "CUT TO 3M", "STEP-1 EXCAVATION"},
+    {"StepNameLowerCase", "CUT TO 3M", "step 1"},
+    {"StepNameReadsAsAHeadLine", "CUT TO 3M", "STEP 2"},
+    {"MessageLine", ".005\r\n\r\n", ".005\r\nERROR AT STEP 3\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Variants, StepWordInText, ::testing::ValuesIn(kStepWordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StepBlocks, FilesWithFewerBlocksThanTheBound) {
+  Split noEndLine(T1ModelPart() + "STEP   1 \r\n" + T1BlockBody(), 5);
+  ASSERT_TRUE(noEndLine.ok) << noEndLine.failure;
+  EXPECT_EQ(noEndLine.blocks.StepBound, 1);
+
+  Split noBlock(T1ModelPart() + "STEP   -1000\r\n", 5);
+  ASSERT_TRUE(noBlock.ok) << noBlock.failure;
+  EXPECT_EQ(noBlock.blocks.StepBound, 0);
+
+  Split zeroBlock(StepsFile({"STEP   1 ", "STEP   0 ", "STEP   2 "}), 5);
+  EXPECT_EQ(zeroBlock.blocks.StepBound, 1);
+}
+
+// Damaged files: each stops with a failure naming the file and the block.
+struct DamagedCase {
+  const char* name;
+  std::string kd2;
+  const char* expected;  // part of the failure text after the file's path
+};
+
+class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedFile, FailsWithItsPlace) {
+  const DamagedCase& c = GetParam();
+  Split s(c.kd2, 5);
+  std::string failure = s.failure;
+  if (s.ok) {
+    // Damage the split does not see is the step block reader's.
+    ViewerRecords records;
+    ASSERT_TRUE(ReadGraphicModel(s.path, records, failure)) << failure;
+    ASSERT_GE(s.blocks.StepBound, 1);
+    s.OneStepFile(1);
+    EXPECT_FALSE(ReadOneStepFile(s.dir / "t.kdx2", records, failure));
+  }
+  EXPECT_NE(failure.find(c.expected), std::string::npos) << failure;
+  EXPECT_NE(failure.find("t.kd"), std::string::npos) << failure;
+}
+
+std::string CutInsideNodes() {
+  const std::string kd2 = ViewerFixture("t1.kd2");
+  return kd2.substr(0, kd2.find(" 4   .001   4"));
+}
+
+const DamagedCase kDamagedCases[] = {
+    {"CutInsideNodeLines", CutInsideNodes(),
+     "step block 1 (STEP   1) is cut short: the file ends where node line 4 of 5 was expected"},
+    {"NodeNumberAboveCount", ReplaceOnce(ViewerFixture("t1.kd2"), " 5   0   0 ", " 6   0   0 "),
+     "step block 1: node number 6 lies outside 0 to 5"},
+    {"ModelSectionEndsEarly", T1ModelPart().substr(0, T1ModelPart().find(" 1   5   30")),
+     "the file ends where the anchor number was expected"},
+    {"HeadLineAmongFixedLines", ReplaceOnce(ViewerFixture("t1.kd2"), "   1    12.500", "STEP 7"),
+     "step block 1 (STEP   1) is cut short: line 26 is a step head line where anchor line 1 "
+     "of 1 was expected"},
+    {"ModelRecordNumberAboveCount", ReplaceOnce(ViewerFixture("t1.kd2"), " 2   4 ", " 3   4 "),
+     "profile number 3 lies outside 0 to 2"},
+    {"EmptyFile", "", "the file is empty"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kDamagedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StepBlocks, MissingFileAndUnwritableOneStepFile) {
+  ScratchDir dir;
+  StepBlocks blocks;
+  std::string failure;
+  EXPECT_FALSE(SplitStepBlocks(dir / "none.kd2", 3, blocks, failure));
+  EXPECT_NE(failure.find("none.kd2"), std::string::npos);
+
+  failure.clear();
+  EXPECT_FALSE(WriteOneStepFile(dir / "no-folder/t.kdx2", "   1 \r\n", failure));
+  EXPECT_NE(failure.find("t.kdx2"), std::string::npos);
+}
+
+TEST(StepBlocks, OneStepFileIsRewrittenForEachBlock) {
+  Split s(StepsFile({"STEP   1 ", "STEP   2 "}), 5);
+  s.OneStepFile(2);
+  EXPECT_TRUE(s.OneStepFile(1).starts_with("STEP   1 \r\n"));
+}
+
+}  // namespace
+}  // namespace kadon

@@ -1,0 +1,266 @@
+#include "viewer/graphicresult.h"
+
+#include <string_view>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+// A damaged file: the reading stops and the public procedure reports it.
+struct ReadFailure {
+  std::string what;
+};
+
+// Delimited values of the header and the model section.
+class ValueReader {
+ public:
+  ValueReader(DelimitedReader& in, const std::string& fileName) : in_(in), file_(fileName) {}
+
+  float Single(const std::string& expected) {
+    float v = 0;
+    if (!in_.NextSingle(v)) Fail("the file ends where " + expected + " was expected");
+    return v;
+  }
+
+  // A record number of a table sized 0 to `count`.
+  int RecordNumber(const char* table, int count) {
+    const int n = CInt(Single(std::string("the ") + table + " number"));
+    if (n < 0 || n > count) {
+      Fail(std::string(table) + " number " + std::to_string(n) + " lies outside 0 to " +
+           std::to_string(count));
+    }
+    return n;
+  }
+
+  [[noreturn]] void Fail(const std::string& what) { throw ReadFailure{file_ + ": " + what}; }
+
+ private:
+  DelimitedReader& in_;
+  const std::string& file_;
+};
+
+template <typename T>
+void Size(std::vector<T>& table, int count) {
+  table.assign(static_cast<size_t>(count) + 1, T{});
+}
+
+// Whole lines of a step block.
+class BlockLineReader {
+ public:
+  BlockLineReader(DelimitedReader& in, const std::string& fileName, float stepNumber)
+      : in_(in), file_(fileName), step_(stepNumber) {}
+
+  // A record line; an empty one (after trimming) gives way to the next, once.
+  void RecordLine(const std::string& expected) {
+    Line(expected);
+    if (TrimBlanks(InputLine).empty()) Line(expected);
+  }
+
+  void Line(const std::string& expected) {
+    if (!in_.NextLine(InputLine)) Fail("the block ends where " + expected + " was expected");
+  }
+
+  int RecordNumber(const std::string& table, int count) {
+    const int n = CInt(FieldSingle[1]);
+    if (n < 0 || n > count) {
+      Fail(table + " number " + std::to_string(n) + " lies outside 0 to " + std::to_string(count));
+    }
+    return n;
+  }
+
+  [[noreturn]] void Fail(const std::string& what) {
+    throw ReadFailure{file_ + ": step block " + StepNumberText() + ": " + what};
+  }
+
+ private:
+  std::string StepNumberText() const {
+    std::string text = Str(step_);
+    return text.starts_with(' ') ? text.substr(1) : text;
+  }
+
+  DelimitedReader& in_;
+  const std::string& file_;
+  float step_;
+};
+
+std::string Nth(const char* what, int k, int count) {
+  return std::string(what) + " " + std::to_string(k) + " of " + std::to_string(count);
+}
+
+void ReadSupportLines(BlockLineReader& lines, const char* what, int count,
+                      std::vector<SupportState>& table) {
+  for (int k = 1; k <= count; ++k) {
+    lines.RecordLine(Nth(what, k, count));
+    SplitFields(3);
+    SupportState& s = table[static_cast<size_t>(lines.RecordNumber(what, count))];
+    s.Force = FieldSingle[2];
+    s.Active = s.Force != 0 ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+bool ReadGraphicHeader(DelimitedReader& in, const std::string& fileName, ViewerRecords& r,
+                       std::string& failure) {
+  try {
+    ValueReader v(in, fileName);
+    if (!in.NextLine(r.ProjectTitle)) v.Fail("the file is empty");
+    v.Single("the wall bottom");
+    const char* names[] = {"the profile count", "the node count", "the strut count",
+                           "the anchor count",  "the slab count", "the inner-wall count"};
+    int16_t* counts[] = {&r.ProfileCount, &r.NodeCount, &r.StrutCount,
+                         &r.AnchorCount,  &r.SlabCount, &r.WallCount};
+    for (int k = 0; k < 6; ++k) {
+      *counts[k] = CInt(v.Single(names[k]));
+      if (*counts[k] < 0) v.Fail(std::string(names[k]) + " is negative");
+    }
+  } catch (const ReadFailure& e) {
+    failure = e.what;
+    return false;
+  }
+  Size(r.ProfileTops, r.ProfileCount);
+  Size(r.NodeValues, r.NodeCount);
+  Size(r.NodePressures, r.NodeCount);
+  Size(r.ElementForces, r.NodeCount);
+  Size(r.StrutStates, r.StrutCount);
+  Size(r.AnchorStates, r.AnchorCount);
+  Size(r.SlabStates, r.SlabCount);
+  Size(r.WallStates, r.WallCount);
+  r.WaterLevels = {};
+  return true;
+}
+
+bool LoadModelSection(DelimitedReader& in, const std::string& fileName, ViewerRecords& r,
+                      std::string& failure) {
+  try {
+    ValueReader v(in, fileName);
+    for (int k = 0; k < r.ProfileCount; ++k) {
+      const int n = v.RecordNumber("profile", r.ProfileCount);
+      r.ProfileTops[n] = v.Single("a profile top");
+    }
+    for (int k = 0; k < r.NodeCount; ++k) {
+      ViewerNode& node = r.NodeValues[v.RecordNumber("node", r.NodeCount)];
+      node.Depth = v.Single("a node depth");
+      node.Kind = CInt(v.Single("a node kind"));
+    }
+    for (int k = 0; k < r.StrutCount; ++k) {
+      SupportState& s = r.StrutStates[v.RecordNumber("strut", r.StrutCount)];
+      s.Depth = v.Single("a strut depth");
+    }
+    for (int k = 0; k < r.AnchorCount; ++k) {
+      AnchorState& a = r.AnchorStates[v.RecordNumber("anchor", r.AnchorCount)];
+      a.Depth = v.Single("an anchor depth");
+      a.Angle = v.Single("an anchor angle");
+    }
+    for (int k = 0; k < r.SlabCount; ++k) {
+      SupportState& s = r.SlabStates[v.RecordNumber("slab", r.SlabCount)];
+      s.Depth = v.Single("a slab depth");
+    }
+    for (int k = 0; k < r.WallCount; ++k) {
+      WallState& w = r.WallStates[v.RecordNumber("inner wall", r.WallCount)];
+      w.Top = v.Single("an inner-wall top");
+      w.Bottom = v.Single("an inner-wall bottom");
+    }
+  } catch (const ReadFailure& e) {
+    failure = e.what;
+    return false;
+  }
+  return true;
+}
+
+bool ReadGraphicModel(const std::string& kd2Path, ViewerRecords& records, std::string& failure) {
+  DelimitedReader in;
+  if (!in.Open(kd2Path)) {
+    failure = kd2Path + ": the file cannot be read";
+    return false;
+  }
+  return ReadGraphicHeader(in, kd2Path, records, failure) &&
+         LoadModelSection(in, kd2Path, records, failure);
+}
+
+bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecords& r,
+                   std::string& failure) {
+  BlockLineReader lines(in, fileName, r.StepNumber);
+  try {
+    lines.Line("the step name");
+    r.StepName = InputLine;
+
+    const char* values[] = {"the excavation depth", "the wall-side water level",
+                            "the excavation-side water level", "the fourth step value",
+                            "the fill level"};
+    float* targets[] = {&r.StepDepth, &r.WaterLevels[1].WallSide, &r.WaterLevels[1].ExcavationSide,
+                        &r.StepValue4, &r.StepValue5};
+    for (int k = 0; k < 5; ++k) {
+      float value = 0;
+      if (!in.NextSingle(value)) {
+        lines.Fail(std::string("the block ends where ") + values[k] + " was expected");
+      }
+      *targets[k] = value;
+    }
+
+    const int nodes = r.NodeCount;
+    for (int k = 1; k <= nodes; ++k) {
+      lines.RecordLine(Nth("node line", k, nodes));
+      SplitFields(4);
+      const int n = lines.RecordNumber("node", nodes);
+      r.NodeValues[n].Displacement = FieldSingle[2];
+      r.NodePressures[n] = FieldSingle[3];
+    }
+    for (int k = 1; k <= nodes - 1; ++k) {
+      lines.RecordLine(Nth("element line", k, nodes - 1));
+      SplitFields(6);
+      ElementForce& e = r.ElementForces[lines.RecordNumber("element", nodes)];
+      e = {FieldSingle[2], FieldSingle[3], FieldSingle[4], FieldSingle[5]};
+    }
+    ReadSupportLines(lines, "strut", r.StrutCount, r.StrutStates);
+    for (int k = 1; k <= r.AnchorCount; ++k) {
+      lines.RecordLine(Nth("anchor", k, r.AnchorCount));
+      SplitFields(3);
+      AnchorState& a = r.AnchorStates[lines.RecordNumber("anchor", r.AnchorCount)];
+      a.Force = FieldSingle[2];
+      a.Active = a.Force != 0 ? 1 : 0;
+    }
+    ReadSupportLines(lines, "slab", r.SlabCount, r.SlabStates);
+    for (int k = 1; k <= r.WallCount; ++k) {
+      lines.RecordLine(Nth("inner wall", k, r.WallCount));
+      SplitFields(3);
+      r.WallStates[lines.RecordNumber("inner wall", r.WallCount)].Installed = CInt(FieldSingle[2]);
+    }
+
+    r.StepMessage.clear();
+    lines.RecordLine("the iteration line");
+    SplitFields(3);
+    r.StepIterations = FieldSingle[1];
+    r.StepMaxError = FieldSingle[2];
+  } catch (const ReadFailure& e) {
+    failure = e.what;
+    return false;
+  }
+
+  // The message runs to the file's end, or to a line that reads as the
+  // start of another step.
+  std::string line;
+  while (in.NextLine(line)) {
+    if (UpperCase(TrimBlanks(line).substr(0, 4)) == "STEP") break;
+    r.StepMessage += line;
+    r.StepMessage += CRLF;
+  }
+  return true;
+}
+
+bool ReadOneStepFile(const std::string& kdx2Path, ViewerRecords& records, std::string& failure) {
+  DelimitedReader in;
+  if (!in.Open(kdx2Path) || !in.NextLine(InputLine)) {
+    failure = kdx2Path + ": the one-step file cannot be read";
+    return false;
+  }
+  SplitFields(2);
+  records.StepNumber = FieldSingle[2];
+  return LoadStepBlock(in, kdx2Path, records, failure);
+}
+
+}  // namespace kadon

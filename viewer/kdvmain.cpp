@@ -1,0 +1,47 @@
+#include "viewer/kdvmain.h"
+
+#include "common/genSub.h"
+#include "platform/core/files.h"
+#include "platform/core/ui.h"
+
+namespace kadon {
+
+namespace {
+
+[[noreturn]] void EndWithMessage(const std::string& text) {
+  ShowMessage(text);
+  EndProgramAtOnce(1);
+}
+
+}  // namespace
+
+void ViewerMain(const LoadStepView& loadWindow) {
+  // The command value of the window's buttons, for the program's life.
+  static int16_t runCommand = 0;
+
+  ViewerStart start;
+  if (!ReadViewerConfig(InProgramFolder("kadon.cfg"), start)) {
+    EndWithMessage("Error In Configuration File, Kadon.cfg");
+  }
+  const std::string base = StripExtension(start.DataFilePath);
+
+  std::unique_ptr<StepView> window = loadWindow(runCommand);
+
+  auto measurements = std::make_unique<Measurements>();
+  LoadBackCommands(base, *measurements);
+  LoadMeasurements(base, *measurements);
+
+  const std::string summaryError = "Error In " + base + ".kd3  ";
+  int stepBound = 0;
+  if (!ReadStepBound(base + ".kd3", stepBound)) EndWithMessage(summaryError);
+
+  StepViewer viewer(*window, start, *measurements, stepBound);
+  std::string failure;
+  if (!viewer.Prepare(failure)) EndWithMessage(failure);
+  // A graphic result file without a block to show fits the run summary no
+  // better than one without steps.
+  if (viewer.StepBound() < 1) EndWithMessage(summaryError);
+  ViewSteps(viewer, runCommand);
+}
+
+}  // namespace kadon

@@ -1,0 +1,181 @@
+#include "viewer/stepblocks.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "common/numtext.h"
+#include "platform/core/textfile.h"
+#include "runner/output/delimited.h"
+#include "viewer/graphicresult.h"
+
+namespace kadon {
+
+namespace {
+
+// A line of the raw file: its text runs from begin to end, its line end
+// (CR LF, LF or CR, as the text readers take them) up to next.
+struct RawLine {
+  size_t begin = 0;
+  size_t end = 0;
+  size_t next = 0;
+};
+
+std::vector<RawLine> SplitRawLines(const std::string& bytes) {
+  std::vector<RawLine> lines;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    RawLine line;
+    line.begin = i;
+    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    line.end = i;
+    if (i < bytes.size()) {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++i;
+    }
+    line.next = i;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// "STEP", blanks and an integer, with blanks around: the head line of a
+// block. Gives the number and the offset of the word STEP in the line.
+bool IsHeadLine(std::string_view line, double& number, size_t& wordAt) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const size_t last = line.find_last_not_of(' ');
+  const std::string_view text = line.substr(first, last - first + 1);
+  if (!text.starts_with("STEP")) return false;
+  size_t i = 4;
+  const size_t blanks = i;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == blanks) return false;
+  const size_t numberAt = i;
+  if (i < text.size() && text[i] == '-') ++i;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits || i != text.size()) return false;
+  number = LeadingNumber(text.substr(numberAt));
+  wordAt = first;
+  return true;
+}
+
+bool IsHeadLine(std::string_view line) {
+  double number = 0;
+  size_t at = 0;
+  return IsHeadLine(line, number, at);
+}
+
+// What the j-th fixed line after a block's name line holds (from 0).
+std::string FixedLineName(const ViewerRecords& r, int j) {
+  auto nth = [](const char* what, int k, int count) {
+    return std::string(what) + " " + std::to_string(k) + " of " + std::to_string(count);
+  };
+  if (j == 0) return "the value line";
+  j -= 1;
+  const int groups[] = {r.NodeCount,  r.NodeCount > 0 ? r.NodeCount - 1 : 0,
+                        r.StrutCount, r.AnchorCount,
+                        r.SlabCount,  r.WallCount};
+  const char* names[] = {"node line",   "element line", "strut line",
+                         "anchor line", "slab line",    "inner-wall line"};
+  for (int g = 0; g < 6; ++g) {
+    if (j < groups[g]) return nth(names[g], j + 1, groups[g]);
+    j -= groups[g];
+  }
+  return "the iteration line";
+}
+
+}  // namespace
+
+bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
+                     std::string& failure) {
+  blocks = StepBlocks{};
+  blocks.StepChunks.emplace_back();
+  blocks.HeadNumbers.push_back(0);
+
+  std::ifstream file(kd2Path, std::ios::binary);
+  if (!file) {
+    failure = kd2Path + ": the file cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<RawLine> lines = SplitRawLines(bytes);
+  auto text = [&](size_t k) {
+    return std::string_view(bytes).substr(lines[k].begin, lines[k].end - lines[k].begin);
+  };
+
+  // The model section is read as the viewer reads it, to learn where it
+  // ends and how many fixed lines a block has.
+  std::vector<std::string> utf8;
+  utf8.reserve(lines.size());
+  for (size_t k = 0; k < lines.size(); ++k) utf8.push_back(Cp949ToUtf8(text(k)));
+  DelimitedReader in;
+  in.Assign(std::move(utf8));
+  ViewerRecords model;
+  if (!ReadGraphicHeader(in, kd2Path, model, failure) ||
+      !LoadModelSection(in, kd2Path, model, failure)) {
+    return false;
+  }
+  const int fixedLines = 1 + model.NodeCount + (model.NodeCount > 0 ? model.NodeCount - 1 : 0) +
+                         model.StrutCount + model.AnchorCount + model.SlabCount + model.WallCount +
+                         1;
+
+  size_t at = in.FirstUntouchedLine();
+  while (at < lines.size() && !IsHeadLine(text(at))) ++at;
+  int k = 1;
+  for (; k <= stepBound; ++k) {
+    double number = 0;
+    size_t wordAt = 0;
+    if (at >= lines.size() || !IsHeadLine(text(at), number, wordAt)) break;
+    if (number == 0 || number == -1000) break;
+
+    const std::string label =
+        kd2Path + ": step block " + std::to_string(k) + " (" +
+        std::string(text(at).substr(wordAt, text(at).find_last_not_of(' ') + 1 - wordAt)) + ")";
+    size_t m = at + 1;
+    if (m >= lines.size()) {
+      failure = label + " is cut short: the file ends where the step name was expected";
+      return false;
+    }
+    ++m;  // the step name is free text
+    for (int j = 0; j < fixedLines; ++j, ++m) {
+      if (m >= lines.size()) {
+        failure = label + " is cut short: the file ends where " + FixedLineName(model, j) +
+                  " was expected";
+        return false;
+      }
+      if (IsHeadLine(text(m))) {
+        failure = label + " is cut short: line " + std::to_string(m + 1) +
+                  " is a step head line where " + FixedLineName(model, j) + " was expected";
+        return false;
+      }
+    }
+    while (m < lines.size() && !IsHeadLine(text(m))) ++m;
+
+    const size_t begin = lines[at].begin + wordAt + 4;
+    const size_t end = m < lines.size() ? lines[m].begin : bytes.size();
+    blocks.StepChunks.push_back(bytes.substr(begin, end - begin));
+    blocks.HeadNumbers.push_back(number);
+    at = m;
+  }
+  blocks.StepBound = k - 1;
+  return true;
+}
+
+bool WriteOneStepFile(const std::string& kdx2Path, const std::string& chunk, std::string& failure) {
+  AtomicTextFile file;
+  if (file.Begin(kdx2Path)) {
+    file.Writer().WriteRaw("STEP");
+    file.Writer().WriteRaw(chunk);
+    file.Writer().WriteRaw("\r\n");
+    if (file.Commit()) return true;
+  }
+  const int code = file.ErrorCode() != 0 ? file.ErrorCode() : errno;
+  failure = kdx2Path + ": the one-step file cannot be written (" + std::strerror(code) + ")";
+  return false;
+}
+
+}  // namespace kadon

@@ -1,0 +1,52 @@
+// The step blocks of a graphic result file and the viewer's one-step file.
+//
+// The viewer reads the graphic result file once and keeps it cut into its
+// step blocks; the block of the step shown is copied into the one-step file
+// (<base>.kdx2): "STEP", the block's bytes exactly as the graphic result
+// file holds them, line ends included, and one CR LF.
+//
+// A block begins at a head line: a line that, trimmed of blanks, is "STEP",
+// one or more blanks and an integer, and nothing else. Head lines are
+// looked for only after the model section, and a block's fixed lines (its
+// name, value, node, element, support, inner-wall and iteration lines) are
+// never taken for one, so a title, step name or message holding the word
+// STEP neither splits nor shifts the blocks. Block k is the text after the
+// word STEP of the k-th head line up to the start of the next head line, or
+// to the file's end. Matching is done on whole lines: inside CP949 text a
+// trail byte may look like a letter.
+#ifndef KADON_VIEWER_STEPBLOCKS_H
+#define KADON_VIEWER_STEPBLOCKS_H
+
+#include <string>
+#include <vector>
+
+namespace kadon {
+
+struct StepBlocks {
+  // Entry k (from 1) holds block k without its head word, as raw bytes;
+  // entry 0 holds nothing.
+  std::vector<std::string> StepChunks;
+  // The number on each block's head line (entry 0 unused).
+  std::vector<double> HeadNumbers;
+  // The blocks the viewer may show: the bound it was given, lowered to the
+  // blocks before the first one numbered 0 or -1000 (the end line) and to
+  // the blocks present.
+  int StepBound = 0;
+};
+
+// Reads the graphic result file and cuts it into at most `stepBound` blocks
+// (see StepBlocks::StepBound). False, with `failure` naming the file, the
+// block and what was expected, when the file cannot be read, its model
+// section is damaged or a block is cut short: its fixed lines run past the
+// file's end or one of them is a head line.
+bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
+                     std::string& failure);
+
+// Rewrites the one-step file with "STEP" + chunk + CR LF (through a
+// temporary file in the same folder). False, with `failure` set, when it
+// cannot be written; the old file is then intact.
+bool WriteOneStepFile(const std::string& kdx2Path, const std::string& chunk, std::string& failure);
+
+}  // namespace kadon
+
+#endif  // KADON_VIEWER_STEPBLOCKS_H

@@ -1,0 +1,49 @@
+#include "viewer/viewerstart.h"
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "platform/core/textfile.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start) {
+  TextReader cfg;
+  if (!cfg.Open(cfgPath)) return false;
+  // Every line is read whole: a comma in the editor line must not shift
+  // the later lines.
+  std::string line;
+  for (int k = 1; k <= 9; ++k) {
+    if (!cfg.ReadLine(line)) return false;
+    if (k >= 3 && k <= 5) start.ReservedLines[static_cast<size_t>(k - 3)] = line;
+  }
+  if (line.empty()) return false;
+  start.DataFilePath = line;
+  return ReadUnitSystem(start.DataFilePath, start.UnitSystem);
+}
+
+bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem) {
+  TextReader in;
+  if (!in.Open(dataFilePath)) return false;
+  unitSystem = "M";
+  while (in.ReadLine(InputLine)) {
+    if (UpperCase(TrimBlanks(InputLine).substr(0, 3)) != "UNI") continue;
+    SplitFields(2);
+    if (UpperCase(FieldText[2]).starts_with("S")) unitSystem = "S";
+    break;
+  }
+  return true;
+}
+
+bool ReadStepBound(const std::string& kd3Path, int& stepBound) {
+  TextReader in;
+  std::string title;
+  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(InputLine)) return false;
+  SplitFields(3);
+  const double bound = CIntValue(static_cast<double>(FieldSingle[1] + FieldSingle[3]));
+  if (!(bound >= 1 && bound <= 32767)) return false;
+  stepBound = static_cast<int>(bound);
+  return true;
+}
+
+}  // namespace kadon
