@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/back/backrun.h"
+#include "runner/input/listing.h"
 #include "tests/kdcheck/kdcheck.h"
 
 namespace kadon {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/genSub.h"
 #include "platform/core/ui.h"
 #include "runner/back/backrun.h"
 #include "runner/back/groups.h"
