@@ -34,10 +34,30 @@ public:
   // skips `skip(rest)` bytes.
   template <typename Skip>
   std::string Run(std::string_view in, Skip skip) {
+    return RunWith(in, [&](std::string_view rest, std::string& replacement) {
+      replacement = "?";
+      return skip(rest);
+    });
+  }
+
+  // Converts `in`; at an input sequence it cannot convert, `fallback(rest,
+  // replacement)` gives the text to write instead and the bytes to skip.
+  template <typename Fallback>
+  std::string RunWith(std::string_view in, Fallback fallback) {
     std::string out;
+    std::string replacement;
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      // No converter on this system: keep ASCII, mark the rest.
-      for (unsigned char c : in) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+      // No converter on this system: keep ASCII, replace the rest.
+      size_t i = 0;
+      while (i < in.size()) {
+        if (static_cast<unsigned char>(in[i]) < 0x80) {
+          out.push_back(in[i++]);
+          continue;
+        }
+        size_t n = fallback(in.substr(i), replacement);
+        out += replacement;
+        i += n > 0 ? n : 1;
+      }
       return out;
     }
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -46,26 +66,29 @@ public:
     size_t srcLeft = in.size();
     char* dst = out.data();
     size_t dstLeft = out.size();
+    auto grow = [&](size_t need) {
+      while (dstLeft < need) {
+        size_t used = static_cast<size_t>(dst - out.data());
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        dstLeft = out.size() - used;
+      }
+    };
     while (srcLeft > 0) {
       size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
       if (r != static_cast<size_t>(-1)) break;
       if (errno == E2BIG) {
-        size_t used = static_cast<size_t>(dst - out.data());
-        out.resize(out.size() * 2);
-        dst = out.data() + used;
-        dstLeft = out.size() - used;
+        grow(dstLeft + 16);
         continue;
       }
       // EILSEQ or EINVAL: an unconvertible or cut sequence.
-      if (dstLeft < 1) {
-        size_t used = static_cast<size_t>(dst - out.data());
-        out.resize(out.size() * 2);
-        dst = out.data() + used;
-        dstLeft = out.size() - used;
-      }
-      *dst++ = '?';
-      --dstLeft;
-      size_t n = skip(std::string_view(src, srcLeft));
+      size_t n = fallback(std::string_view(src, srcLeft), replacement);
+      if (n == 0) n = 1;
+      if (n > srcLeft) n = srcLeft;
+      grow(replacement.size());
+      std::memcpy(dst, replacement.data(), replacement.size());
+      dst += replacement.size();
+      dstLeft -= replacement.size();
       src += n;
       srcLeft -= n;
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -126,6 +149,104 @@ long Cp949Length(std::string_view utf8) {
   if (nul != std::string_view::npos) utf8 = utf8.substr(0, nul);
   if (IsAscii(utf8)) return static_cast<long>(utf8.size());
   return static_cast<long>(Utf8ToCp949(utf8).size());
+}
+
+// A byte that is not part of a CP949 character is carried as one character
+// of a private-use block, U+F780 + (byte - 0x80), so that a text shown and
+// saved again keeps bytes it could not decode. Bytes below 0x80 are always
+// ASCII, so 128 code points cover every such byte.
+namespace {
+constexpr unsigned kKeptByteBase = 0xF700;  // + byte (0x80..0xFF)
+
+void AppendKeptByte(std::string& out, unsigned char byte) {
+  unsigned cp = kKeptByteBase + byte;
+  out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+  out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+  out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+}
+
+// The byte carried by the UTF-8 sequence at s[0], or -1 when it is not one.
+int KeptByteAt(std::string_view s) {
+  if (s.size() < 3 || static_cast<unsigned char>(s[0]) != 0xEF) return -1;
+  unsigned c1 = static_cast<unsigned char>(s[1]), c2 = static_cast<unsigned char>(s[2]);
+  if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return -1;
+  unsigned cp = 0xF000 | ((c1 & 0x3F) << 6) | (c2 & 0x3F);
+  if (cp < kKeptByteBase + 0x80 || cp > kKeptByteBase + 0xFF) return -1;
+  return static_cast<int>(cp - kKeptByteBase);
+}
+}  // namespace
+
+std::string Cp949ToUtf8KeepingBytes(std::string_view cp949) {
+  if (IsAscii(cp949)) return std::string(cp949);
+  return FromCp949().RunWith(cp949, [](std::string_view rest, std::string& replacement) {
+    replacement.clear();
+    AppendKeptByte(replacement, static_cast<unsigned char>(rest[0]));
+    return size_t{1};
+  });
+}
+
+std::string Utf8ToCp949KeepingBytes(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  // The kept bytes are cut out before conversion: the converter must never
+  // see them, whatever it would make of a private-use character.
+  std::string out;
+  size_t start = 0;
+  for (size_t i = 0; i + 2 < utf8.size(); ++i) {
+    int byte = KeptByteAt(utf8.substr(i));
+    if (byte < 0) continue;
+    out += Utf8ToCp949(utf8.substr(start, i - start));
+    out.push_back(static_cast<char>(byte));
+    i += 2;
+    start = i + 1;
+  }
+  out += Utf8ToCp949(utf8.substr(start));
+  return out;
+}
+
+bool ReadWholeText(const std::string& path, std::string& utf8) {
+  utf8.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  struct stat st{};
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return false;
+  }
+  std::string raw;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) raw.append(buffer, n);
+  bool ok = !std::ferror(f);
+  int error = errno;
+  std::fclose(f);
+  if (!ok) {
+    errno = error != 0 ? error : EIO;
+    return false;
+  }
+  // Every line end becomes CR LF.
+  std::string normal;
+  normal.reserve(raw.size() + raw.size() / 32);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c == '\r') {
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+      normal += "\r\n";
+    } else if (c == '\n') {
+      normal += "\r\n";
+    } else {
+      normal.push_back(c);
+    }
+  }
+  utf8 = Cp949ToUtf8KeepingBytes(normal);
+  return true;
+}
+
+bool WriteWholeTextAtomic(const std::string& path, std::string_view utf8) {
+  AtomicTextFile file;
+  if (!file.Begin(path)) return false;
+  file.Writer().WriteRaw(Utf8ToCp949KeepingBytes(utf8));
+  return file.Commit();
 }
 
 // ---------------------------------------------------------------- reader

@@ -22,6 +22,21 @@ std::string Cp949ToUtf8(std::string_view cp949);
 // first NUL. Display widths of the listings count these bytes.
 long Cp949Length(std::string_view utf8);
 
+// The same conversions for a text that is shown and saved again as a
+// whole: a byte that is not part of a CP949 character is kept as a
+// private-use character (U+F780..U+F7FF) and written back as that byte, so
+// a load and save without edits gives the file byte for byte.
+std::string Cp949ToUtf8KeepingBytes(std::string_view cp949);
+std::string Utf8ToCp949KeepingBytes(std::string_view utf8);
+
+// Reads a whole text file into UTF-8 with every line end (CR LF, LF or CR)
+// made CR LF, keeping undecodable bytes as above. False (errno set) when it
+// cannot be read.
+bool ReadWholeText(const std::string& path, std::string& utf8);
+// Writes a whole UTF-8 text (line ends as they stand) as CP949 through a
+// temporary file renamed over `path`; false on failure, the old file intact.
+bool WriteWholeTextAtomic(const std::string& path, std::string_view utf8);
+
 // Reads a text file line by line. Accepts CR LF, LF or CR line ends; a
 // final line end does not make an extra empty line; a form-feed line is an
 // ordinary line.

@@ -44,6 +44,35 @@ TEST(Cp949Text, ByteLengthCountsHangulTwice) {
   EXPECT_EQ(Cp949ToUtf8("\xB0" "7\xC5\xE4"), "?7토");
 }
 
+// A text shown and saved as a whole keeps the bytes CP949 cannot decode: a
+// lone lead byte before a blank, a 0x80 and a 0xFF in the middle of a line,
+// and a lead byte at the very end.
+TEST(WholeText, UndecodableBytesSurviveALoadAndSave) {
+  ScratchDir dir;
+  const std::string bytes =
+      "\xC5\xE4\xC1\xFA \x81 x\x80y\xFFz\r\n\x0C\r\nlast \xB0";
+  WriteBytes(dir / "in.txt", bytes);
+  std::string text;
+  ASSERT_TRUE(ReadWholeText(dir / "in.txt", text));
+  EXPECT_EQ(text.substr(0, 7), "토질 ");  // Hangul decoded, 3 bytes each in UTF-8
+  EXPECT_NE(text.find("\r\n\x0C\r\n"), std::string::npos);  // a form-feed line stays
+  ASSERT_TRUE(WriteWholeTextAtomic(dir / "out.txt", text));
+  EXPECT_EQ(ReadBytes(dir / "out.txt"), bytes);
+  // An edit elsewhere leaves the kept bytes as they were.
+  ASSERT_TRUE(WriteWholeTextAtomic(dir / "edited.txt", "new\r\n" + text));
+  EXPECT_EQ(ReadBytes(dir / "edited.txt"), "new\r\n" + bytes);
+}
+
+TEST(WholeText, EveryLineEndBecomesCrLf) {
+  ScratchDir dir;
+  WriteBytes(dir / "mixed.txt", "a\nb\rc\r\nd");
+  std::string text;
+  ASSERT_TRUE(ReadWholeText(dir / "mixed.txt", text));
+  EXPECT_EQ(text, "a\r\nb\r\nc\r\nd");
+  EXPECT_FALSE(ReadWholeText(dir / "missing.txt", text));
+  EXPECT_FALSE(ReadWholeText(dir.path(), text));
+}
+
 TEST(TextReaderTest, AcceptsEveryLineEndAndFlagsTheLastLine) {
   ScratchDir dir;
   struct Case { const char* name; std::string bytes; std::vector<std::string> lines; } cases[] = {

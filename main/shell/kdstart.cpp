@@ -1,0 +1,134 @@
+#include "main/shell/kdstart.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "main/model/config.h"
+#include "platform/core/files.h"
+#include "platform/core/fixednames.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+
+namespace kadon {
+namespace {
+
+constexpr size_t kFixedLines = 8;
+
+// One item of an Input # read: leading and trailing blanks dropped, ended
+// by a comma.
+std::string ConfigItem(const std::string& line) {
+  std::string item = line.substr(0, line.find(','));
+  size_t first = item.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  size_t last = item.find_last_not_of(' ');
+  return item.substr(first, last - first + 1);
+}
+
+void ReportSystemError(int error) {
+  ShowMessage("Error " + Str(error) + "  " + std::strerror(error));
+}
+
+}  // namespace
+
+bool RecentFileExists(const std::string& path) {
+  if (path.empty()) return false;
+  int status = FileStatus(path);
+  return (status == 1 || status == 3) && !IsFolder(path);
+}
+
+int ReadConfigAtStart(const std::string& programFolder) {
+  SetConfigStartValues(programFolder);
+  const std::string path = programFolder + "/" + names::kConfigFile;
+  std::vector<std::string> lines;
+  bool read = ReadAllLines(path, lines);
+  if ((!read && errno == ENOENT) || (read && lines.size() < kFixedLines)) {
+    // A first run, or a file too short to be ours: start from the default.
+    if (WriteDefaultConfig(programFolder)) read = ReadAllLines(path, lines);
+  }
+  int stored = 0;
+  if (read && lines.size() >= kFixedLines) {
+    ConfigRecord.EditorProgram = ConfigItem(lines[0]);
+    ConfigRecord.SecondProgram = ConfigItem(lines[1]);
+    // The reserved lines are not ours to read, but they are kept as they
+    // stand rather than blanked by the next rewrite.
+    for (size_t i = 0; i < ConfigRecord.ReservedLines.size(); ++i) {
+      ConfigRecord.ReservedLines[i] = lines[2 + i];
+    }
+    ReadPrintSettingsLine(lines[6], ConfigRecord.PrintOffsetX, ConfigRecord.PrintOffsetY);
+    ReadPrintSettingsLine(lines[7], ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
+    for (size_t i = kFixedLines; i < lines.size() && stored < kMaxRecentFiles; ++i) {
+      if (RecentFileExists(lines[i])) RecentFiles[++stored] = lines[i];
+    }
+  }
+  if (stored == 0) {
+    // The default model is current: its folder must be there to create it.
+    MakeFolder(programFolder + "/" + names::kDataFolder);
+  }
+  int k = stored;
+  if (k > 2) std::swap(RecentFiles[1], RecentFiles[k - 1]);
+  if (k < 2) k = 2;
+  return k;
+}
+
+std::string FolderToMakeCurrent(const std::string& path) {
+  size_t pos = path.find_last_of("/\\");
+  if (pos == std::string::npos) return "";
+  if (pos == 0) return path.substr(0, 1);     // "/x.dat": the root
+  if (pos == 2 && path[1] == ':') return path.substr(0, 3);  // "C:\x.dat"
+  return path.substr(0, pos);
+}
+
+bool PutOnTopOfRecentFiles(const std::string& pathIn) {
+  if (pathIn.empty()) return false;
+  const std::string path = pathIn;  // the argument may be a slot of the list
+
+  if (FileStatus(path) == 2) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+      ReportSystemError(errno);
+    } else {
+      std::fclose(f);
+    }
+  }
+
+  std::string folder = FolderToMakeCurrent(path);
+  if (!folder.empty() && !SetCurrentFolder(folder)) ReportSystemError(errno);
+
+  std::vector<std::string> list{path};
+  for (int i = 1; i <= kMaxRecentFiles && !RecentFiles[i].empty(); ++i) {
+    bool seen = false;
+    for (const std::string& entry : list) seen = seen || entry == RecentFiles[i];
+    if (!seen) list.push_back(RecentFiles[i]);
+  }
+  if (list.size() > static_cast<size_t>(kMaxRecentFiles)) list.resize(kMaxRecentFiles);
+  for (int i = 1; i <= kMaxRecentFiles; ++i) {
+    RecentFiles[i] = static_cast<size_t>(i) <= list.size() ? list[i - 1] : std::string();
+  }
+  return true;
+}
+
+std::string RecentFileCaption(int k, const std::string& path) {
+  std::string shown;
+  for (char c : path) {
+    shown.push_back(c);
+    if (c == '&') shown.push_back('&');
+  }
+  return "&" + std::to_string(k) + " " + shown;
+}
+
+std::vector<std::string> FileMenuCaptions() {
+  std::vector<std::string> captions{"새 파일", "-", "열기", "-"};
+  int n = 0;
+  for (int i = 1; i <= kMaxRecentFiles && !RecentFiles[i].empty(); ++i) {
+    captions.push_back(RecentFileCaption(i, RecentFiles[i]));
+    ++n;
+  }
+  captions.insert(captions.end(), {"-", "UnUsed File Delete", "-", "종료"});
+  return captions;
+}
+
+}  // namespace kadon

@@ -1,0 +1,13 @@
+// kd, the main program: no command line; kadon.cfg of the program folder
+// names the current model.
+#include <QApplication>
+
+#include "main/shell/mdikadon.h"
+#include "platform/qt/qtplatform.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  kadon::InitQtPlatform("kd");
+  kadon::StartKd();
+  return app.exec();
+}

@@ -1,0 +1,490 @@
+#include "main/shell/mdikadon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextDocument>
+
+#include "common/genSub.h"
+#include "main/model/config.h"
+#include "main/model/datfile.h"
+#include "main/model/memberlib.h"
+#include "main/model/modeldata.h"
+#include "main/shell/kdstart.h"
+#include "platform/core/files.h"
+#include "platform/core/fixednames.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+#include "platform/qt/qtdrawtarget.h"
+
+namespace kadon {
+namespace {
+
+constexpr int kWindowWidth = 12000;  // twips
+constexpr int kWindowHeight = 9000;
+// The text page and the pages of the other commands, in twips.
+constexpr int kPicture1Width = 11400, kPicture1Height = 7650;
+constexpr int kPageWidth = 11600, kPageHeight = 7800;
+constexpr int kPrintModeWidth = 6600, kPrintModeHeight = 4800;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+int TwipsWidth(const QWidget* w) { return PixelsToTwips(w->width()); }
+int TwipsHeight(const QWidget* w) { return PixelsToTwips(w->height()); }
+
+// A menu command: an action named as the program names it.
+QAction* Item(QMenu* menu, const char* name, const char* caption) {
+  QAction* a = menu->addAction(QString::fromUtf8(caption));
+  a->setObjectName(name);
+  return a;
+}
+
+QMenu* TopMenu(QMenuBar* bar, const char* name, const char* caption) {
+  QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+  m->setObjectName(name);
+  m->menuAction()->setObjectName(name);
+  return m;
+}
+
+}  // namespace
+
+std::vector<std::function<void(mdiKadon&)>>& KdWindowExtensions() {
+  static std::vector<std::function<void(mdiKadon&)>> extensions;
+  return extensions;
+}
+
+mdiKadon::mdiKadon(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("mdiKadon");
+  CreatePages();
+  CreateMenus();
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &mdiKadon::PressCancelButton);
+}
+
+mdiKadon::~mdiKadon() = default;
+
+void mdiKadon::CreatePages() {
+  Picture2 = new QWidget(this);
+  Picture2->setObjectName("Picture2");
+  Picture2->setAutoFillBackground(true);
+  QPalette workspace = Picture2->palette();
+  workspace.setColor(QPalette::Window, workspace.color(QPalette::Dark));
+  Picture2->setPalette(workspace);
+  setCentralWidget(Picture2);
+
+  Image2 = new QLabel(Picture2);
+  Image2->setObjectName("Image2");
+  Image2->setScaledContents(true);
+
+  frmeModel = new QGroupBox(Picture2);
+  frmeModel->setObjectName("frmeModel");
+  frmeModel->resize(TwipsToPixels(kPageWidth), TwipsToPixels(kPageHeight));
+  frmeModel->setAutoFillBackground(true);
+
+  frmeStep = new QGroupBox(QString::fromUtf8("STEP데이터"), Picture2);
+  frmeStep->setObjectName("frmeStep");
+  frmeStep->resize(TwipsToPixels(kPageWidth), TwipsToPixels(kPageHeight));
+  frmeStep->setAutoFillBackground(true);
+
+  Picture1 = new QFrame(Picture2);
+  Picture1->setObjectName("Picture1");
+  Picture1->setAutoFillBackground(true);
+  Picture1->resize(TwipsToPixels(kPicture1Width), TwipsToPixels(kPicture1Height));
+
+  lblFileName = new QLabel(Picture1);
+  lblFileName->setObjectName("lblFileName");
+  PlaceTwips(lblFileName, 120, 60, 11160, 300);
+
+  Richtxt = new QPlainTextEdit(Picture1);
+  Richtxt->setObjectName("Richtxt");
+  Richtxt->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Richtxt->setFont(QFont(MappedFontFamily("굴림체"), 10));
+  PlaceTwips(Richtxt, 120, 420, 11160, 6600);
+
+  struct Button {
+    QPushButton** slot;
+    const char* name;
+    const char* caption;
+    int left, width;
+  };
+  const Button buttons[] = {
+      {&cmdPrintMode, "cmdPrintMode", "인쇄모드설정(&M)...", 120, 2100},
+      {&cmdPrint, "cmdPrint", "인쇄(&P)", 2340, 1500},
+      {&cmdSave, "cmdSave", "저장(&S)", 3960, 1500},
+      {&cmdSaveAs, "cmdSaveAs", "다른이름으로저장(&D)", 5580, 2400},
+      {&cmdClose, "cmdClose", "닫기(&E)", 8100, 1500},
+  };
+  for (const Button& b : buttons) {
+    *b.slot = new QPushButton(QString::fromUtf8(b.caption), Picture1);
+    (*b.slot)->setObjectName(b.name);
+    PlaceTwips(*b.slot, b.left, 7140, b.width, 390);
+  }
+  connect(cmdPrintMode, &QPushButton::clicked, this, &mdiKadon::cmdPrintMode_Click);
+  connect(cmdPrint, &QPushButton::clicked, this, &mdiKadon::cmdPrint_Click);
+  connect(cmdSave, &QPushButton::clicked, this, &mdiKadon::cmdSave_Click);
+  connect(cmdSaveAs, &QPushButton::clicked, this, &mdiKadon::cmdSaveAs_Click);
+  connect(cmdClose, &QPushButton::clicked, this, &mdiKadon::cmdClose_Click);
+
+  frmePrintMode = new QGroupBox(Picture2);
+  frmePrintMode->setObjectName("frmePrintMode");
+  frmePrintMode->resize(TwipsToPixels(kPrintModeWidth), TwipsToPixels(kPrintModeHeight));
+  frmePrintMode->setAutoFillBackground(true);
+}
+
+void mdiKadon::CreateMenus() {
+  QMenuBar* bar = menuBar();
+
+  mnuFile = TopMenu(bar, "mnuFile", "파일");
+  const char* fixed[] = {"새 파일", "-", "열기", "-"};
+  for (int i = 0; i < 4; ++i) {
+    QAction* a = mnuFile->addAction(QString::fromUtf8(fixed[i]));
+    a->setObjectName(QString("mnuFileItem_%1").arg(i));
+    a->setSeparator(i % 2 == 1);
+    connect(a, &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    fileItems_.push_back(a);
+  }
+  RebuildFileMenu();
+
+  mnuKadon = TopMenu(bar, "mnuKadon", "정해석");
+  mnuModel = Item(mnuKadon, "mnuModel", "Model 데이터 수정");
+  mnuStep = Item(mnuKadon, "mnuStep", "Step 데이터 수정");
+  mnuMtl = Item(mnuKadon, "mnuMtl", "MTL 파일 수정");
+  mnuEditor = Item(mnuKadon, "mnuEditor", "Editor 수정");
+  mnuKadon->addSeparator();
+  mnuCalKadon = Item(mnuKadon, "mnuCalKadon", "정해석 실행");
+
+  mnuBackKadon = TopMenu(bar, "mnuBackKadon", "역해석");
+  mnuMea = Item(mnuBackKadon, "mnuMea", "계측 데이터 수정");
+  mnuBack = Item(mnuBackKadon, "mnuBack", "역해석 데이터 수정");
+  mnuBackKadon->addSeparator();
+  mnuEXBack = Item(mnuBackKadon, "mnuEXBack", "수학적 해석");
+  mnuEXGA = Item(mnuBackKadon, "mnuEXGA", "유전적 해석");
+
+  mnuDesign = TopMenu(bar, "mnuDesign", "부재설계");
+  mnuEditDesign = Item(mnuDesign, "mnuEditDesign", "Design 데이터 수정");
+  mnuDesign->addSeparator();
+  mnuCalDesign = Item(mnuDesign, "mnuCalDesign", "Design 실행");
+
+  mnuShowPrint = TopMenu(bar, "mnuShowPrint", "보기및인쇄");
+  mnuGraphicShow = Item(mnuShowPrint, "mnuGraphicShow", "그래픽파일 보기");
+  mnuGraphicPrint = Item(mnuShowPrint, "mnuGraphicPrint", "그래픽파일 인쇄");
+  mnuShowPrint->addSeparator();
+  mnuInput = Item(mnuShowPrint, "mnuInput", "Kadon Input File");
+  mnuOutput = Item(mnuShowPrint, "mnuOutput", "          Output File");
+  mnuTotal = Item(mnuShowPrint, "mnuTotal", "          Total File");
+  mnuShowPrint->addSeparator();
+  mnuDesignOutput = mnuShowPrint->addMenu(QString::fromUtf8("Design Output File"));
+  mnuDesignOutput->setObjectName("mnuDesignOutput");
+  mnuDesignOutput->menuAction()->setObjectName("mnuDesignOutput");
+  mnuDesignOutputText = Item(mnuDesignOutput, "mnuDesignOutputText", "Text 형식");
+  mnuDesignOutputWord = Item(mnuDesignOutput, "mnuDesignOutputWord", "Ms Word 형식");
+  mnuDesignOutput->setEnabled(false);
+  mnuDesignOutput->menuAction()->setEnabled(false);
+
+  mnuOption = TopMenu(bar, "mnuOption", "옵션");
+  mnuPrintMode = Item(mnuOption, "mnuPrintMode", "인쇄모드설정");
+  mnuPrinterSelect = Item(mnuOption, "mnuPrinterSelect", "Printer 설정");
+  mnuEditorSelect = Item(mnuOption, "mnuEditorSelect", "Editor Program 설정");
+  mnuEditorSelect->setVisible(false);
+
+  mnuHelpMe = TopMenu(bar, "mnuHelpMe", "도움말");
+  const char* help[] = {"Kadon 도움말 항목", "-", "Kadon 정보..."};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = mnuHelpMe->addAction(QString::fromUtf8(help[i]));
+    a->setObjectName(QString("mnuHelp_%1").arg(i));
+    a->setSeparator(i == 1);
+    connect(a, &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
+  }
+
+  // The pop-up menus of the step page and the model lists: not in the bar.
+  mnuSPopup = new QMenu(QString::fromUtf8("memu"), this);
+  mnuSPopup->setObjectName("mnuSPopup");
+  mnuMPopup = new QMenu(this);
+  mnuMPopup->setObjectName("mnuMPopup");
+
+  connect(mnuModel, &QAction::triggered, this, &mdiKadon::mnuModel_Click);
+  connect(mnuStep, &QAction::triggered, this, &mdiKadon::mnuStep_Click);
+  connect(mnuMtl, &QAction::triggered, this, &mdiKadon::mnuMtl_Click);
+  connect(mnuEditor, &QAction::triggered, this, &mdiKadon::mnuEditor_Click);
+  connect(mnuCalKadon, &QAction::triggered, this, &mdiKadon::mnuCalKadon_Click);
+  connect(mnuBackKadon, &QMenu::aboutToShow, this, &mdiKadon::mnuBackKadon_Click);
+  connect(mnuMea, &QAction::triggered, this, &mdiKadon::mnuMea_Click);
+  connect(mnuBack, &QAction::triggered, this, &mdiKadon::mnuBack_Click);
+  connect(mnuEXBack, &QAction::triggered, this, &mdiKadon::mnuEXBack_Click);
+  connect(mnuEXGA, &QAction::triggered, this, &mdiKadon::mnuEXGA_Click);
+  connect(mnuEditDesign, &QAction::triggered, this, &mdiKadon::mnuEditDesign_Click);
+  connect(mnuCalDesign, &QAction::triggered, this, &mdiKadon::mnuCalDesign_Click);
+  connect(mnuGraphicShow, &QAction::triggered, this, &mdiKadon::mnuGraphicShow_Click);
+  connect(mnuGraphicPrint, &QAction::triggered, this, &mdiKadon::mnuGraphicPrint_Click);
+  connect(mnuInput, &QAction::triggered, this, &mdiKadon::mnuInput_Click);
+  connect(mnuOutput, &QAction::triggered, this, &mdiKadon::mnuOutput_Click);
+  connect(mnuTotal, &QAction::triggered, this, &mdiKadon::mnuTotal_Click);
+  connect(mnuDesignOutputText, &QAction::triggered, this, &mdiKadon::mnuDesignOutputText_Click);
+  connect(mnuDesignOutputWord, &QAction::triggered, this, &mdiKadon::mnuDesignOutputWord_Click);
+  connect(mnuPrintMode, &QAction::triggered, this, &mdiKadon::mnuPrintMode_Click);
+  connect(mnuPrinterSelect, &QAction::triggered, this, &mdiKadon::mnuPrinterSelect_Click);
+  connect(mnuEditorSelect, &QAction::triggered, this, &mdiKadon::mnuEditorSelect_Click);
+}
+
+QAction* mdiKadon::FileItem(int index) const {
+  if (index < 0 || index >= FileItemCount()) return nullptr;
+  return fileItems_[static_cast<size_t>(index)];
+}
+
+void mdiKadon::RebuildFileMenu() {
+  // Items 0..3 stay; the recent files and the closing items are made anew.
+  while (fileItems_.size() > 4) {
+    QAction* old = fileItems_.back();
+    fileItems_.pop_back();
+    mnuFile->removeAction(old);
+    old->deleteLater();  // it may be the item whose click is running
+  }
+  std::vector<std::string> captions = FileMenuCaptions();
+  for (size_t i = 4; i < captions.size(); ++i) {
+    const int index = static_cast<int>(i);
+    QAction* a = new QAction(Q(captions[i]), mnuFile);
+    a->setObjectName(QString("mnuFileItem_%1").arg(index));
+    a->setSeparator(captions[i] == "-");
+    int recent = index - 3;
+    if (recent >= 1 && recent <= kMaxRecentFiles && !a->isSeparator() &&
+        index < static_cast<int>(captions.size()) - 4) {
+      a->setData(Q(RecentFiles[recent]));
+    }
+    connect(a, &QAction::triggered, this, [this, index] { mnuFileItem_Click(index); });
+    mnuFile->addAction(a);
+    fileItems_.push_back(a);
+  }
+}
+
+void mdiKadon::SetCommand(const QString& item, std::function<void()> command) {
+  commands_[item] = std::move(command);
+}
+
+void mdiKadon::RunPluggedCommand(const QString& item, const QString& caption) {
+  auto it = commands_.find(item);
+  if (it != commands_.end() && *it) {
+    (*it)();
+    return;
+  }
+  ShowMessage(S(caption) + ": 이 기능은 아직 준비되지 않았습니다.", MsgIcon::Information,
+              "KADON Program");
+}
+
+void mdiKadon::PressCancelButton() {
+  if (cancelButton_ && cancelButton_->isVisible() && cancelButton_->isEnabled()) {
+    cancelButton_->click();
+  }
+}
+
+// ------------------------------------------------------------ start-up
+
+void mdiKadon::AddRecentFile(const QString& pathArg) {
+  const std::string path = S(pathArg);
+  if (path.empty()) return;
+  if (path != RecentFiles[1]) {
+    // The pages hold the old file's data; they are closed unsaved.
+    frmeModel->hide();
+    frmeStep->hide();
+    for (const auto& action : fileChangeActions_) action();
+  }
+  PutOnTopOfRecentFiles(path);
+  RebuildFileMenu();
+  setWindowTitle(Q("KADON - " + RecentFiles[1]));
+}
+
+void mdiKadon::MDIForm_Load() {
+  resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+  }
+  const int windowWidth = PixelsToTwips(width());
+  const int windowHeight = PixelsToTwips(height());
+  for (QWidget* frame : {static_cast<QWidget*>(frmeModel), static_cast<QWidget*>(frmeStep)}) {
+    int top = (windowHeight - TwipsHeight(frame)) / 2 - 400;
+    if (top < 0) top = 0;
+    int left = (windowWidth - TwipsWidth(frame)) / 2;
+    frame->move(TwipsToPixels(left), TwipsToPixels(top));
+  }
+  Picture1->setFrameShape(QFrame::NoFrame);
+  Picture1->hide();
+  frmePrintMode->hide();
+  frmeStep->hide();
+  frmeModel->hide();
+  LoadMemberLibrary();
+}
+
+void mdiKadon::MDIForm_Resize() {
+  const int windowWidth = PixelsToTwips(width());
+  const int windowHeight = PixelsToTwips(height());
+  const int imageHeight = windowHeight >= 600 ? windowHeight - 600 : 0;
+  PlaceTwips(Image2, 0, 0, windowWidth, imageHeight);
+  const int top = (TwipsHeight(Picture2) - TwipsHeight(Picture1)) / 2 - 300;
+  const int left = (TwipsWidth(Picture2) - TwipsWidth(Picture1)) / 2;
+  Picture1->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void mdiKadon::MDIForm_Unload(int /*cancel*/) {
+  SaveConfig();
+  EndProgramAtOnce(0);
+}
+
+void mdiKadon::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  MDIForm_Resize();
+}
+
+void mdiKadon::closeEvent(QCloseEvent* event) {
+  event->accept();
+  MDIForm_Unload(0);
+}
+
+mdiKadon* StartKd() {
+  const std::string folder = ProgramFolder();
+  SetConfigStartValues(folder);
+  auto* window = new mdiKadon;
+  for (const auto& extension : KdWindowExtensions()) extension(*window);
+  window->setWindowTitle(Q("KADON - " + RecentFiles[1]));
+  window->MDIForm_Load();
+
+  const int k = ReadConfigAtStart(folder);
+  for (int j = 1; j <= k - 1; ++j) window->AddRecentFile(Q(RecentFiles[j]));
+  ConfigRecord.RunMode = "1";
+  SaveConfig();
+  window->show();
+  DeleteModelData();
+  DeleteStepData();
+  ReadFromDat();
+  window->FileEdit(Q(RecentFiles[1]));
+  return window;
+}
+
+// ------------------------------------------------------------ text page
+
+std::string mdiKadon::RichText() const {
+  QString raw = Richtxt->document()->toRawText();
+  std::string text;
+  text.reserve(static_cast<size_t>(raw.size()) + 64);
+  for (QChar c : raw) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n') {
+      text += "\r\n";
+    } else {
+      text += QString(c).toStdString();
+    }
+  }
+  return text;
+}
+
+void mdiKadon::SetRichText(const std::string& crlfText) {
+  QString shown = Q(crlfText);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Richtxt->setPlainText(shown);
+}
+
+void mdiKadon::FileEdit(const QString& pathArg) {
+  const std::string path = S(pathArg);
+  SetCancelButton(cmdClose);
+  std::string text;
+  if (!ReadWholeText(path, text)) {
+    Ui().Beep();
+    ShowMessage("파일(" + path + ")이 없거나 파일 형식이 잘못되었습니다");
+    return;
+  }
+  Richtxt->setVisible(true);
+  SetRichText(text);
+  const int top = (TwipsHeight(Picture2) - TwipsHeight(Picture1)) / 2 - 300;
+  const int left = (TwipsWidth(Picture2) - TwipsWidth(Picture1)) / 2;
+  Picture1->move(TwipsToPixels(left), TwipsToPixels(top));
+  Picture1->setVisible(true);
+  Picture1->raise();
+  lblFileName->setText(Q("* 파일명: " + path));
+  textPagePath_ = path;
+}
+
+void mdiKadon::ShowDerivedFile(const std::string& extension) {
+  FileEdit(Q(StripExtension(RecentFiles[1]) + extension));
+}
+
+void mdiKadon::mnuInput_Click() { FileEdit(Q(RecentFiles[1])); }
+void mdiKadon::mnuEditor_Click() { FileEdit(Q(RecentFiles[1])); }
+void mdiKadon::mnuOutput_Click() { ShowDerivedFile(".out"); }
+void mdiKadon::mnuTotal_Click() { ShowDerivedFile(".tot"); }
+void mdiKadon::mnuBack_Click() { ShowDerivedFile(".back"); }
+void mdiKadon::mnuMea_Click() { ShowDerivedFile(".mea"); }
+void mdiKadon::mnuDesignOutputText_Click() { ShowDerivedFile(".dsn"); }
+void mdiKadon::mnuMtl_Click() { FileEdit(Q(InProgramFolder(names::kMemberLibraryFile))); }
+
+void mdiKadon::mnuEditorSelect_Click() {
+  FileDialogRequest request;
+  request.title = "Editor Program 설정";
+  request.filter = "EXE files (*.exe)|*.exe|All Files (*.*)|*.*";
+  request.initialName = ConfigRecord.EditorProgram;
+  std::string chosen;
+  for (;;) {
+    std::optional<std::string> name = Ui().OpenFileDialog(request);
+    if (!name) return;  // cancelled: the earlier program stays
+    chosen = *name;
+    request.initialName = chosen;
+    const int status = FileStatus(chosen);
+    if (status == 1) break;
+    if (status != 2) continue;
+    MsgAnswer answer =
+        Ui().MessageBox("파일 " + chosen + " 이 없습니다." + CRLF + "다시 설정하십시오",
+                        MsgStyle{MsgButtons::OkCancel, MsgIcon::Exclamation, 0});
+    if (answer == MsgAnswer::Cancel) break;
+  }
+  ConfigRecord.EditorProgram = chosen;
+  mnuEditorSelect->setText(Q("Editor Program 설정(" + chosen + ")"));
+}
+
+void mdiKadon::mnuHelp_Click(int Index) {
+  if (Index == 0) {
+    ShowMessage("도움말은 지금 준비중입니다!", MsgIcon::Information);
+  } else if (Index == 2) {
+    Ui().About("KADON Program Ver w5.73\n흙막이 벽체의 단계별 굴착 탄소성 해석", "KADON");
+  }
+}
+
+void mdiKadon::cmdClose_Click() {
+  Picture1->hide();
+  Richtxt->hide();
+}
+
+// ------------------------------------------------------------ later commands
+
+void mdiKadon::mnuFileItem_Click(int /*Index*/) {}
+void mdiKadon::mnuCalKadon_Click() {}
+void mdiKadon::mnuEXBack_Click() {}
+void mdiKadon::mnuEXGA_Click() {}
+void mdiKadon::mnuCalDesign_Click() {}
+void mdiKadon::mnuGraphicShow_Click() {}
+void mdiKadon::mnuGraphicPrint_Click() {}
+void mdiKadon::mnuBackKadon_Click() {}
+void mdiKadon::cmdSave_Click() {}
+void mdiKadon::cmdSaveAs_Click() {}
+void mdiKadon::cmdPrint_Click() {}
+void mdiKadon::cmdPrintMode_Click() { mnuPrintMode_Click(); }
+void mdiKadon::mnuPrintMode_Click() {}
+void mdiKadon::mnuPrinterSelect_Click() {}
+
+void mdiKadon::mnuModel_Click() { RunPluggedCommand("mnuModel", "Model 데이터 수정"); }
+void mdiKadon::mnuStep_Click() { RunPluggedCommand("mnuStep", "Step 데이터 수정"); }
+void mdiKadon::mnuEditDesign_Click() {
+  RunPluggedCommand("mnuEditDesign", "Design 데이터 수정");
+}
+void mdiKadon::mnuDesignOutputWord_Click() {
+  RunPluggedCommand("mnuDesignOutputWord", "Ms Word 형식");
+}
+
+}  // namespace kadon

@@ -1,0 +1,192 @@
+// mdiKadon, the main window of kd: the menu bar that reaches every command
+// of the main program, and the pages (model page, step page, text page,
+// print-mode frame) inside one picture box that fills the window.
+//
+// Every control's objectName is its name in the program (a control array's
+// members are name + "_" + index); every handler is a public slot of its
+// own name, so that tests and the script driver of kdcheck run a command as
+// the event would.
+//
+// Pages built in other libraries plug in through SetCommand: until a page
+// is plugged in, its menu item says that it is not available yet.
+#ifndef KADON_MAIN_SHELL_MDIKADON_H
+#define KADON_MAIN_SHELL_MDIKADON_H
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMap>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kadon {
+
+// Twips to logical pixels and back (15 twips a pixel).
+inline int TwipsToPixels(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
+inline int PixelsToTwips(int pixels) { return pixels * 15; }
+
+class mdiKadon : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit mdiKadon(QWidget* parent = nullptr);
+  ~mdiKadon() override;
+
+  // Plugs in a command of another library under its menu item's name
+  // ("mnuModel", "mnuEditDesign", "mnuDesignOutputWord"...).
+  void SetCommand(const QString& item, std::function<void()> command);
+  bool HasCommand(const QString& item) const { return commands_.contains(item); }
+
+  // The button that Esc presses while it is visible and enabled.
+  void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
+  QPushButton* CancelButton() const { return cancelButton_; }
+
+  // Runs `action` when the current model file changes to another file (the
+  // pages drop what they hold of the old one).
+  void OnCurrentFileChange(std::function<void()> action) {
+    fileChangeActions_.push_back(std::move(action));
+  }
+
+  // The File-menu item of an index (nullptr beyond the last).
+  QAction* FileItem(int index) const;
+  int FileItemCount() const { return static_cast<int>(fileItems_.size()); }
+  // The path the text page loaded or saved last ("" before the first).
+  const std::string& TextPagePath() const { return textPagePath_; }
+
+  // The text page's text as CR LF text, and its replacement.
+  std::string RichText() const;
+  void SetRichText(const std::string& crlfText);
+
+  // Pages and controls (names as in the program).
+  QWidget* Picture2 = nullptr;
+  QLabel* Image2 = nullptr;
+  QGroupBox* frmeModel = nullptr;
+  QGroupBox* frmeStep = nullptr;
+  QGroupBox* frmePrintMode = nullptr;
+  QFrame* Picture1 = nullptr;
+  QPlainTextEdit* Richtxt = nullptr;
+  QLabel* lblFileName = nullptr;
+  QPushButton* cmdPrintMode = nullptr;
+  QPushButton* cmdPrint = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QPushButton* cmdSaveAs = nullptr;
+  QPushButton* cmdClose = nullptr;
+
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuKadon = nullptr;
+  QMenu* mnuBackKadon = nullptr;
+  QMenu* mnuDesign = nullptr;
+  QMenu* mnuShowPrint = nullptr;
+  QMenu* mnuDesignOutput = nullptr;
+  QMenu* mnuOption = nullptr;
+  QMenu* mnuHelpMe = nullptr;
+  QMenu* mnuSPopup = nullptr;
+  QMenu* mnuMPopup = nullptr;
+  QAction* mnuModel = nullptr;
+  QAction* mnuStep = nullptr;
+  QAction* mnuMtl = nullptr;
+  QAction* mnuEditor = nullptr;
+  QAction* mnuCalKadon = nullptr;
+  QAction* mnuMea = nullptr;
+  QAction* mnuBack = nullptr;
+  QAction* mnuEXBack = nullptr;
+  QAction* mnuEXGA = nullptr;
+  QAction* mnuEditDesign = nullptr;
+  QAction* mnuCalDesign = nullptr;
+  QAction* mnuGraphicShow = nullptr;
+  QAction* mnuGraphicPrint = nullptr;
+  QAction* mnuInput = nullptr;
+  QAction* mnuOutput = nullptr;
+  QAction* mnuTotal = nullptr;
+  QAction* mnuDesignOutputText = nullptr;
+  QAction* mnuDesignOutputWord = nullptr;
+  QAction* mnuPrintMode = nullptr;
+  QAction* mnuPrinterSelect = nullptr;
+  QAction* mnuEditorSelect = nullptr;
+
+public slots:
+  // Start-up and recent files.
+  void AddRecentFile(const QString& path);
+  void MDIForm_Load();
+  void MDIForm_Resize();
+  void MDIForm_Unload(int cancel = 0);
+
+  // Text page viewing.
+  void FileEdit(const QString& path);
+  void mnuInput_Click();
+  void mnuEditor_Click();
+  void mnuOutput_Click();
+  void mnuTotal_Click();
+  void mnuBack_Click();
+  void mnuMea_Click();
+  void mnuDesignOutputText_Click();
+  void mnuMtl_Click();
+  void mnuEditorSelect_Click();
+  void mnuHelp_Click(int Index);
+  void cmdClose_Click();
+
+  // File menu.
+  void mnuFileItem_Click(int Index);
+
+  // Commands that start the other programs.
+  void mnuCalKadon_Click();
+  void mnuEXBack_Click();
+  void mnuEXGA_Click();
+  void mnuCalDesign_Click();
+  void mnuGraphicShow_Click();
+  void mnuGraphicPrint_Click();
+  void mnuBackKadon_Click();
+
+  // Text page saving and printing.
+  void cmdSave_Click();
+  void cmdSaveAs_Click();
+  void cmdPrint_Click();
+  void cmdPrintMode_Click();
+  void mnuPrintMode_Click();
+  void mnuPrinterSelect_Click();
+
+  // Pages of other libraries, plugged in with SetCommand.
+  void mnuModel_Click();
+  void mnuStep_Click();
+  void mnuEditDesign_Click();
+  void mnuDesignOutputWord_Click();
+
+  // Esc: presses the cancel button.
+  void PressCancelButton();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void CreatePages();
+  void CreateMenus();
+  void RebuildFileMenu();
+  void RunPluggedCommand(const QString& item, const QString& caption);
+  void ShowDerivedFile(const std::string& extension);
+
+  std::vector<QAction*> fileItems_;
+  QMap<QString, std::function<void()>> commands_;
+  std::vector<std::function<void()>> fileChangeActions_;
+  QPointer<QPushButton> cancelButton_;
+  std::string textPagePath_;
+};
+
+// The window's plug-ins: functions that other libraries of kd add (before
+// StartKd) to build their pages into the window before it loads.
+std::vector<std::function<void(mdiKadon&)>>& KdWindowExtensions();
+
+// The start-up of kd: makes the window, applies the extensions, and runs
+// the start-up (defaults, configuration file, recent files, the current
+// model read and shown in the text page). Returns the shown window without
+// entering the event loop. Needs a QApplication.
+mdiKadon* StartKd();
+
+}  // namespace kadon
+
+#endif  // KADON_MAIN_SHELL_MDIKADON_H
