@@ -141,6 +141,27 @@ bool StepViewer::ShowStep(std::string& failure) {
   return true;
 }
 
+int16_t WaitForViewerCommand(int16_t& runCommand, bool lastStepShown) {
+  for (;;) {
+    ProcessPendingEvents();
+    if (IsUnattended() && runCommand == 0) {
+      // The unattended user steps through every block, then ends.
+      runCommand = lastStepShown ? kViewEnd : kViewNext;
+    }
+    switch (runCommand) {
+      case kViewFirst:
+      case kViewNext:
+      case kViewContinue:
+      case kViewEnd:
+      case kViewPrevious:
+      case kViewLast:
+        return runCommand;
+      default:
+        WaitForEvents();
+    }
+  }
+}
+
 void ViewSteps(StepViewer& viewer, int16_t& runCommand) {
   std::string failure;
   auto fail = [&failure] {
@@ -150,20 +171,11 @@ void ViewSteps(StepViewer& viewer, int16_t& runCommand) {
   runCommand = 0;
   if (!viewer.Begin(failure)) fail();
   for (;;) {
-    ProcessPendingEvents();
-    if (IsUnattended() && runCommand == 0) {
-      // The unattended user steps through every block, then ends.
-      runCommand = viewer.CurrentStep() == viewer.StepBound() ? kViewEnd : kViewNext;
-    }
-    const int16_t command = runCommand;
+    const int16_t command =
+        WaitForViewerCommand(runCommand, viewer.CurrentStep() == viewer.StepBound());
     if (command == kViewEnd) EndProgramAtOnce(0);
-    if (command == kViewFirst || command == kViewNext || command == kViewContinue ||
-        command == kViewPrevious || command == kViewLast) {
-      runCommand = 0;
-      if (!viewer.Act(command, failure)) fail();
-      continue;
-    }
-    WaitForEvents();
+    runCommand = 0;
+    if (!viewer.Act(command, failure)) fail();
   }
 }
 

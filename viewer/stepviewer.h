@@ -119,6 +119,12 @@ class StepViewer {
   ViewerScreen screen_;
 };
 
+// Handles the window's events until `runCommand` holds a command the viewer
+// acts on (first, next, continue, previous, last or end), and returns it;
+// the others (stop, 0) go on waiting, without spinning. In unattended mode
+// the user presses next, or end once the last step is shown.
+int16_t WaitForViewerCommand(int16_t& runCommand, bool lastStepShown);
+
 // The waiting shell: shows step 1, then waits for the window's command in
 // `runCommand` and acts on it, until the end command, which ends the
 // program (status 0). A failure shows its message and ends the program with

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,11 +19,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <array>
 #include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "main/design/designderive.h"
+#include "main/editor/Clpboard.h"
+#include "main/editor/tablerowlist.h"
+#include "main/shell/keycodes.h"
 #include "main/model/config.h"
 #include "main/model/datfile.h"
 #include "main/model/designdata.h"
@@ -1221,11 +1227,714 @@ void frmDesign::ConnectHandlers() {
   // Typing changes every anchor at once; the program's own changes call
   // the handler where they set the box.
   connect(txtDAnctau, &QLineEdit::textEdited, this, &frmDesign::txtDAnctau_Change);
+  connect(cmdDesignInsert, &QPushButton::clicked, this, &frmDesign::cmdDesignInsert_Click);
+  connect(cmdDesignAdjust, &QPushButton::clicked, this, &frmDesign::cmdDesignAdjust_Click);
+  connect(cmdDesignDelete, &QPushButton::clicked, this, &frmDesign::cmdDesignDelete_Click);
+  connect(mnuDCopy, &QAction::triggered, this, &frmDesign::mnuDCopy_Click);
+  connect(mnuDDelete, &QAction::triggered, this, &frmDesign::mnuDDelete_Click);
+  for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+  }
   connect(ViewDVwall, &QTableWidget::cellClicked, this, &frmDesign::ViewDVwall_ItemClick);
   connect(ViewDStrut, &QTableWidget::cellClicked, this, &frmDesign::ViewDStrut_ItemClick);
   connect(ViewDWale, &QTableWidget::cellClicked, this, &frmDesign::ViewDWale_ItemClick);
   connect(ViewDTimber, &QTableWidget::cellClicked, this, &frmDesign::ViewDTimber_ItemClick);
   connect(ViewDAnchor, &QTableWidget::cellClicked, this, &frmDesign::ViewDAnchor_ItemClick);
+}
+
+}  // namespace kadon
+
+// ---------------------------------------------------------------------------
+// Row commands
+
+namespace kadon {
+namespace {
+
+std::string Trimmed(const QString& s) { return s.trimmed().toStdString(); }
+
+// The number text of a depth as read in double precision (up to 15 digits).
+QString DoubleText(const QString& text) { return Q(CStr(LeadingNumber(text.toStdString()))); }
+
+int Entry(const QComboBox* combo) { return combo->currentIndex() < 0 ? 0 : combo->currentIndex(); }
+std::string EntryText(const QComboBox* combo) {
+  return combo->currentIndex() < 0 ? std::string() : combo->currentText().toStdString();
+}
+
+const MemberLibrarySize& LibrarySize(int table, int kind, int size) {
+  static const MemberLibrarySize kNone{};
+  const MemberLibraryKind* k = LibraryKind(table, kind);
+  if (!k || size < 0 || size > kMaxSizesPerKind) return kNone;
+  return k->Sizes[static_cast<size_t>(size)];
+}
+
+int16_t* FamilyCount(const std::string& family) {
+  RecordCountTable& c = RecordCounts;
+  if (family == "HP") return &c.hpileOptions;
+  if (family == "SP") return &c.sheetPileOptions;
+  if (family == "CI") return &c.cipOptions;
+  if (family == "SC") return &c.scwOptions;
+  if (family == "DW") return &c.dwallOptions;
+  return nullptr;
+}
+
+const char* FamilyFull(const std::string& family) {
+  if (family == "HP") return "H-Pile을 더 추가할 수 없습니다.";
+  if (family == "SP") return "Sheet Pile을 더 추가할 수 없습니다.";
+  if (family == "CI") return "CIP를 더 추가할 수 없습니다.";
+  if (family == "SC") return "SCW를 더 추가할 수 없습니다.";
+  return "DWALL을 더 추가할 수 없습니다.";
+}
+
+// Works on one family's option table through its records' common fields.
+template <typename F>
+void ForFamily(const std::string& family, F f) {
+  if (family == "HP") f(HPileOption);
+  else if (family == "SP") f(SheetPileOption);
+  else if (family == "CI") f(CipOption);
+  else if (family == "SC") f(ScwOption);
+  else if (family == "DW") f(DWallOption);
+}
+
+const char* const kFamilies[] = {"HP", "SP", "CI", "SC", "DW"};
+
+void Refuse(const char* text, const char* title) {
+  ShowMessage(text, MsgIcon::Exclamation, title);
+}
+
+}  // namespace
+
+int frmDesign::CurrentRowNumber(QTableWidget* list) {
+  const int row = SelectedRow(list);
+  if (row == 0 || list == ViewDVwall) return row;
+  // The other pages take the number in the first column.
+  const int shown = static_cast<int>(LeadingNumber(CellText(list, row, 0).toStdString()));
+  return shown >= 1 && shown <= list->rowCount() ? shown : row;
+}
+
+void frmDesign::WriteOptionPanel(const std::string& family, int slot) {
+  if (slot < 1 || slot > kWallOptionCapacity) return;
+  const size_t j = static_cast<size_t>(slot);
+  if (family == "HP") {
+    HPileOptionRecord& o = HPileOption[j];
+    o.increaseFactor = Read(txtDHpSf);
+    o.unsupportedLength = Read(txtDHpLop);
+    o.usedReduction = Read(txtDVwallUsed);
+  } else if (family == "SP") {
+    SheetPileOptionRecord& o = SheetPileOption[j];
+    o.increaseFactor = Read(txtDSpSf);
+    o.allowCompression = Read(txtDSpaStress);
+    o.allowShear = Read(txtDSpaShear);
+    o.bendingReduction = Read(txtDSpstrRed);
+    o.shearReduction = Read(txtDSpshRed);
+    o.usedReduction = Read(txtDVwallUsed);
+  } else if (family == "CI") {
+    CipOptionRecord& o = CipOption[j];
+    o.increaseFactor = Read(txtDCIPSf);
+    o.concreteStrength = Read(txtDCIPSick);
+    o.rebarAllowTension = Read(txtDCIPSisa);
+    o.rebarSpec = txtDCIPCDia->text().toStdString();
+    o.minRebarCount = Read(txtDCIPMinD);
+    o.shearRebarSpec = txtDCIPshDia->text().toStdString();
+    o.shearRebarSpacing = Read(txtDCIPshSpace);
+    o.usedReduction = Read(txtDVwallUsed);
+  } else if (family == "SC") {
+    ScwOptionRecord& o = ScwOption[j];
+    o.increaseFactor = Read(txtDSCWSf);
+    o.diameter = Read(txtDSCWDia);
+    o.hpIncreaseFactor = Read(txtDSCWHpSf);
+    o.hpUnsupportedLength = Read(txtDSCWHpLop);
+    o.usedReduction = Read(txtDVwallUsed);
+  } else if (family == "DW") {
+    DWallOptionRecord& o = DWallOption[j];
+    o.designMethod = static_cast<int16_t>(optAllow->isChecked() ? 1 : 2);
+    if (chk09->isChecked()) {
+      o.permanentCheck = -1;
+      o.permanentStep = CInt(LeadingNumber(txt09->text().toStdString()));
+    } else {
+      o.permanentCheck = 0;
+      o.permanentStep = 0;
+    }
+    o.temporaryFactor = Read(txtDDwStSf);
+    o.permanentFactor = Read(txtDDwLtSf);
+    o.concreteStrength = Read(txtDDwSick);
+    o.rebarStrength = Read(txtDDwSisa);
+  }
+}
+
+void frmDesign::AddVwNumber(const QString& VwName, int slot) {
+  const std::string family = VwName.left(2).toUpper().toStdString();
+  const int16_t* count = FamilyCount(family);
+  if (!count) return;
+  ForFamily(family, [&](auto& table) {
+    for (int k = slot + 1; k <= *count + 1 && k <= kWallOptionCapacity; ++k) {
+      ++table[static_cast<size_t>(k)].segmentNo;
+    }
+  });
+}
+
+void frmDesign::cmdDesignInsert_Click() {
+  const int page = tabDesign->currentIndex();
+  QTableWidget* list = ListOfTab(page);
+  RecordCountTable& c = RecordCounts;
+  struct PageInfo {
+    int16_t* count;
+    int capacity;
+    QLineEdit* depthBox;
+    const char* full;
+  };
+  const PageInfo pages[] = {
+      {&c.designWalls, kDesignWallCapacity, txtDVwDepth, "수직벽을 더 추가할 수 없습니다."},
+      {&c.designStruts, kDesignStrutCapacity, txtDStrutDepth, "스트러트를 더 추가할 수 없습니다."},
+      {&c.designWales, kDesignWaleCapacity, txtDWaleDepth, "띠장을 더 추가할 수 없습니다."},
+      {&c.designTimbers, kDesignTimberCapacity, txtDTimDepth, "토류판을 더 추가할 수 없습니다."},
+      {&c.designAnchors, kDesignAnchorCapacity, txtDAncDepth, "앵커를 더 추가할 수 없습니다."}};
+  if (page < 0 || page > 4) return;
+  const PageInfo& info = pages[page];
+  const int n = *info.count;
+  auto orderingDepth = [page](int k) -> float {
+    const size_t i = static_cast<size_t>(k);
+    switch (page) {
+      case 0: return DesignWallSegment[i].bottomDepth;
+      case 1: return DesignStrut[i].depth;
+      case 2: return DesignWale[i].depth;
+      case 3: return DesignTimber[i].bottomDepth;
+      default: return DesignAnchor[i].depth;
+    }
+  };
+  int p = 0;
+  if (n <= 0) {
+    if (info.depthBox->text().isEmpty()) {
+      Refuse(page == 4 ? "구간심도를 입력하세요." : "삽입할 수 없습니다.", "입력오류");
+      return;
+    }
+    p = 1;
+  } else {
+    const float d = Read(info.depthBox);
+    p = n + 1;
+    for (int k = 1; k <= n; ++k) {
+      if (d < orderingDepth(k)) {
+        p = k;
+        break;
+      }
+      if (d == orderingDepth(k)) {
+        Refuse("삽입할 수 없습니다.", "입력오류");
+        return;
+      }
+    }
+  }
+  if (n >= info.capacity) {
+    Refuse(info.full, "오류");
+    return;
+  }
+  const std::string family = page == 0 ? KindFamilyOf(Trimmed(cmbDVwFrame->currentText())) : "";
+  int16_t* familyCount = FamilyCount(family);
+  if (familyCount && *familyCount >= kWallOptionCapacity) {
+    Refuse(FamilyFull(family), "오류");
+    return;
+  }
+
+  const int count = n + 1;
+  *info.count = static_cast<int16_t>(count);
+  // The friction of a new anchor's other layers: those of the anchor that
+  // stood at its place, or of the anchor above an appended one.
+  std::array<float, kFrictionLayers + 1> friction{};
+  if (page == 4 && n > 0) friction = DesignAnchor[static_cast<size_t>(p <= n ? p : n)].friction;
+  auto shift = [&](auto& table) {
+    for (int k = count; k > p; --k) table[static_cast<size_t>(k)] = table[static_cast<size_t>(k - 1)];
+    table[static_cast<size_t>(p)] = {};  // no value of a neighbour survives
+  };
+  switch (page) {
+    case 0:
+      shift(DesignWallSegment);
+      for (int k = p + 1; k <= count; ++k) DesignWallSegment[static_cast<size_t>(k)].segmentNo = static_cast<int16_t>(k);
+      break;
+    case 1: shift(DesignStrut); break;
+    case 2: shift(DesignWale); break;
+    case 3: shift(DesignTimber); break;
+    default: shift(DesignAnchor); break;
+  }
+
+  // The list row goes at the record's place.
+  list->insertRow(p - 1);
+  QStringList cells;
+  const size_t i = static_cast<size_t>(p);
+  if (page == 0) {
+    // The neighbours take the new segment's depths.
+    if (p == 1 && count > 1) {
+      DesignWallSegment[2].topDepth = Read(txtDVwDepth);
+      if (auto* item = list->item(1, 1)) item->setText(DoubleText(txtDVwDepth->text()));
+    } else if (p > 1 && p < count) {
+      DesignWallSegment[i - 1].bottomDepth = Read(txtDVwTopDepth);
+      DesignWallSegment[i + 1].topDepth = Read(txtDVwDepth);
+      if (auto* item = list->item(p - 2, 2)) item->setText(DoubleText(txtDVwTopDepth->text()));
+      if (auto* item = list->item(p, 1)) item->setText(DoubleText(txtDVwDepth->text()));
+    }
+    DesignWallSegmentRecord& s = DesignWallSegment[i];
+    s.segmentNo = static_cast<int16_t>(p);
+    s.bottomDepth = Read(txtDVwDepth);
+    s.topDepth = Read(txtDVwTopDepth);
+    s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
+    s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
+    s.sizeName = EntryText(cmbDVwSize);
+    const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
+    s.area = lib.Properties[1];
+    s.inertia = lib.Properties[2];
+    s.sectionModulus = lib.Properties[3];
+    s.webArea = lib.Properties[4];
+    cells = {"", txtDVwTopDepth->text(), txtDVwDepth->text(), cmbDVwFrame->currentText(),
+             cmbDVwSize->currentText()};
+    if (familyCount) {
+      int j = *familyCount + 1;
+      ForFamily(family, [&](auto& table) {
+        for (int k = 1; k <= *familyCount; ++k) {
+          if (table[static_cast<size_t>(k)].segmentNo >= p) {
+            j = k;
+            break;
+          }
+        }
+        for (int k = *familyCount; k >= j; --k) table[static_cast<size_t>(k + 1)] = table[static_cast<size_t>(k)];
+      });
+      AddVwNumber(Q(family), j);
+      for (const char* other : kFamilies) {
+        if (family == other) continue;
+        const int16_t* oc = FamilyCount(other);
+        ForFamily(other, [&](auto& table) {
+          for (int k = 1; k <= *oc; ++k) {
+            if (table[static_cast<size_t>(k)].segmentNo >= p) ++table[static_cast<size_t>(k)].segmentNo;
+          }
+        });
+      }
+      ForFamily(family, [&](auto& table) {
+        table[static_cast<size_t>(j)] = {};
+        table[static_cast<size_t>(j)].segmentNo = static_cast<int16_t>(p);
+      });
+      WriteOptionPanel(family, j);
+      ++*familyCount;
+    } else {
+      // A segment of no family: the others behind it follow its row.
+      for (const char* other : kFamilies) {
+        const int16_t* oc = FamilyCount(other);
+        ForFamily(other, [&](auto& table) {
+          for (int k = 1; k <= *oc; ++k) {
+            if (table[static_cast<size_t>(k)].segmentNo >= p) ++table[static_cast<size_t>(k)].segmentNo;
+          }
+        });
+      }
+    }
+  } else if (page == 1) {
+    DesignStrutRecord& s = DesignStrut[i];
+    s.groupNo = static_cast<int16_t>(p);
+    s.depth = Read(txtDStrutDepth);
+    s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
+    s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
+    s.sizeName = EntryText(cmbDStrutSize);
+    const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
+    s.sectionModulus = lib.Properties[3];
+    s.radiusX = lib.Properties[5];
+    s.radiusY = lib.Properties[6];
+    s.inertia = lib.Properties[2];
+    s.increaseFactor = Read(txtDStrutSf);
+    s.selfWeightLoad = Read(txtDStrutw);
+    s.spanStrong = Read(txtDStrutLength1);
+    s.spanWeak = Read(txtDStrutLength2);
+    s.cornerSpacing = Read(txtDStrutCsSpace);
+    s.cornerAngle = Read(txtDStrutCsAngle);
+    s.cornerSpanStrong = Read(txtDStrutCsLength1);
+    s.cornerSpanWeak = Read(txtDStrutCsLength2);
+    s.boltStress = Read(txtDStrutawBolt);
+    s.boltArea = Read(txtDStrutaBolt);
+    s.minBolts = Read(txtDStrutMinBolt);
+    s.usedReduction = Read(txtDStrutUsed);
+    cells = {"", txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()};
+  } else if (page == 2) {
+    DesignWaleRecord& w = DesignWale[i];
+    w.waleNo = static_cast<int16_t>(p);
+    w.depth = Read(txtDWaleDepth);
+    w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
+    w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
+    w.sizeName = EntryText(cmbDWaleSize);
+    const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
+    w.sectionModulus = lib.Properties[3];
+    w.area = lib.Properties[1];
+    w.inertia = lib.Properties[2];
+    w.increaseFactor = Read(txtDWaleSf);
+    w.tributarySpan = Read(txtDWaleLength);
+    w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
+    w.usedReduction = Read(txtDWaleUsed);
+    cells = {"", txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()};
+  } else if (page == 3) {
+    DesignTimberRecord& t = DesignTimber[i];
+    t.segmentNo = static_cast<int16_t>(p);
+    t.topDepth = Read(txtDTimTopDepth);
+    t.bottomDepth = Read(txtDTimDepth);
+    t.allowBending = Read(txtDTimSiga);
+    t.allowShear = Read(txtDTimTawa);
+    t.flangeWidth = Read(txtDTimHweb);
+    t.pressureReduction = Read(txtDTimPreRed);
+    cells = {"", Num(t.topDepth), Num(t.bottomDepth), Num(t.allowBending), Num(t.allowShear),
+             Num(t.flangeWidth), Num(t.pressureReduction)};
+  } else {
+    DesignAnchorRecord& a = DesignAnchor[i];
+    a.anchorNo = static_cast<int16_t>(p);
+    a.depth = Read(txtDAncDepth);
+    a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
+    a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
+    a.sizeName = EntryText(cmbDAncSize);
+    const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
+    a.area = lib.Properties[1];
+    a.tensileStrength = lib.Properties[7];
+    a.yieldStrength = lib.Properties[8];
+    a.friction = friction;
+    const int layer = cmbDAncSoilNo->currentIndex() + 1;
+    if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
+    a.minFreeLength = Read(txtDAncMinFree);
+    a.minAnchorLength = Read(txtDAncMinAnchor);
+    a.drillDiameter = Read(txtDAncdia);
+    a.minAxialForce = Read(txtDAncMinAxial);
+    a.safetyFactor = Read(txtDAncSf);
+    a.freeLengthMethod = static_cast<int16_t>(optDAncNoSf->isChecked() ? 1 : 2);
+    a.freeMargin = Read(txtDAncFreeMargin);
+    a.setLoss = Read(txtDAncSet);
+    cells = {"", txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()};
+  }
+  for (int col = 0; col < cells.size(); ++col) list->setItem(p - 1, col, new QTableWidgetItem(cells[col]));
+  // Plain numbers in the depth column and rows numbered from the top.
+  for (int r = 0; r < list->rowCount(); ++r) {
+    if (QTableWidgetItem* item = list->item(r, 1)) item->setText(DoubleText(item->text()));
+    if (QTableWidgetItem* item = list->item(r, 0)) {
+      item->setText(QString::number(r + 1));
+    } else {
+      list->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+    }
+  }
+  list->clearSelection();
+  list->selectRow(p - 1);
+  DSelectedView(list);
+  list->setFocus();
+}
+
+void frmDesign::cmdDesignAdjust_Click() {
+  const int page = tabDesign->currentIndex();
+  QTableWidget* list = ListOfTab(page);
+  if (list->rowCount() == 0) {
+    Refuse("수정할 사항이 없습니다.", "수정오류");
+    return;
+  }
+  const int r = CurrentRowNumber(list);
+  const size_t i = static_cast<size_t>(r);
+  auto setRow = [&](const QStringList& cells) {
+    for (int col = 0; col < cells.size(); ++col) {
+      if (QTableWidgetItem* item = list->item(r - 1, col + 1)) {
+        item->setText(cells[col]);
+      } else {
+        list->setItem(r - 1, col + 1, new QTableWidgetItem(cells[col]));
+      }
+    }
+    list->viewport()->update();
+  };
+  if (page == 0) {
+    DesignWallSegmentRecord& s = DesignWallSegment[i];
+    const std::string f0 = SegmentKindFamily(s.kindIndex);
+    const std::string f1 = KindFamilyOf(Trimmed(cmbDVwFrame->currentText()));
+    int16_t* c1 = FamilyCount(f1);
+    if (f1 != f0 && c1 && *c1 >= kWallOptionCapacity) {
+      Refuse(FamilyFull(f1), "오류");
+      return;
+    }
+    s.topDepth = Read(txtDVwTopDepth);
+    s.bottomDepth = Read(txtDVwDepth);
+    s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
+    s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
+    s.sizeName = EntryText(cmbDVwSize);
+    const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
+    s.area = lib.Properties[1];
+    s.inertia = lib.Properties[2];
+    s.webArea = lib.Properties[4];
+    s.sectionModulus = lib.Properties[3];
+    setRow({txtDVwTopDepth->text(), txtDVwDepth->text(), cmbDVwFrame->currentText(),
+            cmbDVwSize->currentText()});
+    if (f1 == f0) {
+      if (const int k = OptionRecordOf(f1, r)) WriteOptionPanel(f1, k);
+      return;
+    }
+    // A change of family: the old family's record of the row goes, and the
+    // new family gets one at its row's place.
+    if (int16_t* c0 = FamilyCount(f0)) {
+      if (const int k = OptionRecordOf(f0, r)) {
+        ForFamily(f0, [&](auto& table) {
+          for (int m = k; m < *c0; ++m) table[static_cast<size_t>(m)] = table[static_cast<size_t>(m + 1)];
+        });
+        --*c0;
+      }
+    }
+    if (c1) {
+      int j = *c1 + 1;
+      ForFamily(f1, [&](auto& table) {
+        for (int m = 1; m <= *c1; ++m) {
+          if (table[static_cast<size_t>(m)].segmentNo > r) {
+            j = m;
+            break;
+          }
+        }
+        for (int m = *c1; m >= j; --m) table[static_cast<size_t>(m + 1)] = table[static_cast<size_t>(m)];
+        table[static_cast<size_t>(j)] = {};
+        table[static_cast<size_t>(j)].segmentNo = static_cast<int16_t>(r);
+      });
+      ++*c1;
+      WriteOptionPanel(f1, j);
+    }
+    return;
+  }
+  if (page == 1) {
+    if (Read(txtDStrutLength1) == 0) {
+      Refuse("강축(지지간격)을 입력하세요.", "수정오류");
+      return;
+    }
+    if (Read(txtDStrutLength2) == 0) {
+      Refuse("약축(지지간격)을 입력하세요.", "수정오류");
+      return;
+    }
+    DesignStrutRecord& s = DesignStrut[i];
+    s.depth = Read(txtDStrutDepth);
+    s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
+    s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
+    s.sizeName = EntryText(cmbDStrutSize);
+    const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
+    s.inertia = lib.Properties[2];
+    s.sectionModulus = lib.Properties[3];
+    s.radiusX = lib.Properties[5];
+    s.radiusY = lib.Properties[6];
+    s.increaseFactor = Read(txtDStrutSf);
+    s.selfWeightLoad = Read(txtDStrutw);
+    s.spanStrong = Read(txtDStrutLength1);
+    s.spanWeak = Read(txtDStrutLength2);
+    s.cornerSpacing = Read(txtDStrutCsSpace);
+    s.cornerAngle = Read(txtDStrutCsAngle);
+    s.cornerSpanStrong = Read(txtDStrutCsLength1);
+    s.cornerSpanWeak = Read(txtDStrutCsLength2);
+    s.boltStress = Read(txtDStrutawBolt);
+    s.boltArea = Read(txtDStrutaBolt);
+    s.minBolts = Read(txtDStrutMinBolt);
+    s.usedReduction = Read(txtDStrutUsed);
+    setRow({txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()});
+  } else if (page == 2) {
+    if (Read(txtDWaleLength) == 0) {
+      Refuse("분담 Span 간격을 입력하세요.", "수정오류");
+      txtDWaleLength->setFocus();
+      return;
+    }
+    DesignWaleRecord& w = DesignWale[i];
+    w.depth = Read(txtDWaleDepth);
+    w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
+    w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
+    w.sizeName = EntryText(cmbDWaleSize);
+    const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
+    w.sectionModulus = lib.Properties[3];
+    w.area = lib.Properties[1];
+    w.inertia = lib.Properties[2];
+    w.increaseFactor = Read(txtDWaleSf);
+    w.tributarySpan = Read(txtDWaleLength);
+    w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
+    w.usedReduction = Read(txtDWaleUsed);
+    setRow({txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()});
+  } else if (page == 3) {
+    DesignTimberRecord& t = DesignTimber[i];
+    t.topDepth = Read(txtDTimTopDepth);
+    t.bottomDepth = Read(txtDTimDepth);
+    t.allowBending = Read(txtDTimSiga);
+    t.allowShear = Read(txtDTimTawa);
+    t.flangeWidth = Read(txtDTimHweb);
+    t.pressureReduction = Read(txtDTimPreRed);
+    setRow({txtDTimTopDepth->text(), txtDTimDepth->text(), txtDTimSiga->text(), txtDTimTawa->text(),
+            txtDTimHweb->text(), txtDTimPreRed->text()});
+  } else {
+    DesignAnchorRecord& a = DesignAnchor[i];
+    a.depth = Read(txtDAncDepth);
+    a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
+    a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
+    a.sizeName = EntryText(cmbDAncSize);
+    const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
+    a.area = lib.Properties[1];
+    a.tensileStrength = lib.Properties[7];
+    a.yieldStrength = lib.Properties[8];
+    const int layer = cmbDAncSoilNo->currentIndex() + 1;
+    if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
+    a.minFreeLength = Read(txtDAncMinFree);
+    a.minAnchorLength = Read(txtDAncMinAnchor);
+    a.drillDiameter = Read(txtDAncdia);
+    a.minAxialForce = Read(txtDAncMinAxial);
+    a.safetyFactor = Read(txtDAncSf);
+    a.freeLengthMethod = static_cast<int16_t>(optDAncNoSf->isChecked() ? 1 : 2);
+    a.freeMargin = Read(txtDAncFreeMargin);
+    a.setLoss = Read(txtDAncSet);
+    setRow({txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()});
+  }
+}
+
+void frmDesign::cmdDesignDelete_Click() {
+  const int page = tabDesign->currentIndex();
+  QTableWidget* list = ListOfTab(page);
+  const int n = list->rowCount();
+  if (n == 0) return;
+  const int s = SelectedRow(list);
+  const std::string family = page == 0 ? KindFamilyOf(Trimmed(CellText(list, s, 3))) : "";
+  // Rows and records behind the deleted one move up.
+  for (int k = s; k < n; ++k) {
+    for (int col = 1; col < list->columnCount(); ++col) {
+      if (QTableWidgetItem* item = list->item(k - 1, col)) item->setText(CellText(list, k + 1, col));
+    }
+  }
+  auto close = [&](auto& table) {
+    for (int k = s; k < n; ++k) table[static_cast<size_t>(k)] = table[static_cast<size_t>(k + 1)];
+  };
+  RecordCountTable& c = RecordCounts;
+  int removedFrom = 0;
+  switch (page) {
+    case 0:
+      close(DesignWallSegment);
+      for (int k = s; k < n; ++k) DesignWallSegment[static_cast<size_t>(k)].segmentNo = static_cast<int16_t>(k);
+      if (int16_t* count = FamilyCount(family)) {
+        if (const int j = OptionRecordOf(family, s)) {
+          ForFamily(family, [&](auto& table) {
+            for (int m = j; m < *count; ++m) table[static_cast<size_t>(m)] = table[static_cast<size_t>(m + 1)];
+          });
+          removedFrom = *count;
+          --*count;
+        }
+      }
+      for (const char* f : kFamilies) {
+        const int16_t* count = FamilyCount(f);
+        ForFamily(f, [&](auto& table) {
+          for (int m = 1; m <= *count; ++m) {
+            if (table[static_cast<size_t>(m)].segmentNo > s) --table[static_cast<size_t>(m)].segmentNo;
+          }
+        });
+      }
+      --c.designWalls;
+      break;
+    case 1: close(DesignStrut); --c.designStruts; break;
+    case 2: close(DesignWale); --c.designWales; break;
+    case 3: close(DesignTimber); --c.designTimbers; break;
+    default: close(DesignAnchor); --c.designAnchors; break;
+  }
+  list->removeRow(n - 1);
+  list->clearSelection();
+  if (s <= n - 1) {
+    list->selectRow(s - 1);
+  } else if (list->rowCount() > 0) {
+    list->selectRow(s - 2);
+  }
+  // The old family's removed position belongs to the family of row s.
+  deletedFamily_ = family;
+  ClearRecordAfterLast(list, removedFrom);
+  DSelectedView(list);
+}
+
+void frmDesign::ClearRecordAfterLast(QTableWidget* list, int optionIndex) {
+  const int m = list->rowCount() + 1;
+  const QString name = list->objectName().toUpper();
+  const size_t i = static_cast<size_t>(m);
+  if (name == "VIEWDVWALL" && m <= kDesignWallCapacity) {
+    DesignWallSegmentRecord& s = DesignWallSegment[i];
+    const float area = s.area, inertia = s.inertia;
+    s = {};
+    s.area = area;
+    s.inertia = inertia;
+    if (optionIndex >= 1 && optionIndex <= kWallOptionCapacity) {
+      const size_t j = static_cast<size_t>(optionIndex);
+      const std::string& f = deletedFamily_;
+      if (f == "HP") {
+        HPileOption[j].increaseFactor = HPileOption[j].unsupportedLength = 0;
+      } else if (f == "SP") {
+        SheetPileOptionRecord& o = SheetPileOption[j];
+        o.increaseFactor = o.allowCompression = o.allowShear = o.bendingReduction = o.shearReduction = 0;
+      } else if (f == "CI") {
+        CipOptionRecord& o = CipOption[j];
+        o.increaseFactor = o.concreteStrength = o.rebarAllowTension = o.minRebarCount =
+            o.shearRebarSpacing = 0;
+        o.rebarSpec = o.shearRebarSpec = "0";
+      } else if (f == "SC") {
+        ScwOptionRecord& o = ScwOption[j];
+        o.increaseFactor = o.diameter = o.hpIncreaseFactor = o.hpUnsupportedLength = 0;
+      } else if (f == "DW") {
+        DWallOptionRecord& o = DWallOption[j];
+        o.temporaryFactor = o.permanentFactor = o.concreteStrength = o.rebarStrength = 0;
+      }
+    }
+  } else if (name == "VIEWDSTRUT" && m <= kDesignStrutCapacity) {
+    DesignStrutRecord& s = DesignStrut[i];
+    const float raker = s.rakerAngle, used = s.usedReduction;
+    s = {};
+    s.rakerAngle = raker;
+    s.usedReduction = used;
+  } else if (name == "VIEWDWALE" && m <= kDesignWaleCapacity) {
+    const float used = DesignWale[i].usedReduction;
+    DesignWale[i] = {};
+    DesignWale[i].usedReduction = used;
+  } else if (name == "VIEWDTIMBER" && m <= kDesignTimberCapacity) {
+    DesignTimber[i] = {};
+  } else if (name == "VIEWDANCHOR" && m <= kDesignAnchorCapacity) {
+    DesignAnchor[i] = {};
+  }
+}
+
+void frmDesign::mnuDDelete_Click() { cmdDesignDelete_Click(); }
+
+void frmDesign::mnuDCopy_Click() {
+  const int page = tabDesign->currentIndex();
+  QTableWidget* list = ListOfTab(page);
+  if (list->rowCount() == 0) return;
+  const int16_t row = static_cast<int16_t>(SelectedRow(list));
+  TableRowList rows(*list);
+  switch (page) {
+    case 0: CopyDVwallRow(rows, row); break;
+    case 1: CopyDStrutRow(rows, row); break;
+    case 2: CopyDWaleRow(rows, row); break;
+    case 3: CopyDTimberRow(rows, row); break;
+    default: CopyDAnchorRow(rows, row); break;
+  }
+}
+
+void frmDesign::ShortCut(QTableWidget* lstview, int KeyCode, int Shift) {
+  if (!lstview || lstview->rowCount() == 0) return;
+  if (KeyCode == kVkDelete) {
+    cmdDesignDelete_Click();
+  } else if (KeyCode == kVkC && Shift == kCtrlMask) {
+    mnuDCopy_Click();
+  } else if (KeyCode == kVkD && Shift == kCtrlMask) {
+    mnuDDelete_Click();
+  }
+}
+
+void frmDesign::DPopup(QTableWidget* lstview, int Button, const QPoint& globalPos) {
+  if (!lstview || Button != 2 || lstview->rowCount() == 0) return;
+  mnuDPopup->popup(globalPos);
+}
+
+bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
+  for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
+    if (watched == list && event->type() == QEvent::KeyPress) {
+      const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));
+      const bool ours = key.KeyCode == kVkDelete ||
+                        ((key.KeyCode == kVkC || key.KeyCode == kVkD) && key.Shift == kCtrlMask);
+      ShortCut(list, key.KeyCode, key.Shift);
+      list->viewport()->update();
+      // The list's own Ctrl+C would copy a cell: the window's keys stop here.
+      return ours;
+    }
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+      auto* me = static_cast<QMouseEvent*>(event);
+      int button = 0;
+      if (me->button() == Qt::LeftButton) button = 1;
+      else if (me->button() == Qt::RightButton) button = 2;
+      else if (me->button() == Qt::MiddleButton) button = 4;
+      DPopup(list, button, me->globalPosition().toPoint());
+      list->viewport()->update();
+      return false;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace kadon

@@ -14,6 +14,7 @@
 #ifndef KADON_MAIN_DESIGN_FRMDESIGN_H
 #define KADON_MAIN_DESIGN_FRMDESIGN_H
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -85,6 +86,19 @@ public slots:
   void ViewDTimber_ItemClick();
   void ViewDAnchor_ItemClick();
 
+  // Row commands of the shown page.
+  void cmdDesignInsert_Click();
+  void cmdDesignAdjust_Click();
+  void cmdDesignDelete_Click();
+  void mnuDCopy_Click();
+  void mnuDDelete_Click();
+  void AddVwNumber(const QString& VwName, int slot);
+  void ClearRecordAfterLast(QTableWidget* list, int optionIndex);
+  // A key (original key code and shift bits) or a released mouse button
+  // (1 left, 2 right, 4 middle) on one of the lists.
+  void ShortCut(QTableWidget* lstview, int KeyCode, int Shift);
+  void DPopup(QTableWidget* lstview, int Button, const QPoint& globalPos);
+
   void DSelectedView(QTableWidget* lstview);
   void DesignAddCombo();
   void DefaultDataTxt(const QString& code);
@@ -95,6 +109,7 @@ public slots:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   explicit frmDesign(QWidget* mainWindow);
@@ -123,6 +138,8 @@ private:
   void ShowAnchorRow();
   bool FillLayerCombo();
   void SetButtons(bool rowShown);
+  int CurrentRowNumber(QTableWidget* list);
+  void WriteOptionPanel(const std::string& family, int slot);
 
 public:
   // The controls, named as the design names them (objectName the same).
@@ -256,6 +273,7 @@ public:
 
 private:
   QPointer<QWidget> mainWindow_;
+  std::string deletedFamily_;  // the family a delete took an option record from
   std::string openedFile_;
 };
 

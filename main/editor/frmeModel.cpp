@@ -40,6 +40,7 @@
 #include "main/shell/fieldbehaviour.h"
 #include "main/shell/fieldprocs.h"
 #include "main/shell/keycodes.h"
+#include "platform/qt/qtdrawtarget.h"
 
 namespace kadon {
 namespace {
@@ -213,7 +214,34 @@ frmeModel::frmeModel(FieldProcedures& fields, clsnavi& navi, QWidget* parent)
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WidgetWithChildrenShortcut);
   connect(esc, &QShortcut::activated, this, [this] { cmdModelCancel->click(); });
+  escape_ = esc;
   hide();
+}
+
+void frmeModel::SetEscapeShortcutEnabled(bool enabled) {
+  static_cast<QShortcut*>(escape_)->setEnabled(enabled);
+}
+
+void frmeModel::UsePopupMenu(QMenu* menu) {
+  if (menu == nullptr || menu == mnuMPopup) return;
+  menu->setTitle(U("팝업"));
+  // The items outlive the page's own menu.
+  mnuMCopy->setParent(this);
+  mnuMDelete->setParent(this);
+  menu->addAction(mnuMCopy);
+  menu->addAction(mnuMDelete);
+  mnuMPopup->deleteLater();
+  mnuMPopup = menu;
+}
+
+void frmeModel::ShowPage(bool shown) {
+  if (frame_) frame_->setVisible(shown);
+  setVisible(shown);
+}
+
+void frmeModel::CloseUnsaved() {
+  ShowPage(false);
+  openedFile_.clear();
 }
 
 frmeModel::~frmeModel() = default;
@@ -333,7 +361,7 @@ void frmeModel::BuildProjectTab() {
 void frmeModel::BuildSoilTab() {
   QWidget* page = SSTab1->widget(1);
   auto* layout = new QVBoxLayout(page);
-  QFont fixed(QStringLiteral("NanumGothicCoding"));
+  QFont fixed(MappedFontFamily("굴림체"));
   fixed.setPointSizeF(9);
   auto* header1 = new QLabel(U("번호  토질명칭"), page);
   auto* header2 = new QLabel(
@@ -499,7 +527,7 @@ void frmeModel::BuildButtons() {
   txtModelHelp->setObjectName(QStringLiteral("txtModelHelp"));
   txtModelHelp->setReadOnly(true);
   txtModelHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont helpFont(QStringLiteral("NanumGothic"));
+  QFont helpFont(MappedFontFamily("굴림"));
   helpFont.setPointSizeF(9.75);
   txtModelHelp->setFont(helpFont);
   QPalette p = txtModelHelp->palette();
@@ -613,11 +641,11 @@ void frmeModel::mnuModel_Click() {
   ApplyWallEfficiency();
   FillKindCombos();
   if (hideOtherPages_) hideOtherPages_();
-  hide();
+  ShowPage(false);
   FillProjectTab();
   FillSoilList();
   FillListViews();
-  show();
+  ShowPage(true);
   // A real change of tab runs the tab change; the buttons set after it
   // make the result the same either way.
   SSTab1->setCurrentIndex(0);
@@ -628,8 +656,7 @@ void frmeModel::mnuModel_Click() {
 
 void frmeModel::CurrentFileChanged(const std::string& path) {
   if (openedFile_.empty() || path == openedFile_) return;
-  hide();
-  openedFile_.clear();
+  CloseUnsaved();
 }
 
 void frmeModel::FillProjectTab() {
@@ -1049,6 +1076,6 @@ void frmeModel::SSTab1_Click() {
   ResetEmptyTab();
 }
 
-void frmeModel::cmdModelCancel_Click() { hide(); }
+void frmeModel::cmdModelCancel_Click() { ShowPage(false); }
 
 }  // namespace kadon

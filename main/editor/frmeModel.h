@@ -14,6 +14,7 @@
 #ifndef KADON_MAIN_EDITOR_FRMEMODEL_H
 #define KADON_MAIN_EDITOR_FRMEMODEL_H
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -52,8 +53,20 @@ public:
   // opened on; false when the write failed. Default: the model writer.
   void SetSaveToDat(std::function<bool(const std::string&)> save) { saveToDat_ = std::move(save); }
 
+  // Hosted in a frame of the main window: the page shows and hides that
+  // frame with itself, Esc is left to the window's cancel button, and the
+  // lists' pop-up is the window's menu.
+  void SetFrame(QWidget* frame) { frame_ = frame; }
+  void SetEscapeShortcutEnabled(bool enabled);
+  void UsePopupMenu(QMenu* menu);
+  // The current file changed: the page closes without saving.
+  void CloseUnsaved();
+
+public slots:
   // Opens the page on the current analysis input file (RecentFiles(1)).
   void mnuModel_Click();
+
+public:
   // The file the page was opened on; empty when it is not open.
   const std::string& OpenedFile() const { return openedFile_; }
   // The current file changed: the page, open on another file, closes.
@@ -68,12 +81,15 @@ public:
   // The tab change.
   void SSTab1_Click();
 
+public slots:
   // Row commands.
   void cmdModelAdd_Click();
   void cmdModelCopy_Click();
   void cmdModelDelete_Click();
   void mnuMCopy_Click();
   void mnuMDelete_Click();
+
+public:
   void ShortCut(QTableWidget* list, int16_t KeyCode, int16_t Shift);
   void DPopup(QTableWidget* list, int16_t Button, const QPoint& globalPos);
   // Storing the lists into the model.
@@ -81,10 +97,13 @@ public:
   void StoreSoilListToModel();
   void PadDepthText();
   void RestoreDepthText();
+
+public slots:
   // Leaving.
   void cmdModelSave_Click();
   void cmdModelCancel_Click();
 
+public:
   bool MemberCombosActive = false;
 
   // The controls, by the names the users and the tests know them.
@@ -148,6 +167,7 @@ private:
   };
   enum class Family { Wall, Strut, Anchor };
 
+  void ShowPage(bool shown);
   void BuildProjectTab();
   void BuildSoilTab();
   void BuildRowTabs();
@@ -185,6 +205,8 @@ private:
   std::string openedFile_;
   std::array<RowTab, 8> rowTabs_{};  // tabs 2 to 7
   bool soilMouseDown_ = false;
+  QPointer<QWidget> frame_;
+  QObject* escape_ = nullptr;
 };
 
 }  // namespace kadon

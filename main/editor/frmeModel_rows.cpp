@@ -495,7 +495,7 @@ void frmeModel::cmdModelSave_Click() {
   // The page saves only to the file it was opened on; a failed write keeps
   // the page open with its edits (the writer has said why).
   const bool saved = !openedFile_.empty() && saveToDat_ && saveToDat_(openedFile_);
-  if (saved) hide();
+  if (saved) ShowPage(false);
   Ui().SetWaitCursor(false);
 }
 

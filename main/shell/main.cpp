@@ -2,12 +2,14 @@
 // names the current model.
 #include <QApplication>
 
+#include "main/editor/modelpage_plugin.h"
 #include "main/shell/mdikadon.h"
 #include "platform/qt/qtplatform.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   kadon::InitQtPlatform("kd");
+  kadon::InstallModelPage();
   kadon::StartKd();
   return app.exec();
 }

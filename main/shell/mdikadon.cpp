@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
+#include <cctype>
+#include <initializer_list>
 
 #include "common/genSub.h"
 #include "main/model/config.h"
@@ -15,6 +17,7 @@
 #include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
 #include "main/shell/kdstart.h"
+#include "main/shell/projectfiles.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
@@ -281,6 +284,8 @@ void mdiKadon::RunPluggedCommand(const QString& item, const QString& caption) {
               "KADON Program");
 }
 
+bool mdiKadon::SaveToDat(const std::string& path) { return DSaveToDat(path); }
+
 void mdiKadon::PressCancelButton() {
   if (cancelButton_ && cancelButton_->isVisible() && cancelButton_->isEnabled()) {
     cancelButton_->click();
@@ -463,13 +468,168 @@ void mdiKadon::cmdClose_Click() {
 
 // ------------------------------------------------------------ later commands
 
-void mdiKadon::mnuFileItem_Click(int /*Index*/) {}
-void mdiKadon::mnuCalKadon_Click() {}
-void mdiKadon::mnuEXBack_Click() {}
-void mdiKadon::mnuEXGA_Click() {}
-void mdiKadon::mnuCalDesign_Click() {}
-void mdiKadon::mnuGraphicShow_Click() {}
-void mdiKadon::mnuGraphicPrint_Click() {}
+// ------------------------------------------------------------ File menu
+
+namespace {
+
+constexpr const char* kDataFilter = "Data Files (*.dat)|*.dat|All Files (*.*)|*.*";
+
+bool IsDataFile(const std::string& name) {
+  if (name.size() < 3) return false;
+  std::string last = name.substr(name.size() - 3);
+  for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return last == "DAT";
+}
+
+// FileStatus, with a folder (which opens for reading here) as neither a
+// file nor a missing one.
+int ModelFileStatus(const std::string& path) {
+  if (IsFolder(path)) return 0;
+  return FileStatus(path);
+}
+
+}  // namespace
+
+void mdiKadon::mnuFileItem_Click(int Index) {
+  const int last = FileItemCount() - 1;  // 7 + n
+  const int n = last - 7;
+  FileDialogRequest request;
+  request.filter = kDataFilter;
+  request.initialFolder = DirectoryOf(RecentFiles[1]);
+
+  if (Index == 0) {
+    request.title = "새 파일";
+    std::string name;
+    for (;;) {
+      std::optional<std::string> chosen = Ui().OpenFileDialog(request);
+      if (!chosen) return;
+      name = *chosen;
+      if (!IsDataFile(name)) {
+        ShowMessage("확장자가 'dat'인 파일을 선택 하십시오");
+        continue;
+      }
+      const int status = ModelFileStatus(name);
+      if (status == 2) break;
+      if (status != 1) continue;
+      MsgAnswer answer = Ui().MessageBox(
+          "파일 " + name + " 이 이미 있습니다." + CRLF + "새로 만들겠습니까 ? ",
+          MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Exclamation, 0});
+      if (answer == MsgAnswer::Cancel) return;
+      if (answer == MsgAnswer::No) continue;
+      if (!DeleteFile(name)) return;  // a file that cannot go ends the command
+      break;
+    }
+    AddRecentFile(Q(name));
+    FileEdit(Q(name));
+    SaveConfig();
+  } else if (Index == 2) {
+    request.title = "열기";
+    for (;;) {
+      std::optional<std::string> chosen = Ui().OpenFileDialog(request);
+      if (!chosen) return;
+      const std::string name = *chosen;
+      if (name == RecentFiles[1]) {
+        ShowMessage("파일이 이미 열려 있습니다.", MsgIcon::Information, "KADON Program");
+      }
+      FileEdit(Q(name));
+      if (!IsDataFile(name)) {
+        ShowMessage("확장자가 'dat'인 파일을 선택 하십시오");
+        continue;
+      }
+      const int status = ModelFileStatus(name);
+      if (status == 2) {
+        MsgAnswer answer =
+            Ui().MessageBox("파일 " + name + " 이 없습니다." + CRLF + "새로 선택하십시오 ",
+                            MsgStyle{MsgButtons::OkCancel, MsgIcon::Exclamation, 0});
+        if (answer == MsgAnswer::Cancel) return;
+        continue;
+      }
+      if (status != 1) continue;
+      AddRecentFile(Q(name));
+      FileEdit(Q(name));
+      SaveConfig();
+      return;
+    }
+  } else if (Index >= 4 && Index <= 3 + n) {
+    const std::string path = S(FileItem(Index)->data().toString());
+    for (;;) {
+      if (path == RecentFiles[1]) {
+        ShowMessage("파일이 이미 열려 있습니다.", MsgIcon::Information, "KADON Program");
+        FileEdit(Q(path));
+        return;
+      }
+      const int status = ModelFileStatus(path);
+      if (status == 2) {
+        MsgAnswer answer =
+            Ui().MessageBox("파일 " + path + " 이 없습니다." + CRLF + "새로 만들겠습니까 ? ",
+                            MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Exclamation, 0});
+        if (answer == MsgAnswer::Cancel) return;
+        if (answer == MsgAnswer::No) continue;
+      } else if (status != 1) {
+        return;  // a folder or an unusable name: nothing to open
+      }
+      AddRecentFile(Q(path));
+      FileEdit(Q(path));
+      SaveConfig();
+      return;
+    }
+  } else if (Index == 5 + n) {
+    const std::string& current = RecentFiles[1];
+    std::string folder = FolderToMakeCurrent(current);
+    if (folder.empty()) folder = CurrentFolder();
+    const size_t sep = current.find_last_of("/\\");
+    const std::string base =
+        StripExtension(sep == std::string::npos ? current : current.substr(sep + 1));
+    DeleteUnusedRunProducts(folder, base);
+    SaveConfig();
+  } else if (Index == last) {
+    MDIForm_Unload(0);
+  }
+}
+
+// ------------------------------------------------------------ other programs
+
+namespace {
+
+void EnableAll(std::initializer_list<QAction*> items) {
+  for (QAction* a : items) a->setEnabled(true);
+}
+
+}  // namespace
+
+void mdiKadon::StartRunner(const char* runMode) {
+  ConfigRecord.RunMode = runMode;
+  SaveConfig();
+  RunProgram(InProgramFolder(names::kRunner), {}, CurrentFolder());
+}
+
+void mdiKadon::mnuCalKadon_Click() {
+  StartRunner("1");
+  EnableAll({mnuGraphicShow, mnuGraphicPrint, mnuOutput, mnuTotal, mnuCalDesign});
+}
+
+void mdiKadon::mnuEXBack_Click() { StartRunner("2"); }
+void mdiKadon::mnuEXGA_Click() { StartRunner("3"); }
+
+void mdiKadon::mnuCalDesign_Click() {
+  SaveConfig();
+  RunProgram(InProgramFolder(names::kDesignProgram), {}, CurrentFolder());
+  EnableAll({mnuGraphicShow, mnuGraphicPrint, mnuOutput, mnuTotal});
+  mnuDesignOutput->setEnabled(true);
+  mnuDesignOutput->menuAction()->setEnabled(true);
+}
+
+void mdiKadon::mnuGraphicShow_Click() {
+  // The viewer runs in the program folder; kd's own folder stays.
+  SaveConfig();
+  RunProgram(InProgramFolder(names::kViewer), {}, ProgramFolder());
+}
+
+void mdiKadon::mnuGraphicPrint_Click() {
+  SaveConfig();
+  RunProgram(InProgramFolder(names::kPrinter), {}, ProgramFolder());
+}
+
 void mdiKadon::mnuBackKadon_Click() {}
 void mdiKadon::cmdSave_Click() {}
 void mdiKadon::cmdSaveAs_Click() {}

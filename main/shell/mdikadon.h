@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "main/shell/clsDragForm.h"
+#include "main/shell/clsnavi.h"
+#include "main/shell/fieldprocs.h"
+
 namespace kadon {
 
 // Twips to logical pixels and back (15 twips a pixel).
@@ -57,6 +61,21 @@ public:
   int FileItemCount() const { return static_cast<int>(fileItems_.size()); }
   // The path the text page loaded or saved last ("" before the first).
   const std::string& TextPagePath() const { return textPagePath_; }
+
+  // Writes the model to `path`, the file the model page was opened on (the
+  // writer backs it up first); false when the write failed, which the
+  // writer has reported.
+  bool SaveToDat(const std::string& path);
+
+  // The field procedures of the window's entry fields, with the model
+  // page's help texts; CurrentHelpText() is the remembered help text.
+  FieldProcedures Fields{ModelHelpTable()};
+  const QString& CurrentHelpText() const { return Fields.CurrentHelpText(); }
+  // The field navigator shared by every entry field of the window.
+  clsnavi Navigator;
+  // The drag registries of the step page's two floating frames.
+  clsDragForm StepEditDrag;
+  clsDragForm LineEditDrag;
 
   // The text page's text as CR LF text, and its replacement.
   std::string RichText() const;
@@ -169,6 +188,7 @@ private:
   void RebuildFileMenu();
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
+  void StartRunner(const char* runMode);
 
   std::vector<QAction*> fileItems_;
   QMap<QString, std::function<void()>> commands_;

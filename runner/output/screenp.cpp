@@ -75,14 +75,14 @@ double ScaleMaximum(const Values& values, double start, double ifZero) {
 // A node diagram: from (xc, 0) through (xc + r v_i, -depth_i), then back to
 // the wall line at the bottom. Returns r.
 double NodeCurve(clsplot1& plot, const StepResultsView& results, const std::vector<double>& v,
-                 double m, double xc, double Wd) {
+                 double m, double xc, double Wd, double thickness = 1) {
   const double r = 0.07 * Wd / m;
   const int n = static_cast<int>(v.size());
   double px = xc, py = 0;
   for (int i = 1; i <= n; ++i) {
     const double x = xc + r * v[static_cast<size_t>(i - 1)];
     const double y = -static_cast<double>(results.Nodes[static_cast<size_t>(i)].Depth);
-    plot.pline(px, py, x, y, 1);
+    plot.pline(px, py, x, y, thickness);
     px = x;
     py = y;
   }
@@ -151,26 +151,45 @@ std::string StepCaption(double stepNumber) {
   return std::string(stepNumber < 0 ? "현재STEP :" : "현재STEP : ") + StepNumberText(stepNumber);
 }
 
+PanelStyle BackPanelStyle() {
+  PanelStyle style;
+  style.WallColour = 0;
+  style.WallThickness = 1.5;
+  style.OtherLayerTopColour = 13;
+  style.LayerTopThickness = 0;
+  style.FillThickness = 0;
+  style.CurveColour = 9;
+  style.CurveThickness = 1.5;
+  style.MeasuredColour = 12;
+  style.MeasuredWidensScale = true;
+  style.ScaleFloor = 0.001;
+  return style;
+}
+
 void DrawSectionPanel(clsplot1& plot, const SectionView& s, double D, double xc, double V,
-                      double Wd) {
+                      double Wd, const PanelStyle& style) {
   // The wall.
-  plot.ChangeColor(Rgb(0, 0, 255), 2);
-  plot.pline(xc, 0, xc, -D, 1);
+  if (style.WallColour < 0) {
+    plot.ChangeColor(Rgb(0, 0, 255), 2);
+  } else {
+    SetColour(plot, style.WallColour);
+  }
+  plot.pline(xc, 0, xc, -D, style.WallThickness);
 
   // Soil layer tops with their ground marks, down to the wall bottom.
   const int layers = static_cast<int>(s.LayerTops.size()) - 1;
   for (int i = std::max(1, s.FirstLayer); i <= layers; ++i) {
     const double t = s.LayerTops[static_cast<size_t>(i)];
     if (t > D) break;
-    SetColour(plot, i == std::max(1, s.FirstLayer) ? 13 : 14);
-    plot.pline(xc, -t, xc + 0.2 * Wd, -t, 1);
+    SetColour(plot, i == std::max(1, s.FirstLayer) ? 13 : style.OtherLayerTopColour);
+    plot.pline(xc, -t, xc + 0.2 * Wd, -t, style.LayerTopThickness);
     GroundMarks(plot, xc + 0.08 * Wd, 0.03 * Wd, -t, -0.01, V, Wd);
   }
 
   // The fill level.
   if (s.FillLevel >= 0) {
     SetColour(plot, 10);
-    plot.pline(xc, -s.FillLevel, xc + 0.2 * Wd, -s.FillLevel, 1);
+    plot.pline(xc, -s.FillLevel, xc + 0.2 * Wd, -s.FillLevel, style.FillThickness);
   }
 
   // Water levels: the retained side at the first depth of a water-pressure
@@ -222,42 +241,61 @@ void DrawSectionPanel(clsplot1& plot, const SectionView& s, double D, double xc,
 }
 
 void DrawPressurePanel(clsplot1& plot, const StepResultsView& results,
-                       const std::string& forceLabel, double xc, double V, double Wd) {
+                       const std::string& forceLabel, double xc, double V, double Wd,
+                       const PanelStyle& style) {
   std::vector<double> v;
   for (int i = 1; i <= results.UsableNodes(); ++i) {
     v.push_back(results.ActiveSide[static_cast<size_t>(i)].FinalPressure);
   }
   const double m = ScaleMaximum(v, 0, 0.1);
   Labels(plot, "Pressure", "Max P =" + FmtN(m, 3, 2) + " " + forceLabel + "/m2)", xc, V, Wd);
-  SetColour(plot, 11);
-  NodeCurve(plot, results, v, m, xc, Wd);
+  SetColour(plot, style.CurveColour);
+  NodeCurve(plot, results, v, m, xc, Wd, style.CurveThickness);
 }
 
 void DrawDisplacementPanel(clsplot1& plot, const StepResultsView& results,
                            const MeasuredOverlay& measured, double stepNumber, double xc,
-                           double V, double Wd) {
+                           double V, double Wd, const PanelStyle& style) {
   std::vector<double> v;
   for (int i = 1; i <= results.UsableNodes(); ++i) {
     v.push_back(results.Nodes[static_cast<size_t>(i)].Disp);
   }
-  const double m = ScaleMaximum(v, 0, 0.000001);
-  Labels(plot, "Displacement", "Max D =" + FmtN(1000 * m, 3, 1) + " mm", xc, V, Wd);
-  SetColour(plot, 11);
-  const double r = NodeCurve(plot, results, v, m, xc, Wd);
-
-  // The measured displacements of the step, in the same scale.
-  if (stepNumber < 0) return;
-  const double step = std::floor(stepNumber);
-  if (step < measured.FirstStep || step > measured.LastStep) return;
-  const size_t s = static_cast<size_t>(step);
+  // The measured set of the step, when the table has one.
   static const std::vector<MeasuredPoint> kNone;
+  const double step = std::floor(stepNumber);
+  const bool overlay =
+      stepNumber >= 0 && step >= measured.FirstStep && step <= measured.LastStep;
+  const size_t s = overlay ? static_cast<size_t>(step) : 0;
   const std::vector<MeasuredPoint>& set =
-      measured.Sets != nullptr && s < measured.Sets->size() ? (*measured.Sets)[s] : kNone;
+      overlay && measured.Sets != nullptr && s < measured.Sets->size() ? (*measured.Sets)[s]
+                                                                        : kNone;
   auto point = [&set](int k) {
     return static_cast<size_t>(k) < set.size() ? set[static_cast<size_t>(k)] : MeasuredPoint{};
   };
+
+  double m = 0;
+  if (style.MeasuredWidensScale) {
+    // The measured points of the step count too, so that they stay within
+    // the panel.
+    m = ScaleMaximum(v, 0, 0);
+    for (int k = 1; overlay && k <= measured.MaxPoints; ++k) {
+      const MeasuredPoint p = point(k);
+      if (k > 1 && p.Depth == 0) break;
+      if (std::fabs(p.Value) > m) m = std::fabs(p.Value);
+    }
+    if (m == 0) m = 0.000001;
+  } else {
+    m = ScaleMaximum(v, 0, 0.000001);
+  }
+  Labels(plot, "Displacement", "Max D =" + FmtN(1000 * m, 3, 1) + " mm", xc, V, Wd);
+  SetColour(plot, style.CurveColour);
+  const double r =
+      NodeCurve(plot, results, v, std::max(m, style.ScaleFloor), xc, Wd, style.CurveThickness);
+
+  // The measured displacements of the step, in the same scale.
+  if (!overlay) return;
   const double D = results.WallBottom();
-  SetColour(plot, 15);
+  SetColour(plot, style.MeasuredColour);
   double px = xc + r * point(1).Value, py = 0;
   for (int k = 1; k <= measured.MaxPoints; ++k) {
     const MeasuredPoint p = point(k);

@@ -129,6 +129,26 @@ inline constexpr double kScreenPageWidth = 95.5;   // mm
 inline constexpr double kScreenPageHeight = 120;   // mm
 inline constexpr double kScreenWidthUnit = 0.8;    // Wd, world x
 
+// How the panels are drawn: the step screen's style by default (a black
+// picture); the back-analysis progress window draws the same panels on a
+// white picture with its own colours, thicknesses and displacement scale.
+struct PanelStyle {
+  int WallColour = -1;           // palette colour of the wall; -1: blue (0, 0, 255)
+  double WallThickness = 1;
+  int OtherLayerTopColour = 14;  // the first layer drawn is always colour 13
+  double LayerTopThickness = 1;
+  double FillThickness = 1;
+  int CurveColour = 11;          // the pressure and displacement curves
+  double CurveThickness = 1;
+  int MeasuredColour = 15;
+  // The back analysis's displacement scale: the measured points of the
+  // step count in the largest value, and the scale uses at least `ScaleFloor`.
+  bool MeasuredWidensScale = false;
+  double ScaleFloor = 0;
+};
+// The panels of the back-analysis progress window.
+PanelStyle BackPanelStyle();
+
 // The window texts, then the whole screen: cleared, frame, caption and the
 // four panels. `texts` may be null (nothing to fill).
 void DrawStepScreen(clsplot1& plot, StepScreenTexts* texts, const StepScreen& screen);
@@ -137,16 +157,17 @@ void DrawStepScreen(clsplot1& plot, StepScreenTexts* texts, const StepScreen& sc
 // centre xc; D is the wall bottom, V = 1.2 D the vertical size unit of the
 // symbols, Wd their width unit. Leaves the fore colour at colour 6.
 void DrawSectionPanel(clsplot1& plot, const SectionView& section, double D, double xc,
-                      double V, double Wd);
+                      double V, double Wd, const PanelStyle& style = {});
 
 // The four diagrams, each scaled to its own largest absolute value, with
 // title and maxima text in the fore colour in force and the curve in
 // colour 11.
 void DrawPressurePanel(clsplot1& plot, const StepResultsView& results,
-                       const std::string& forceLabel, double xc, double V, double Wd);
+                       const std::string& forceLabel, double xc, double V, double Wd,
+                       const PanelStyle& style = {});
 void DrawDisplacementPanel(clsplot1& plot, const StepResultsView& results,
                            const MeasuredOverlay& measured, double stepNumber, double xc,
-                           double V, double Wd);
+                           double V, double Wd, const PanelStyle& style = {});
 void DrawShearPanel(clsplot1& plot, const StepResultsView& results,
                     const std::string& forceLabel, double xc, double V, double Wd);
 void DrawMomentPanel(clsplot1& plot, const StepResultsView& results,

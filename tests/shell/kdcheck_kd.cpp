@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "main/editor/modelpage_plugin.h"
 #include "main/shell/mdikadon.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -35,6 +36,7 @@ int KdStart(const std::vector<std::string>& args) {
   }
   setenv("KADON_HOME", args[0].c_str(), 1);
   auto app = StartQt();
+  InstallModelPage();
   std::unique_ptr<mdiKadon> window(StartKd());
   std::printf("caption: ");
   PrintBracketed(window->windowTitle().toStdString());
@@ -59,6 +61,7 @@ int Gui(const std::vector<std::string>& args) {
     return 1;
   }
   auto app = StartQt();
+  InstallModelPage();
   std::unique_ptr<mdiKadon> window(StartKd());
   GuiDriver driver(*window, std::cout);
   return driver.RunScript(lines);

@@ -1,0 +1,224 @@
+#include "runner/back/screenpBack.h"
+
+#include <algorithm>
+
+#include "common/numtext.h"
+#include "runner/engine/iterate.h"
+#include "runner/input/runutil.h"
+
+namespace kadon {
+
+namespace {
+
+constexpr int16_t kRunCommandSkip = 7;
+constexpr int16_t kRunCommandRedraw = 8;
+constexpr double W = kBackPageWidth;
+constexpr double H = kBackPageHeight;
+
+void SetColour(clsplot1& plot, int n) { plot.ChangeColor(PaletteColour(n), 2); }
+
+void Yield(BackProgressWindow& window) {
+  if (window.Yield) window.Yield();
+}
+
+void Finished(BackProgressWindow& window, const char* picture) {
+  if (window.DrawingFinished) window.DrawingFinished(picture);
+}
+
+void SetTexts(BackProgressWindow& window, const BackStatus& texts) {
+  for (int which = 1; which <= 3; ++which) {
+    if (window.SetText) window.SetText(texts, which);
+    Yield(window);
+  }
+}
+
+// Frame, dividers, caption and the two panels of pctDisp.
+void DrawDispPicture(BackProgressWindow& window, const StepScreen& screen) {
+  clsplot1& plot = *window.Disp;
+  plot.Clear();
+  plot.pwindow(0, 0, 1, 1, 0, 0, 1, 1, 0);
+  SetColour(plot, 0);
+  plot.pbox(0, 0, W, H, 2);
+  plot.pline(0, 0.5 * H, 0.39 * W, 0.5 * H, 2);
+  plot.pline(0.59 * W, 0.5 * H, W, 0.5 * H, 2);
+  plot.pline(0.5 * W, 0, 0.5 * W, 0.47 * H, 2);
+  SetColour(plot, 0);
+  plot.ptext(StepCaption(screen.StepNumber), 0.42 * W, 0.49 * H, 8);
+  plot.pbox(0.39 * W, 0.47 * H, 0.59 * W, 0.5 * H, 2);
+
+  const double D = screen.Results.WallBottom();
+  if (!(D > 0)) return;  // a wall without depth has no panel window
+  const double V = 1.2 * D;
+  const double Wd = kScreenWidthUnit;
+  SetColour(plot, 0);
+  plot.pwindow(0, 0, W, 1, 0.08 * H, 0, 0.47 * H, -D, 0);
+  DrawBackSectionPanel(plot, screen.Section, D, 0.25, V, Wd);
+  Yield(window);
+  DrawBackPressurePanel(plot, screen.Results, screen.ForceLabel, 0.25, V, Wd);
+  Yield(window);
+  DrawBackSectionPanel(plot, screen.Section, D, 0.75, V, Wd);
+  Yield(window);
+  DrawBackDisplacementPanel(plot, screen.Results, screen.Measured, screen.StepNumber, 0.75, V,
+                            Wd);
+  Yield(window);
+}
+
+// Fresh axes, grid and labels of the history plot for `count` calls or
+// generations.
+void HistoryAxes(clsplot1& plot, double& xmax, double& ymax, int count, int labelColour) {
+  double a1 = 0, a2 = 20, low = 0;
+  AxisScale(a1, a2, low, ymax, 2);
+  a1 = 0;
+  a2 = 2.0 * std::max(100, count);
+  AxisScale(a1, a2, low, xmax, 5);
+  plot.Clear();
+  SetColour(plot, 0);
+  plot.pgrid(10, 0, 193, xmax, xmax / 5, xmax / 10, 31, 0, 3, ymax, ymax / 2, ymax / 4, 0,
+             PaletteColour(0), PaletteColour(0));
+  SetColour(plot, labelColour);
+  for (int i = 0; i <= 5; ++i) {
+    const double v = xmax * i / 5;
+    plot.pmovemmto(v, -3.5, 0, -3);
+    plot.ptext(FmtN(v, 4, 0), plot.LastX(), plot.LastY(), 8);
+  }
+  for (int i = 0; i <= 2; ++i) {
+    const double v = ymax * i / 2;
+    plot.pmovemmto(0, -10, v, -1);
+    plot.ptext(FmtN(v, 4, 1), plot.LastX(), plot.LastY(), 8);
+  }
+}
+
+void Chain(clsplot1& plot, const std::vector<float>& values, int last) {
+  for (int i = 2; i <= last; ++i) {
+    plot.pline(i - 1, values[static_cast<size_t>(i - 1)], i, values[static_cast<size_t>(i)], 1.5);
+  }
+}
+
+}  // namespace
+
+void DrawBackSectionPanel(clsplot1& plot, const SectionView& section, double D, double xc,
+                          double V, double Wd) {
+  DrawSectionPanel(plot, section, D, xc, V, Wd, BackPanelStyle());
+}
+
+void DrawBackPressurePanel(clsplot1& plot, const StepResultsView& results,
+                           const std::string& forceLabel, double xc, double V, double Wd) {
+  DrawPressurePanel(plot, results, forceLabel, xc, V, Wd, BackPanelStyle());
+}
+
+void DrawBackDisplacementPanel(clsplot1& plot, const StepResultsView& results,
+                               const MeasuredOverlay& measured, double stepNumber, double xc,
+                               double V, double Wd) {
+  DrawDisplacementPanel(plot, results, measured, stepNumber, xc, V, Wd, BackPanelStyle());
+}
+
+bool PlotObjectiveHistory(clsplot1& plot, ProgressPlotState& state, float objective,
+                          int iteration, int calls) {
+  const int k = calls;
+  if (k == state.DrawnCall) return false;
+  state.DrawnCall = k;
+  if (k < 1 || k > kHistoryCalls) return false;  // beyond the history: not recorded
+  bool redraw = false;
+  if (k == 1) {
+    redraw = true;
+    state.MarkedIteration = 0;
+  }
+  if (RunCommand() == kRunCommandRedraw) {
+    redraw = true;
+    RunCommand() = 0;
+  }
+  if (k > state.XMax) redraw = true;
+  const float v = std::min(objective, 20.0f);
+  state.History[static_cast<size_t>(k)] = v;
+
+  if (redraw) {
+    HistoryAxes(plot, state.XMax, state.YMax, k, 6);
+    SetColour(plot, 9);
+    Chain(plot, state.History, k);
+    SetColour(plot, 12);
+    for (int j = 1; j <= std::min(iteration - 1, kHistoryCalls); ++j) {
+      plot.ticmark(state.MarkerX[static_cast<size_t>(j)], state.MarkerY[static_cast<size_t>(j)],
+                   1.5, 0, 0.8);
+    }
+  }
+  plot.pwindow(10, 0, 193, state.XMax, 31, 0, 3, state.YMax, 0);
+  if (k == 1) return true;
+  SetColour(plot, 9);
+  plot.pline(k - 1, state.History[static_cast<size_t>(k - 1)], k, v, 1.5);
+  if (iteration > 1 && iteration != state.MarkedIteration) {
+    // The previous iteration ended at the call before.
+    const int j = iteration - 1;
+    if (j <= kHistoryCalls) {
+      state.MarkerX[static_cast<size_t>(j)] = k - 1;
+      state.MarkerY[static_cast<size_t>(j)] = state.History[static_cast<size_t>(k - 1)];
+      SetColour(plot, 12);
+      plot.ticmark(k - 1, state.History[static_cast<size_t>(k - 1)], 1.5, 0, 0.8);
+    }
+    state.MarkedIteration = iteration;
+  }
+  return true;
+}
+
+bool PlotGaHistory(clsplot1& plot, ProgressPlotState& state, const std::vector<double>& fit,
+                   int npop, int generation) {
+  const int g = generation;
+  if (g < 1 || g > kHistoryGenerations) return false;
+  bool redraw = g == 1;
+  if (RunCommand() == kRunCommandRedraw) {
+    redraw = true;
+    RunCommand() = 0;
+  }
+  if (g > state.GaXMax) redraw = true;
+  double least = 0, average = 0, greatest = 0;
+  int index = 0;
+  FitnessStats(fit, least, average, greatest, index, npop);
+  state.Best[static_cast<size_t>(g)] = static_cast<float>(std::min(least, 20.0));
+  state.Average[static_cast<size_t>(g)] = static_cast<float>(std::min(average, 20.0));
+  if (redraw) {
+    HistoryAxes(plot, state.GaXMax, state.GaYMax, g, 0);
+    SetColour(plot, 9);
+    Chain(plot, state.Best, g - 1);
+    SetColour(plot, 3);
+    Chain(plot, state.Average, g - 1);
+  }
+  plot.pwindow(10, 0, 193, state.GaXMax, 31, 0, 3, state.GaYMax, 0);
+  if (g == 1) return true;
+  SetColour(plot, 9);
+  plot.pline(g - 1, state.Best[static_cast<size_t>(g - 1)], g, state.Best[static_cast<size_t>(g)],
+             1.5);
+  SetColour(plot, 3);
+  plot.pline(g - 1, state.Average[static_cast<size_t>(g - 1)], g,
+             state.Average[static_cast<size_t>(g)], 1.5);
+  return true;
+}
+
+void DrawBackProgress(BackProgressWindow& window, ProgressPlotState& state,
+                      const StepScreen& screen, const BackStatus& texts, float objective,
+                      int iteration, int calls) {
+  SetTexts(window, texts);
+  const bool history =
+      window.Obj != nullptr && PlotObjectiveHistory(*window.Obj, state, objective, iteration, calls);
+  bool disp = false;
+  if (!(RunCommand() == kRunCommandSkip && iteration == state.DrawnIteration)) {
+    state.DrawnIteration = iteration;
+    if (window.Disp != nullptr) {
+      DrawDispPicture(window, screen);
+      disp = true;
+    }
+  }
+  if (history) Finished(window, "pctObj");
+  if (disp) Finished(window, "pctDisp");
+}
+
+void DrawBackProgressGa(BackProgressWindow& window, ProgressPlotState& state,
+                        const StepScreen& screen, const BackStatus& texts,
+                        const std::vector<double>& fit, int npop, int generation) {
+  SetTexts(window, texts);
+  const bool history =
+      window.Obj != nullptr && PlotGaHistory(*window.Obj, state, fit, npop, generation);
+  if (window.Disp != nullptr) DrawDispPicture(window, screen);
+  if (history) Finished(window, "pctObj");
+  if (window.Disp != nullptr) Finished(window, "pctDisp");
+}
+
+}  // namespace kadon

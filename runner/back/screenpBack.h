@@ -1,0 +1,96 @@
+// The drawings of the back-analysis progress window: the pressure and
+// displacement panels of the evaluation just run (picture pctDisp) and the
+// history of the objective over the evaluations of the group (picture
+// pctObj). Plain drawing through the plotting class, so that the same code
+// draws on the window's pictures and on the recording target of the tests.
+//
+// pctDisp: a page 118 mm wide and 192 mm high, of which the upper part
+// shows: a frame, dividers, the caption with the step number, and the
+// step screen's section view with the pressure curve (left) and with the
+// displacement curve and the measured points (right), on a white picture.
+//
+// pctObj: the plot area spans page x 10 to 193 mm and page y 31 mm (value 0)
+// up to 3 mm (value 20); the x axis runs to 2 x max(100, calls) rounded by
+// the axis scaling, so it is redrawn wider when the calls pass its end.
+// Objective values above 20 are drawn at 20.
+#ifndef KADON_RUNNER_BACK_SCREENPBACK_H
+#define KADON_RUNNER_BACK_SCREENPBACK_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/clsplot1.h"
+#include "runner/back/backstatus.h"
+#include "runner/output/screenp.h"
+
+namespace kadon {
+
+inline constexpr int kHistoryCalls = 2000;        // calls and markers of a group
+inline constexpr int kHistoryGenerations = 100000;
+
+// What the drawings keep for the whole run.
+struct ProgressPlotState {
+  // The optimizer.
+  int DrawnIteration = 0;   // iteration whose panels were drawn last
+  double XMax = 0;          // upper ends of the objective plot's axes
+  double YMax = 0;
+  int MarkedIteration = 0;  // iteration marked last
+  int DrawnCall = 0;        // call drawn last
+  std::vector<float> History = std::vector<float>(kHistoryCalls + 1, 0.0f);
+  std::vector<double> MarkerX = std::vector<double>(kHistoryCalls + 1, 0.0);
+  std::vector<double> MarkerY = std::vector<double>(kHistoryCalls + 1, 0.0);
+  // The genetic algorithm.
+  double GaXMax = 0;
+  double GaYMax = 0;
+  std::vector<float> Best = std::vector<float>(kHistoryGenerations + 1, 0.0f);
+  std::vector<float> Average = std::vector<float>(kHistoryGenerations + 1, 0.0f);
+};
+
+// The window's side of a progress drawing: the two plotting objects, the
+// three text boxes, the event loop, and the "drawing finished" of each
+// picture (for the snapshots). Empty functions are skipped.
+struct BackProgressWindow {
+  clsplot1* Disp = nullptr;  // pctDisp
+  clsplot1* Obj = nullptr;   // pctObj
+  std::function<void(const BackStatus& texts, int which)> SetText;  // 1 txtProj, 2 txtBack, 3 txtDesign
+  std::function<void()> Yield;
+  std::function<void(const std::string& picture)> DrawingFinished;
+};
+
+// The optimizer's progress drawing after a re-run step with a measurement
+// window: the texts, the objective history, and (unless skipping within an
+// iteration) pctDisp.
+void DrawBackProgress(BackProgressWindow& window, ProgressPlotState& state,
+                      const StepScreen& screen, const BackStatus& texts, float objective,
+                      int iteration, int calls);
+// The genetic algorithm's: pctDisp at every call.
+void DrawBackProgressGa(BackProgressWindow& window, ProgressPlotState& state,
+                        const StepScreen& screen, const BackStatus& texts,
+                        const std::vector<double>& fit, int npop, int generation);
+
+// The objective history; false when nothing was drawn (a call counter drawn
+// before, or one beyond the history).
+bool PlotObjectiveHistory(clsplot1& plot, ProgressPlotState& state, float objective,
+                          int iteration, int calls);
+// The best and average objective of each generation; false when nothing
+// was drawn.
+bool PlotGaHistory(clsplot1& plot, ProgressPlotState& state, const std::vector<double>& fit,
+                   int npop, int generation);
+
+// The step screen's panels in the progress window's style.
+void DrawBackSectionPanel(clsplot1& plot, const SectionView& section, double D, double xc,
+                          double V, double Wd);
+void DrawBackPressurePanel(clsplot1& plot, const StepResultsView& results,
+                           const std::string& forceLabel, double xc, double V, double Wd);
+void DrawBackDisplacementPanel(clsplot1& plot, const StepResultsView& results,
+                               const MeasuredOverlay& measured, double stepNumber, double xc,
+                               double V, double Wd);
+
+// The pctDisp page.
+inline constexpr double kBackPageWidth = 118;   // mm
+inline constexpr double kBackPageHeight = 192;  // mm
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_BACK_SCREENPBACK_H

@@ -1,0 +1,111 @@
+// The viewer's costs: preparing a 999-node, 80-step graphic result file and
+// showing a step (on the recording target), and the processor time of an
+// idle viewer waiting for a button (the counter cpu_per_waiting_second
+// should be near 0).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/recordingtarget.h"
+#include "platform/core/files.h"
+#include "platform/qt/qtplatform.h"
+#include "viewer/stepviewer.h"
+
+namespace kadon {
+namespace {
+
+// A view that draws on the recording target and shows nothing.
+class RecordingView : public StepView {
+ public:
+  RecordingView() { plot_.pinitialize(0, 0, 2, 2.133, 2, &target_); }
+  void SetFileText(const std::string&) override {}
+  void SetProjectText(const std::string&) override {}
+  void SetStepNoText(const std::string&) override {}
+  void SetStepNameText(const std::string&) override {}
+  void ShowStepWindow() override {}
+  void SetIterationTexts(const std::string&, const std::string&) override {}
+  void SetMessageText(const std::string&) override {}
+  void SetNavigation(bool, bool, bool, bool) override {}
+  clsplot1& Plot() override { return plot_; }
+  void DrawingFinished() override { target_.ClearLog(); }
+
+ private:
+  RecordingTarget target_;
+  clsplot1 plot_;
+};
+
+// <folder>/big.dat and big.kd2: 999 nodes, 3 struts, 80 steps.
+std::string WriteBigModel(const std::string& folder) {
+  const int nodes = 999;
+  const int steps = 80;
+  std::ofstream(folder + "/big.dat", std::ios::binary) << "UNIT SI\r\nPROFILE 1 10 1 1\r\n";
+  std::ofstream kd2(folder + "/big.kd2", std::ios::binary);
+  kd2 << "BIG WALL\r\n 49.9 \r\n   2 999   3   0   0   0\r\n 1   0 \r\n 2   10 \r\n";
+  for (int i = 1; i <= nodes; ++i) kd2 << " " << i << "   " << 0.05 * (i - 1) << "   1 \r\n";
+  for (int i = 1; i <= 3; ++i) kd2 << " " << i << "   " << 2 * i << " \r\n";
+  for (int s = 1; s <= steps; ++s) {
+    kd2 << "STEP   " << s << " \r\nEXCAVATION " << s << "\r\n " << 0.5 * s
+        << "   5   6   0  -1 \r\n";
+    for (int i = 1; i <= nodes; ++i)
+      kd2 << " " << i << "   " << 1e-5 * i * s << "   " << 0.01 * i << " \r\n";
+    for (int i = 1; i < nodes; ++i)
+      kd2 << "   " << i << "   " << 0.1 * i << "   " << 0.1 * i + 0.05 << "   " << 0.2 * i << "   "
+          << 0.2 * i + 0.1 << "\r\n";
+    for (int i = 1; i <= 3; ++i) kd2 << "   " << i << "    " << 10 * i << ".500\r\n";
+    kd2 << "   3    .005\r\n\r\n";
+  }
+  kd2 << "STEP   -1000\r\n";
+  return folder + "/big.dat";
+}
+
+void BM_PrepareAndShowStep999Nodes80Steps(benchmark::State& state) {
+  const std::string folder = MakeTempFile("", "kdvbench");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directories(folder);
+  ViewerStart start;
+  start.DataFilePath = WriteBigModel(folder);
+  Measurements measurements;
+  RecordingView view;
+  for (auto _ : state) {
+    StepViewer viewer(view, start, measurements, 83);
+    std::string failure;
+    if (!viewer.Prepare(failure) || !viewer.Begin(failure)) state.SkipWithError(failure.c_str());
+    benchmark::DoNotOptimize(viewer.CurrentStep());
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PrepareAndShowStep999Nodes80Steps)->Unit(benchmark::kMillisecond);
+
+void BM_IdleViewerCpuTime(benchmark::State& state) {
+  unsetenv("KADON_UNATTENDED");
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "kdv_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+  InitQtPlatform("kdv_bench");
+  const double wait = 0.5;
+  double cpu = 0;
+  static int16_t command = 0;
+  for (auto _ : state) {
+    command = 0;
+    QTimer::singleShot(static_cast<int>(wait * 1000), [] { command = kViewNext; });
+    const std::clock_t start = std::clock();
+    WaitForViewerCommand(command, false);
+    cpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  state.counters["cpu_per_waiting_second"] = cpu / (wait * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_IdleViewerCpuTime)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kadon
+
+BENCHMARK_MAIN();
