@@ -34,6 +34,9 @@ std::string FmtN(long long value, int nInt, int nDec);
 // A text gives its leading number (LeadingNumber).
 std::string FmtN(std::string_view text, int nInt, int nDec);
 std::string FmtN(const char* text, int nInt, int nDec);
+// The short name of FmtN that the listing writers use in their long rows.
+// A number of any kind is widened to a double, which FmtN does as well.
+inline std::string F(double value, int nInt, int nDec) { return FmtN(value, nInt, nDec); }
 
 // The plain number text of the model and configuration files (BASIC Str):
 // a sign slot (blank or "-"), 7 significant digits for a single and 15 for a

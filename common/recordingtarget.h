@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-#include "common/drawtarget.h"
+#include "platform/core/drawtarget.h"
 
 namespace kadon {
 

@@ -288,25 +288,36 @@ double Merit(const RunState& s, double f, const std::vector<double>& g) {
   return std::isfinite(v) ? v : kInf;
 }
 
+// The Gram matrix of the scaled constraint gradients of `rows` (k x k, row
+// by row), its diagonal raised by 1e-10 of its trace so that rows that are
+// nearly dependent still solve; `trace` gets the trace before the raise.
+std::vector<double> RowGram(const RunState& s, int n, const std::vector<int>& rows,
+                            double& trace) {
+  const int k = static_cast<int>(rows.size());
+  std::vector<double> m(static_cast<size_t>(k) * k, 0.0);
+  trace = 0;
+  for (int a = 0; a < k; ++a) {
+    for (int b = 0; b < k; ++b) {
+      double sum = 0;
+      for (int i = 0; i < n; ++i) sum += Ny(s, n, rows[a], i) * Ny(s, n, rows[b], i);
+      m[static_cast<size_t>(a) * k + b] = sum;
+    }
+    trace += m[static_cast<size_t>(a) * k + a];
+  }
+  for (int a = 0; a < k; ++a) m[static_cast<size_t>(a) * k + a] += 1e-10 * trace;
+  return m;
+}
+
 // Moves the trial just evaluated back onto the constraints in v: the least
 // change (in scaled units) that zeroes their linearisation, with the
 // gradients at x, into ctx.trial. False when no such move changes the design.
 bool Correct(RunState& s, Context& ctx, const std::vector<int>& v) {
   const int n = ctx.n;
   const int k = static_cast<int>(v.size());
-  std::vector<double> m(static_cast<size_t>(k) * k, 0.0), r(k);
   double trace = 0;
-  for (int a = 0; a < k; ++a) {
-    for (int b = 0; b < k; ++b) {
-      double sum = 0;
-      for (int i = 0; i < n; ++i) sum += Ny(s, n, v[a], i) * Ny(s, n, v[b], i);
-      m[static_cast<size_t>(a) * k + b] = sum;
-    }
-    trace += m[static_cast<size_t>(a) * k + a];
-    r[a] = ctx.gNow[v[a]];
-  }
+  std::vector<double> m = RowGram(s, n, v, trace), r(k);
+  for (int a = 0; a < k; ++a) r[a] = ctx.gNow[v[a]];
   if (!(trace > 0)) return false;
-  for (int a = 0; a < k; ++a) m[static_cast<size_t>(a) * k + a] += 1e-10 * trace;
   if (!SolveLinear(m, r, k)) return false;
   ctx.trial.resize(n);
   for (int i = 0; i < n; ++i) {
@@ -436,18 +447,11 @@ void LeastSquaresMultipliers(RunState& s, const Context& ctx) {
   std::fill(s.lam.begin(), s.lam.end(), 0.0);
   const int k = static_cast<int>(rows.size());
   if (k == 0) return;
-  std::vector<double> m(static_cast<size_t>(k) * k, 0.0), r(k, 0.0);
   double trace = 0;
+  std::vector<double> m = RowGram(s, n, rows, trace), r(k, 0.0);
   for (int a = 0; a < k; ++a) {
-    for (int b = 0; b < k; ++b) {
-      double sum = 0;
-      for (int i = 0; i < n; ++i) sum += Ny(s, n, rows[a], i) * Ny(s, n, rows[b], i);
-      m[static_cast<size_t>(a) * k + b] = sum;
-    }
-    trace += m[static_cast<size_t>(a) * k + a];
     for (int i = 0; i < n; ++i) r[a] -= Ny(s, n, rows[a], i) * Gy(s, i);
   }
-  for (int a = 0; a < k; ++a) m[static_cast<size_t>(a) * k + a] += 1e-10 * trace;
   if (!(trace > 0) || !SolveLinear(m, r, k)) return;
   for (int a = 0; a < k; ++a) {
     s.lam[rows[a]] = std::max(0.0, r[a]);
@@ -661,18 +665,11 @@ std::vector<double> Tangential(const RunState& s, const Context& ctx, const std:
   const int n = ctx.n;
   const int k = static_cast<int>(rows.size());
   if (k == 0) return v;
-  std::vector<double> m(static_cast<size_t>(k) * k, 0.0), r(k, 0.0);
   double trace = 0;
+  std::vector<double> m = RowGram(s, n, rows, trace), r(k, 0.0);
   for (int a = 0; a < k; ++a) {
-    for (int b = 0; b < k; ++b) {
-      double sum = 0;
-      for (int i = 0; i < n; ++i) sum += Ny(s, n, rows[a], i) * Ny(s, n, rows[b], i);
-      m[static_cast<size_t>(a) * k + b] = sum;
-    }
-    trace += m[static_cast<size_t>(a) * k + a];
     for (int i = 0; i < n; ++i) r[a] += Ny(s, n, rows[a], i) * v[i];
   }
-  for (int a = 0; a < k; ++a) m[static_cast<size_t>(a) * k + a] += 1e-10 * trace;
   if (!(trace > 0) || !SolveLinear(m, r, k)) return v;
   for (int i = 0; i < n; ++i) {
     for (int a = 0; a < k; ++a) v[i] -= Ny(s, n, rows[a], i) * r[a];

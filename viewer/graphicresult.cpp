@@ -4,7 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

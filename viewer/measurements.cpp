@@ -6,7 +6,7 @@
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

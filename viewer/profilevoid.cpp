@@ -4,7 +4,7 @@
 
 #include "common/genSub.h"
 #include "platform/core/textfile.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

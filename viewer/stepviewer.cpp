@@ -4,7 +4,7 @@
 #include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

@@ -20,7 +20,7 @@
 
 #include "common/clsplot1.h"
 #include "common/genSub.h"
-#include "runner/engine/noderecords.h"
+#include "runner/state/noderecords.h"
 #include "runner/output/screenp.h"
 #include "viewer/graphicresult.h"
 #include "viewer/measurements.h"

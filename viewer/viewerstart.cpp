@@ -3,7 +3,7 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

@@ -1,5 +1,6 @@
 // The model page's row commands, the storing of the lists into the model
 // tables in depth order, and saving.
+// Declared in main/editor/frmeModel.h.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>

@@ -66,7 +66,8 @@ std::string Keyword(const char* keyword, int row) {
   return row == 1 ? k : std::string(k.size(), ' ');
 }
 
-void WriteModelSection(std::vector<std::string>& out) {
+// The project line and the lines of the model section kept as read.
+void WriteProjectLines(std::vector<std::string>& out) {
   out.push_back("PROJECT    " + ProjectData.name);
   out.emplace_back();
 
@@ -74,7 +75,10 @@ void WriteModelSection(std::vector<std::string>& out) {
     out.insert(out.end(), KeptModelLines.begin(), KeptModelLines.end());
     out.emplace_back();
   }
+}
 
+// The SOIL table: a line of number and name, a line of values.
+void WriteSoilLines(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.soils && i <= kSoilCapacity; ++i) {
     const SoilRecord& s = SoilData[i];
     out.push_back(FixedLine(Keyword("SOIL", i)).Blanks(2).Int(s.number).Blanks(2).Text(s.name).str());
@@ -90,7 +94,10 @@ void WriteModelSection(std::vector<std::string>& out) {
                       .str());
   }
   out.emplace_back();
+}
 
+// The PROFILE table.
+void WriteProfileLines(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
     const ProfileRecord& p = ProfileData[i];
     out.push_back(FixedLine(Keyword("PROFILE", i))
@@ -101,7 +108,10 @@ void WriteModelSection(std::vector<std::string>& out) {
                       .str());
   }
   out.emplace_back();
+}
 
+// The VWALL table of the wall sections.
+void WriteVWallLines(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.vwalls && i <= kVWallCapacity; ++i) {
     const VWallRecord& v = VWallData[i];
     out.push_back(FixedLine(Keyword("VWALL", i))
@@ -117,7 +127,10 @@ void WriteModelSection(std::vector<std::string>& out) {
                       .str());
   }
   out.emplace_back();
+}
 
+// The STRUT table.
+void WriteStrutLines(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.struts && i <= kStrutCapacity; ++i) {
     const StrutRecord& s = StrutData[i];
     out.push_back(FixedLine(Keyword("STRUT", i))
@@ -133,7 +146,10 @@ void WriteModelSection(std::vector<std::string>& out) {
                       .str());
   }
   out.emplace_back();
+}
 
+// The ANCHOR table.
+void WriteAnchorLines(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.anchors && i <= kAnchorCapacity; ++i) {
     const AnchorRecord& a = AnchorData[i];
     out.push_back(FixedLine(Keyword("ANCHOR", i))
@@ -149,7 +165,10 @@ void WriteModelSection(std::vector<std::string>& out) {
                       .str());
   }
   out.emplace_back();
+}
 
+// The SLAB table.
+void WriteSlabLines(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.slabs && i <= kSlabCapacity; ++i) {
     const SlabRecord& s = SlabData[i];
     out.push_back(FixedLine(Keyword("SLAB", i))
@@ -161,7 +180,10 @@ void WriteModelSection(std::vector<std::string>& out) {
                       .str());
   }
   out.emplace_back();
+}
 
+// The WALL table of the inner walls.
+void WriteInnerWallLines(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.innerWalls && i <= kInnerWallCapacity; ++i) {
     const InnerWallRecord& w = WallData[i];
     out.push_back(FixedLine(Keyword("WALL", i))
@@ -173,7 +195,10 @@ void WriteModelSection(std::vector<std::string>& out) {
                       .str());
   }
   out.emplace_back();
+}
 
+// The single values of the model: division, solution, output and the print points.
+void WriteSingleValueLines(std::vector<std::string>& out) {
   out.push_back(FixedLine("Division").At(12).Single(ProjectData.division).str());
   out.push_back(FixedLine("Solution").At(12).Int(ProjectData.solution).str());
   out.push_back(FixedLine("Output").At(12).Int(ProjectData.output).str());
@@ -185,6 +210,19 @@ void WriteModelSection(std::vector<std::string>& out) {
     out.push_back(FixedLine("Point Minus").At(17).Text(ProjectData.pointsMinus).str());
   }
   out.emplace_back();
+}
+
+// The model section, table by table in the order the reader expects.
+void WriteModelSection(std::vector<std::string>& out) {
+  WriteProjectLines(out);
+  WriteSoilLines(out);
+  WriteProfileLines(out);
+  WriteVWallLines(out);
+  WriteStrutLines(out);
+  WriteAnchorLines(out);
+  WriteSlabLines(out);
+  WriteInnerWallLines(out);
+  WriteSingleValueLines(out);
 }
 
 void WriteStepSection(std::vector<std::string>& out) {

@@ -1,5 +1,6 @@
 // The built-in default member library, written as kadon.mtl when the
 // program folder has none.
+// Declared in main/model/memberlib.h.
 //
 // The section properties are worked out here from the dimensions and the
 // published product tables named beside each group, then printed as those

@@ -1,5 +1,6 @@
 // The design block of the analysis input file, where the outside design
 // program finds the design data.
+// Declared in main/model/datlines.h.
 //
 // Layout: "DESIGN", an empty line, then one block per member, each followed
 // by an empty line. Every value of a line is preceded by 4 blanks; numbers

@@ -1,4 +1,5 @@
 // The help texts of the model page's fields, in the order they are compared.
+// Declared in main/shell/fieldprocs.h.
 #include "main/shell/fieldprocs.h"
 
 #include <initializer_list>

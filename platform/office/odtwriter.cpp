@@ -1,6 +1,7 @@
 // The document as OpenDocument text: content.xml, styles.xml and the
 // manifest written here, packed with libzip ("mimetype" first and stored,
 // as the format asks), through a temporary file renamed over the target.
+// Declared in platform/office/wordproc.h.
 #include <zip.h>
 
 #include <QByteArray>

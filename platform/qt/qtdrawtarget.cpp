@@ -16,7 +16,6 @@
 #include <map>
 #include <vector>
 
-#include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 
@@ -110,7 +109,8 @@ QtDrawTarget::QtDrawTarget() = default;
 QtDrawTarget::~QtDrawTarget() = default;
 
 void QtDrawTarget::SetDrawWidth(double pixels) {
-  double w = CIntValue(pixels);
+  // Whole pixels, half to even as the platform's own rounding does.
+  double w = std::nearbyint(pixels);
   if (!(w >= 1)) w = 1;
   if (w > 32767) w = 32767;
   drawWidth_ = static_cast<int>(w);

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "common/drawtarget.h"
+#include "platform/core/drawtarget.h"
 
 namespace kadon {
 

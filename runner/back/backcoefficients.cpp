@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "common/genSub.h"
-#include "runner/engine/nodesoils.h"
+#include "runner/state/nodesoils.h"
 
 namespace kadon {
 

@@ -12,7 +12,7 @@
 #define KADON_RUNNER_BACK_BACKCOEFFICIENTS_H
 
 #include "runner/back/paramtables.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

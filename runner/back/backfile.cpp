@@ -7,7 +7,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/input/prepare.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "runner/back/backtables.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -2,7 +2,7 @@
 
 #include "common/genSub.h"
 #include "runner/back/groups.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
 
 namespace kadon {

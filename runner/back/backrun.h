@@ -16,7 +16,7 @@
 #include "runner/back/paramtables.h"
 #include "runner/back/snapshot.h"
 #include "runner/back/steppass.h"
-#include "runner/output/runanalysis.h"
+#include "runner/run/runanalysis.h"
 
 namespace kadon {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "runner/engine/nodesoils.h"
+#include "runner/state/nodesoils.h"
 #include "runner/engine/pressures.h"
 
 namespace kadon {

@@ -18,7 +18,7 @@
 #ifndef KADON_RUNNER_BACK_FITTEDPRESSURES_H
 #define KADON_RUNNER_BACK_FITTEDPRESSURES_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/genSub.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

@@ -11,7 +11,7 @@
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "runner/back/paramtables.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -9,7 +9,7 @@
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
 #include "runner/engine/iterate.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

@@ -25,7 +25,7 @@
 #include "platform/core/textfile.h"
 #include "runner/back/groups.h"
 #include "runner/back/paramtables.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

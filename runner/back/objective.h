@@ -22,7 +22,7 @@
 #include "runner/back/backtables.h"
 #include "runner/back/minlobridge.h"
 #include "runner/back/paramtables.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -6,7 +6,7 @@
 #include "common/numtext.h"
 #include "runner/back/groups.h"
 #include "runner/input/prepare.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

@@ -19,7 +19,7 @@
 #include <cstddef>
 
 #include "platform/core/textfile.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

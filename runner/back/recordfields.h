@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "runner/engine/noderecords.h"
-#include "runner/input/modelrecords.h"
-#include "runner/input/pressurerecords.h"
+#include "runner/state/noderecords.h"
+#include "runner/state/modelrecords.h"
+#include "runner/state/pressurerecords.h"
 
 namespace kadon {
 

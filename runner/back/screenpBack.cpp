@@ -4,7 +4,8 @@
 
 #include "common/numtext.h"
 #include "runner/engine/iterate.h"
-#include "runner/input/runutil.h"
+#include "runner/run/runanalysis.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -219,6 +220,31 @@ void DrawBackProgressGa(BackProgressWindow& window, ProgressPlotState& state,
   if (window.Disp != nullptr) DrawDispPicture(window, screen);
   if (history) Finished(window, "pctObj");
   if (window.Disp != nullptr) Finished(window, "pctDisp");
+}
+
+void ShowBackProgress(BackProgress& progress, const RunContext& run, const MinloArgs& args,
+                      const LayerParamTable& layers, const SupportParamTable& supports,
+                      const MeasuredDisplacementTable& displacements,
+                      const MeasuredLoadTable& loads, int group, const GroupSearch& search) {
+  if (progress.Window == nullptr) return;
+  BackStatus texts;
+  BackStatusTexts({run, args, layers, supports, loads, group, search.Iteration, search.Calls},
+                  texts);
+  DrawBackProgress(*progress.Window, progress.Plot, StepScreenOfRun(run, &displacements), texts,
+                   args.OBJ, search.Iteration, search.Calls);
+}
+
+void ShowBackProgressGa(BackProgress& progress, const RunContext& run, const MinloArgs& args,
+                        const LayerParamTable& layers, const SupportParamTable& supports,
+                        const MeasuredDisplacementTable& displacements,
+                        const MeasuredLoadTable& loads, int group, int generation, int evalCount,
+                        const std::vector<double>& fit, int npop) {
+  if (progress.Window == nullptr) return;
+  BackStatus texts;
+  BackStatusTextsGa({run, args, layers, supports, loads, group, generation, evalCount}, fit, npop,
+                    texts);
+  DrawBackProgressGa(*progress.Window, progress.Plot, StepScreenOfRun(run, &displacements), texts,
+                     fit, npop, generation);
 }
 
 }  // namespace kadon

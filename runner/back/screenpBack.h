@@ -22,6 +22,7 @@
 
 #include "common/clsplot1.h"
 #include "runner/back/backstatus.h"
+#include "runner/back/minlobridge.h"
 #include "runner/output/screenp.h"
 
 namespace kadon {
@@ -86,6 +87,29 @@ void DrawBackPressurePanel(clsplot1& plot, const StepResultsView& results,
 void DrawBackDisplacementPanel(clsplot1& plot, const StepResultsView& results,
                                const MeasuredOverlay& measured, double stepNumber, double xc,
                                double V, double Wd);
+
+// What a driver holds for the progress window: the window's side (null
+// when nothing is shown, as in the tests and the harness) and the plots'
+// state for the whole run.
+struct BackProgress {
+  BackProgressWindow* Window = nullptr;
+  ProgressPlotState Plot;
+};
+
+// The optimizer driver's progress after EvalObjective of a re-run step with
+// a measurement window: the status texts of the run's current step, then
+// the drawing (the search count is the iteration counter, the evaluation
+// count the call counter).
+void ShowBackProgress(BackProgress& progress, const RunContext& run, const MinloArgs& args,
+                      const LayerParamTable& layers, const SupportParamTable& supports,
+                      const MeasuredDisplacementTable& displacements,
+                      const MeasuredLoadTable& loads, int group, const GroupSearch& search);
+// The genetic-algorithm driver's, with the generation and evaluation counts.
+void ShowBackProgressGa(BackProgress& progress, const RunContext& run, const MinloArgs& args,
+                        const LayerParamTable& layers, const SupportParamTable& supports,
+                        const MeasuredDisplacementTable& displacements,
+                        const MeasuredLoadTable& loads, int group, int generation, int evalCount,
+                        const std::vector<double>& fit, int npop);
 
 // The pctDisp page.
 inline constexpr double kBackPageWidth = 118;   // mm

@@ -7,7 +7,7 @@
 #include "common/genSub.h"
 #include "platform/core/textfile.h"
 #include "runner/back/recordfields.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "runner/back/paramtables.h"
-#include "runner/input/runcontext.h"
-#include "runner/output/runanalysis.h"
+#include "runner/state/runcontext.h"
+#include "runner/run/runanalysis.h"
 
 namespace kadon {
 

@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "runner/back/paramtables.h"
-#include "runner/output/runanalysis.h"
+#include "runner/run/runanalysis.h"
 
 namespace kadon {
 

@@ -4,7 +4,7 @@
 
 #include "common/numtext.h"
 #include "runner/engine/frame.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -12,9 +12,6 @@ namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-std::string F(int v, int a, int b) { return FmtN(v, a, b); }
-std::string F(float v, int a, int b) { return FmtN(v, a, b); }
-std::string F(double v, int a, int b) { return FmtN(v, a, b); }
 std::string X(float v) { return FormatExp(v, 1, 6); }
 std::string X(double v) { return FormatExp(v, 1, 6); }
 

@@ -15,7 +15,7 @@
 #include "platform/core/textfile.h"
 #include "runner/engine/band.h"
 #include "runner/engine/element.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -19,7 +19,7 @@
 
 #include "runner/engine/band.h"
 #include "runner/engine/element.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -6,26 +6,13 @@
 #include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "runner/engine/convergence.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
-
-namespace {
-
-std::function<void(const std::string&, const std::string&)>& IterationDisplay() {
-  static std::function<void(const std::string&, const std::string&)> show;
-  return show;
-}
-
-}  // namespace
 
 int16_t& RunCommand() {
   static int16_t command = 0;
   return command;
-}
-
-void SetIterationDisplay(std::function<void(const std::string&, const std::string&)> show) {
-  IterationDisplay() = std::move(show);
 }
 
 void WaitWhilePaused() {
@@ -53,7 +40,7 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
   SetRefillSprings(ctx);
   for (;;) {
     const int iteration = convergence.BeginIteration();
-    if (IterationDisplay()) IterationDisplay()(CStr(iteration), CStr(convergence.Error()));
+    if (ctx.Hooks.ShowIteration) ctx.Hooks.ShowIteration(CStr(iteration), CStr(convergence.Error()));
     ProcessPendingEvents();
     WaitWhilePaused();
 

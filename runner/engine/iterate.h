@@ -16,12 +16,10 @@
 #define KADON_RUNNER_ENGINE_ITERATE_H
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 #include "runner/engine/frame.h"
 #include "runner/engine/soilupdate.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 
@@ -32,10 +30,6 @@ int16_t& RunCommand();
 inline constexpr int16_t kRunCommandPause = 3;
 inline constexpr int16_t kRunCommandContinue = 4;
 inline constexpr int16_t kRunCommandEnd = 5;
-
-// The run window's display of the iteration number and error (plain number
-// texts); empty when no window follows the run.
-void SetIterationDisplay(std::function<void(const std::string& iteration, const std::string& error)> show);
 
 // While RunCommand is 3, waits for window events without spinning; on 5
 // ends the program at once (the run files flushed and closed first); any

@@ -4,8 +4,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/engine/nodesoils.h"
-#include "runner/input/listing.h"
+#include "runner/state/nodesoils.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

@@ -16,7 +16,7 @@
 #ifndef KADON_RUNNER_ENGINE_PRESSURES_H
 #define KADON_RUNNER_ENGINE_PRESSURES_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

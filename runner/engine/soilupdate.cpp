@@ -5,7 +5,7 @@
 #include "common/numtext.h"
 #include "runner/engine/hinges.h"
 #include "runner/engine/springs.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

@@ -6,7 +6,7 @@
 #define KADON_RUNNER_ENGINE_SOILUPDATE_H
 
 #include "platform/core/textfile.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

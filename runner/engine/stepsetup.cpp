@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "common/numtext.h"
-#include "runner/engine/nodesoils.h"
+#include "runner/state/nodesoils.h"
 #include "runner/engine/pressures.h"
 
 namespace kadon {

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

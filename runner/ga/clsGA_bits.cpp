@@ -1,4 +1,5 @@
 // clsGA: the bit-string methods SimpleGA and MicroGA and their operators.
+// Declared in runner/ga/clsGA.h.
 //
 // An individual is a string of bytes 1..R (R = Clen rounded half to even).
 // The variables are packed from position 1 without gaps, lowest weight

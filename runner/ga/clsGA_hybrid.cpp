@@ -1,4 +1,5 @@
 // clsGA: the real-coded method HybridGA and its operators.
+// Declared in runner/ga/clsGA.h.
 //
 // Individuals are vectors of design values. One generation moves every
 // individual towards the best (selection), blends pairs (crossover), pushes

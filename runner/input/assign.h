@@ -3,7 +3,7 @@
 #ifndef KADON_RUNNER_INPUT_ASSIGN_H
 #define KADON_RUNNER_INPUT_ASSIGN_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

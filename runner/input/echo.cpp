@@ -5,13 +5,11 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 
 namespace {
-
-std::string F(double value, int nInt, int nDec) { return FmtN(value, nInt, nDec); }
 
 // The echo's writer: its own line count (advanced by fixed amounts, not by
 // the lines written) decides the page breaks. A line may be built from
@@ -47,13 +45,8 @@ private:
 
 std::string PointEntry(int k, float depth) { return "   (" + F(k, 3, 0) + ") " + F(depth, 3, 2); }
 
-}  // namespace
-
-void EchoModelData(RunContext& ctx) {
-  EchoWriter e(ctx);
-  const ModelCounts& n = ctx.Counts;
-  const std::string u = ForceUnitLabel(ctx);
-
+// The unit system, after the form feed that opens the echo.
+void EchoUnit(EchoWriter& e, const RunContext& ctx) {
   e.Line("\f");
   e.Add(3);
   e.Line();
@@ -61,6 +54,11 @@ void EchoModelData(RunContext& ctx) {
   e.Line();
   e.Add(6);
   e.Line();
+}
+
+// The soil properties, top and bottom of each soil.
+void EchoSoils(EchoWriter& e, const RunContext& ctx, const std::string& u) {
+  const ModelCounts& n = ctx.Counts;
   e.Line(">> SOIL PROPERTY DATA <<");
   e.Line(" Soil      rt     rsub       C       Phi        Ks");
   e.Line("  No.   " + u + "/m3) " + u + "/m3)  " + u + "/m2)    (deg)    " + u + "/m3)");
@@ -77,7 +75,11 @@ void EchoModelData(RunContext& ctx) {
            F(s.KsBot, 10, 1));
     e.Add(4);
   }
+}
 
+// The profile layers and the soils on either side.
+void EchoProfile(EchoWriter& e, const RunContext& ctx) {
+  const ModelCounts& n = ctx.Counts;
   e.Line();
   e.Line(">> PROFILE OF SOIL STRATA <<");
   e.Line(" Profile      Top     Bottom     Active     Passive");
@@ -91,7 +93,11 @@ void EchoModelData(RunContext& ctx) {
     e.Add(1);
   }
   e.Break();
+}
 
+// The vertical wall sections, as written and per metre, and their notes.
+void EchoWallSections(EchoWriter& e, const RunContext& ctx, const std::string& u) {
+  const ModelCounts& n = ctx.Counts;
   e.Line();
   e.Line(">> VERTICAL WALL DATA <<");
   e.Line(std::string(62, ' ') + "*1      *2       *3  ");
@@ -123,7 +129,11 @@ void EchoModelData(RunContext& ctx) {
   e.Line("        moment exeeds Myield, beam inertia is changed as plastic hinge to ");
   e.Line("        carry only Myield");
   e.Add(6);
+}
 
+// The struts, when the model has any.
+void EchoStruts(EchoWriter& e, const RunContext& ctx, const std::string& u) {
+  const ModelCounts& n = ctx.Counts;
   if (n.StrutCount >= 1) {
     e.CountedLine();
     e.CountedLine(">> STRUT DATA <<");
@@ -149,7 +159,11 @@ void EchoModelData(RunContext& ctx) {
     e.CountedLine();
     e.Break();
   }
+}
 
+// The anchors, when the model has any.
+void EchoAnchors(EchoWriter& e, const RunContext& ctx, const std::string& u) {
+  const ModelCounts& n = ctx.Counts;
   if (n.AnchorCount >= 1) {
     e.CountedLine();
     e.CountedLine(">> ANCHOR DATA <<");
@@ -174,7 +188,11 @@ void EchoModelData(RunContext& ctx) {
     e.CountedLine("Note 1) Dini is ininitial displacement of anchor ");
     e.CountedLine();
   }
+}
 
+// The slabs, when the model has any.
+void EchoSlabs(EchoWriter& e, const RunContext& ctx) {
+  const ModelCounts& n = ctx.Counts;
   if (n.SlabCount >= 1) {
     e.CountedLine();
     e.CountedLine(">> SLAB DATA <<");
@@ -187,7 +205,11 @@ void EchoModelData(RunContext& ctx) {
     }
     e.CountedLine();
   }
+}
 
+// The inner walls, when the model has any.
+void EchoInnerWalls(EchoWriter& e, const RunContext& ctx) {
+  const ModelCounts& n = ctx.Counts;
   if (n.InnerWallCount >= 1) {
     e.CountedLine();
     e.CountedLine(">> WALL DATA <<");
@@ -202,7 +224,10 @@ void EchoModelData(RunContext& ctx) {
     e.CountedLine();
     e.Break();
   }
+}
 
+// The single values: the smallest soil spring and the refill behind an inner wall.
+void EchoSingleValues(EchoWriter& e, const RunContext& ctx) {
   e.Add(3);
   e.Line();
   e.Line(">> Minimum Soil Spring Constant  = " + F(ctx.MinSoilSpring, 4, 2));
@@ -213,6 +238,11 @@ void EchoModelData(RunContext& ctx) {
   e.Line(">> Gap of Refill Soil  = " + F(ctx.RefillGap, 3, 3));
   e.Line();
   e.Break();
+}
+
+// How the nodes were generated and the depth of every node, five to a line.
+void EchoDivisionPoints(EchoWriter& e, const RunContext& ctx) {
+  const ModelCounts& n = ctx.Counts;
   auto lineThenBreak = [&](const std::string& text) {
     e.Line(text);
     e.Add(1);
@@ -246,7 +276,11 @@ void EchoModelData(RunContext& ctx) {
   e.Line(">> PRINT OUT POINTS <<");
   e.Add(1);
   e.Break();
+}
 
+// The nodes whose results are printed, five to a line.
+void EchoPrintPoints(EchoWriter& e, const RunContext& ctx) {
+  const ModelCounts& n = ctx.Counts;
   int k = 0;
   for (int j = 1; j <= n.NodeCount; ++j) {
     const WallNode& node = ctx.WallNodes[static_cast<size_t>(j)];
@@ -260,6 +294,26 @@ void EchoModelData(RunContext& ctx) {
     e.Piece(PointEntry(k, node.Depth));
   }
   e.EndLine();
+}
+
+}  // namespace
+
+// The blocks in the order of the listing; the writer's line count runs on
+// from one block to the next.
+void EchoModelData(RunContext& ctx) {
+  EchoWriter e(ctx);
+  const std::string u = ForceUnitLabel(ctx);
+  EchoUnit(e, ctx);
+  EchoSoils(e, ctx, u);
+  EchoProfile(e, ctx);
+  EchoWallSections(e, ctx, u);
+  EchoStruts(e, ctx, u);
+  EchoAnchors(e, ctx, u);
+  EchoSlabs(e, ctx);
+  EchoInnerWalls(e, ctx);
+  EchoSingleValues(e, ctx);
+  EchoDivisionPoints(e, ctx);
+  EchoPrintPoints(e, ctx);
 }
 
 }  // namespace kadon

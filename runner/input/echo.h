@@ -3,7 +3,7 @@
 #ifndef KADON_RUNNER_INPUT_ECHO_H
 #define KADON_RUNNER_INPUT_ECHO_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

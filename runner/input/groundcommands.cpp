@@ -1,11 +1,12 @@
 // The step commands that change the ground: EXCAVATION, FILL, VOID, PROFILE
 // CHANGE and ARCHING.
+// Declared in runner/input/stepreader.h.
 #include <string>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
-#include "runner/input/runutil.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 #include "runner/input/stepreader.h"
 
 namespace kadon {

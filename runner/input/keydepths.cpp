@@ -6,9 +6,9 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

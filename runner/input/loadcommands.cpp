@@ -6,16 +6,14 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
-#include "runner/input/runutil.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 
 namespace {
 
 constexpr double kPi = 3.141592654;
-
-std::string F(double value, int nInt, int nDec) { return FmtN(value, nInt, nDec); }
 
 bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
 

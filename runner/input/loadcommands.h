@@ -18,7 +18,7 @@
 #ifndef KADON_RUNNER_INPUT_LOADCOMMANDS_H
 #define KADON_RUNNER_INPUT_LOADCOMMANDS_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -11,7 +11,7 @@
 #ifndef KADON_RUNNER_INPUT_MODELREADER_H
 #define KADON_RUNNER_INPUT_MODELREADER_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

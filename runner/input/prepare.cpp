@@ -8,8 +8,8 @@
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
-#include "runner/input/listing.h"
-#include "runner/input/runutil.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

@@ -21,7 +21,7 @@
 #ifndef KADON_RUNNER_INPUT_PRESSURECOMMANDS_H
 #define KADON_RUNNER_INPUT_PRESSURECOMMANDS_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

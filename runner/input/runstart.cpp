@@ -4,7 +4,7 @@
 #include "runner/input/assign.h"
 #include "runner/input/echo.h"
 #include "runner/input/keydepths.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/input/modelreader.h"
 #include "runner/input/prepare.h"
 

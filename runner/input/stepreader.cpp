@@ -5,11 +5,11 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "runner/input/assign.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/input/loadcommands.h"
 #include "runner/input/prepare.h"
 #include "runner/input/pressurecommands.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 #include "runner/input/supportcommands.h"
 
 namespace kadon {

@@ -5,14 +5,12 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
-#include "runner/input/runutil.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 
 namespace {
-
-std::string F(double value, int nInt, int nDec) { return FmtN(value, nInt, nDec); }
 
 bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
 

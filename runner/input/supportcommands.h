@@ -15,7 +15,7 @@
 #ifndef KADON_RUNNER_INPUT_SUPPORTCOMMANDS_H
 #define KADON_RUNNER_INPUT_SUPPORTCOMMANDS_H
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -1,14 +1,15 @@
 // The readers of the STRUT, ANCHOR, SLAB and WALL groups of the model
 // section.
+// Declared in runner/input/modelreader.h.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/input/modelreader.h"
-#include "runner/input/runutil.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 

@@ -5,8 +5,8 @@
 
 #include "platform/qt/qtplatform.h"
 #include "runner/engine/iterate.h"
-#include "runner/output/frmkdr.h"
-#include "runner/output/runmain.h"
+#include "runner/run/frmkdr.h"
+#include "runner/run/runmain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/core/textfile.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -1,7 +1,7 @@
 #include "runner/output/pressuretables.h"
 
 #include "common/numtext.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/numtext.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

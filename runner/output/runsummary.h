@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/textfile.h"
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 
 namespace kadon {
 

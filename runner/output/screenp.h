@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "common/clsplot1.h"
-#include "runner/engine/noderecords.h"
+#include "runner/state/noderecords.h"
 
 namespace kadon {
 

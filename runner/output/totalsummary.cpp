@@ -11,7 +11,7 @@
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/output/extremes.h"
 #include "runner/output/runsummary.h"
 

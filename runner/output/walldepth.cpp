@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/numtext.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 

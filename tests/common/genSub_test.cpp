@@ -23,29 +23,14 @@
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "tests/support/testutil.h"
 
 namespace kadon {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, removed with its contents at the end of the test.
-class Scratch {
-public:
-  Scratch() {
-    char tmpl[] = "/tmp/kadon-gensub-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-  std::string path_;
-};
+using Scratch = test::ScratchDir;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,8 +10,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
-#include "runner/input/listing.h"
-#include "runner/output/runanalysis.h"
+#include "runner/state/listing.h"
+#include "runner/run/runanalysis.h"
 
 #ifndef KADON_TEST_DATA
 #define KADON_TEST_DATA "tests/data"

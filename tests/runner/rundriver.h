@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/input/runcontext.h"
+#include "runner/state/runcontext.h"
 #include "runner/input/runstart.h"
 
 namespace kadon::testing {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/model/modeltest.h"
+#include "tests/support/testutil.h"
 
 namespace kadon {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/model/modeltest.h"
+#include "tests/main/model/modeltest.h"
 
 namespace kadon::test {
 

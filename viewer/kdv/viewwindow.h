@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "runner/output/frmkdr.h"
+#include "runner/run/frmkdr.h"
 #include "viewer/stepviewer.h"
 
 namespace kadon {

@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "tests/platform/office/odtcheck.h"
-#include "tests/platform/testutil.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::office {
 namespace {

@@ -10,7 +10,7 @@
 #include "runner/back/groups.h"
 #include "runner/back/meafile.h"
 #include "runner/back/paramtables.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "runner/input/runstart.h"
 #include "tests/kdcheck/kdcheck.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runner/back/backrun.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "tests/kdcheck/kdcheck.h"
 
 namespace kadon {

@@ -7,7 +7,7 @@
 
 #include "common/recordingtarget.h"
 #include "runner/engine/iterate.h"
-#include "tests/screen/screenlog.h"
+#include "tests/runner/output/screenlog.h"
 
 namespace kadon {
 namespace {
@@ -309,6 +309,37 @@ TEST_F(BackDrawing, GeneticHistory) {
   Clear();
   DrawBackProgressGa(window, state, w.Screen(3), texts, fit2, 3, 1);  // generation 1 redraws
   EXPECT_FALSE(Texts(objRec).empty());
+}
+
+TEST_F(BackDrawing, TheDriversCallBuildsTextsAndDraws) {
+  RunContext run;
+  run.ProjectTitle = "P";
+  run.InputFilePath = "m.dat";
+  run.Counts.StepCount = 2;
+  run.Counts.CurrentStep = 2;
+  run.Counts.NodeCount = 3;
+  run.WallNodes.assign(4, {});
+  run.ActiveSideNodes.assign(4, {});
+  run.ElementResults.assign(4, {});
+  for (int i = 1; i <= 3; ++i) run.WallNodes[i].Depth = static_cast<float>(i);
+  MinloArgs args;
+  args.OBJ = 2.5f;
+  static LayerParamTable layers;
+  static SupportParamTable supports;
+  const MeasuredDisplacementTable disp = EmptyMeasuredDisplacements();
+  const MeasuredLoadTable loads{};
+  GroupSearch search;
+  search.Calls = 4;
+  search.Iteration = 2;
+  BackProgress none;
+  ShowBackProgress(none, run, args, layers, supports, disp, loads, 1, search);  // nothing shown
+  BackProgress progress{&window, {}};
+  ShowBackProgress(progress, run, args, layers, supports, disp, loads, 1, search);
+  EXPECT_EQ(shown[1], "Project =P\r\nFile    =m.dat\r\nStep    = 2   ");
+  EXPECT_EQ(shown[2], "역해석 Group= 1\r\n탐색회수    = 2\r\n총계산회수  =   4\r\n"
+                      "목적함수    =    2.500\r\n");
+  EXPECT_EQ(progress.Plot.DrawnCall, 4);
+  EXPECT_EQ(finished, (std::vector<std::string>{"pctObj", "pctDisp"}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "runner/back/groups.h"
 #include "runner/back/recordfields.h"
 #include "runner/input/stepreader.h"
-#include "runner/output/runanalysis.h"
+#include "runner/run/runanalysis.h"
 #include "tests/runner/back/tablestest.h"
 
 namespace kadon {

@@ -14,7 +14,7 @@
 #include "platform/core/ui.h"
 #include "runner/back/backrun.h"
 #include "runner/back/groups.h"
-#include "runner/input/listing.h"
+#include "runner/state/listing.h"
 #include "tests/runner/rundriver.h"
 
 namespace kadon::testing {

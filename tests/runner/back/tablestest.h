@@ -9,8 +9,8 @@
 
 #include "platform/core/textfile.h"
 #include "runner/back/paramtables.h"
-#include "runner/input/runcontext.h"
-#include "tests/platform/testutil.h"
+#include "runner/state/runcontext.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::test {
 

@@ -1,0 +1,146 @@
+#include "runner/back/frmkdrBack.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cmath>
+
+#include "platform/core/events.h"
+#include "platform/core/files.h"
+#include "platform/qt/qtdrawtarget.h"
+
+namespace kadon {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// Twips, enlarged, to whole pixels (15 twips a pixel).
+int Px(double twips) {
+  return static_cast<int>(std::lround(twips * frmkdrBack::kEnlargement / 15.0));
+}
+
+QFont SuiteFont(const char* name, int points) {
+  QFont f(MappedFontFamily(name));
+  f.setPointSize(points);
+  return f;
+}
+
+QPlainTextEdit* TextBox(QWidget* parent, const char* name, bool verticalScroll) {
+  auto* t = new QPlainTextEdit(parent);
+  t->setObjectName(name);
+  t->setReadOnly(true);
+  t->setLineWrapMode(QPlainTextEdit::NoWrap);
+  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  t->setVerticalScrollBarPolicy(verticalScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // The texts line up their fixed-width numbers: a fixed-pitch face
+  // (the suite's 굴림체 mapping) stands for 돋움체.
+  t->setFont(SuiteFont("굴림체", 9));
+  return t;
+}
+
+}  // namespace
+
+frmkdrBack::frmkdrBack(int16_t& runCommand, QWidget* parent)
+    : QWidget(parent), runCommand_(runCommand), unload_([] { EndProgramAtOnce(0); }) {
+  setObjectName("frmkdrBack");
+  Load();
+}
+
+frmkdrBack::~frmkdrBack() = default;
+
+void frmkdrBack::Place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+QPushButton* frmkdrBack::Button(const char* name, const char* caption, int16_t code) {
+  auto* b = new QPushButton(Q(caption), frmeBack);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  b->setFont(SuiteFont("굴림", 9));
+  connect(b, &QPushButton::clicked, this, [this, code] { runCommand_ = code; });
+  return b;
+}
+
+void frmkdrBack::Load() {
+  setWindowTitle(Q("Kadon 역해석 과정 보기"));
+  setFont(SuiteFont("바탕체", 9));
+  Place(this, 165, 450, 15240, 10590);
+  setWindowState(windowState() | Qt::WindowMaximized);
+
+  frmeBack = new QFrame(this);
+  frmeBack->setObjectName("frmeBack");
+  frmeBack->setFrameShape(QFrame::Box);
+  frmeBack->setFont(SuiteFont("굴림", 9));
+  Place(frmeBack, 20, 20, 11505, 8250);
+
+  txtProj = TextBox(frmeBack, "txtProj", false);
+  Place(txtProj, 120, 195, 4455, 750);
+  txtBack = TextBox(frmeBack, "txtBack", false);
+  Place(txtBack, 120, 915, 1725, 4785);
+  txtDesign = TextBox(frmeBack, "txtDesign", true);
+  Place(txtDesign, 1785, 915, 2820, 4800);
+
+  pctDisp = new PictureBox("pctDisp", Px(6765), Px(5520), frmeBack);
+  pctDisp->setObjectName("pctDisp");
+  Place(pctDisp, 4650, 195, 6765, 5520);
+  pctObj = new PictureBox("pctObj", Px(11265), Px(2100), frmeBack);
+  pctObj->setObjectName("pctObj");
+  Place(pctObj, 150, 5685, 11265, 2100);
+  for (PictureBox* p : {pctDisp, pctObj}) {
+    p->Target().SetBackColor(kWhite);
+    p->Target().SetFontName("굴림");
+  }
+
+  cmdEach = Button("cmdEach", "매번그리기", 6);
+  Place(cmdEach, 2265, 7845, 1050, 315);
+  cmdInterval = Button("cmdInterval", "건너띄기", 7);
+  Place(cmdInterval, 3390, 7845, 1050, 315);
+  cmdRedraw = Button("cmdRedraw", "다시그리기", 8);
+  Place(cmdRedraw, 4530, 7845, 1050, 315);
+  cmdStop = Button("cmdStop", "일시중단", 3);
+  Place(cmdStop, 6480, 7845, 1050, 315);
+  cmdConti = Button("cmdConti", "계속", 4);
+  Place(cmdConti, 7605, 7845, 1050, 315);
+  cmdNext = Button("cmdNext", "다음역해석", 2);
+  Place(cmdNext, 8730, 7845, 1050, 315);
+  cmdEnd = Button("cmdEnd", "종료", 5);
+  Place(cmdEnd, 9855, 7845, 1050, 315);
+
+  dispPlot_.pinitialize(0, 0, kEnlargement, kEnlargement, 2, &pctDisp->Target());
+  objPlot_.pinitialize(0, 0, kEnlargement, kEnlargement, 2, &pctObj->Target());
+  for (clsplot1* plot : {&dispPlot_, &objPlot_}) {
+    plot->Clear();
+    plot->GetPrinterMode(true);
+  }
+
+  progress_.Disp = &dispPlot_;
+  progress_.Obj = &objPlot_;
+  progress_.SetText = [this](const BackStatus& texts, int which) { ShowText(texts, which); };
+  progress_.Yield = [] { ProcessPendingEvents(); };
+  progress_.DrawingFinished = [this](const std::string& picture) {
+    PictureBox* box = picture == "pctObj" ? pctObj : pctDisp;
+    box->DrawingFinished();
+    box->update();
+  };
+
+  runCommand_ = 1;
+}
+
+void frmkdrBack::ShowText(const BackStatus& texts, int which) {
+  QPlainTextEdit* box = which == 1 ? txtProj : which == 2 ? txtBack : txtDesign;
+  const std::string& text = which == 1 ? texts.Project : which == 2 ? texts.Progress : texts.Design;
+  // Each CR LF is one line break in the widget.
+  QString shown = Q(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  box->setPlainText(shown);
+}
+
+void frmkdrBack::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (unload_) unload_();
+}
+
+}  // namespace kadon

@@ -1,0 +1,148 @@
+#include "runner/run/runmain.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "platform/core/files.h"
+#include "platform/core/fixednames.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
+#include "runner/run/runanalysis.h"
+#include "runner/output/totalsummary.h"
+
+namespace kadon {
+
+namespace {
+
+// A whole number text as BASIC compares a text with a number: blanks
+// around it, a sign, digits with at most one point, an optional exponent.
+bool IsNumberText(const std::string& text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  auto blank = [&](size_t k) { return text[k] == ' ' || text[k] == '\t'; };
+  while (i < n && blank(i)) ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    size_t expDigits = 0;
+    while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
+    if (expDigits == 0) return false;
+    i = j;
+  }
+  while (i < n && blank(i)) ++i;
+  return i == n;
+}
+
+RunOutcome NoBackAnalysis(RunWindow&, const std::string& inputPath) {
+  // The back-analysis drivers join here; until then these modes run
+  // nothing and the start-up goes on to the summary and the viewer.
+  return RunOutcome{false, UnitSystemOfInput(inputPath)};
+}
+
+}  // namespace
+
+bool ReadRunnerConfig(const std::string& path, RunnerConfig& config) {
+  TextReader in;
+  if (!in.Open(path)) return false;
+  std::string line;
+  for (int k = 1; k <= 9; ++k) {
+    if (!in.ReadLine(line)) return false;
+    if (k == 6) {
+      InputLine = line;
+      SplitFields(2);
+      config.RunModeText = FieldText[1];
+    }
+    if (k == 9) config.InputFilePath = line;
+  }
+  return true;
+}
+
+RunMode RunModeOf(const std::string& firstWord) {
+  if (!IsNumberText(firstWord)) return RunMode::ConfigError;
+  const double v = LeadingNumber(firstWord);
+  if (v == 0 || v == 1) return RunMode::Analysis;
+  if (v == 2) return RunMode::BackOptimizer;
+  if (v == 3) return RunMode::BackGenetic;
+  return RunMode::NoRun;
+}
+
+std::string UnitSystemOfInput(const std::string& inputPath) {
+  TextReader in;
+  bool si = false;
+  std::string line;
+  while (in.IsOpen() || in.Open(inputPath)) {
+    if (!in.ReadLine(line)) break;
+    InputLine = line;
+    SplitFields(2);
+    const std::string& word1 = FieldText[1];
+    char key[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < 3 && i < word1.size(); ++i) {
+      key[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word1[i])));
+    }
+    if (std::string_view(key) == "STE") break;
+    if (std::string_view(key) == "UNI") {
+      const std::string& word = FieldText[2];
+      si = si || (!word.empty() && std::toupper(static_cast<unsigned char>(word[0])) == 'S');
+    }
+  }
+  return si ? "S" : "M";
+}
+
+RunnerProcedures DefaultRunnerProcedures(
+    std::function<std::unique_ptr<RunWindow>()> loadWindow) {
+  RunnerProcedures p;
+  p.LoadWindow = std::move(loadWindow);
+  p.RunAnalysis = [](RunWindow& window, const std::string& inputPath) {
+    return RunAnalysis(window, inputPath);
+  };
+  p.RunBackOptimizer = NoBackAnalysis;
+  p.RunBackGenetic = NoBackAnalysis;
+  p.WriteTotalSummary = [](const std::string& inputPath, const std::string& unitSystem) {
+    WriteTotalSummary(inputPath, unitSystem);
+  };
+  p.StartViewer = [] { RunProgram(InProgramFolder(names::kViewer), {}, CurrentFolder()); };
+  return p;
+}
+
+void RunnerMain(const RunnerProcedures& p) {
+  RunnerConfig config;
+  const bool read = ReadRunnerConfig(InProgramFolder(names::kConfigFile), config);
+  const RunMode mode = read ? RunModeOf(config.RunModeText) : RunMode::ConfigError;
+  if (mode == RunMode::ConfigError) {
+    ShowMessage(kConfigErrorText);
+    EndProgramAtOnce(1);
+  }
+
+  std::unique_ptr<RunWindow> window = p.LoadWindow();
+  window->SetCaption("Kadon 실행");
+  window->DisableNavigation();
+
+  // A run mode that starts no run never reads the model: the summary's
+  // force unit stays the default metric one.
+  RunOutcome outcome{false, "M"};
+  switch (mode) {
+    case RunMode::Analysis: outcome = p.RunAnalysis(*window, config.InputFilePath); break;
+    case RunMode::BackOptimizer:
+      outcome = p.RunBackOptimizer(*window, config.InputFilePath);
+      break;
+    case RunMode::BackGenetic: outcome = p.RunBackGenetic(*window, config.InputFilePath); break;
+    default: break;  // no run: the summary of the files an earlier run left
+  }
+  if (outcome.Refused) EndProgramAtOnce(1);
+
+  if (p.WriteTotalSummary) p.WriteTotalSummary(config.InputFilePath, outcome.UnitSystem);
+  if (p.StartViewer) p.StartViewer();
+  EndProgramAtOnce(0);
+}
+
+}  // namespace kadon

@@ -1,0 +1,88 @@
+// The start of the analysis runner: the configuration file, the step-result
+// window, the run in the mode asked for, the total summary and the viewer.
+//
+// The runner takes no command line. The main program writes kadon.cfg in
+// the program folder and starts the runner with the model's folder as the
+// current folder: line 6 of the file holds the run mode (its first word),
+// line 9 the analysis input file. After a completed run the total summary
+// is written and the viewer started from the program folder, and the
+// runner ends.
+//
+// Exit status: 0 after a normal end (also when the user ends the run or
+// closes the window); 1 after a configuration error or a refused run.
+#ifndef KADON_RUNNER_RUN_RUNMAIN_H
+#define KADON_RUNNER_RUN_RUNMAIN_H
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runner/run/runwindow.h"
+
+namespace kadon {
+
+// The message of every failure to read the configuration file.
+inline constexpr const char* kConfigErrorText = "Error In Configuration File, Kadon.cfg";
+
+// What the runner takes from kadon.cfg.
+struct RunnerConfig {
+  std::string RunModeText;    // the first word of line 6
+  std::string InputFilePath;  // line 9, whole, without its line end
+};
+
+// Reads the configuration file at `path`. False when it cannot be opened or
+// has fewer than 9 lines. Nothing after line 9 is read.
+bool ReadRunnerConfig(const std::string& path, RunnerConfig& config);
+
+enum class RunMode {
+  Analysis,        // 0 or 1
+  BackOptimizer,   // 2
+  BackGenetic,     // 3
+  NoRun,           // any other number
+  ConfigError,     // empty or not a number
+};
+
+// The run mode of line 6's first word, compared as a number: "1", "1.0"
+// and "0" select the analysis; "1.5" and "9" no run.
+RunMode RunModeOf(const std::string& firstWord);
+
+// How a run ended, when it returned at all.
+struct RunOutcome {
+  bool Refused = false;
+  std::string UnitSystem = "M";  // of the model run, for the total summary
+};
+
+// The unit system an input file asks for: "S" when a UNIT line's second
+// word begins with S, else "M" (also when the file cannot be read).
+std::string UnitSystemOfInput(const std::string& inputPath);
+
+using RunProcedure = std::function<RunOutcome(RunWindow& window, const std::string& inputPath)>;
+
+// What the start-up runs; tests replace parts of it.
+struct RunnerProcedures {
+  // Loads the step-result window (hidden). Required.
+  std::function<std::unique_ptr<RunWindow>()> LoadWindow;
+  // The analysis run of modes 0 and 1.
+  RunProcedure RunAnalysis;
+  // The back-analysis drivers of modes 2 and 3.
+  RunProcedure RunBackOptimizer;
+  RunProcedure RunBackGenetic;
+  // The total summary, from the result files beside the input file.
+  std::function<void(const std::string& inputPath, const std::string& unitSystem)>
+      WriteTotalSummary;
+  // Starts the viewer; by default <program folder>/kdv, detached, in the
+  // current folder, a failure shown by the program starter.
+  std::function<void()> StartViewer;
+};
+
+// The runner's procedures as the program uses them.
+RunnerProcedures DefaultRunnerProcedures(
+    std::function<std::unique_ptr<RunWindow>()> loadWindow);
+
+// The whole life of the runner; ends the program (never returns).
+[[noreturn]] void RunnerMain(const RunnerProcedures& procedures);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_RUN_RUNMAIN_H

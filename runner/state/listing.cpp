@@ -1,0 +1,125 @@
+#include "runner/state/listing.h"
+
+#include <string>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+#include "platform/core/clock.h"
+#include "platform/core/files.h"
+#include "platform/core/ui.h"
+
+namespace kadon {
+
+bool OpenRunFiles(RunContext& ctx, const std::string& inputPath) {
+  ctx.InputFilePath = inputPath;
+  if (!ctx.Input.Open(inputPath)) {
+    return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + inputPath);
+  }
+  const std::string base = StripExtension(inputPath);
+  if (!ctx.Listing.Open(base + ".out")) {
+    return RefuseRun(ctx, "OUTPUT FILE : CANNOT CREATE " + base + ".out");
+  }
+  if (!ctx.Trace.Open(base + ".dbg")) {
+    return RefuseRun(ctx, "TRACE FILE : CANNOT CREATE " + base + ".dbg");
+  }
+  return true;
+}
+
+void CloseRunFiles(RunContext& ctx) {
+  ctx.Input.Close();
+  if (ctx.Listing.IsOpen()) ctx.Listing.Close();
+  if (ctx.Trace.IsOpen()) ctx.Trace.Close();
+}
+
+long DisplayWidth(std::string_view utf8) {
+  long width = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    size_t len = 1;
+    if (lead >= 0xF0) {
+      len = 4;
+    } else if (lead >= 0xE0) {
+      len = 3;
+    } else if (lead >= 0xC0) {
+      len = 2;
+    }
+    width += (len == 1 && lead >= 32 && lead <= 126) ? 1 : 2;
+    i += len;
+  }
+  return width;
+}
+
+namespace {
+
+void WriteTitlePage(TextWriter& out) {
+  for (int i = 0; i < 8; ++i) out.WriteLine("");
+  out.WriteLine("                      K   A   D   O   N  ");
+  for (int i = 0; i < 5; ++i) out.WriteLine("");
+  out.WriteLine("  Any fatal results due to unfavorable data are user's responsibility. Checking");
+  out.WriteLine("  of input data as well as the results are recommended.");
+  out.WriteLine("");
+  out.WriteLine("  This  program  may be  changed  without  prior  notice  for improvement.");
+  out.WriteLine("\f");
+  for (int i = 0; i < 3; ++i) out.WriteLine("");
+}
+
+}  // namespace
+
+void PageHeader(RunContext& ctx, HeaderKind kind, double step, const std::string& stepName,
+                const std::string& project) {
+  TextWriter& out = ctx.Listing;
+  if (!out.IsOpen() || kind == HeaderKind::Nothing) return;
+  if (kind == HeaderKind::TitlePage) {
+    WriteTitlePage(out);
+    return;
+  }
+  if (kind == HeaderKind::Running) out.WriteLine("\f");
+  for (int i = 0; i < 6; ++i) out.WriteLine("");
+  out.WriteLine("K A D O N ");
+  // "Date : " and "Time :  " both start in column 60 unless a long name
+  // pushes them right; nothing is cut.
+  const std::string fileName = BaseName(ctx.InputFilePath) + ".dat";
+  out.WriteLine("Input Data File = " + fileName + Spaces(41 - DisplayWidth(fileName)) +
+                "Date : " + DateText());
+  out.WriteLine("Project : " + project + Spaces(49 - DisplayWidth(project)) + "Time :  " +
+                TimeText());
+  out.WriteLine(std::string(80, '-'));
+  out.WriteLine("Step No. " + FmtN(step, 3, 0) + "   << " + stepName + " >>");
+}
+
+void PageBreak(RunContext& ctx, int& count) {
+  if (count < 60) return;
+  ctx.Listing.WriteLine("\f");
+  for (int i = 0; i < 3; ++i) ctx.Listing.WriteLine("");
+  count = 3;
+}
+
+void ReportMessage(RunContext& ctx, int kind, const std::string& text) {
+  if (kind == 0) return;
+  if (ctx.Listing.IsOpen()) {
+    if (kind == 1) ctx.Listing.WriteLine(" ***** WARNING IN " + text);
+    if (kind == 2) ctx.Listing.WriteLine(" ***** ERROR IN " + text);
+  }
+  ctx.MessageText += CRLF;
+  ctx.MessageText += text;
+  if (ctx.Hooks.MessageTextChanged) ctx.Hooks.MessageTextChanged(ctx.MessageText);
+}
+
+std::string ForceUnitLabel(std::string_view unitSystem) {
+  return unitSystem == "M" ? " (t" : "(kN";
+}
+
+bool RefuseRun(RunContext& ctx, const std::string& text) {
+  ReportMessage(ctx, 2, text);
+  ShowMessage(text, MsgIcon::Critical);
+  CloseRunFiles(ctx);
+  ctx.Refused = true;
+  return false;
+}
+
+void EndRunAtOnce(RunContext& ctx) {
+  CloseRunFiles(ctx);
+  EndProgramAtOnce(0);
+}
+
+}  // namespace kadon

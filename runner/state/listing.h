@@ -1,0 +1,70 @@
+// The run files of the runner and the page structure and messages of its
+// output listing.
+//
+// The listing (<base>.out) and the trace (<base>.dbg) stay open for the
+// whole run; every reader and the engine append lines to them. A page
+// starts with a line holding only a form feed; writers keep their own line
+// counts and call PageBreak before each line.
+#ifndef KADON_RUNNER_STATE_LISTING_H
+#define KADON_RUNNER_STATE_LISTING_H
+
+#include <string>
+#include <string_view>
+
+#include "runner/state/runcontext.h"
+
+namespace kadon {
+
+// Opens the input file as the run's input stream and creates the listing
+// and the trace file beside it, named StripExtension(input) + ".out" and
+// ".dbg". The writers register themselves as open run files, so that ending
+// the program at once flushes and closes them. False (run refused, with a
+// message) when a file cannot be opened.
+bool OpenRunFiles(RunContext& ctx, const std::string& inputPath);
+// Flushes and closes the input stream, the listing and the trace.
+void CloseRunFiles(RunContext& ctx);
+
+// What PageHeader writes.
+enum class HeaderKind {
+  TitlePage,          // the title page, once per run before anything else
+  Running,            // form feed, then the running header of a step
+  RunningNoFormFeed,  // the running header without the form feed
+  Nothing,
+};
+
+// The title page or a running header showing `step` and `stepName`. The
+// kind is apart from the step number, so any step number (99, 100, -100)
+// gets an ordinary running header.
+void PageHeader(RunContext& ctx, HeaderKind kind, double step, const std::string& stepName,
+                const std::string& project);
+
+// Starts a new page (form-feed line and three empty lines) when `count` is
+// 60 or more and sets it to 3.
+void PageBreak(RunContext& ctx, int& count);
+
+// kind 0: nothing. kind 1: the listing line " ***** WARNING IN " + text;
+// kind 2: " ***** ERROR IN " + text; any other kind no listing line. Every
+// kind but 0 appends CR LF and the text to the run's message text.
+void ReportMessage(RunContext& ctx, int kind, const std::string& text);
+
+// " (t" in metric units, "(kN" in SI: both three characters, so headings
+// keep their columns.
+std::string ForceUnitLabel(std::string_view unitSystem);
+inline std::string ForceUnitLabel(const RunModel& model) { return ForceUnitLabel(model.UnitSystem); }
+
+// Refuses the run: an error line in the listing and the message text, the
+// same text in a message box, the run files flushed and closed, and
+// ctx.Refused set. Returns false so that a reader can `return RefuseRun(...)`.
+bool RefuseRun(RunContext& ctx, const std::string& text);
+
+// Ends the program at once: closes the run files as they stand and exits
+// without the total summary or the viewer.
+[[noreturn]] void EndRunAtOnce(RunContext& ctx);
+
+// Display width of a text on a listing page: 1 for a character with code 32
+// to 126, 2 for any other character.
+long DisplayWidth(std::string_view utf8);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_STATE_LISTING_H

@@ -1,0 +1,165 @@
+// The state of one analysis run of the runner, kept in one place.
+//
+// RunModel holds everything an analysis step reads or changes: the counts,
+// the model and node tables, the settings and flags. It is a plain copyable
+// value, so the back analysis can snapshot it before a group of steps and
+// restore it by assignment. RunContext adds what must not be snapshot: the
+// open run files, the run's message text and the hooks of the run window.
+//
+// Every table is used from index 1 (entry 0 stays empty, except the empty
+// soil 0 of the soil table), as the records of the input file number them.
+#ifndef KADON_RUNNER_STATE_RUNCONTEXT_H
+#define KADON_RUNNER_STATE_RUNCONTEXT_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/textfile.h"
+#include "runner/state/noderecords.h"
+#include "runner/state/modelrecords.h"
+#include "runner/state/pressurerecords.h"
+
+namespace kadon {
+
+// The counts of the run; the run start sizes the tables from them.
+struct ModelCounts {
+  int StepCount = 0;        // STEP lines of the step section
+  int NodeCount = 0;        // wall nodes; elements are NodeCount - 1
+  int StrutCount = 0;
+  int AnchorCount = 0;
+  int SlabCount = 0;
+  int SoilCount = 0;
+  int ProfileCount = 0;
+  int SectionCount = 0;     // vertical wall sections
+  int InnerWallCount = 0;
+  int EarthPointCount = 0;  // largest number of points of an earth table
+  float CurrentStep = 0;    // number of the step being read, as written
+};
+
+// The copyable state of a run (see the file comment).
+struct RunModel {
+  ModelCounts Counts;
+  // "M" metric (t, m) or "S" SI (kN, m).
+  std::string UnitSystem = "M";
+
+  // The step section of the input file, one entry per line with blanks
+  // trimmed; the entry after the last line holds "END". Entry 0 is unused.
+  std::vector<std::string> StepLines;
+  // Index of the next entry NextStepLine returns.
+  int StepCursor = 0;
+
+  // Single values of the model.
+  std::string ProjectTitle;
+  float SolutionOption = 0;  // 1: plastic displacements carry into the next step
+  float OutputOption = 0;    // output level of the listing and the trace, 0..4
+  float MinSoilSpring = 0;   // smallest spring modulus the updates keep
+  float RefillModulus = 0;   // modulus of the refill behind an inner wall
+  float RefillGap = 0;       // gap of that refill, m
+  IterationSettings Iteration;
+  double DivisionInterval = 0.1;  // spacing of the nodes between key depths
+
+  // The depth lists of the run start; emptied once the nodes are assigned.
+  DepthLists Depths;
+
+  // Model tables, sized by the run start from the counts.
+  std::vector<SoilProp> SoilProps;          // 0..SoilCount
+  std::vector<ProfileLayer> ProfileLayers;  // 1..ProfileCount
+  std::vector<WallSection> WallSections;    // 1..SectionCount
+  std::vector<StrutSupport> StrutSupports;  // 1..StrutCount (one entry when none)
+  std::vector<AnchorSupport> AnchorSupports;
+  std::vector<SlabSupport> SlabSupports;
+  std::vector<InnerWall> InnerWalls;
+
+  // Node and element tables, 1..NodeCount.
+  std::vector<WallNode> WallNodes;
+  std::vector<ActiveSideNode> ActiveSideNodes;
+  std::vector<PassiveSideNode> PassiveSideNodes;
+  std::vector<ElementResult> ElementResults;
+
+  // The loads of the steps; entry 1 of each is used.
+  std::vector<LoadRecord> LoadList;
+  std::vector<LoadRecord> SlopeList;
+  std::vector<PressureRecord> PressureList;
+
+  // Settings and state the steps change.
+  ExcavationState Excavation;
+  float FillTop = -1;  // top of the latest retained-side fill; -1: none
+  int16_t VoidFlag = 0;  // -1 once soil was removed as a void
+  float ArchingActiveRatio = 0;
+  float ArchingResidualRatio = 0;
+  float PreviousArchingActiveRatio = 0;
+  float PreviousArchingResidualRatio = 0;
+  PressureModel Pressure;
+  // The other earth-pressure and water settings of the steps.
+  PeckSettings Peck;
+  EarthTable Earth;
+  GroundWater Gwl;
+  WaterTable WaterDiagram;
+  int WaterLevelChanged = 0;  // the step has a GWL command
+  float PreviousWallSideLevel = 0;  // the two levels before the latest GWL
+  float PreviousExcavationSideLevel = 0;
+  // The step being read and the flags its commands set; the run loop
+  // clears the flags before each step (ClearStepFlags).
+  std::string StepName;
+  int InitialStrutLoadFlag = 0;  // a pre-loaded strut waits for its displacement
+  int FillFlag = 0;              // the step has a FILL command
+  int GroundSettlementFlag = 0;  // list the ground settlement after the step
+  int WallDepthCheckFlag = 0;    // check the wall's embedment after the step
+  int BottomCondition = 0;  // wall bottom: 0 free, 1 hinged, 2 fixed
+  float MinActiveFactor = 0;
+  float WallSideSurcharge = 0;
+  float ExcavationSideSurcharge = 0;
+  int ShearAveragingFlag = 0;
+  int RebuildStiffness = 0;  // the next solution reassembles the beam stiffness
+};
+
+// Callbacks through which the run window follows the run. All may be empty.
+struct RunContext;
+struct RunHooks {
+  // The run's message text changed (the window shows the whole text).
+  std::function<void(const std::string& wholeText)> MessageTextChanged;
+  // The node list is built: the window shows the input path and title.
+  std::function<void(RunContext&)> ShowInputTitle;
+  // The counts are final: the listing's model summary block.
+  std::function<void(RunContext&)> WriteModelSummary;
+  // The window's pause button is honoured once before the model is read.
+  std::function<void(RunContext&)> WaitWhilePaused;
+  // The model is complete: the header of the graphic result file.
+  std::function<void(RunContext&)> WriteGraphicHeader;
+  // Each iteration of a step begins: its number and the error of the one
+  // before (plain number texts).
+  std::function<void(const std::string& iteration, const std::string& error)> ShowIteration;
+};
+
+// One run: the copyable model plus the open files and the message text.
+struct RunContext : RunModel {
+  RunContext() = default;
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  // Restores a snapshot taken as `RunModel snapshot = ctx;`.
+  void Restore(const RunModel& snapshot) { static_cast<RunModel&>(*this) = snapshot; }
+
+  std::string InputFilePath;
+  TextReader Input;    // the input stream every reader of the model reads
+  TextWriter Listing;  // <base>.out
+  TextWriter Trace;    // <base>.dbg
+
+  // Every warning and error of the run, each preceded by CR LF: what the
+  // run window's message box shows.
+  std::string MessageText;
+  // Set when the run was refused; nothing more is read or computed.
+  bool Refused = false;
+
+  RunHooks Hooks;
+};
+
+// 10 for SI units, 1 otherwise: the metric defaults, moduli and range limits
+// are multiplied by it.
+inline float UnitFactor(const RunModel& model) { return model.UnitSystem == "S" ? 10.0f : 1.0f; }
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_STATE_RUNCONTEXT_H

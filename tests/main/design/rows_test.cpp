@@ -1,0 +1,303 @@
+// The row commands of the design window: insert, modify, delete, row copy
+// and the list keys, checked in the lists and in the design block written
+// at the exit (lines written from the block's layout).
+#include <QMenu>
+#include <QTest>
+
+#include "tests/main/design/designtest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace kadon {
+namespace {
+
+using test::DesignWindowTest;
+
+const std::vector<std::string> kProfile = {"PROFILE 1 3 1 1", "  2 10 1 1", ""};
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::string> Column(QTableWidget* list, int col) {
+  std::vector<std::string> out;
+  for (int r = 0; r < list->rowCount(); ++r) out.push_back(list->item(r, col)->text().toStdString());
+  return out;
+}
+
+std::vector<std::string> LinesStarting(const std::string& path, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : test::CrlfLines(test::ReadBytes(path))) {
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  }
+  return out;
+}
+
+// Segments of the default library by kind: 1 HPILE (size 13 H-300x300x10x15),
+// 8 CIP (size 3 CIP-D400), 2 SPU(Single) (size 2 SPIII-400x125x13.0).
+const std::vector<std::string> kWalls = With(kProfile, {
+    "DESIGN", "",
+    "HPILE 0 5", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.5 0 1", "",
+    "HPILE 5 10", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.6 0 1", "", "END"});
+
+TEST_F(DesignWindowTest, InsertChainsTheNeighbouringSegments) {
+  const std::string path = Model(kWalls);
+  frmDesign* w = Open();
+  w->txtDVwTopDepth->setText("5");
+  w->txtDVwDepth->setText("7");
+  w->txtDHpSf->setText("1.7");
+  w->cmdDesignInsert_Click();
+  EXPECT_EQ(Column(w->ViewDVwall, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Column(w->ViewDVwall, 1), (std::vector<std::string>{"0", "5", "7"}));
+  EXPECT_EQ(Column(w->ViewDVwall, 2), (std::vector<std::string>{"5", "7", "10"}));
+  EXPECT_EQ(w->ViewDVwall->currentRow(), 1);
+  w->cmdDesignSave_Click(1);
+  EXPECT_EQ(LinesStarting(path, "HPILE"),
+            (std::vector<std::string>{"HPILE     0      5 ", "HPILE     5      7 ",
+                                      "HPILE     7      10 "}));
+  EXPECT_EQ(LinesStarting(path, "HPOPTION"),
+            (std::vector<std::string>{"HPOPTION     1.5      0      1 ",
+                                      "HPOPTION     1.7      0      1 ",
+                                      "HPOPTION     1.6      0      1 "}));
+}
+
+TEST_F(DesignWindowTest, InsertKeepsRowsInStepWithRecords) {
+  struct Case {
+    const char* typed;
+    std::vector<std::string> depths;  // the list's depth column afterwards
+    int row;                          // the new row
+  } cases[] = {{"1000", {"5", "999", "1000"}, 2}, {"5m", {"5", "5"}, -1}, {"abc", {"0", "5", "999"}, 0},
+               {"7.50", {"5", "7.5", "999"}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string path = Model(With(kProfile, {"STRUT 1 5 .01198 20 3 0 0 0 0",
+                                                   "      2 999 .009218 20 3 0 0 0 0", "", "END"}));
+    frmDesign* w = Open();
+    w->tabDesign->setCurrentIndex(1);
+    w->txtDStrutDepth->setText(c.typed);
+    w->txtDStrutUsed->setText("0.8");
+    w->cmdDesignInsert_Click();
+    if (c.row < 0) {  // an equal depth is refused
+      EXPECT_EQ(log_.Boxes().back().text, "삽입할 수 없습니다.");
+      EXPECT_EQ(w->ViewDStrut->rowCount(), 2);
+      continue;
+    }
+    EXPECT_EQ(Column(w->ViewDStrut, 1), c.depths);
+    EXPECT_EQ(Column(w->ViewDStrut, 0), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(w->ViewDStrut->currentRow(), c.row);
+    w->cmdDesignSave_Click(1);
+    std::vector<std::string> dstrut;
+    for (const std::string& d : c.depths) dstrut.push_back("DSTRUT     " + d + " ");
+    EXPECT_EQ(LinesStarting(path, "DSTRUT"), dstrut);
+    const auto options = LinesStarting(path, "STOPTION");
+    EXPECT_EQ(options[static_cast<size_t>(c.row)], "STOPTION     1.5      .5      0      0      .8 ");
+  }
+}
+
+TEST_F(DesignWindowTest, InsertRefusalsOnEmptyTables) {
+  Model(kProfile);
+  frmDesign* w = Open();
+  for (int page : {0, 1, 2, 3, 4}) {
+    w->tabDesign->setCurrentIndex(page);
+    w->cmdDesignInsert_Click();
+    EXPECT_EQ(log_.Boxes().back().text, page == 4 ? "구간심도를 입력하세요." : "삽입할 수 없습니다.");
+  }
+}
+
+TEST_F(DesignWindowTest, HPileInsertedAmongOtherFamilies) {
+  const std::string path = Model(With(kProfile, {
+      "DESIGN", "",
+      "HPILE 0 2", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.1 0 1", "",
+      "SHEET 2 4", "SPSIZE SPIII-400x125x13.0 .00134 81.25", "SPOPTION 1.5 1800 1000 1 1 1", "",
+      "HPILE 4 6", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.3 0 1", "", "END"}));
+  frmDesign* w = Open();
+  w->cmbDVwFrame->setCurrentIndex(1);
+  w->cmbDVwFrame_Click();
+  w->txtDVwTopDepth->setText("3");
+  w->txtDVwDepth->setText("3.5");
+  w->txtDHpSf->setText("1.2");
+  w->cmdDesignInsert_Click();
+  // With three H-piles a fourth is refused.
+  w->txtDVwDepth->setText("8");
+  w->cmdDesignInsert_Click();
+  EXPECT_EQ(log_.Boxes().back().text, "H-Pile을 더 추가할 수 없습니다.");
+  w->cmdDesignSave_Click(1);
+  EXPECT_EQ(LinesStarting(path, "HPOPTION"),
+            (std::vector<std::string>{"HPOPTION     1.1      0      1 ",
+                                      "HPOPTION     1.2      0      1 ",
+                                      "HPOPTION     1.3      0      1 "}));
+  // The neighbours take the new segment's depths: 0-3, 3-3.5, 3.5-4, 4-6.
+  EXPECT_EQ(LinesStarting(path, "SHEET"), (std::vector<std::string>{"SHEET     3.5      4 "}));
+  EXPECT_EQ(LinesStarting(path, "HPILE"),
+            (std::vector<std::string>{"HPILE     0      3 ", "HPILE     3      3.5 ",
+                                      "HPILE     4      6 "}));
+}
+
+TEST_F(DesignWindowTest, AppendedAnchorKeepsTheOtherLayersFriction) {
+  const std::string path = Model(With(kProfile, {
+      "DESIGN", "", "DANCHOR 4", "ANSIZE Strand-3xD12.7 .0002961 190 160", "ANTAU  1  10  2  6",
+      "ANOPTION 4 4 120 33 1.5 1 1 .5", "", "END"}));
+  frmDesign* w = Open();
+  w->tabDesign->setCurrentIndex(4);
+  w->txtDAncDepth->setText("8");
+  w->cmbDAncSoilNo->setCurrentIndex(1);
+  w->txtDAnctau->setText("25");
+  w->cmdDesignInsert_Click();
+  w->cmdDesignSave_Click(1);
+  EXPECT_EQ(LinesStarting(path, "ANTAU"),
+            (std::vector<std::string>{"ANTAU   1   10   2   6", "ANTAU   1   10   2   25"}));
+}
+
+TEST_F(DesignWindowTest, ModifyChecksAndFamilies) {
+  const std::string path = Model(With(kProfile, {
+      "STRUT 1 5 .01198 20 3 0 0 0 0", "",
+      "DESIGN", "",
+      "HPILE 0 2", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.1 0 1", "",
+      "CIP 2 4", "CISIZE CIP-D400", "CIOPTION 1.5 180 1500 D19 4 D19 0 1", "",
+      "HPILE 4 6", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.3 0 1", "", "END"}));
+  frmDesign* w = Open();
+  // Row 2 from CIP to H-pile: no CIOPTION line, three H-pile lines in row order.
+  w->ViewDVwall->selectRow(1);
+  w->ViewDVwall_ItemClick();
+  w->cmbDVwFrame->setCurrentIndex(1);
+  w->cmbDVwFrame_Click();
+  w->txtDHpSf->setText("1.9");
+  w->txtDVwDepth->setText("4.50");
+  w->cmdDesignAdjust_Click();
+  EXPECT_EQ(w->ViewDVwall->item(1, 2)->text(), "4.50");
+  // Struts: both spacings 0 give the strong-axis message only.
+  w->tabDesign->setCurrentIndex(1);
+  w->txtDStrutLength1->setText("0");
+  w->txtDStrutLength2->setText("");
+  w->cmdDesignAdjust_Click();
+  EXPECT_EQ(log_.Boxes().back().text, "강축(지지간격)을 입력하세요.");
+  w->txtDStrutLength1->setText("3");
+  w->cmdDesignAdjust_Click();
+  EXPECT_EQ(log_.Boxes().back().text, "약축(지지간격)을 입력하세요.");
+  w->cmdDesignSave_Click(1);
+  EXPECT_TRUE(LinesStarting(path, "CIOPTION").empty());
+  EXPECT_EQ(LinesStarting(path, "HPOPTION"),
+            (std::vector<std::string>{"HPOPTION     1.1      0      1 ",
+                                      "HPOPTION     1.9      0      1 ",
+                                      "HPOPTION     1.3      0      1 "}));
+  EXPECT_EQ(LinesStarting(path, "HPILE")[1], "HPILE     2      4.5 ");
+  EXPECT_EQ(LinesStarting(path, "STOPTION"),
+            (std::vector<std::string>{"STOPTION     1.5      .5      0      0      1 "}));
+}
+
+TEST_F(DesignWindowTest, ModifiedDWallPermanentStep) {
+  struct Case {
+    const char* typed;
+    bool checked;
+    const char* line;
+  } cases[] = {{"2.5", true, "DWOPTION     1.25      1      280      1800      2 "},
+               {"3.5", true, "DWOPTION     1.25      1      280      1800      4 "},
+               {"7", false, "DWOPTION     1.25      1      280      1800     "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string path = Model(With(kProfile, {
+        "DESIGN", "", "D-WALL 0 9", "DWSIZE DW-D600", "DWMETHOD 1", "DWOPTION 1.25 1 280 1800", "",
+        "END"}));
+    frmDesign* w = Open();
+    w->chk09->setChecked(c.checked);
+    w->chk09_Click();
+    w->txt09->setText(c.typed);
+    w->cmdDesignAdjust_Click();
+    w->cmdDesignSave_Click(1);
+    EXPECT_EQ(LinesStarting(path, "DWOPTION"), (std::vector<std::string>{c.line}));
+  }
+}
+
+TEST_F(DesignWindowTest, DeleteClosesUpRowsAndOptionRecords) {
+  const std::string path = Model(With(kProfile, {
+      "DESIGN", "",
+      "HPILE 0 2", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.1 0 1", "",
+      "CIP 2 4", "CISIZE CIP-D400", "CIOPTION 1.5 180 1500 D19 4 D19 0 1", "",
+      "HPILE 4 6", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.3 0 1", "",
+      "CIP 6 8", "CISIZE CIP-D400", "CIOPTION 1.5 210 1500 D22 4 D19 0 1", "", "END"}));
+  frmDesign* w = Open();
+  w->ViewDVwall->selectRow(0);
+  w->cmdDesignDelete_Click();
+  EXPECT_EQ(Column(w->ViewDVwall, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Column(w->ViewDVwall, 3), (std::vector<std::string>{"CIP", "HPILE", "CIP"}));
+  EXPECT_EQ(w->ViewDVwall->currentRow(), 0);
+  EXPECT_EQ(RecordCounts.hpileOptions, 1);
+  EXPECT_EQ(HPileOption[1].segmentNo, 2);
+  EXPECT_EQ(CipOption[1].segmentNo, 1);
+  EXPECT_EQ(CipOption[2].segmentNo, 3);
+  EXPECT_EQ(HPileOption[2].increaseFactor, 0.0f);
+  // The last row: the row above is selected.
+  w->ViewDVwall->selectRow(2);
+  w->cmdDesignDelete_Click();
+  EXPECT_EQ(w->ViewDVwall->currentRow(), 1);
+  w->cmdDesignSave_Click(1);
+  EXPECT_EQ(LinesStarting(path, "CIOPTION"),
+            (std::vector<std::string>{"CIOPTION     1.5      180      1500     D19     4     D19     0      1 "}));
+  EXPECT_EQ(LinesStarting(path, "HPOPTION"),
+            (std::vector<std::string>{"HPOPTION     1.3      0      1 "}));
+}
+
+TEST_F(DesignWindowTest, CopyKeysAndPopup) {
+  const std::string path = Model(With(kProfile, {
+      "DESIGN", "",
+      "HPILE 0 2", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.1 0 1", "",
+      "CIP 2 4", "CISIZE CIP-D400", "CIOPTION 1.5 180 1500 D19 4 D19 0 1", "", "END"}));
+  frmDesign* w = Open();
+  w->ViewDVwall->selectRow(0);
+  w->ViewDVwall->setFocus();
+  QTest::keyClick(w->ViewDVwall, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(w->ViewDVwall->rowCount(), 2);
+  QTest::keyClick(w->ViewDVwall, Qt::Key_C);
+  EXPECT_EQ(w->ViewDVwall->rowCount(), 2);
+  QTest::keyClick(w->ViewDVwall, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(w->ViewDVwall->rowCount(), 3);
+  EXPECT_EQ(Column(w->ViewDVwall, 3), (std::vector<std::string>{"HPILE", "HPILE", "CIP"}));
+  // The right button opens the pop-up; the left never does.
+  w->DPopup(w->ViewDVwall, 1, QPoint(10, 10));
+  EXPECT_FALSE(w->mnuDPopup->isVisible());
+  w->DPopup(w->ViewDVwall, 2, QPoint(10, 10));
+  EXPECT_TRUE(w->mnuDPopup->isVisible());
+  w->mnuDPopup->hide();
+  w->cmdDesignSave_Click(1);
+  EXPECT_EQ(LinesStarting(path, "HPOPTION"),
+            (std::vector<std::string>{"HPOPTION     1.1      0      1 ",
+                                      "HPOPTION     1.1      0      1 "}));
+  // Delete with Shift held deletes; an empty list ignores every key.
+  w = Open();
+  w->ViewDVwall->selectRow(2);
+  QTest::keyClick(w->ViewDVwall, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(w->ViewDVwall->rowCount(), 2);
+  w->tabDesign->setCurrentIndex(1);
+  QTest::keyClick(w->ViewDStrut, Qt::Key_Delete);
+  w->DPopup(w->ViewDStrut, 2, QPoint(10, 10));
+  EXPECT_FALSE(w->mnuDPopup->isVisible());
+}
+
+TEST_F(DesignWindowTest, StrutCopyRefusedAtFive) {
+  std::vector<std::string> lines = kProfile;
+  lines.push_back("DESIGN");
+  lines.push_back("");
+  for (int i = 1; i <= 5; ++i) {
+    lines.push_back("DSTRUT " + std::to_string(i * 2));
+    lines.push_back("STSIZE H-300x300x10x15 .000204 .00136 13.1 7.51");
+    lines.push_back("");
+  }
+  lines.push_back("END");
+  const std::string path = Model(lines);
+  frmDesign* w = Open();
+  w->tabDesign->setCurrentIndex(1);
+  w->ViewDStrut->selectRow(0);
+  QTest::keyClick(w->ViewDStrut, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(log_.Boxes().back().text, "스트러트를 더 추가할 수 없습니다.");
+  EXPECT_EQ(w->ViewDStrut->rowCount(), 5);
+}
+
+}  // namespace
+}  // namespace kadon

@@ -1,0 +1,362 @@
+// The model page's row commands, depth order, storing and saving; the
+// saved files are compared with files written out by hand.
+#include "tests/main/editor/pagetest.h"
+
+#include <QMenu>
+
+namespace kadon {
+namespace {
+
+using test::PageTest;
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+std::string Expected(const std::string& name) { return test::ReadBytes(test::kEditorData + name); }
+
+std::string BakOf(const std::string& path) { return path.substr(0, path.size() - 4) + ".bak"; }
+
+std::vector<QString> Column(QTableWidget* list, int column) {
+  std::vector<QString> texts;
+  for (int r = 0; r < list->rowCount(); ++r) {
+    const QTableWidgetItem* item = list->item(r, column);
+    texts.push_back(item != nullptr ? item->text() : QString());
+  }
+  return texts;
+}
+
+TEST_F(PageTest, InsertedProfileRowIsSaved) {
+  const std::string path = Open("minimal.dat");
+  const std::string before = test::ReadBytes(path);
+  Tab(2);
+  Box("txtDepth")->setText(QStringLiteral("2.5"));
+  Box("txtActNo")->setText(QStringLiteral("1"));
+  Box("txtPassNo")->setText(QStringLiteral("1"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(Box("txtDepthNo")->text(), QStringLiteral("1"));
+  page->cmdModelSave->click();
+  EXPECT_FALSE(page->isVisible());
+  EXPECT_EQ(test::ReadBytes(path), Expected("minimal_profile.expected.dat"));
+  EXPECT_EQ(test::ReadBytes(BakOf(path)), before);
+}
+
+TEST_F(PageTest, DivisionWithoutANumberIsStoredAsAHalf) {
+  for (const char* typed : {"0", "abc"}) {
+    const std::string path = Open("minimal.dat");
+    page->txtDivision->setText(QString::fromUtf8(typed));
+    page->cmdModelCopy->click();
+    page->cmdModelSave->click();
+    EXPECT_EQ(test::ReadBytes(path), Expected("minimal_division.expected.dat")) << typed;
+  }
+}
+
+TEST_F(PageTest, InsertedSoilIsSaved) {
+  const std::string path = Open("minimal.dat");
+  Tab(1);
+  page->txtSoilName->setText(QStringLiteral("silty, sand"));
+  const char* values[8] = {"1.8", "0.9", "", "30", "2000", "0", "30", "2000"};
+  for (int i = 0; i < 8; ++i) page->soilValues[i]->setText(QString::fromUtf8(values[i]));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(RecordCounts.soils, 1);
+  EXPECT_EQ(SoilData[1].name, "silty sand ");
+  ASSERT_EQ(page->lstSoil->count(), 2);
+  EXPECT_EQ(page->lstSoil->item(0)->text(), U(" 1        silty sand"));
+  EXPECT_TRUE(page->cmdModelDelete->isEnabled());
+  page->cmdModelSave->click();
+  EXPECT_EQ(test::ReadBytes(path), Expected("minimal_soil.expected.dat"));
+}
+
+TEST_F(PageTest, InsertAndModifyKeepDepthOrder) {
+  Open("page.dat");
+  Tab(4);
+  // A strut shallower than the deepest: the deepest stays shown.
+  Box("txtStDepth")->setText(QStringLiteral("3"));
+  Box("txtStArea")->setText(QStringLiteral("1.50"));
+  Box("txtStLen")->setText(QStringLiteral("1e3"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(Column(page->ViewSt, 1), (std::vector<QString>{"1.5", "3", "5"}));
+  EXPECT_EQ(Column(page->ViewSt, 0), (std::vector<QString>{"1", "2", "3"}));
+  EXPECT_EQ(Box("txtStDepth")->text(), QStringLiteral("5"));
+  EXPECT_EQ(Box("txtStNo")->text(), QStringLiteral("3"));
+  // Other cells keep the text as typed, the table the leading number.
+  EXPECT_EQ(page->ViewSt->item(1, 2)->text(), QStringLiteral("1.50"));
+  EXPECT_EQ(page->ViewSt->item(1, 3)->text(), QStringLiteral("1e3"));
+  EXPECT_EQ(StrutData[2].area, 1.5f);
+  EXPECT_EQ(StrutData[2].length, 1000.0f);
+  EXPECT_EQ(StrutData[2].number, 2);
+  EXPECT_EQ(RecordCounts.struts, 3);
+
+  // Modify moves a row to its place and renumbers list and table.
+  ClickRow(page->ViewSt, 0);
+  Box("txtStDepth")->setText(QStringLiteral("7.50"));
+  page->cmdModelCopy->click();
+  EXPECT_EQ(Column(page->ViewSt, 1), (std::vector<QString>{"3", "5", "7.5"}));
+  EXPECT_EQ(Column(page->ViewSt, 0), (std::vector<QString>{"1", "2", "3"}));
+  EXPECT_EQ(StrutData[3].depth, 7.5f);
+  EXPECT_EQ(StrutData[1].depth, 3.0f);
+  EXPECT_EQ(Box("txtStDepth")->text(), QStringLiteral("7.5"));
+
+  // "abc" is stored and shown as 0; as text it sorted after the digits.
+  Box("txtStDepth")->setText(QStringLiteral("abc"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(Column(page->ViewSt, 1), (std::vector<QString>{"3", "5", "7.5", "0"}));
+  EXPECT_EQ(StrutData[4].depth, 0.0f);
+}
+
+TEST_F(PageTest, SlabListsRunFromTheDeepest) {
+  Open("page.dat");
+  Tab(6);
+  Box("txtSlabDepth")->setText(QStringLiteral("4"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(Column(page->ViewSlab, 1), (std::vector<QString>{"6", "4", "3"}));
+  EXPECT_EQ(Box("txtSlabDepth")->text(), QStringLiteral("3"));
+  EXPECT_EQ(SlabData[1].depth, 6.0f);
+  // A copy keeps the direction for the next sort.
+  ClickRow(page->ViewSlab, 0);
+  page->mnuMCopy->trigger();
+  EXPECT_EQ(Column(page->ViewSlab, 1), (std::vector<QString>{"6", "6", "4", "3"}));
+  Box("txtSlabDepth")->setText(QStringLiteral("5"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(Column(page->ViewSlab, 1), (std::vector<QString>{"6", "6", "5", "4", "3"}));
+  Tab(7);
+  Box("txtWallDtop")->setText(QStringLiteral("1"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(Column(page->ViewWall, 1), (std::vector<QString>{"2", "1"}));
+}
+
+TEST_F(PageTest, CapacitiesAndMaxima) {
+  Open("page.dat");
+  Tab(3);
+  for (int k = 0; k < 3; ++k) page->cmdModelAdd->click();
+  EXPECT_EQ(RecordCounts.vwalls, 5);
+  EXPECT_TRUE(log.Boxes().empty());
+  page->cmdModelAdd->click();
+  EXPECT_EQ(RecordCounts.vwalls, 5);
+  EXPECT_EQ(page->ViewVwall->rowCount(), 5);
+  ASSERT_EQ(log.Boxes().size(), 1u);
+  EXPECT_EQ(log.Boxes()[0].text, "수직벽을 더 추가할 수 없습니다.");
+  EXPECT_EQ(log.Boxes()[0].style, "exclamation ok");
+
+  Tab(4);
+  for (int k = 0; k < 28; ++k) page->cmdModelAdd->click();
+  ASSERT_EQ(RecordCounts.struts, 30);
+  page->cmdModelAdd->click();  // a 31st by insert
+  EXPECT_EQ(RecordCounts.struts, 31);
+  EXPECT_EQ(log.Boxes().size(), 1u);
+  page->mnuMCopy->trigger();
+  EXPECT_EQ(RecordCounts.struts, 31);
+  EXPECT_EQ(page->ViewSt->rowCount(), 31);
+  ASSERT_EQ(log.Boxes().size(), 2u);
+  EXPECT_EQ(log.Boxes()[1].text, "스트러트를 더 추가할 수 없습니다.");
+}
+
+TEST_F(PageTest, DeletingTheOnlyWallSection) {
+  Open("page.dat");
+  Tab(3);
+  page->cmdModelDelete->click();
+  EXPECT_EQ(RecordCounts.vwalls, 1);
+  EXPECT_EQ(Box("txtVwallNo")->text(), QStringLiteral("1"));
+  ClickRow(page->ViewVwall, 0);
+  page->cmdModelDelete->click();
+  EXPECT_EQ(RecordCounts.vwalls, 0);
+  EXPECT_FALSE(page->txtVwallIrat->isVisible());
+  EXPECT_FALSE(page->cmdModelCopy->isEnabled());
+  EXPECT_TRUE(page->cmdModelAdd->isEnabled());
+  EXPECT_FALSE(page->cmdModelDelete->isEnabled());
+}
+
+TEST_F(PageTest, ListKeysAndPopup) {
+  Open("page.dat");
+  Tab(4);
+  QTableWidget* list = page->ViewSt;
+  ASSERT_TRUE(list->hasFocus());
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(list->rowCount(), 2);
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(list->rowCount(), 3);
+  EXPECT_EQ(RecordCounts.struts, 3);
+  QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(list->rowCount(), 2);
+  QTest::keyClick(list, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(list->rowCount(), 2);
+  QTest::keyClick(list, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(list->rowCount(), 1);
+  const QPoint p = list->visualRect(list->model()->index(0, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  EXPECT_FALSE(page->mnuMPopup->isVisible());
+  QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, p);
+  EXPECT_TRUE(page->mnuMPopup->isVisible());
+  page->mnuMPopup->hide();
+  // The soil list has neither keys nor pop-up.
+  Tab(1);
+  page->lstSoil->setFocus();
+  QTest::keyClick(page->lstSoil, Qt::Key_Delete);
+  QTest::keyClick(page->lstSoil, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(page->lstSoil->count(), 4);
+  QTest::mouseClick(page->lstSoil->viewport(), Qt::RightButton, Qt::NoModifier,
+                    page->lstSoil->visualItemRect(page->lstSoil->item(0)).center());
+  EXPECT_FALSE(page->mnuMPopup->isVisible());
+}
+
+TEST_F(PageTest, SoilDeleteAndModify) {
+  Open("page.dat");
+  Tab(1);
+  page->txtSoilName->setText(QStringLiteral("new"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(RecordCounts.soils, 3);
+  page->cmdModelDelete->click();
+  EXPECT_EQ(RecordCounts.soils, 2);
+  EXPECT_EQ(page->lstSoil->item(2)->text(), U(" 2        clay"));
+  // Two soils selected, one line of each: both go.
+  page->lstSoil->clearSelection();
+  page->lstSoil->item(0)->setSelected(true);
+  page->lstSoil->item(3)->setSelected(true);
+  page->cmdModelDelete->click();
+  EXPECT_EQ(RecordCounts.soils, 0);
+  EXPECT_EQ(page->lstSoil->count(), 0);
+  EXPECT_FALSE(page->cmdModelDelete->isEnabled());
+  // With none selected, delete and modify change nothing.
+  Open("page.dat");
+  Tab(1);
+  page->lstSoil->clearSelection();
+  page->cmdModelDelete->click();
+  EXPECT_EQ(RecordCounts.soils, 2);
+  EXPECT_EQ(page->lstSoil->count(), 4);
+  page->lstSoil->setCurrentRow(-1);
+  page->txtSoilName->setText(QStringLiteral("changed"));
+  page->cmdModelCopy->click();
+  EXPECT_EQ(SoilData[2].name, "clay ");
+  // Modify on a clicked soil.
+  ClickSoilLine(0);
+  page->txtSoilName->setText(QStringLiteral("sand"));
+  page->cmdModelCopy->click();
+  EXPECT_EQ(SoilData[1].name, "sand ");
+  EXPECT_EQ(SoilData[1].submergedWeight, 0.9f);
+  EXPECT_EQ(page->lstSoil->item(0)->text(), U(" 1        sand"));
+}
+
+struct PointsCase {
+  const char* typed;
+  const char* stored;
+};
+
+TEST_F(PageTest, ProjectSettings) {
+  const std::string path = Open("page.dat");
+  const PointsCase cases[] = {
+      {"PLUS 5 10", "5 10 "}, {"5 10", "5 10 "}, {"PLUS ALL", "ALL "},
+      {"PLUS", ""},           {"-2.5 3", "-2.5 3 "}, {"plus .5", ".5 "},
+  };
+  for (const PointsCase& c : cases) {
+    page->txtPointsPlus->setText(QString::fromUtf8(c.typed));
+    page->cmdModelCopy->click();
+    EXPECT_EQ(ProjectData.pointsPlus, c.stored) << c.typed;
+  }
+  page->txtPointsMinus->setText(QStringLiteral("MINUS 7"));
+  page->optEcho[1]->setChecked(true);
+  page->optSolution[0]->setChecked(true);
+  page->cmbOutput->setCurrentIndex(3);
+  page->cmdModelCopy->click();
+  EXPECT_EQ(ProjectData.pointsMinus, "7 ");
+  EXPECT_EQ(ProjectData.noEcho, -1);
+  EXPECT_EQ(ProjectData.solution, 0);
+  EXPECT_EQ(ProjectData.output, 3);
+  // A name typed without "수정(&C)" is not saved.
+  page->txtProj->setText(QStringLiteral("Not stored"));
+  page->cmdModelSave->click();
+  const std::string saved = test::ReadBytes(path);
+  EXPECT_NE(saved.find("PROJECT    Page test \r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nNO-ECHO\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nOutput      3 \r\n"), std::string::npos);
+}
+
+TEST_F(PageTest, EachWallRowKeepsItsEfficiency) {
+  Open("page.dat");
+  Tab(3);
+  EXPECT_EQ(page->txtVwallIrat->text(), QStringLiteral("50"));
+  ClickRow(page->ViewVwall, 0);  // the H row
+  EXPECT_NEAR(VWallData[1].efficiency, 100.0f, 1e-3);
+  Box("txtMyield")->setText(QStringLiteral("40"));
+  page->cmdModelCopy->click();
+  EXPECT_EQ(VWallData[1].yieldMoment, 40.0f);
+  EXPECT_NEAR(VWallData[1].efficiency, 100.0f, 1e-3);
+  EXPECT_FLOAT_EQ(VWallData[2].efficiency, 50.0f);
+  ClickRow(page->ViewVwall, 1);
+  EXPECT_EQ(page->txtVwallIrat->text(), QStringLiteral("50"));
+}
+
+TEST_F(PageTest, DuplicateIsSavedNumberedInOrder) {
+  const std::string path = Open("page.dat");
+  Tab(4);
+  ClickRow(page->ViewSt, 0);
+  page->mnuMCopy->trigger();
+  EXPECT_EQ(Column(page->ViewSt, 0), (std::vector<QString>{"1", "2", "3"}));
+  EXPECT_EQ(Column(page->ViewSt, 1), (std::vector<QString>{"1.5", "1.5", "5"}));
+  EXPECT_EQ(StrutData[2].depth, 1.5f);
+  EXPECT_EQ(StrutData[2].number, 2);
+  EXPECT_EQ(StrutData[3].number, 3);
+  page->cmdModelSave->click();
+  const std::vector<std::string> lines = test::CrlfLines(test::ReadBytes(path));
+  std::vector<std::string> struts;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("STRUT", 0) == 0) {
+      for (size_t j = i; j < lines.size() && !lines[j].empty(); ++j) struts.push_back(lines[j]);
+    }
+  }
+  ASSERT_EQ(struts.size(), 3u);
+  EXPECT_EQ(struts[0].substr(0, 12), "STRUT   1   ");
+  EXPECT_EQ(struts[1].substr(0, 12), "        2   ");
+  EXPECT_EQ(struts[2].substr(0, 12), "        3   ");
+}
+
+TEST_F(PageTest, CancelAndReopenDiscardEdits) {
+  const std::string path = Open("page.dat");
+  const std::string before = test::ReadBytes(path);
+  Tab(2);
+  Box("txtDepth")->setText(QStringLiteral("30"));
+  page->cmdModelAdd->click();
+  EXPECT_EQ(RecordCounts.profiles, 3);
+  page->cmdModelCancel->click();
+  EXPECT_EQ(test::ReadBytes(path), before);
+  page->mnuModel_Click();
+  EXPECT_EQ(page->ViewDepth->rowCount(), 2);
+  // Opening twice without saving discards the first opening's edits.
+  Tab(2);
+  page->cmdModelDelete->click();
+  page->mnuModel_Click();
+  EXPECT_EQ(page->ViewDepth->rowCount(), 2);
+  EXPECT_EQ(RecordCounts.profiles, 2);
+}
+
+TEST_F(PageTest, SavingWithoutAChangeMakesANewBackup) {
+  const std::string path = Open("minimal.dat");
+  const std::string before = test::ReadBytes(path);
+  page->cmdModelSave->click();
+  EXPECT_EQ(test::ReadBytes(path), before);
+  EXPECT_EQ(test::ReadBytes(BakOf(path)), before);
+}
+
+TEST_F(PageTest, AFailedWriteKeepsThePageOpen) {
+  // The model's folder disappears behind the page: the writer cannot
+  // write, says so, and the page keeps its rows.
+  std::filesystem::create_directory(dir / "sub");
+  const std::string path = dir / "sub/page.dat";
+  std::filesystem::copy_file(test::kEditorData + "page.dat", path);
+  RecentFiles[1] = path;
+  page->mnuModel_Click();
+  Tab(2);
+  Box("txtDepth")->setText(QStringLiteral("30"));
+  page->cmdModelAdd->click();
+  std::filesystem::rename(dir / "sub", dir / "moved");
+  test::WriteBytes(dir / "sub", "not a folder");
+  page->cmdModelSave->click();
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->ViewDepth->rowCount(), 3);
+  ASSERT_FALSE(log.Boxes().empty());
+  EXPECT_EQ(test::ReadBytes(dir / "moved/page.dat"), test::ReadBytes(test::kEditorData + "page.dat"));
+  // A failure reported by the main window's writer keeps it open too.
+  page->SetSaveToDat([](const std::string&) { return false; });
+  page->cmdModelSave->click();
+  EXPECT_TRUE(page->isVisible());
+}
+
+}  // namespace
+}  // namespace kadon

@@ -1,0 +1,112 @@
+// The back-analysis progress window under the pinned offscreen screen of
+// 1280 x 1024 pixels; places in twips x 1.3 / 15 pixels.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+
+#include "platform/qt/qtplatform.h"
+#include "runner/back/frmkdrBack.h"
+
+namespace kadon {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "frmkdrBack_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
+           1);
+    auto* a = new QApplication(argc, argv);
+    InitQtPlatform("frmkdrBack_test");
+    return a;
+  }();
+  return *app;
+}
+
+class BackWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    App();
+    window = std::make_unique<frmkdrBack>(command);
+    window->SetUnloadAction([this] { ++unloads; });
+  }
+  int16_t command = 0;
+  int unloads = 0;
+  std::unique_ptr<frmkdrBack> window;
+};
+
+int Px(double twips) { return static_cast<int>(std::lround(twips * 1.3 / 15)); }
+
+TEST_F(BackWindow, LoadCaptionPlacesAndFonts) {
+  EXPECT_EQ(command, 1);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Kadon 역해석 과정 보기"));
+  window->show();
+  QTest::qWait(20);
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_EQ(window->width(), 1280);
+
+  struct Place {
+    QWidget* w;
+    int left, top, width, height;
+  };
+  const Place places[] = {
+      {window->frmeBack, 20, 20, 11505, 8250},   {window->txtProj, 120, 195, 4455, 750},
+      {window->txtBack, 120, 915, 1725, 4785},   {window->txtDesign, 1785, 915, 2820, 4800},
+      {window->pctDisp, 4650, 195, 6765, 5520},  {window->pctObj, 150, 5685, 11265, 2100},
+      {window->cmdEach, 2265, 7845, 1050, 315},  {window->cmdEnd, 9855, 7845, 1050, 315},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.w->objectName().toStdString());
+    const QRect g = p.w->geometry();
+    EXPECT_NEAR(g.x(), Px(p.left), 1);
+    EXPECT_NEAR(g.y(), Px(p.top), 1);
+    EXPECT_NEAR(g.width(), Px(p.width), 1);
+    EXPECT_NEAR(g.height(), Px(p.height), 1);
+  }
+  EXPECT_NEAR(window->pctObj->width(), 976, 1);
+  EXPECT_NEAR(window->pctObj->height(), 182, 1);
+  EXPECT_NEAR(window->pctDisp->width(), 586, 1);
+  EXPECT_NEAR(window->pctDisp->height(), 478, 1);
+
+  EXPECT_EQ(window->txtDesign->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(QFontInfo(window->txtProj->font()).family(), QString("NanumGothicCoding"));
+  EXPECT_EQ(QFontInfo(window->cmdNext->font()).family(), QString("NanumGothic"));
+  EXPECT_EQ(QFontInfo(window->font()).family(), QString("NanumMyeongjo"));
+}
+
+TEST_F(BackWindow, ButtonsSetTheRunCommand) {
+  const std::pair<QPushButton*, int> buttons[] = {
+      {window->cmdEach, 6}, {window->cmdInterval, 7}, {window->cmdRedraw, 8}, {window->cmdStop, 3},
+      {window->cmdConti, 4}, {window->cmdNext, 2},    {window->cmdEnd, 5}};
+  for (const auto& [button, code] : buttons) {
+    command = 0;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(command, code) << button->objectName().toStdString();
+  }
+  window->close();
+  EXPECT_EQ(unloads, 1);
+}
+
+TEST_F(BackWindow, TextsShowOneLineAPerCrLf) {
+  BackProgressWindow& progress = window->ProgressWindow();
+  ASSERT_TRUE(progress.SetText);
+  const BackStatus texts{"Project =A\r\nFile    =b.dat\r\nStep    = 3   S", "x\r\ny\r\n", "d"};
+  progress.SetText(texts, 1);
+  progress.SetText(texts, 2);
+  EXPECT_EQ(window->txtProj->toPlainText(),
+            QString::fromUtf8("Project =A\nFile    =b.dat\nStep    = 3   S"));
+  EXPECT_EQ(window->txtProj->document()->blockCount(), 3);
+  EXPECT_EQ(window->txtBack->toPlainText(), QString("x\ny\n"));
+  EXPECT_NE(progress.Disp, nullptr);
+  EXPECT_NE(progress.Obj, nullptr);
+}
+
+}  // namespace
+}  // namespace kadon

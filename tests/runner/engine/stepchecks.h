@@ -1,0 +1,132 @@
+// Physical checks of a converged step, read from the run's tables: force
+// and moment equilibrium of the lumped net pressures with the supports, and
+// the limit state of every soil spring.
+#ifndef KADON_TESTS_RUNNER_ENGINE_STEPCHECKS_H
+#define KADON_TESTS_RUNNER_ENGINE_STEPCHECKS_H
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "runner/engine/frame.h"
+#include "tests/runner/engine/wallmodel.h"
+
+namespace kadon::testing {
+
+// Net pressure before the display clamp, the water and other pressure of
+// both sides added: FP of the node (a push towards the excavation).
+inline double UnclampedNetPressure(const RunModel& m, int i, bool supportReplacesSoil) {
+  const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
+  const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
+  const double area = m.WallNodes[At(i)].SpringArea;
+  double net = static_cast<double>(a.Pacted) - p.Pacted;
+  if (!supportReplacesSoil) net -= (a.SpringReaction + p.SpringReaction) / area;
+  return net + a.Water + a.Other - p.Water - p.Other;
+}
+
+// r^T K x over the symmetric band K held as its upper band.
+inline double BandModeProduct(const StiffnessBand& k, const LoadVector& x, const std::vector<double>& r) {
+  const int n = k.Equations();
+  double s = 0;
+  for (int row = 1; row <= n; ++row) {
+    for (int col = 1; col <= kBandWidth; ++col) {
+      const int j = row + col - 1;
+      if (j > n) break;
+      const double kij = k(row, col);
+      s += r[At(row)] * kij * x[At(j)];
+      if (col > 1) s += r[At(j)] * kij * x[At(row)];
+    }
+  }
+  return s;
+}
+
+// Force and moment equilibrium of the converged step with the lumped net
+// pressures, and the limit state of every spring.
+//
+// The element stiffness values are single precision, so a rigid rotation
+// of the wall does not leave the kept stiffness exactly free of force: the
+// external forces balance to r^T K x, K the kept element stiffness, x the
+// solution and r the rigid translation or rotation, to rounding.
+inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
+  const int n = m.Counts.NodeCount;
+  const double zn = m.WallNodes[At(n)].Depth;
+  const std::vector<int> acting = ActingSupportAtNode(m);
+  double soil = 0, soilMoment = 0, supports = 0, supportMoment = 0;
+  double forceScale = 0, scale = 0;  // the size of the forces and moments that cancel
+  for (int i = 1; i <= n; ++i) {
+    const double z = m.WallNodes[At(i)].Depth;
+    const double f = UnclampedNetPressure(m, i, acting[At(i)] != 0) * m.WallNodes[At(i)].SpringArea;
+    soil += f;
+    soilMoment += f * (zn - z);
+    forceScale += std::fabs(f);
+    scale += std::fabs(f * (zn - z));
+  }
+  auto support = [&](double f, int node) {
+    supports += f;
+    supportMoment += f * (zn - m.WallNodes[At(node)].Depth);
+  };
+  for (const StrutSupport& s : m.StrutSupports) {
+    if (s.State == 1) support(s.Force, s.Node);
+    if (s.State == 2) support(s.Pini, s.Node);  // pushes with its pre-load
+  }
+  for (const AnchorSupport& a : m.AnchorSupports) {
+    if (a.State == 1) support(a.Force, a.Node);
+  }
+  for (int i = 1; i <= n; ++i) {
+    const WallNode& w = m.WallNodes[At(i)];
+    if (w.SlabFlag != 1) continue;
+    support(w.SlabPreload - static_cast<double>(w.SlabSpring) * w.Disp, i);
+  }
+  const double penalty = kBottomPenalty * UnitFactor(m);
+  if (m.BottomCondition != 0) supports -= penalty * arrays.Load[At(2 * n - 1)];
+  double lumping = 0;  // exact moment of the linear element loads less their lumping
+  for (int k = 1; k < n; ++k) {
+    const double l = m.WallNodes[At(k + 1)].Depth - m.WallNodes[At(k)].Depth;
+    lumping += l * l * (LoadIntensity(m, k) - LoadIntensity(m, k + 1)) / 6;
+  }
+  if (m.BottomCondition == 2) supportMoment += penalty * arrays.Load[At(2 * n)];
+
+  std::vector<double> translation(At(2 * n) + 1, 0.0), rotation(At(2 * n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    translation[At(2 * i - 1)] = 1;
+    rotation[At(2 * i - 1)] = m.WallNodes[At(i)].Depth - zn;
+    rotation[At(2 * i)] = 1;
+  }
+  const double forceResidual = BandModeProduct(arrays.Stiffness, arrays.Load, translation);
+  const double momentResidual = BandModeProduct(arrays.Stiffness, arrays.Load, rotation);
+  // The reported reactions and forces are single precision.
+  EXPECT_NEAR(supports - soil, forceResidual, 1e-5 * (1 + forceScale));
+  EXPECT_NEAR(soilMoment - supportMoment - lumping, momentResidual, 1e-5 * (1 + scale));
+
+  const float tol = m.Iteration.Tolerance;
+  for (int i = 1; i <= n; ++i) {
+    const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
+    EXPECT_GE(a.Po, a.PaLimit) << i;
+    EXPECT_GE(a.Pp, a.Po) << i;
+    if (a.Spring == a.SpringInit) {
+      EXPECT_EQ(a.Pacted, a.Po) << i;
+      const float soilPressure = a.Po + a.SpringInit * a.NetDisp;
+      EXPECT_GE(soilPressure, a.PaLimit - tol) << i;
+      EXPECT_LE(soilPressure, a.Pp + tol) << i;
+    } else {
+      EXPECT_EQ(a.Spring, m.MinSoilSpring) << i;
+      EXPECT_TRUE(a.Pacted == a.PaLimit || a.Pacted == a.Pp) << i;
+    }
+    const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
+    if (m.WallNodes[At(i)].Depth < m.Excavation.ExcavationDepth) continue;
+    if (p.Spring == p.SpringInit) {
+      EXPECT_EQ(p.Pacted, p.Po) << i;
+      const float soilPressure = p.Po - p.SpringInit * p.NetDisp;
+      EXPECT_GE(soilPressure, p.Pa - tol) << i;
+      EXPECT_LE(soilPressure, p.Pp + tol) << i;
+    } else {
+      EXPECT_EQ(p.Spring, m.MinSoilSpring) << i;
+      EXPECT_TRUE(p.Pacted == p.Pa || p.Pacted == p.Pp) << i;
+    }
+  }
+}
+
+}  // namespace kadon::testing
+
+#endif  // KADON_TESTS_RUNNER_ENGINE_STEPCHECKS_H

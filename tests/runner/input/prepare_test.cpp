@@ -1,0 +1,294 @@
+// Preparation of the input file: renumbering of the steps, the END line,
+// the safe rewrite, the step lines kept in memory and the input echo.
+#include "runner/input/prepare.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+
+#include "platform/core/textfile.h"
+#include "runner/state/listing.h"
+#include "tests/runner/rundriver.h"
+
+namespace kadon {
+namespace {
+
+using testing::Cp949Text;
+using testing::RunDriver;
+using Lines = std::vector<std::string>;
+
+const std::string kEchoRule1 = " " + std::string(39, '-');
+const std::string kEchoTitle = "  E C H O   O F   I N P U T   D A T A ";
+const std::string kEchoRule2 = std::string(41, '-');
+constexpr size_t kTitlePageLines = 22;
+
+Lines FileLines(const RunDriver& run) {
+  Lines lines;
+  ReadAllLines(run.InputPath(), lines);
+  return lines;
+}
+
+// The listing after the title page.
+Lines AfterTitlePage(const RunDriver& run) {
+  Lines lines = run.ListingLines();
+  if (lines.size() < kTitlePageLines) return {};
+  return Lines(lines.begin() + kTitlePageLines, lines.end());
+}
+
+Lines EchoOf(const Lines& fileLines) {
+  Lines echo = {kEchoRule1, kEchoTitle, kEchoRule2};
+  echo.insert(echo.end(), fileLines.begin(), fileLines.end());
+  return echo;
+}
+
+void MakeOld(const std::string& path) {
+  utimbuf times{946684800, 946684800};  // 2000-01-01
+  ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+long ModificationTime(const std::string& path) {
+  struct stat st{};
+  stat(path.c_str(), &st);
+  return static_cast<long>(st.st_mtime);
+}
+
+TEST(PrepareInputFile, RenumbersStepsByPositionAndKeepsTheStepLines) {
+  auto run = RunDriver::FromFixture("renumber.dat");
+  ASSERT_TRUE(run.Run(RunStage::Prepared));
+  const Lines expectedFile = {
+      "PROJECT    Renumbering",
+      "",
+      "SOIL  1  Sand",
+      "          1.8  1  0  30  3000  0  0  3000",
+      "",
+      "STEP    1  FIRST CUT ",
+      "      EXCAVATION 2.0",
+      "",
+      "STEP    2  SECOND ",
+      "",
+      "",
+      "STEP    3  THIRD ",
+      "      EXCAVATION 4.0",
+      "",
+      "END"};
+  EXPECT_EQ(FileLines(run), expectedFile);
+  EXPECT_EQ(run.Ctx().Counts.StepCount, 3);
+  const Lines expectedSteps = {"",  // entry 0 is unused
+                               "STEP    1  FIRST CUT", "EXCAVATION 2.0", "", "STEP    2  SECOND",
+                               "", "", "STEP    3  THIRD", "EXCAVATION 4.0", "", "END"};
+  EXPECT_EQ(run.Ctx().StepLines, expectedSteps);
+  // The listing: title page, then the rewritten file as the echo.
+  const Lines listing = run.ListingLines();
+  ASSERT_GE(listing.size(), kTitlePageLines);
+  EXPECT_EQ(listing[8], "                      K   A   D   O   N  ");
+  EXPECT_EQ(AfterTitlePage(run), EchoOf(expectedFile));
+}
+
+TEST(PrepareInputFile, RewritesOnlyStepLinesWhoseNumberDiffersFromTheirPosition) {
+  auto run = RunDriver::FromLines({
+      "STEP 1 ONE",
+      "STEP 2.0 Second Name",
+      "STEP 7 EXCAVATION TO 5M",
+      "STEP 9 a,b,,  c    d",
+      "STEP 50 w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12 w13 w14 w15 w16 w17 w18 w19 w20",
+      "  step 6 indented and lower case",
+      "END",
+  });
+  ASSERT_TRUE(run.Run(RunStage::Prepared));
+  const Lines expected = {
+      "STEP 1 ONE",
+      "STEP 2.0 Second Name",
+      "STEP    3  EXCAVATION TO 5M ",
+      "STEP    4  a b c d ",
+      "STEP    5  w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12 w13 w14 w15 w16 w17 w18 ",
+      "  step 6 indented and lower case",
+      "END"};
+  EXPECT_EQ(FileLines(run), expected);
+  EXPECT_EQ(run.Ctx().Counts.StepCount, 6);
+  EXPECT_EQ(run.Ctx().StepLines[6], "step 6 indented and lower case");
+  EXPECT_EQ(run.Ctx().StepLines[7], "END");
+}
+
+TEST(PrepareInputFile, AppendsTheEndLine) {
+  struct Case {
+    const char* what;
+    Lines file;
+    Lines rewritten;
+    Lines steps;
+  } cases[] = {
+      {"DEG after the steps, no end line",
+       {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail"},
+       {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail", "END"},
+       {"", "STEP 1 A", "EXC 1", "", "END"}},
+      {"a step section running to the end of the file",
+       {"STEP 3 A", "      EXC 1"},
+       {"STEP    1  A ", "      EXC 1", "END"},
+       {"", "STEP    1  A", "EXC 1", "END"}},
+      {"an END before the steps does not end them",
+       {"END", "STEP 1 A", "EXC 1"},
+       {"END", "STEP 1 A", "EXC 1", "END"},
+       {"", "STEP 1 A", "EXC 1", "END"}},
+  };
+  for (const Case& c : cases) {
+    auto run = RunDriver::FromLines(c.file);
+    ASSERT_TRUE(run.Run(RunStage::Prepared)) << c.what;
+    EXPECT_EQ(FileLines(run), c.rewritten) << c.what;
+    EXPECT_EQ(run.Ctx().StepLines, c.steps) << c.what;
+  }
+}
+
+TEST(PrepareInputFile, LeavesANumberedAndEndedFileUntouched) {
+  auto run = RunDriver::FromFixture("renumber.dat");
+  ASSERT_TRUE(run.Run(RunStage::Prepared));  // renumbers
+  const std::string once = run.InputBytes();
+  MakeOld(run.InputPath());
+  const long mtime = ModificationTime(run.InputPath());
+  ASSERT_TRUE(run.Run(RunStage::Prepared));  // a second run changes nothing
+  EXPECT_EQ(run.InputBytes(), once);
+  EXPECT_EQ(ModificationTime(run.InputPath()), mtime);
+  EXPECT_EQ(run.Ctx().Counts.StepCount, 3);
+}
+
+TEST(PrepareInputFile, PassesOtherLinesThroughByteForByte) {
+  // A Hangul title, a byte sequence that is not CP949 and LF line ends: the
+  // lines come back with the same bytes and CR LF; only the renumbered step
+  // line changes.
+  const std::string hangulTitle = Utf8ToCp949("PROJECT    현장 1 터파기");
+  const std::string odd = "REMARK \xFF\xFE\x80 odd bytes";
+  const std::string bytes = hangulTitle + "\n" + odd + "\n" + Utf8ToCp949("STEP 5 굴착 1단계") +
+                            "\n      EXC 1\nEND\n";
+  auto run = RunDriver::FromBytes(bytes);
+  ASSERT_TRUE(run.Run(RunStage::Prepared));
+  EXPECT_EQ(run.InputBytes(), hangulTitle + "\r\n" + odd + "\r\n" +
+                                  Utf8ToCp949("STEP    1  굴착 1단계 ") + "\r\n      EXC 1\r\nEND\r\n");
+  EXPECT_EQ(run.Ctx().StepLines[1], "STEP    1  굴착 1단계");
+  // The echo copies the same bytes into the listing.
+  const std::string listing = run.ListingBytes();
+  EXPECT_NE(listing.find(hangulTitle + "\r\n" + odd + "\r\n"), std::string::npos);
+}
+
+TEST(PrepareInputFile, AcceptsALongStepSection) {
+  Lines file = {"STEP 1 LONG"};
+  for (int i = 0; i < 700; ++i) file.push_back("      SURCHARGE 1 0");
+  file.push_back("END");
+  auto run = RunDriver::FromLines(file);
+  ASSERT_TRUE(run.Run(RunStage::Prepared));
+  const auto& steps = run.Ctx().StepLines;
+  ASSERT_EQ(steps.size(), 703u);
+  EXPECT_EQ(steps[701], "SURCHARGE 1 0");
+  EXPECT_EQ(steps[702], "END");
+}
+
+TEST(PrepareInputFile, EchoSwitchAndEndOfEcho) {
+  struct Case {
+    const char* what;
+    Lines file;
+    Lines echo;  // empty: no echo
+  } cases[] = {
+      {"NO-ECHO before the end line", {"NO-ECHO", "STEP 1 A", "END"}, {}},
+      {"NO ECHO before the end line", {"no echo", "STEP 1 A", "END"}, {}},
+      {"NO-ECHO after the end line",
+       {"STEP 1 A", "END", "NO-ECHO"},
+       EchoOf({"STEP 1 A", "END"})},
+      {"the echo stops after the exact END line",
+       {"STEP 1 A", "  end", "after the end"},
+       EchoOf({"STEP 1 A", "  end"})},
+      {"END OF DATA ends the steps, the echo runs on",
+       {"STEP 1 A", "EXC 1", "END OF DATA", "REMARK after"},
+       EchoOf({"STEP 1 A", "EXC 1", "END OF DATA", "REMARK after"})},
+      {"END with a trailing blank does not stop the echo",
+       {"STEP 1 A", "DEG", "END ", "more"},
+       EchoOf({"STEP 1 A", "DEG", "END ", "more"})},
+  };
+  for (const Case& c : cases) {
+    auto run = RunDriver::FromLines(c.file);
+    ASSERT_TRUE(run.Run(RunStage::Prepared)) << c.what;
+    EXPECT_EQ(AfterTitlePage(run), c.echo) << c.what;
+  }
+  auto endOfData = RunDriver::FromLines({"STEP 1 A", "EXC 1", "END OF DATA", "REMARK after"});
+  ASSERT_TRUE(endOfData.Run(RunStage::Prepared));
+  EXPECT_EQ(FileLines(endOfData), (Lines{"STEP 1 A", "EXC 1", "END OF DATA", "REMARK after"}));
+  EXPECT_EQ(endOfData.Ctx().StepLines, (Lines{"", "STEP 1 A", "EXC 1", "END"}));
+}
+
+TEST(PrepareInputFile, EchoIsPagedFromACountOfThree) {
+  Lines file = {"STEP 1 A"};
+  for (int i = 2; i <= 70; ++i) file.push_back("      LINE " + std::to_string(i));
+  file.push_back("END");
+  auto run = RunDriver::FromLines(file);
+  ASSERT_TRUE(run.Run(RunStage::Prepared));
+  const Lines echo = AfterTitlePage(run);
+  // Header 3 lines, file lines 1..57, then the page break, then line 58.
+  ASSERT_EQ(echo.size(), 3 + 71 + 4u);
+  EXPECT_EQ(echo[3 + 56], "      LINE 57");
+  EXPECT_EQ(Lines(echo.begin() + 60, echo.begin() + 64), (Lines{"\f", "", "", ""}));
+  EXPECT_EQ(echo[64], "      LINE 58");
+  EXPECT_EQ(echo.back(), "END");
+}
+
+TEST(PrepareInputFile, RefusesAFileWithoutSteps) {
+  const Lines file = {"PROJECT    No steps", "SOIL  1  Sand", "END"};
+  auto run = RunDriver::FromLines(file);
+  const std::string before = run.InputBytes();
+  EXPECT_FALSE(run.Run(RunStage::Prepared));
+  EXPECT_TRUE(run.Ctx().Refused);
+  EXPECT_EQ(run.InputBytes(), before);
+  const Lines after = AfterTitlePage(run);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], " ***** ERROR IN STEP DATA : THE INPUT FILE HAS NO STEP LINE");
+  EXPECT_EQ(run.Ctx().MessageText, "\r\nSTEP DATA : THE INPUT FILE HAS NO STEP LINE");
+  const auto log = run.MessageLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("THE INPUT FILE HAS NO STEP LINE"), std::string::npos);
+}
+
+TEST(PrepareInputFile, AFailedRewriteLeavesTheInputAsItWas) {
+  auto run = RunDriver::FromFixture("renumber.dat");
+  const std::string before = run.InputBytes();
+  AtomicTextFile::FailNextCommitForTesting();
+  EXPECT_FALSE(run.Run(RunStage::Prepared));
+  EXPECT_TRUE(run.Ctx().Refused);
+  EXPECT_EQ(run.InputBytes(), before);
+  const auto log = run.MessageLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(run.InputPath()), std::string::npos);
+  EXPECT_NE(log[0].find("파일의 형식이 잘못되었습니다"), std::string::npos);
+  // Nothing but the input, the run files and the message log is left.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(run.Folder())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (Lines{"messages.log", "renumber.dat", "renumber.dbg", "renumber.out"}));
+  // The listing is complete on disk: the title page and the error line.
+  const Lines listing = run.ListingLines();
+  ASSERT_EQ(listing.size(), kTitlePageLines + 1);
+  EXPECT_EQ(listing.back(), " ***** ERROR IN INPUT FILE : CANNOT REWRITE " + run.InputPath());
+}
+
+TEST(NextStepLine, MovesTheCursorOnlyWhenAskedAndKeepsItsPlace) {
+  auto run = RunDriver::FromFixture("renumber.dat");
+  ASSERT_TRUE(run.Run(RunStage::Prepared));
+  RunContext& ctx = run.Ctx();
+  std::string line;
+  NextStepLine(ctx, line, 1);
+  EXPECT_EQ(line, "STEP    1  FIRST CUT");
+  NextStepLine(ctx, line, 0);
+  EXPECT_EQ(line, "EXCAVATION 2.0");
+  NextStepLine(ctx, line, -1);  // not positive: the cursor goes on
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(ctx.StepCursor, 4);
+  NextStepLine(ctx, line, 7);
+  EXPECT_EQ(line, "STEP    3  THIRD");
+  NextStepLine(ctx, line, 10);
+  EXPECT_EQ(line, "END");
+  NextStepLine(ctx, line, 0);  // past the END entry: empty, never outside the table
+  EXPECT_EQ(line, "");
+  NextStepLine(ctx, line, 5000);
+  EXPECT_EQ(line, "");
+}
+
+}  // namespace
+}  // namespace kadon

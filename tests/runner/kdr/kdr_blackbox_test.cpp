@@ -1,0 +1,341 @@
+// Whole runs of the kdr program, as the main program starts it: a test
+// program folder with kadon.cfg and a stub viewer, the model folder as the
+// current folder, headless and unattended (see kdrjob.h).
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <regex>
+
+#include "common/genSub.h"
+#include "tests/runner/kdr/kdrjob.h"
+
+namespace kadon {
+namespace {
+
+using kdrtest::KdrJob;
+using kdrtest::ReadBytes;
+using kdrtest::ReadLines;
+
+std::string Base(const std::string& model) { return StripExtension(model); }
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& l : lines) {
+    if (l.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(KdrStart, ConfigurationErrorsTouchNothing) {
+  for (int lines : {8, 0}) {
+    SCOPED_TRACE(lines == 0 ? "missing kadon.cfg" : "8 lines");
+    KdrJob job;
+    const std::string model = job.ModelFromFixture("small.dat");
+    const std::string before = ReadBytes(model);
+    if (lines > 0) job.Config("1", model, lines);
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\t"), std::string::npos);
+    EXPECT_EQ(job.ModelFiles(), std::vector<std::string>{"small.dat"});
+    EXPECT_EQ(ReadBytes(model), before);
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+  }
+}
+
+TEST(KdrStart, NoRunModeStartsTheViewerOnly) {
+  KdrJob job;
+  const std::string model = job.ModelFromFixture("small.dat");
+  job.Config("9", model);
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(job.ModelFiles(), std::vector<std::string>{"small.dat"});
+  EXPECT_NE(job.ViewerRecord(), "");
+}
+
+TEST(KdrRun, NormalRunInAFolderWithBlanks) {
+  KdrJob job("model folder with blanks");
+  const std::string model = job.ModelFromFixture("small.dat", "wall.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(job.ModelFiles(),
+            (std::vector<std::string>{"wall.dat", "wall.dbg", "wall.kd1", "wall.kd2", "wall.kd3",
+                                      "wall.out", "wall.plt", "wall.tot"}));
+  // The viewer: started once, in the model's folder, after the listing had
+  // its last line (a form feed).
+  const std::string record = job.ViewerRecord();
+  EXPECT_NE(record.find("cwd=" + job.ModelFolder() + "\n"), std::string::npos) << record;
+  EXPECT_NE(record.find("tail wall.out=0c0d0a"), std::string::npos) << record;
+  EXPECT_EQ(job.ViewerStarts(), 1);
+
+  const std::string base = Base(model);
+  EXPECT_EQ(ReadBytes(base + ".plt"), "");
+  EXPECT_EQ(ReadBytes(base + ".dbg"), "");  // output level 0
+  const std::string listing = ReadBytes(base + ".out");
+  // CR LF everywhere, no lone LF.
+  EXPECT_EQ(std::regex_search(listing, std::regex("[^\r]\n")), false);
+  const std::vector<std::string> lines = ReadLines(base + ".out");
+  ASSERT_GE(lines.size(), 20u);
+  EXPECT_EQ(lines[8], "                      K   A   D   O   N  ");  // the title page
+  const size_t n = lines.size();
+  EXPECT_EQ(lines[n - 4], "");
+  EXPECT_EQ(lines[n - 3], "");
+  EXPECT_TRUE(std::regex_match(lines[n - 2], std::regex(" TOTAL SOLUTION TIME = +[0-9]+\\.[0-9]{2} SEC")))
+      << lines[n - 2];
+  EXPECT_EQ(lines[n - 1], "\f");
+  EXPECT_FALSE(Contains(lines, "WARNING !"));
+  const std::vector<std::string> kd2 = ReadLines(base + ".kd2");
+  ASSERT_FALSE(kd2.empty());
+  EXPECT_EQ(kd2.back(), "STEP   -1000");
+  const std::vector<std::string> kd1 = ReadLines(base + ".kd1");
+  ASSERT_FALSE(kd1.empty());
+  EXPECT_EQ(kd1.back(), "  -1000   0.0");
+}
+
+TEST(KdrRun, ASecondRunEmptiesTheOutputFiles) {
+  KdrJob job;
+  const std::string model = job.ModelFromFixture("small.dat");
+  job.Config("1", model);
+  for (const char* ext : {".plt", ".dbg"}) {
+    std::ofstream(Base(model) + ext) << "planted text\r\n";
+  }
+  ASSERT_EQ(job.Run(), 0);
+  EXPECT_EQ(ReadBytes(Base(model) + ".plt"), "");
+  EXPECT_EQ(ReadBytes(Base(model) + ".dbg"), "");
+  const std::string first = ReadBytes(Base(model) + ".kd2");
+  ASSERT_EQ(job.Run(), 0);
+  EXPECT_EQ(ReadBytes(Base(model) + ".kd2"), first);  // written anew, not appended
+}
+
+TEST(KdrRun, WithoutTheViewerTheRunIsStillComplete) {
+  KdrJob job;
+  job.WithViewer(false);
+  const std::string model = job.ModelFromFixture("small.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("Shell Program 실행에러"), std::string::npos);
+  EXPECT_NE(log[0].find(job.InHome("kdv")), std::string::npos);
+  EXPECT_EQ(ReadLines(Base(model) + ".out").back(), "\f");
+  EXPECT_EQ(ReadLines(Base(model) + ".kd2").back(), "STEP   -1000");
+}
+
+TEST(KdrRun, NotConvergedStepsLeaveTheWarningBlock) {
+  KdrJob job;
+  const std::string model = job.ModelFromFixture("nonconv.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> lines = ReadLines(Base(model) + ".out");
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != "*********   WARNING !  **********************") ++at;
+  ASSERT_LT(at + 8, lines.size());
+  EXPECT_EQ(lines[at - 1], "");
+  EXPECT_EQ(lines[at + 1], "Calculation not converged in the calculation ");
+  EXPECT_EQ(lines[at + 2], "The result is not guaranted to be reliable");
+  EXPECT_EQ(lines[at + 3], "Check data, change data and run again ");
+  EXPECT_EQ(lines[at + 4], "");
+  // The run's messages, each after a line break.
+  EXPECT_EQ(lines[at + 5], "");
+  EXPECT_EQ(lines[at + 6], "Calculation not converged in Step  2");
+  EXPECT_EQ(lines[at + 7], "      Change data and run again");
+  EXPECT_TRUE(std::regex_match(lines[lines.size() - 2],
+                               std::regex(" TOTAL SOLUTION TIME = +[0-9.]+ SEC")));
+}
+
+TEST(KdrRun, WarningsOfAConvergedRunStayOutOfTheEndBlock) {
+  KdrJob job;
+  const std::string model = job.ModelFromFixture("small.dat");
+  // ITERATION 30 is out of range: a warning, and the run still converges.
+  std::string text = ReadBytes(model);
+  const std::string at = "      EXCAVATION 2\r\n";
+  text.replace(text.find(at), at.size(), "      ITERATION 30 0.01\r\n" + at);
+  std::ofstream(model, std::ios::binary | std::ios::trunc) << text;
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> lines = ReadLines(Base(model) + ".out");
+  EXPECT_TRUE(Contains(lines, " ***** WARNING IN WARNING : RANGE OF PARAMETER ITERATION DATA"));
+  EXPECT_FALSE(Contains(lines, "WARNING !"));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_NE(lines[lines.size() - 5], "WARNING : RANGE OF PARAMETER ITERATION DATA");
+  EXPECT_EQ(lines[lines.size() - 4], "");
+  EXPECT_EQ(lines[lines.size() - 3], "");
+}
+
+TEST(KdrRun, RefusedRunsEndWithStatusOne) {
+  struct Case {
+    const char* fixture;
+    const char* message;  // in the log and the listing
+  };
+  const Case cases[] = {{"novwall.dat", "NODE"}, {"nodes1000.dat", "NODE"}, {"nostep.dat", "STEP"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    KdrJob job;
+    const std::string model = job.ModelFromFixture(c.fixture);
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(c.message), std::string::npos) << log[0];
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    EXPECT_TRUE(Contains(listing, " ***** ERROR IN ")) << c.fixture;
+    EXPECT_FALSE(Contains(listing, "TOTAL SOLUTION TIME"));
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+    EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
+  }
+}
+
+TEST(KdrRun, NineHundredNinetyNineNodesRun) {
+  KdrJob job;
+  const std::string model = job.ModelFromFixture("nodes999.dat");
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(ReadLines(Base(model) + ".kd2").back(), "STEP   -1000");
+}
+
+TEST(KdrRun, FilesThatCannotBeMadeOrOpened) {
+  {
+    KdrJob job;
+    const std::string model = job.ModelFromFixture("small.dat");
+    std::filesystem::create_directory(Base(model) + ".out");
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Cannot create run file " + Base(model) + ".out"), std::string::npos)
+        << log[0];
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+  }
+  {
+    KdrJob job;
+    job.Config("1", job.InModel("missing.dat"));
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Cannot open input file " + job.InModel("missing.dat")),
+              std::string::npos);
+    EXPECT_TRUE(job.ModelFiles().empty());
+  }
+}
+
+// A page millimetre (x, y) at the pinned screen's scales, in pixels of
+// pctPlot: x * 56.7 * 2.0 / 15 and y * 56.7 * 2.1333 / 15.
+QColor PixelAt(const QImage& img, double xmm, double ymm) {
+  const int px = static_cast<int>(std::lround(xmm * 56.7 * 2.0 / 15));
+  const int py = static_cast<int>(std::lround(ymm * 56.7 * (1024.0 * 15 / 7200) / 15));
+  return img.pixelColor(px, py);
+}
+
+// Any pixel within 2 of (x, y) in the colour.
+bool ColourNear(const QImage& img, double xmm, double ymm, QColor want) {
+  const int px = static_cast<int>(std::lround(xmm * 56.7 * 2.0 / 15));
+  const int py = static_cast<int>(std::lround(ymm * 56.7 * (1024.0 * 15 / 7200) / 15));
+  for (int dx = -2; dx <= 2; ++dx) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      if (img.pixelColor(px + dx, py + dy) == want) return true;
+    }
+  }
+  return false;
+}
+
+TEST(KdrRun, StepScreensOfASmallStruttedWall) {
+  KdrJob job;
+  const std::string snaps = job.Home() + "/snapshots";
+  std::filesystem::create_directories(snaps);
+  job.SnapshotsTo(snaps);
+  const std::string model = job.ModelFromFixture("small.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  // Two steps, no pass: two pictures.
+  EXPECT_TRUE(std::filesystem::exists(snaps + "/kdr-pctPlot-0001.png"));
+  EXPECT_TRUE(std::filesystem::exists(snaps + "/kdr-pctPlot-0002.png"));
+  EXPECT_FALSE(std::filesystem::exists(snaps + "/kdr-pctPlot-0003.png"));
+  const QImage step2(QString::fromStdString(snaps + "/kdr-pctPlot-0002.png"));
+  ASSERT_FALSE(step2.isNull());
+  // The wall is 8 m deep: an upper panel shows depth d at page y 9.6 +
+  // 5.85 d. The upper right panel's wall (x = 71.625 mm) at 0.5 m, where
+  // the displacement curve stands off the wall; the strut at 1 m (y = 15.45)
+  // in colour 4, 0.1 Wd = 0.08 of the page width (7.64 mm) left of the wall
+  // in the upper left panel (x = 23.875 - 7.64).
+  EXPECT_TRUE(ColourNear(step2, 71.625, 9.6 + 5.85 * 0.5, QColor(0, 0, 255)));
+  EXPECT_TRUE(ColourNear(step2, 23.875 - 7.64, 15.45, QColor(128, 0, 0)));
+  EXPECT_TRUE(ColourNear(step2, 0, 90, QColor(0, 128, 0)));
+  EXPECT_TRUE(ColourNear(step2, 61.693, 61, QColor(255, 255, 255)));
+  EXPECT_EQ(PixelAt(step2, 85, 118), QColor(0, 0, 0));
+}
+
+TEST(KdrRun, TheExampleJob) {
+  KdrJob job;
+  const std::string snaps = job.Home() + "/snapshots";
+  std::filesystem::create_directories(snaps);
+  job.SnapshotsTo(snaps);
+  const std::string model =
+      job.ModelFromFile(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat",
+                        "strutted-wall.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(job.MessageLog());
+  const std::string base = Base(model);
+  for (const char* ext : {".out", ".plt", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}) {
+    EXPECT_TRUE(std::filesystem::exists(base + ext)) << ext;
+  }
+  // Step 2 builds strut 1 with an initial load and excavates: its header
+  // and commands, the pass's output under step -2, a new step -2 header
+  // with the strut block, then step 2's own output.
+  const std::vector<std::string> lines = ReadLines(base + ".out");
+  auto find = [&lines](const std::string& text, size_t from) {
+    for (size_t i = from; i < lines.size(); ++i) {
+      if (lines[i].find(text) != std::string::npos) return i;
+    }
+    return lines.size();
+  };
+  const size_t step2 = find("Step No.   2   << ", 0);
+  const size_t command = find("CONSTRUCTION STRUT 1", step2);
+  const size_t pass = find("Step No.  -2   << DISPLACEMENT CALCULATION DUE TO INITIAL STRUT LOADS >>", command);
+  const size_t passAgain = find("Step No.  -2   << DISPLACEMENT CALCULATION DUE TO INITIAL STRUT LOADS >>", pass + 1);
+  const size_t block = find(">> CALCULATION RESULTS DUE TO INITIAL STRUT LOADS <<", passAgain);
+  const size_t strut = find(" STRUT NO.   1,  INITIAL LOAD =   10.00  AT DEPTH =   1.5", block);
+  const size_t step3 = find("Step No.   3   << ", block);
+  EXPECT_LT(step2, command);
+  EXPECT_LT(command, pass);
+  EXPECT_LT(pass, passAgain);
+  EXPECT_LT(passAgain, block);
+  EXPECT_EQ(strut, block + 2);
+  EXPECT_LT(block, step3);
+  EXPECT_LT(step3, lines.size());
+  EXPECT_FALSE(Contains(lines, "WARNING !")) << "every step of the example converges";
+  // The strut is in place from then on: step 2's own resultants list it.
+  const size_t ownResultants = find("RESULTANTS OF PRESSURE", block);
+  EXPECT_LT(find("(ST 1)", ownResultants), step3);
+
+  // One step screen per analysed step: 1, -2, 2, 3.
+  std::vector<std::string> pngs;
+  for (const auto& e : std::filesystem::directory_iterator(snaps)) {
+    pngs.push_back(e.path().filename().string());
+  }
+  std::sort(pngs.begin(), pngs.end());
+  ASSERT_EQ(pngs, (std::vector<std::string>{"kdr-pctPlot-0001.png", "kdr-pctPlot-0002.png",
+                                            "kdr-pctPlot-0003.png", "kdr-pctPlot-0004.png"}));
+  const QImage last(QString::fromStdString(snaps + "/kdr-pctPlot-0004.png"));
+  ASSERT_FALSE(last.isNull());
+  // The frame (colour 2) at the page's left edge half-way down, the
+  // caption box (white) at its left side, the background black.
+  EXPECT_TRUE(ColourNear(last, 0, 30, QColor(0, 128, 0)));
+  EXPECT_TRUE(ColourNear(last, 20, 60, QColor(0, 128, 0)));
+  EXPECT_TRUE(ColourNear(last, 39.155, 61, QColor(255, 255, 255)));
+  EXPECT_EQ(PixelAt(last, 80, 66), QColor(0, 0, 0));
+  // The wall of the displacement panel (xc = 0.75: x = 71.625 mm) 5 m below
+  // the top of the 10 m wall (y = 9.6 + 5 * 4.68 = 33.0 mm), where the
+  // displacement curve stands well off the wall.
+  EXPECT_TRUE(ColourNear(last, 71.625, 33.0, QColor(0, 0, 255)));
+  // A built strut (colour 4) at 1.5 m in the pressure panel: page y =
+  // 9.6 + 1.5 * 4.68 = 16.62, 0.1 Wd = 0.08 left of the wall: x = 16.235.
+  EXPECT_TRUE(ColourNear(last, 16.235, 16.62, QColor(128, 0, 0)));
+  // The curve (colour 11) somewhere in the moment panel.
+  bool curve = false;
+  for (int y = 560; y < 940 && !curve; ++y) {
+    for (int x = 400; x < 700 && !curve; ++x) curve = last.pixelColor(x, y) == QColor(0, 255, 255);
+  }
+  EXPECT_TRUE(curve);
+}
+
+}  // namespace
+}  // namespace kadon

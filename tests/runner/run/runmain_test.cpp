@@ -1,0 +1,183 @@
+// The runner's start-up: the configuration file, the run-mode dispatch and
+// the order of the end (summary, viewer, exit status), with stand-ins for
+// the run, the summary and the viewer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+#include "runner/run/runmain.h"
+#include "tests/runner/run/runtest.h"
+
+namespace kadon {
+namespace {
+
+using kdrtest::Folder;
+using kdrtest::WindowStandIn;
+using kdrtest::WriteLines;
+
+TEST(RunMode, DispatchTable) {
+  struct Case {
+    const char* line6;
+    RunMode want;
+  };
+  const Case cases[] = {
+      {"1", RunMode::Analysis},       {"1.0", RunMode::Analysis},
+      {"0", RunMode::Analysis},       {"2  0", RunMode::BackOptimizer},
+      {"3", RunMode::BackGenetic},    {"9", RunMode::NoRun},
+      {"1.5", RunMode::NoRun},        {"", RunMode::ConfigError},
+      {"abc", RunMode::ConfigError},  {"1abc", RunMode::ConfigError},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    WriteLines(f / "kadon.cfg", {"Notepad.exe", "M.exe", "", "", "", c.line6, "인쇄   0      0",
+                                 "확대   1      1", "/models/wall.dat"});
+    RunnerConfig config;
+    ASSERT_TRUE(ReadRunnerConfig(f / "kadon.cfg", config)) << c.line6;
+    EXPECT_EQ(RunModeOf(config.RunModeText), c.want) << '"' << c.line6 << '"';
+  }
+}
+
+TEST(RunnerConfig, NineLinesAreEnoughAndLineNineIsTakenWhole) {
+  Folder f;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ok;
+    std::string path;
+  };
+  const std::string eight = "a\r\nb\r\n\r\n\r\n\r\n1\r\nx 0 0\r\ny 1 1\r\n";
+  const std::vector<Case> cases = {
+      {"eight lines", eight, false, ""},
+      {"nine lines", eight + "/m/my site/wall.dat\r\n", true, "/m/my site/wall.dat"},
+      {"a tenth line is never read", eight + "/m/wall.dat\r\n\xff\xfe garbage", true,
+       "/m/wall.dat"},
+      {"no end on line nine", eight + " /m/wall.dat ", true, " /m/wall.dat "},
+      {"LF ends", "a\nb\n\n\n\n1\nx\ny\n/m/w.dat\n", true, "/m/w.dat"},
+      {"CR ends", "a\rb\r\r\r\r1\rx\ry\r/m/w.dat\r", true, "/m/w.dat"},
+      {"empty file", "", false, ""},
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(f / "kadon.cfg", std::ios::binary | std::ios::trunc);
+      out << c.bytes;
+    }
+    RunnerConfig config;
+    EXPECT_EQ(ReadRunnerConfig(f / "kadon.cfg", config), c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(config.InputFilePath, c.path) << c.name;
+    }
+  }
+  RunnerConfig config;
+  EXPECT_FALSE(ReadRunnerConfig(f / "missing.cfg", config));
+}
+
+struct ProgramEnded {
+  int status;
+};
+
+// RunnerMain with stand-ins; records the order of what it does.
+struct MainRun {
+  Folder home;
+  std::vector<std::string> events;
+  bool refuse = false;
+
+  int Run(const std::string& line6, bool writeConfig = true, int lines = 9) {
+    setenv("KADON_HOME", home.Path().c_str(), 1);
+    if (writeConfig) {
+      std::vector<std::string> cfg = {"Notepad.exe", "M.exe", "", "", "", line6, "인쇄   0   0",
+                                      "확대   1   1", home / "wall.dat"};
+      cfg.resize(static_cast<size_t>(lines));
+      WriteLines(home / "kadon.cfg", cfg);
+    }
+    RunnerProcedures p;
+    p.LoadWindow = [this] {
+      events.push_back("load");
+      return std::make_unique<WindowStandIn>();
+    };
+    auto run = [this](const char* name) {
+      return [this, name](RunWindow&, const std::string& path) {
+        events.push_back(std::string(name) + " " + path);
+        return RunOutcome{refuse, "M"};
+      };
+    };
+    p.RunAnalysis = run("analysis");
+    p.RunBackOptimizer = run("optimizer");
+    p.RunBackGenetic = run("genetic");
+    p.WriteTotalSummary = [this](const std::string&, const std::string&) {
+      events.push_back("summary");
+    };
+    p.StartViewer = [this] { events.push_back("viewer"); };
+    SetEndProgramHookForTesting([](int status) { throw ProgramEnded{status}; });
+    int status = -1;
+    try {
+      RunnerMain(p);
+    } catch (const ProgramEnded& e) {
+      status = e.status;
+    }
+    SetEndProgramHookForTesting({});
+    unsetenv("KADON_HOME");
+    return status;
+  }
+};
+
+TEST(RunnerMain, ModesRunThenSummaryThenViewer) {
+  struct Case {
+    const char* line6;
+    std::string run;  // "" when none
+  };
+  const Case cases[] = {{"1", "analysis"}, {"0", "analysis"}, {"2  0", "optimizer"},
+                        {"3", "genetic"},  {"9", ""},         {"1.5", ""}};
+  for (const Case& c : cases) {
+    MainRun m;
+    EXPECT_EQ(m.Run(c.line6), 0) << c.line6;
+    std::vector<std::string> want = {"load"};
+    if (!c.run.empty()) want.push_back(c.run + " " + (m.home / "wall.dat"));
+    want.push_back("summary");
+    want.push_back("viewer");
+    EXPECT_EQ(m.events, want) << c.line6;
+    EXPECT_TRUE(m.home.MessageLog().empty());
+  }
+}
+
+TEST(RunnerMain, ConfigurationErrorsEndWithStatusOne) {
+  struct Case {
+    const char* name;
+    bool write;
+    int lines;
+    const char* line6;
+  };
+  const Case cases[] = {{"missing file", false, 9, "1"},
+                        {"eight lines", true, 8, "1"},
+                        {"empty run mode", true, 9, ""},
+                        {"run mode not a number", true, 9, "abc"}};
+  for (const Case& c : cases) {
+    MainRun m;
+    EXPECT_EQ(m.Run(c.line6, c.write, c.lines), 1) << c.name;
+    EXPECT_TRUE(m.events.empty()) << c.name;  // no window, run, summary or viewer
+    const std::vector<std::string> log = m.home.MessageLog();
+    ASSERT_EQ(log.size(), 1u) << c.name;
+    EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\t"), std::string::npos)
+        << log[0];
+  }
+}
+
+TEST(RunnerMain, ARefusedRunEndsWithStatusOneWithoutSummaryOrViewer) {
+  MainRun m;
+  m.refuse = true;
+  EXPECT_EQ(m.Run("1"), 1);
+  EXPECT_EQ(m.events, (std::vector<std::string>{"load", "analysis " + (m.home / "wall.dat")}));
+}
+
+TEST(RunnerMain, UnitSystemOfTheInput) {
+  Folder f;
+  WriteLines(f / "si.dat", {"PROJECT x", "UNIT SI", "STEP 1 a", "UNIT M", "END"});
+  WriteLines(f / "m.dat", {"PROJECT x", "unit metric", "STEP 1 a", "UNIT S", "END"});
+  EXPECT_EQ(UnitSystemOfInput(f / "si.dat"), "S");
+  EXPECT_EQ(UnitSystemOfInput(f / "m.dat"), "M");
+  EXPECT_EQ(UnitSystemOfInput(f / "missing.dat"), "M");
+}
+
+}  // namespace
+}  // namespace kadon
