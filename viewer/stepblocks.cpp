@@ -90,6 +90,11 @@ std::string FixedLineName(const ViewerRecords& r, int j) {
 
 }  // namespace
 
+bool IsStepHeadLine(std::string_view line, double& number) {
+  size_t at = 0;
+  return IsHeadLine(line, number, at);
+}
+
 bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
                      std::string& failure) {
   blocks = StepBlocks{};

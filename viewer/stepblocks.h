@@ -18,6 +18,7 @@
 #define KADON_VIEWER_STEPBLOCKS_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kadon {
@@ -33,6 +34,11 @@ struct StepBlocks {
   // the blocks present.
   int StepBound = 0;
 };
+
+// True when `line` is a head line: trimmed of blanks, "STEP", one or more
+// blanks and an integer (a minus sign allowed), nothing else. `number` then
+// holds the integer. The print program's readers use the same rule.
+bool IsStepHeadLine(std::string_view line, double& number);
 
 // Reads the graphic result file and cuts it into at most `stepBound` blocks
 // (see StepBlocks::StepBound). False, with `failure` naming the file, the

@@ -941,7 +941,9 @@ void frmeModel::ShowSelectedRow(QTableWidget* list) {
       const QSignalBlocker block(rt.sizes);
       rt.sizes->setCurrentIndex(size - 1 < rt.sizes->count() ? size - 1 : -1);
     }
-    SizeChosen(family);
+    // Only a library size puts its values into the boxes: a user-defined
+    // row keeps its own area.
+    if (rt.sizes->currentIndex() >= 0) SizeChosen(family);
   }
   if (tab == 3) {
     rt.values[2]->setText(cell(3));

@@ -454,7 +454,7 @@ void frmeModel::StoreListsToModel() {
         const QSignalBlocker block(rt.sizes);
         rt.sizes->setCurrentIndex(size - 1 < rt.sizes->count() ? size - 1 : -1);
       }
-      SizeChosen(family);
+      if (rt.sizes->currentIndex() >= 0) SizeChosen(family);
     }
   }
   const QSignalBlocker block(list);

@@ -16,8 +16,15 @@
 #include "main/model/datfile.h"
 #include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
+#include "main/shell/clsDragForm.h"
+#include "main/shell/clsnavi.h"
+#include "main/shell/fieldbehaviour.h"
+#include "main/shell/fieldprocs.h"
 #include "main/shell/kdstart.h"
 #include "main/shell/projectfiles.h"
+#include "main/shell/textprint.h"
+#include "common/numtext.h"
+#include "platform/qt/printertarget.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
@@ -68,8 +75,8 @@ std::vector<std::function<void(mdiKadon&)>>& KdWindowExtensions() {
 
 mdiKadon::mdiKadon(QWidget* parent) : QMainWindow(parent) {
   setObjectName("mdiKadon");
-  CreatePages();
   CreateMenus();
+  CreatePages();
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, &mdiKadon::PressCancelButton);
@@ -99,6 +106,7 @@ void mdiKadon::CreatePages() {
   frmeStep->setObjectName("frmeStep");
   frmeStep->resize(TwipsToPixels(kPageWidth), TwipsToPixels(kPageHeight));
   frmeStep->setAutoFillBackground(true);
+  CreateStepPage();
 
   Picture1 = new QFrame(Picture2);
   Picture1->setObjectName("Picture1");
@@ -143,6 +151,69 @@ void mdiKadon::CreatePages() {
   frmePrintMode->setObjectName("frmePrintMode");
   frmePrintMode->resize(TwipsToPixels(kPrintModeWidth), TwipsToPixels(kPrintModeHeight));
   frmePrintMode->setAutoFillBackground(true);
+  CreatePrintModeFrame();
+}
+
+void mdiKadon::CreatePrintModeFrame() {
+  auto label = [](QWidget* parent, const char* name, const char* caption, int l, int t, int w) {
+    auto* lbl = new QLabel(QString::fromUtf8(caption), parent);
+    lbl->setObjectName(name);
+    PlaceTwips(lbl, l, t, w, 300);
+    return lbl;
+  };
+  auto group = [](QWidget* parent, const char* name, const char* caption, int l, int t, int w,
+                  int h) {
+    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
+    g->setObjectName(name);
+    PlaceTwips(g, l, t, w, h);
+    return g;
+  };
+  auto combo = [](QWidget* parent, const char* name, int l, int t, int w) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    PlaceTwips(c, l, t, w, 330);
+    return c;
+  };
+  Frame1 = group(frmePrintMode, "Frame1", "인쇄모드", 120, 240, 6360, 1000);
+  optFast = new QRadioButton(QString::fromUtf8("빠른 인쇄 ‥‥‥‥‥ [ DOS 인쇄 ]"), Frame1);
+  optFast->setObjectName("optFast");
+  PlaceTwips(optFast, 240, 300, 5800, 300);
+  optUser = new QRadioButton(QString::fromUtf8("사용자 인쇄 ‥‥‥‥ [ WINDOWS 인쇄 ]"), Frame1);
+  optUser->setObjectName("optUser");
+  PlaceTwips(optUser, 240, 620, 5800, 300);
+
+  frmeFast = group(frmePrintMode, "frmeFast", "", 120, 1320, 6360, 700);
+  lblLmr = label(frmeFast, "lblLmr", "왼쪽 마진은?", 240, 300, 1500);
+  txtLmr = new QLineEdit(frmeFast);
+  txtLmr->setObjectName("txtLmr");
+  PlaceTwips(txtLmr, 1800, 260, 900, 330);
+
+  frmeUser = group(frmePrintMode, "frmeUser", "", 120, 2100, 6360, 1900);
+  lblFont = label(frmeUser, "lblFont", "글꼴 :", 240, 300, 900);
+  cmbFont = combo(frmeUser, "cmbFont", 1100, 260, 1800);
+  lblFontStyle = label(frmeUser, "lblFontStyle", "글꼴유형 :", 3000, 300, 1200);
+  cmbFontStyle = combo(frmeUser, "cmbFontStyle", 4200, 260, 1900);
+  lblSize = label(frmeUser, "lblSize", "크기 :", 240, 800, 900);
+  cmbSize = combo(frmeUser, "cmbSize", 1100, 760, 900);
+  frmeEffect = group(frmeUser, "frmeEffect", "효과", 3000, 700, 3200, 1000);
+  chk1 = new QCheckBox(QString::fromUtf8("취소선"), frmeEffect);
+  chk1->setObjectName("chk1");
+  PlaceTwips(chk1, 200, 400, 1300, 300);
+  chk2 = new QCheckBox(QString::fromUtf8("밑줄"), frmeEffect);
+  chk2->setObjectName("chk2");
+  PlaceTwips(chk2, 1600, 400, 1300, 300);
+
+  cmdModeSave = new QPushButton(QString::fromUtf8("확인(&O)"), frmePrintMode);
+  cmdModeSave->setObjectName("cmdModeSave");
+  PlaceTwips(cmdModeSave, 3000, 4200, 1600, 400);
+  cmdModeCancel = new QPushButton(QString::fromUtf8("취소(&Z)"), frmePrintMode);
+  cmdModeCancel->setObjectName("cmdModeCancel");
+  PlaceTwips(cmdModeCancel, 4800, 4200, 1600, 400);
+
+  connect(optFast, &QRadioButton::clicked, this, &mdiKadon::optFast_Click);
+  connect(optUser, &QRadioButton::clicked, this, &mdiKadon::optUser_Click);
+  connect(cmdModeSave, &QPushButton::clicked, this, &mdiKadon::cmdModeSave_Click);
+  connect(cmdModeCancel, &QPushButton::clicked, this, &mdiKadon::cmdModeCancel_Click);
 }
 
 void mdiKadon::CreateMenus() {
@@ -300,7 +371,7 @@ void mdiKadon::AddRecentFile(const QString& pathArg) {
   if (path != RecentFiles[1]) {
     // The pages hold the old file's data; they are closed unsaved.
     frmeModel->hide();
-    frmeStep->hide();
+    CloseStepPage();
     for (const auto& action : fileChangeActions_) action();
   }
   PutOnTopOfRecentFiles(path);
@@ -309,6 +380,7 @@ void mdiKadon::AddRecentFile(const QString& pathArg) {
 }
 
 void mdiKadon::MDIForm_Load() {
+  fastMargin_ = 10;
   resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect area = screen->geometry();
@@ -322,6 +394,19 @@ void mdiKadon::MDIForm_Load() {
     int left = (windowWidth - TwipsWidth(frame)) / 2;
     frame->move(TwipsToPixels(left), TwipsToPixels(top));
   }
+  auto fill = [](QComboBox* combo, std::initializer_list<const char*> items, int selected) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const char* item : items) combo->addItem(QString::fromUtf8(item));
+    combo->setCurrentIndex(selected);
+  };
+  fill(cmbFont, {"굴림", "굴림체", "궁서", "궁서체", "돋움", "돋움체", "바탕", "바탕체"}, 1);
+  fill(cmbFontStyle, {"보통", "기울임꼴", "굵게", "굵게기울임꼴"}, 0);
+  fill(cmbSize, {"7", "8", "9", "10", "11", "12"}, 3);
+  optUser->setChecked(true);
+  optUser_Click();
+  stepEditDrag_->RegObject(frmeStepEdit, 1, 0);
+  lineEditDrag_->RegObject(frmeLineEdit, 1, 0);
   Picture1->setFrameShape(QFrame::NoFrame);
   Picture1->hide();
   frmePrintMode->hide();
@@ -631,15 +716,178 @@ void mdiKadon::mnuGraphicPrint_Click() {
 }
 
 void mdiKadon::mnuBackKadon_Click() {}
-void mdiKadon::cmdSave_Click() {}
-void mdiKadon::cmdSaveAs_Click() {}
-void mdiKadon::cmdPrint_Click() {}
+// ------------------------------------------------------------ text page saving
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+bool mdiKadon::WriteShownText(const std::string& path) {
+  Ui().SetWaitCursor(true);
+  const bool ok = WriteWholeTextAtomic(path, RichText());
+  Ui().SetWaitCursor(false);
+  if (!ok) {
+    ShowMessage("파일(" + path + ")을 저장하지 못했습니다. 원래 파일은 그대로 있습니다.",
+                MsgIcon::Critical);
+  }
+  return ok;
+}
+
+void mdiKadon::cmdSave_Click() {
+  if (textPagePath_.empty()) return;
+  WriteShownText(textPagePath_);
+}
+
+void mdiKadon::cmdSaveAs_Click() {
+  const std::string ext = FileExtension(S(lblFileName->text()));
+  FileDialogRequest request;
+  request.title = "다른 이름으로 저장";
+  request.filter = Upper(ext) + " Files (*." + ext + ")|*." + ext + "|All Files (*.*)|*.*";
+  request.initialFolder = DirectoryOf(RecentFiles[1]);
+  request.initialName = BaseName(RecentFiles[1]) + "." + ext;
+  std::string target;
+  for (;;) {
+    std::optional<std::string> chosen = Ui().SaveFileDialog(request);
+    if (!chosen) return;
+    target = *chosen;
+    if (Upper(FileExtension(target)) != Upper(ext)) {
+      ShowMessage("확장자가 ." + ext + "인 파일을 선택 하십시오");
+      continue;
+    }
+    const int status = IsFolder(target) ? 0 : FileStatus(target);
+    if (status == 2) break;
+    if (status != 1) continue;
+    MsgAnswer answer = Ui().MessageBox(
+        "파일 " + target + " 이(가) 이미있습니다." + CRLF + "덧 씌워서 저장하시겠습니까 ? ",
+        MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Exclamation, 0});
+    if (answer == MsgAnswer::Cancel) return;
+    if (answer == MsgAnswer::Yes) break;
+  }
+  if (!WriteShownText(target)) return;
+  std::string text;
+  if (ReadWholeText(target, text)) SetRichText(text);
+  textPagePath_ = target;
+  lblFileName->setText(Q(target));
+  if (Upper(ext) == "DAT") {
+    AddRecentFile(Q(target));
+    SaveConfig();
+  }
+}
+
+// ------------------------------------------------------------ printing
+
+void mdiKadon::cmdPrint_Click() {
+  // The shown text, edits included, goes through a private copy.
+  const std::string copy = MakeTempFile("", "kd-print");
+  if (copy.empty() || !WriteWholeTextAtomic(copy, RichText())) {
+    ShowMessage("인쇄할 임시 파일을 만들지 못했습니다.", MsgIcon::Critical);
+    if (!copy.empty()) DeleteFile(copy);
+    return;
+  }
+  PrintTextFile(Q(copy));
+  DeleteFile(copy);
+}
+
+DrawTarget* mdiKadon::PrintTarget() {
+  if (printerOverride_ != nullptr) return printerOverride_;
+  if (!printer_) printer_ = std::make_unique<kadon::PrinterTarget>();
+  return printer_.get();
+}
+
+void mdiKadon::PrintTextFile(const QString& pathArg) {
+  const std::string path = S(pathArg);
+  const std::string kind = Upper(FileExtension(S(lblFileName->text())));
+  std::string text;
+  if (!ReadWholeText(path, text)) {
+    ShowMessage("먼저 실행을 하십시오");
+    return;
+  }
+  const std::vector<std::string> lines = TextLines(text);
+
+  if (!optFast->isChecked()) {
+    PagePrintSettings settings;
+    settings.font = S(cmbFont->currentText());
+    settings.styleIndex = cmbFontStyle->currentIndex();
+    settings.size = cmbSize->currentText().toInt();
+    settings.strikethrough = chk1->isChecked();
+    settings.underline = chk2->isChecked();
+    PrintTextPages(lines, kind, settings, PrintTarget());
+    return;
+  }
+
+  Ui().SetWaitCursor(true);
+  std::string toPrint = path;
+  std::string copy;
+  if (kind == "DAT" || fastMargin_ > 0) {
+    copy = MakeTempFile("", "kd-fastprint");
+    std::string joined;
+    for (const std::string& line : FastPrintLines(lines, kind, fastMargin_)) joined += line + CRLF;
+    if (copy.empty() || !WriteWholeTextAtomic(copy, joined)) {
+      Ui().SetWaitCursor(false);
+      ShowMessage("인쇄할 임시 파일을 만들지 못했습니다.", MsgIcon::Critical);
+      if (!copy.empty()) DeleteFile(copy);
+      return;
+    }
+    toPrint = copy;
+  }
+  const bool printed = PrintRaw(toPrint);
+  if (!copy.empty()) DeleteFile(copy);
+  Ui().SetWaitCursor(false);
+  if (!printed) {
+    ShowMessage("인쇄 명령으로 파일을 보내지 못했습니다.", MsgIcon::Critical);
+  }
+}
+
+// ------------------------------------------------------------ print-mode frame
+
 void mdiKadon::cmdPrintMode_Click() { mnuPrintMode_Click(); }
-void mdiKadon::mnuPrintMode_Click() {}
-void mdiKadon::mnuPrinterSelect_Click() {}
+
+void mdiKadon::mnuPrintMode_Click() {
+  SetCancelButton(cmdModeCancel);
+  const int left = (PixelsToTwips(width()) - TwipsWidth(frmePrintMode)) / 2;
+  const int top = (PixelsToTwips(height()) - TwipsHeight(frmePrintMode)) / 2 - 300;
+  frmePrintMode->move(TwipsToPixels(left), TwipsToPixels(top));
+  txtLmr->setText(Q(CStr(static_cast<int>(fastMargin_))));
+  frmePrintMode->show();
+  frmePrintMode->raise();
+}
+
+void mdiKadon::optFast_Click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{frmeFast, lblLmr, txtLmr}) w->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{frmeUser, lblFont, lblFontStyle, lblSize,
+                                                    cmbFont, cmbFontStyle, cmbSize, frmeEffect,
+                                                    chk1, chk2}) {
+    w->setEnabled(false);
+  }
+}
+
+void mdiKadon::optUser_Click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{frmeFast, lblLmr, txtLmr}) w->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{frmeUser, lblFont, lblFontStyle, lblSize,
+                                                    cmbFont, cmbFontStyle, cmbSize, frmeEffect,
+                                                    chk1, chk2}) {
+    w->setEnabled(true);
+  }
+}
+
+void mdiKadon::cmdModeSave_Click() {
+  if (optFast->isChecked()) fastMargin_ = CInt(LeadingNumber(S(txtLmr->text())));
+  frmePrintMode->hide();
+}
+
+void mdiKadon::cmdModeCancel_Click() { frmePrintMode->hide(); }
+
+void mdiKadon::mnuPrinterSelect_Click() {
+  // The choice is the dialog's own; kd sends no keystroke afterwards.
+  Ui().PrinterDialog("Printer 설정");
+}
 
 void mdiKadon::mnuModel_Click() { RunPluggedCommand("mnuModel", "Model 데이터 수정"); }
-void mdiKadon::mnuStep_Click() { RunPluggedCommand("mnuStep", "Step 데이터 수정"); }
 void mdiKadon::mnuEditDesign_Click() {
   RunPluggedCommand("mnuEditDesign", "Design 데이터 수정");
 }

@@ -12,7 +12,11 @@
 #ifndef KADON_MAIN_SHELL_MDIKADON_H
 #define KADON_MAIN_SHELL_MDIKADON_H
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
@@ -20,7 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,12 @@
 #include "main/shell/fieldprocs.h"
 
 namespace kadon {
+
+class DrawTarget;
+class clsDragForm;
+class clsnavi;
+class FieldBehaviour;
+class FieldProcedures;
 
 // Twips to logical pixels and back (15 twips a pixel).
 inline int TwipsToPixels(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
@@ -81,6 +93,12 @@ public:
   std::string RichText() const;
   void SetRichText(const std::string& crlfText);
 
+  // The left margin of fast printing, in blanks.
+  int16_t FastPrintMargin() const { return fastMargin_; }
+  // The target of page printing (the printer unless a test sets another;
+  // the window does not own a target set here).
+  void SetPrinterTargetForTesting(DrawTarget* target) { printerOverride_ = target; }
+
   // Pages and controls (names as in the program).
   QWidget* Picture2 = nullptr;
   QLabel* Image2 = nullptr;
@@ -95,6 +113,66 @@ public:
   QPushButton* cmdSave = nullptr;
   QPushButton* cmdSaveAs = nullptr;
   QPushButton* cmdClose = nullptr;
+
+  // The step page.
+  QGroupBox* Frame11 = nullptr;
+  QPlainTextEdit* txtStep = nullptr;
+  QGroupBox* Frame27 = nullptr;
+  QPlainTextEdit* txtStepHelp = nullptr;
+  QPlainTextEdit* txtTest1 = nullptr;
+  QPlainTextEdit* txtTest2 = nullptr;
+  QGroupBox* Frame13_1 = nullptr;
+  QPushButton* cmdStepSave = nullptr;
+  QPushButton* cmdStepCancel = nullptr;
+  QGroupBox* frmeLineEdit = nullptr;
+  QLineEdit* txtLineStepNo = nullptr;
+  QComboBox* cmbWork = nullptr;
+  QLineEdit* txtLineStepWork = nullptr;
+  QPushButton* cmdOneLineOk = nullptr;
+  QPushButton* cmdOneLineCancel = nullptr;
+  QGroupBox* frmeStepEdit = nullptr;
+  QLineEdit* txtOneStepNo = nullptr;
+  QLineEdit* txtOneStepName = nullptr;
+  QPlainTextEdit* txtOneStep = nullptr;
+  QPushButton* cmdOneStepOk = nullptr;
+  QPushButton* cmdOneStepCancel = nullptr;
+  QAction* mnuStepCopy = nullptr;
+  QAction* mnuStepDel = nullptr;
+  QAction* mnuOneCopy = nullptr;
+  QAction* mnuOneAdd = nullptr;
+  QAction* mnuOneDel = nullptr;
+  QAction* mnuCopy = nullptr;
+  QAction* mnuCut = nullptr;
+  QAction* mnuPaste = nullptr;
+
+  // The step text as CR LF text, and its replacement (cursor at `position`,
+  // a CR LF text position).
+  QString StepText() const;
+  void SetStepText(const QString& crlfText, int position);
+  int StepCursor() const;
+  void SetStepCursor(int position);
+  // The file the step page was opened on ("" while closed).
+  const std::string& StepPagePath() const { return stepPagePath_; }
+
+  // The print-mode frame.
+  QGroupBox* Frame1 = nullptr;
+  QRadioButton* optFast = nullptr;
+  QRadioButton* optUser = nullptr;
+  QGroupBox* frmeFast = nullptr;
+  QLabel* lblLmr = nullptr;
+  QLineEdit* txtLmr = nullptr;
+  QGroupBox* frmeUser = nullptr;
+  QLabel* lblFont = nullptr;
+  QComboBox* cmbFont = nullptr;
+  QLabel* lblFontStyle = nullptr;
+  QComboBox* cmbFontStyle = nullptr;
+  QLabel* lblSize = nullptr;
+  QComboBox* cmbSize = nullptr;
+  QGroupBox* frmeEffect = nullptr;
+  QCheckBox* chk1 = nullptr;
+  QCheckBox* chk2 = nullptr;
+  QPushButton* cmdModeSave = nullptr;
+  QPushButton* cmdModeCancel = nullptr;
 
   QMenu* mnuFile = nullptr;
   QMenu* mnuKadon = nullptr;
@@ -168,10 +246,36 @@ public slots:
   void cmdPrintMode_Click();
   void mnuPrintMode_Click();
   void mnuPrinterSelect_Click();
+  void cmdModeSave_Click();
+  void cmdModeCancel_Click();
+  void optFast_Click();
+  void optUser_Click();
+  void PrintTextFile(const QString& path);
+
+  // Step page and its editing commands.
+  void mnuStep_Click();
+  void cmdStepSave_Click();
+  void cmdStepCancel_Click();
+  void txtStep_KeyDown(int KeyCode, int Shift);
+  void txtStep_MouseUp(int Button, int Shift, float X, float Y);
+  void mnuStepCopy_Click();
+  void mnuStepDel_Click();
+  void mnuOneCopy_Click();
+  void mnuOneAdd_Click();
+  void mnuOneDel_Click();
+  void mnuCopy_Click();
+  void mnuCut_Click();
+  void mnuPaste_Click();
+  void cmbWork_Click();
+  void cmdOneLineOk_Click();
+  void cmdOneLineCancel_Click();
+  void cmdOneStepOk_Click();
+  void cmdOneStepCancel_Click();
+  void frmeStepEdit_MouseMove(int Button, int Shift, float X, float Y);
+  void frmeLineEdit_MouseMove(int Button, int Shift, float X, float Y);
 
   // Pages of other libraries, plugged in with SetCommand.
   void mnuModel_Click();
-  void mnuStep_Click();
   void mnuEditDesign_Click();
   void mnuDesignOutputWord_Click();
 
@@ -189,12 +293,27 @@ private:
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
   void StartRunner(const char* runMode);
+  void CreatePrintModeFrame();
+  void CreateStepPage();
+  void CloseStepPage();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool WriteShownText(const std::string& path);
+  DrawTarget* PrintTarget();
 
   std::vector<QAction*> fileItems_;
   QMap<QString, std::function<void()>> commands_;
   std::vector<std::function<void()>> fileChangeActions_;
   QPointer<QPushButton> cancelButton_;
   std::string textPagePath_;
+  int16_t fastMargin_ = 10;
+  DrawTarget* printerOverride_ = nullptr;
+  std::unique_ptr<DrawTarget> printer_;
+  std::string stepPagePath_;
+  std::unique_ptr<clsDragForm> stepEditDrag_;
+  std::unique_ptr<clsDragForm> lineEditDrag_;
+  std::unique_ptr<FieldProcedures> stepFieldProcs_;
+  std::unique_ptr<clsnavi> stepNavi_;
+  FieldBehaviour* stepFields_ = nullptr;
 };
 
 // The window's plug-ins: functions that other libraries of kd add (before

@@ -20,6 +20,11 @@ inline constexpr const char* kMemberLibraryFile = "kadon.mtl";
 inline constexpr const char* kDataFolder = "data";
 inline constexpr const char* kDefaultModel = "data/ss1.DAT";
 
+// The suite's own printer settings, in the program folder: the current
+// printer and, per printer, its record with the port ("FILE:" prints to a
+// file). The system's printer settings are never changed.
+inline constexpr const char* kPrinterSettingsFile = "kadon-printers.cfg";
+
 // The optimizer's trace file, in the current folder (the model's folder,
 // where the runner runs). The original wrote a fixed path on drive C.
 inline constexpr const char* kOptimizerTrace = "minlo.txt";

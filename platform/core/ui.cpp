@@ -214,6 +214,17 @@ bool UnattendedUiService::PrinterDialog(const std::string& title) {
   return ok;
 }
 
+std::optional<std::string> UnattendedUiService::ChoosePrinter(const std::string& title,
+                                                             const std::string& current) {
+  std::optional<std::string> chosen = current;
+  if (auto given = NextAnswer()) {
+    if (*given == "cancel" || *given == "no") chosen.reset();
+    else if (*given != "ok" && *given != "yes") chosen = *given;
+  }
+  Log("printer", "okcancel", title, chosen ? *chosen : "cancel");
+  return chosen;
+}
+
 void UnattendedUiService::About(const std::string& text, const std::string& /*title*/) {
   NextAnswer();
   Log("about", "ok", text, "ok");
@@ -222,5 +233,21 @@ void UnattendedUiService::About(const std::string& text, const std::string& /*ti
 void UnattendedUiService::Beep() { Log("beep", "", "", ""); }
 
 void UnattendedUiService::SetWaitCursor(bool) {}
+
+namespace {
+int waitCursorDepth = 0;
+}  // namespace
+
+WaitCursor::WaitCursor() {
+  ++waitCursorDepth;
+  Ui().SetWaitCursor(true);
+}
+
+WaitCursor::~WaitCursor() {
+  --waitCursorDepth;
+  Ui().SetWaitCursor(false);
+}
+
+int WaitCursorDepth() { return waitCursorDepth; }
 
 }  // namespace kadon

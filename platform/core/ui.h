@@ -50,6 +50,14 @@ public:
   virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
   // True when the user confirmed the printer dialog.
   virtual bool PrinterDialog(const std::string& title) = 0;
+  // The printer dialog without its print-to-file box, opened on `current`:
+  // the chosen printer's name, or nullopt when cancelled. By default the
+  // plain dialog, which keeps `current`.
+  virtual std::optional<std::string> ChoosePrinter(const std::string& title,
+                                                   const std::string& current) {
+    if (!PrinterDialog(title)) return std::nullopt;
+    return current;
+  }
   virtual void About(const std::string& text, const std::string& title) = 0;
   virtual void Beep() = 0;
   virtual void SetWaitCursor(bool on) = 0;
@@ -66,6 +74,19 @@ bool IsUnattended();
 // executable's name).
 void SetProgramName(const std::string& name);
 const std::string& ProgramName();
+
+// Takes the wait cursor for its lifetime and gives it back however the
+// scope is left. Every take is counted, also in unattended mode, so a test
+// can see that a command gave it back.
+class WaitCursor {
+public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+// How many wait cursors are taken now.
+int WaitCursorDepth();
 
 // Convenience: an OK box with an icon.
 inline void ShowMessage(const std::string& text, MsgIcon icon = MsgIcon::None,
@@ -85,6 +106,10 @@ public:
   std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
   bool PrinterDialog(const std::string& title) override;
+  // Answer "cancel" or "no" cancels; "ok" or no answer keeps `current`; any
+  // other answer is the chosen printer's name.
+  std::optional<std::string> ChoosePrinter(const std::string& title,
+                                           const std::string& current) override;
   void About(const std::string& text, const std::string& title) override;
   void Beep() override;
   void SetWaitCursor(bool on) override;

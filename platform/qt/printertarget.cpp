@@ -4,6 +4,7 @@
 #include <QPrinterInfo>
 #include <cstdlib>
 
+#include "platform/core/printerrecord.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
@@ -39,6 +40,14 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 PrinterTarget::PrinterTarget() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   fore_ = 0;
   back_ = 16777215;
+  // Page positions count from the paper's corner, as on the original
+  // printers, whatever margins the driver reserves.
+  printer_->setFullPage(true);
+}
+
+std::string PrinterTarget::Port() const {
+  if (!port_.empty()) return port_;
+  return PrinterPort(CurrentPrinterName(QPrinterInfo::defaultPrinterName().toStdString()));
 }
 
 PrinterTarget::~PrinterTarget() { EndDoc(); }
@@ -49,7 +58,7 @@ double PrinterTarget::TwipsPerPixel() const {
 }
 
 QRectF PrinterTarget::DeviceRect() const {
-  return printer_->pageLayout().paintRectPixels(printer_->resolution());
+  return printer_->pageLayout().fullRectPixels(printer_->resolution());
 }
 
 void PrinterTarget::ApplyOrientation() {
@@ -69,7 +78,7 @@ bool PrinterTarget::BeginDocument() {
   std::string file;
   if (pattern != nullptr && *pattern != '\0') {
     file = FileForDocument(pattern, number);
-  } else if (port_ == "FILE:") {
+  } else if (Port() == "FILE:") {
     FileDialogRequest request;
     request.title = "파일로 인쇄";
     request.filter = "PDF (*.pdf)|*.pdf";
@@ -85,7 +94,9 @@ bool PrinterTarget::BeginDocument() {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(Q(file));
   } else {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinterInfo info = QPrinterInfo::printerInfo(
+        Q(CurrentPrinterName(QPrinterInfo::defaultPrinterName().toStdString())));
+    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
       ShowMessage("프린터가 없어 인쇄할 수 없습니다 (no printer available)", MsgIcon::Exclamation);
       return false;

@@ -9,8 +9,12 @@
 //   - otherwise, with the port "FILE:", to a PDF file whose name the save
 //     dialog of the UI service asks for at the document's start (cancelled
 //     or unanswered: the document is dropped);
-//   - otherwise to the system's default printer; with none, one message box
-//     says so and the document is dropped.
+//   - otherwise to the current printer of the suite's printer record, else
+//     the system's default printer; with none, one message box says so and
+//     the document is dropped.
+// The port is the current printer's in the suite's printer record
+// (printerrecord.h) unless SetPort names one. Pages are drawn from the
+// paper's corner (the whole sheet), not from the printable area.
 // Dialogs of later windows (printer choice and properties) use Printer()
 // and go through the UI service themselves.
 #ifndef KADON_PLATFORM_QT_PRINTERTARGET_H
@@ -30,9 +34,10 @@ public:
   ~PrinterTarget() override;  // ends a begun document
 
   QPrinter& Printer() { return *printer_; }
-  // The port of the printer settings: "FILE:" prints to a file.
+  // The port of the printer settings: "FILE:" prints to a file. Without
+  // SetPort, the current printer's port in the suite's printer record.
   void SetPort(const std::string& port) { port_ = port; }
-  const std::string& Port() const { return port_; }
+  std::string Port() const;
   // The file the last document went to ("" when it went to a printer).
   const std::string& LastFile() const { return lastFile_; }
   bool DocumentOpen() const { return state_ == State::Open; }
@@ -58,7 +63,7 @@ private:
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   State state_ = State::None;
-  std::string port_ = "LPT1:";
+  std::string port_;  // "" = the record's
   std::string lastFile_;
   int orientation_ = 1;
 };

@@ -115,6 +115,18 @@ public:
     return dialog.exec() == QDialog::Accepted;
   }
 
+  std::optional<std::string> ChoosePrinter(const std::string& title,
+                                           const std::string& current) override {
+    QPrinter printer;
+    printer.setPrinterName(Q(current));
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(Q(title));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString name = printer.printerName();
+    return name.isEmpty() ? current : S(name);
+  }
+
   void About(const std::string& text, const std::string& title) override {
     QMessageBox::about(nullptr, Q(title), Q(text));
   }

@@ -181,7 +181,7 @@ bool AssignSide(RunContext& ctx, std::vector<SideNode>& side, bool retainedSide)
     if (!(v.Phi >= 0 && v.Phi < 90)) {
       return RefuseRun(ctx, "SOIL DATA : FRICTION ANGLE " + FmtN(v.Phi, 1, 1) + " OF SOIL " +
                                 std::to_string(soil) + " AT NODE " + std::to_string(i) + " (" +
-                                Depth(node.Depth) + " M) IS OUTSIDE 0 TO 90 DEGREES");
+                                Depth(node.Depth) + " M) MUST BE AT LEAST 0 AND BELOW 90 DEGREES");
     }
     const Coefficients k = CoefficientsOf(v.Phi, f, retainedSide);
     if (!k.Finite) {

@@ -54,12 +54,14 @@ void WriteStepExtremes(TextWriter& kd1, const RunModel& model, float excavationD
   z.Num(stepNumber).Comma().Num(excavationDepth);
   kd1.WriteLine(z.str());
   z.clear();
+  // Each "   " follows its depth without a gap; the next pair starts in
+  // the next zone.
   shearMax.Write(z);
-  z.Comma().Text("   ").Comma();
+  z.Text("   ").Comma();
   shearMin.Write(z);
-  z.Comma().Text("   ").Comma();
+  z.Text("   ").Comma();
   momentMax.Write(z);
-  z.Comma().Text("   ").Comma();
+  z.Text("   ").Comma();
   momentMin.Write(z);
   kd1.WriteLine(z.str());
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/genSub.h"
 #include "common/numtext.h"
 
 namespace kadon {
@@ -326,10 +327,38 @@ void DrawMomentPanel(clsplot1& plot, const StepResultsView& results,
   ElementCurve(plot, results, true, m, xc, Wd);
 }
 
+namespace {
+
+// The title as wide as the listing's page header gives it (49 columns, a
+// character CP949 holds in two bytes counting two): the text box would lay
+// out a title of many thousands of characters anew at every step.
+std::string TitleAsListed(const std::string& title) {
+  constexpr long kTitleColumns = 49;
+  std::string cut;
+  for (size_t i = 0; i < title.size();) {
+    size_t len = 1;
+    const auto lead = static_cast<unsigned char>(title[i]);
+    if (lead >= 0xF0) {
+      len = 4;
+    } else if (lead >= 0xE0) {
+      len = 3;
+    } else if (lead >= 0xC0) {
+      len = 2;
+    }
+    len = std::min(len, title.size() - i);
+    if (ByteLength(cut + title.substr(i, len)) > kTitleColumns) break;
+    cut += title.substr(i, len);
+    i += len;
+  }
+  return cut;
+}
+
+}  // namespace
+
 void DrawStepScreen(clsplot1& plot, StepScreenTexts* texts, const StepScreen& screen) {
   if (texts != nullptr) {
     texts->SetFileText(Upper(screen.InputFilePath));
-    texts->SetProjectText(Upper(screen.ProjectTitle));
+    texts->SetProjectText(Upper(TitleAsListed(screen.ProjectTitle)));
     texts->SetStepNoText(StepNumberText(screen.StepNumber));
     texts->SetStepNameText(screen.StepName);
   }

@@ -7,6 +7,7 @@
 #include "common/numtext.h"
 #include "platform/core/clock.h"
 #include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 #include "runner/input/prepare.h"
 #include "runner/input/runstart.h"
 #include "runner/input/stepreader.h"
@@ -318,7 +319,9 @@ void BindRunWindow(AnalysisRun& run) {
       }
     }
     window->SetFileText(file);
-    window->SetProjectText(project);
+    // As wide as the listing's page header gives the title: a title of
+    // many thousands of characters would be laid out anew at every step.
+    window->SetProjectText(FitToWidth(project, 49, 2));
   };
   run.Ctx.Hooks.ShowIteration = [window](const std::string& it, const std::string& err) {
     window->SetIterationTexts(it, err);

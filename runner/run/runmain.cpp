@@ -10,6 +10,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/run/runanalysis.h"
+#include "runner/state/listing.h"
 #include "runner/output/totalsummary.h"
 
 namespace kadon {
@@ -138,7 +139,10 @@ void RunnerMain(const RunnerProcedures& p) {
     case RunMode::BackGenetic: outcome = p.RunBackGenetic(*window, config.InputFilePath); break;
     default: break;  // no run: the summary of the files an earlier run left
   }
-  if (outcome.Refused) EndProgramAtOnce(1);
+  if (outcome.Refused) {
+    RemoveStaleSummary(config.InputFilePath);
+    EndProgramAtOnce(1);
+  }
 
   if (p.WriteTotalSummary) p.WriteTotalSummary(config.InputFilePath, outcome.UnitSystem);
   if (p.StartViewer) p.StartViewer();

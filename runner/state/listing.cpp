@@ -1,5 +1,6 @@
 #include "runner/state/listing.h"
 
+#include <filesystem>
 #include <string>
 
 #include "common/genSub.h"
@@ -117,9 +118,16 @@ bool RefuseRun(RunContext& ctx, const std::string& text) {
   return false;
 }
 
+void RemoveStaleSummary(const std::string& inputPath) {
+  if (inputPath.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(StripExtension(inputPath) + ".tot", ec);
+}
+
 void EndRunAtOnce(RunContext& ctx) {
   CloseRunFiles(ctx);
-  EndProgramAtOnce(0);
+  RemoveStaleSummary(ctx.InputFilePath);
+  EndProgramAtOnce(1);
 }
 
 }  // namespace kadon

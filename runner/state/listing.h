@@ -57,9 +57,16 @@ inline std::string ForceUnitLabel(const RunModel& model) { return ForceUnitLabel
 // ctx.Refused set. Returns false so that a reader can `return RefuseRun(...)`.
 bool RefuseRun(RunContext& ctx, const std::string& text);
 
-// Ends the program at once: closes the run files as they stand and exits
-// without the total summary or the viewer.
+// Ends a run that failed (a bad pivot of the matrix solution): closes the
+// run files as they stand, removes the total summary an earlier run left
+// beside them, and exits with status 1, without the total summary or the
+// viewer.
 [[noreturn]] void EndRunAtOnce(RunContext& ctx);
+
+// Removes <base>.tot of the input file: a run that does not finish must not
+// leave an earlier run's total summary beside its own partial results. A
+// summary that is not there is no fault.
+void RemoveStaleSummary(const std::string& inputPath);
 
 // Display width of a text on a listing page: 1 for a character with code 32
 // to 126, 2 for any other character.

@@ -358,5 +358,35 @@ TEST_F(PageTest, AFailedWriteKeepsThePageOpen) {
   EXPECT_TRUE(page->isVisible());
 }
 
+
+// A row that matches no library member keeps its own area in the area box
+// when it is shown, and a modify stores that area, not 0.
+TEST_F(PageTest, UserDefinedMemberRowKeepsItsArea) {
+  struct Case {
+    int tab;
+    QTableWidget* frmeModel::*list;
+    const char* areaBox;
+    std::string shown;
+    float (*stored)();
+  };
+  const Case cases[] = {
+      {3, &frmeModel::ViewVwall, "txtVwallArea", "0.05", [] { return VWallData[1].area; }},
+      {4, &frmeModel::ViewSt, "txtStArea", "0.005", [] { return StrutData[1].area; }},
+      {5, &frmeModel::ViewAnch, "txtAnchArea", "0.0005", [] { return AnchorData[1].area; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.areaBox);
+    Open("user_members.dat");
+    Tab(c.tab);
+    EXPECT_EQ(Box(c.areaBox)->text().toStdString(), c.shown);
+    ClickRow(page->*c.list, 0);
+    EXPECT_EQ(Box(c.areaBox)->text().toStdString(), c.shown);
+    page->cmdModelCopy->click();
+    EXPECT_FLOAT_EQ(c.stored(), std::stof(c.shown));
+    EXPECT_EQ(Cell(page->*c.list, 0, 2).toStdString(), c.shown);
+    EXPECT_EQ(Box(c.areaBox)->text().toStdString(), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace kadon

@@ -273,7 +273,7 @@ protected:
   // The stub's note, waited for (it runs detached).
   std::string Started(const std::string& name) {
     const std::string note = home + "/" + name + ".started";
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 800; ++i) {  // up to 20 s on a busy machine
       std::string text = ReadBytes(note);
       if (!text.empty() && text.back() == '\n') {
         DeleteFile(note);

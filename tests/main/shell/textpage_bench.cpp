@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "main/shell/mdikadon.h"
+#include "main/shell/steptext.h"
 #include "platform/core/ui.h"
 #include "platform/qt/qtplatform.h"
 
@@ -39,6 +40,23 @@ void BM_ShowListing(benchmark::State& state) {
     benchmark::DoNotOptimize(window.RichText().size());
   }
 }
+// Opening the step page's text: the cut of an 80-step file of 30 lines a
+// step, and one rebuild that renumbers the steps (each well under 50 ms).
+void BM_StepTextCutAndRebuild(benchmark::State& state) {
+  QString file = "PROJECT\r\n";
+  for (int step = 1; step <= 80; ++step) {
+    file += "STEP " + QString::number(step) + " NAME\r\n";
+    for (int line = 1; line < 30; ++line) file += "EXCAVATION " + QString::number(line) + ".5\r\n";
+  }
+  file += "END\r\n";
+  for (auto _ : state) {
+    StepFileCut cut;
+    CutStepFile(file, cut);
+    benchmark::DoNotOptimize(RenumberSteps(cut.steps).size());
+  }
+}
+BENCHMARK(BM_StepTextCutAndRebuild)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ShowListing)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/core/files.h"
+#include "platform/core/ui.h"
 #include "runner/engine/iterate.h"
 #include "tests/runner/back/tablestest.h"
 
@@ -18,6 +19,33 @@ namespace {
 using test::ScratchDir;
 using test::ShapeModel;
 using test::TraceLines;
+
+// The message boxes logged while it lives, one line each.
+class BoxLog {
+public:
+  BoxLog() {
+    setenv("KADON_MSGLOG", (dir_ / "boxes.log").c_str(), 1);
+    ResetUiServiceForTesting();
+  }
+  ~BoxLog() {
+    unsetenv("KADON_MSGLOG");
+    ResetUiServiceForTesting();
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    ReadAllLines(dir_ / "boxes.log", lines);
+    return lines;
+  }
+  bool Holds(const std::string& text) const {
+    for (const std::string& l : Lines()) {
+      if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+private:
+  ScratchDir dir_;
+};
 
 // Three steps, three profile layers (0-2, 2-7, 7-12 m) and the fill row,
 // three struts, a wall of nodes every metre to 20 m.
@@ -145,6 +173,7 @@ TEST_F(DesignVariables, AGroupOfMoreThanFiftyIsRefused) {
   for (int v = 1; v <= 50; ++v) args.X[v] = args.XL[v] = args.XU[v] = -7;
   args.NDV = 12;
   groups[1] = {1, 3, 2, 4};
+  BoxLog boxes;
   DesignChoice choice;
   EXPECT_EQ(SetDesignVariables(ctx, layers, supports, groups, 1, 0.05f, args, &choice),
             DesignOutcome::Refused);
@@ -156,6 +185,8 @@ TEST_F(DesignVariables, AGroupOfMoreThanFiftyIsRefused) {
   EXPECT_EQ(ctx.MessageText,
             "\r\nBack analysis group 1: 51 design variables, at most 50 can be fitted; the "
             "group is not fitted");
+  ASSERT_EQ(boxes.Lines().size(), 1u);
+  EXPECT_TRUE(boxes.Holds("Back analysis group 1: 51 design variables"));
 }
 
 TEST(GroupValues, MeansAreSummedStepByStepInSinglePrecision) {
@@ -357,7 +388,10 @@ TEST_F(Search, ANonFiniteObjectiveReachesTheLibraryCapped) {
 
 TEST_F(Search, BoundsThatCrossEndTheGroupWithAnError) {
   StartGroup(0.005f, 0.005f);  // KaMax below the lower bound 0.01
+  BoxLog boxes;
   Run([](float) { return 1.0f; });
+  ASSERT_EQ(boxes.Lines().size(), 1u);
+  EXPECT_TRUE(boxes.Holds("Error : XL(i)>XU(i)"));
   EXPECT_TRUE(search.Finished);
   EXPECT_EQ(search.Error, 1);
   EXPECT_EQ(search.Calls, 1);
@@ -365,6 +399,7 @@ TEST_F(Search, BoundsThatCrossEndTheGroupWithAnError) {
   StartGroup(0.4f);
   Run([](float ka) { return (ka - 0.3f) * (ka - 0.3f) * 1000; });
   EXPECT_EQ(search.Error, 0);
+  EXPECT_EQ(boxes.Lines().size(), 1u);  // no further box
 }
 
 TEST_F(Search, AMissingLibraryEndsTheRun) {
@@ -373,6 +408,7 @@ TEST_F(Search, AMissingLibraryEndsTheRun) {
   SetEndProgramHookForTesting([](int status) { throw std::runtime_error(std::to_string(status)); });
   StartGroup(0.4f);
   MinloLibrary absent;
+  BoxLog boxes;
   std::string status;
   try {
     CallMinlo(ctx, args, absent, layers, supports, search);
@@ -381,6 +417,7 @@ TEST_F(Search, AMissingLibraryEndsTheRun) {
   }
   SetEndProgramHookForTesting({});
   EXPECT_EQ(status, "1");
+  EXPECT_TRUE(boxes.Holds("Cannot load the optimizer library " + empty.path() + "/libminlo.so: "));
   EXPECT_NE(ctx.MessageText.find("Cannot load the optimizer library " + empty.path() +
                                  "/libminlo.so: "),
             std::string::npos);

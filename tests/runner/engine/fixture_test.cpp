@@ -170,8 +170,15 @@ TEST(ModelSteps, FineDivisionAgreesWithCoarserOnes) {
 TEST(ModelSteps, NegativeStrutEndsTheRunWithListingAndTraceOnDisk) {
   EngineDriver run(RunDriver::FromBytes(FixtureBytes("negative-strut.dat")));
   SetEndProgramHookForTesting([](int status) { throw ProgramEnded{status}; });
-  EXPECT_THROW(run.Run(), ProgramEnded);
+  int status = -1;
+  try {
+    run.Run();
+  } catch (const ProgramEnded& e) {
+    status = e.status;
+  }
   SetEndProgramHookForTesting({});
+  // A failed run: a caller must not take it for a success.
+  EXPECT_EQ(status, 1);
   const std::vector<std::string> l = run.driver.ListingLines();
   const auto bad = std::find(l.begin(), l.end(),
                              " Error, Zero or Negative Diagonal Encountered in Matrix Solution");

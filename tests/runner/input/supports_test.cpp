@@ -292,10 +292,12 @@ TEST(AssignSoilsToNodes, RefusesSoilsItCannotUse) {
         "1.8 1 0 30 3000 0 0 3000", "", "PROFILE 1 10 7 1", kWall10},
        "SOIL DATA : THE RETAINED SIDE OF NODE 1 AT 0.00 M NAMES SOIL 7, BUT THE MODEL HAS 3 SOILS"},
       {"a friction angle of 95", {"SOIL 1 A", "1.8 1 0 95 3000 0 0 3000", "PROFILE 1 10 1 1", kWall10},
-       "SOIL DATA : FRICTION ANGLE 95.0 OF SOIL 1 AT NODE 1 (0.00 M) IS OUTSIDE 0 TO 90 DEGREES"},
+       "SOIL DATA : FRICTION ANGLE 95.0 OF SOIL 1 AT NODE 1 (0.00 M) MUST BE AT LEAST 0 AND BELOW 90 DEGREES"},
+      {"a friction angle of exactly 90", {"SOIL 1 A", "1.8 1 0 90 3000 0 0 3000", "PROFILE 1 10 1 1", kWall10},
+       "SOIL DATA : FRICTION ANGLE 90.0 OF SOIL 1 AT NODE 1 (0.00 M) MUST BE AT LEAST 0 AND BELOW 90 DEGREES"},
       {"a negative friction angle below",
        {"SOIL 1 A", "1.8 1 0 30 3000 0 -10 3000", "PROFILE 1 5 1 1", kWall10},
-       "OUTSIDE 0 TO 90 DEGREES"},
+       "MUST BE AT LEAST 0 AND BELOW 90 DEGREES"},
   };
   for (const Case& c : cases) {
     Lines model = c.model;

@@ -184,6 +184,64 @@ TEST(KdrRun, RefusedRunsEndWithStatusOne) {
   }
 }
 
+// A cantilever in two soil layers.
+std::vector<std::string> TwoLayerCantilever(const std::string& ks) {
+  return {"PROJECT    Two layer cantilever",
+          "UNIT  M",
+          "",
+          "SOIL   1   Sand",
+          "           1.8      1       0       30     " + ks + "        0         30     " + ks,
+          "       2   Gravel",
+          "           1.9      1       0       35     " + ks + "        0         35     " + ks,
+          "",
+          "PROFILE   1    5         1      1",
+          "          2    20        2      2",
+          "",
+          "VWALL   1    10      .01198           .000204        2.1E+07     1      1      1     0",
+          "",
+          "Division    .5",
+          "Solution    0",
+          "Output      0",
+          "",
+          "STEP  1  Excavation to 3 m",
+          "      EXCAVATION 3",
+          "",
+          "END"};
+}
+
+TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
+  struct Case {
+    const char* what;
+    std::string fixture;  // under tests/data
+    const char* box;
+  };
+  const Case cases[] = {
+      // A strut of negative length: its spring makes a pivot negative.
+      {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution"},
+      {"refused model", "kdr/novwall.dat", "NODE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KdrJob job;
+    // A good run first: the same wall with its springs.
+    const std::string model = job.ModelFromLines(TwoLayerCantilever("3000"), "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    ASSERT_TRUE(std::filesystem::exists(Base(model) + ".tot"));
+    ASSERT_NE(job.ViewerRecord(), "");
+    std::filesystem::remove(job.InHome("kdv.record"));
+
+    job.ModelFromFile(std::string(KADON_TEST_DATA) + "/" + c.fixture, "wall.dat");
+    EXPECT_EQ(job.Run(), 1);
+    EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+    bool boxed = false;
+    for (const std::string& line : job.MessageLog()) boxed = boxed || line.find(c.box) != std::string::npos;
+    EXPECT_TRUE(boxed);
+    EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "TOTAL SOLUTION TIME"));
+  }
+}
+
 TEST(KdrRun, NineHundredNinetyNineNodesRun) {
   KdrJob job;
   const std::string model = job.ModelFromFixture("nodes999.dat");

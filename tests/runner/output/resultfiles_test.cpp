@@ -263,7 +263,8 @@ RunModel Elements(std::array<float, 4> e1, std::array<float, 4> e2) {
 }
 
 TEST(ExtremesFile, LargestAndSmallestWithTheirDepths) {
-  const std::string gap = Z("   ");
+  // Each "   " follows its depth at once; the next value starts the next
+  // zone: seven zones and the last depth, 101 columns.
   const struct {
     const char* what;
     RunModel model;
@@ -272,11 +273,11 @@ TEST(ExtremesFile, LargestAndSmallestWithTheirDepths) {
       // Shear: 4 at 0 m and 4 at 2 m tie, the first stays; -1 at 2 m and
       // -1 at 5 m likewise. Moments: 3 at 2 m then 3 at 2 m again.
       {"ties keep the earlier value", Elements({4, 4, 0, 3}, {-1, -1, 3, -2}),
-       Z(" 4 ") + Z(" 0 ") + gap + Z("-1 ") + Z(" 2 ") + gap + Z(" 3 ") + Z(" 2 ") + gap + Z("-2 ") + " 5 "},
+       Z(" 4 ") + Z(" 0    ") + Z("-1 ") + Z(" 2    ") + Z(" 3 ") + Z(" 2    ") + Z("-2 ") + " 5 "},
       {"all shears negative", Elements({-3, -1.5f, 1, 2}, {-2, -5, 2, 1}),
-       Z("-1.5 ") + Z(" 2 ") + gap + Z("-5 ") + Z(" 5 ") + gap + Z(" 2 ") + Z(" 2 ") + gap + Z(" 1 ") + " 0 "},
+       Z("-1.5 ") + Z(" 2    ") + Z("-5 ") + Z(" 5    ") + Z(" 2 ") + Z(" 2    ") + Z(" 1 ") + " 0 "},
       {"each kind at its own node", Elements({0.5f, 0.25f, -7, 8}, {-0.75f, 1, 9, -6}),
-       Z(" 1 ") + Z(" 5 ") + gap + Z("-.75 ") + Z(" 2 ") + gap + Z(" 9 ") + Z(" 2 ") + gap + Z("-7 ") + " 0 "},
+       Z(" 1 ") + Z(" 5    ") + Z("-.75 ") + Z(" 2    ") + Z(" 9 ") + Z(" 2    ") + Z("-7 ") + " 0 "},
   };
   for (const auto& c : cases) {
     const auto lines = Written([&](TextWriter& w) { WriteStepExtremes(w, c.model, 2.5f, 4); });
@@ -290,9 +291,8 @@ TEST(ExtremesFile, AnExtremeThatKeepsItsStartHasNoDepth) {
   // Every shear above 1000000: the smallest keeps its start value.
   const RunModel m = Elements({2000000, 3000000, 1, 1}, {3000000, 2000000, 1, 1});
   const auto lines = Written([&](TextWriter& w) { WriteStepExtremes(w, m, 1, 1); });
-  const std::string gap = Z("   ");
-  // The empty depth leaves the next item in the zone where it would have been.
-  EXPECT_EQ(lines[1], Z(" 3000000 ") + Z(" 2 ") + gap + Z(" 1000000 ") + gap + Z(" 1 ") + Z(" 0 ") + gap +
+  // Without a depth the "   " stands where the depth would have begun.
+  EXPECT_EQ(lines[1], Z(" 3000000 ") + Z(" 2    ") + Z(" 1000000 ") + Z("   ") + Z(" 1 ") + Z(" 0    ") +
                           Z(" 1 ") + " 0 ");
 }
 

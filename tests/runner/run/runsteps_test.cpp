@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -500,6 +502,19 @@ TEST(RunAnalysis, TheStepScreenOfEveryAnalysedStepIsFinished) {
   EXPECT_EQ(run.window.texts["project"], "SMALL STRUTTED WALL ");
   EXPECT_EQ(run.window.texts["step"], "2");
   EXPECT_EQ(run.window.texts["name"], "STRUT 1 AND EXCAVATION TO 4 M ");
+}
+
+TEST(RunAnalysis, AVeryLongTitleIsShownAsWideAsTheListingHeaderGivesIt) {
+  FixtureRun run("small.dat");
+  std::ifstream in(run.input, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  bytes.replace(0, bytes.find("\r\n"), "PROJECT    Long " + std::string(80000, 'a'));
+  std::ofstream(run.input, std::ios::binary) << bytes;
+  run.Run(RunOptions{});
+  ASSERT_FALSE(run.outcome.Refused);
+  // The listing's header leaves the title 49 columns before "Time :".
+  EXPECT_EQ(run.window.texts["project"], "LONG " + std::string(44, 'A'));
 }
 
 }  // namespace

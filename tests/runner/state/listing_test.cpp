@@ -196,7 +196,7 @@ struct EndedAtOnce {
   int status;
 };
 
-TEST(EndRunAtOnce, FlushesAndClosesTheRunFilesBeforeExiting) {
+TEST(EndRunAtOnce, FlushesAndClosesTheRunFilesAndEndsWithStatusOne) {
   auto run = testing::RunDriver::FromLines({"STEP 1 A", "END"});
   ASSERT_TRUE(run.Run(RunStage::Prepared));
   RunContext ctx;
@@ -207,7 +207,8 @@ TEST(EndRunAtOnce, FlushesAndClosesTheRunFilesBeforeExiting) {
   try {
     EndRunAtOnce(ctx);
   } catch (const EndedAtOnce& e) {
-    EXPECT_EQ(e.status, 0);
+    // The run failed: a caller must not take it for a success.
+    EXPECT_EQ(e.status, 1);
   }
   SetEndProgramHookForTesting({});
   EXPECT_FALSE(ctx.Listing.IsOpen());

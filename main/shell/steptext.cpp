@@ -1,0 +1,298 @@
+#include "main/shell/steptext.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/genSub.h"
+#include "common/numtext.h"
+
+namespace kadon {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Lines with their line breaks, so that joining them gives the text again.
+std::vector<QString> LinesWithBreaks(const QString& text) {
+  std::vector<QString> lines;
+  int start = 0;
+  while (start < text.size()) {
+    int end = text.indexOf(kCrLf, start);
+    if (end < 0) {
+      lines.push_back(text.mid(start));
+      break;
+    }
+    lines.push_back(text.mid(start, end + 2 - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+QString Bare(const QString& line) {
+  return line.endsWith(kCrLf) ? line.left(line.size() - 2) : line;
+}
+
+QString TrimmedUpper(const QString& line) {
+  QString t = Bare(line);
+  int first = 0, last = static_cast<int>(t.size()) - 1;
+  while (first <= last && t[first] == u' ') ++first;
+  while (last >= first && t[last] == u' ') --last;
+  return UpperAscii(t.mid(first, last - first + 1));
+}
+
+QString Join(const std::vector<QString>& lines, size_t from, size_t to) {
+  QString out;
+  for (size_t i = from; i < to && i < lines.size(); ++i) out += lines[i];
+  return out;
+}
+
+// Fields 1..n of a line through the shared line buffer.
+QString RestOf(const QString& line, int start, int n) {
+  InputLine = Bare(line).toStdString();
+  return QString::fromStdString(RestOfFields(start, n));
+}
+
+int FirstLineBreak(const QString& block) { return block.indexOf(kCrLf); }
+
+QString FirstLine(const QString& block) {
+  int end = FirstLineBreak(block);
+  return end < 0 ? block : block.left(end);
+}
+
+}  // namespace
+
+QString UpperAscii(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) {
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  }
+  return out;
+}
+
+bool IsStepLine(const QString& line) { return TrimmedUpper(line).startsWith(u"STEP"); }
+
+bool IsEndLine(const QString& line) {
+  QString t = TrimmedUpper(line);
+  return t.startsWith(u"DES") || t.startsWith(u"END");
+}
+
+bool CutStepFile(const QString& text, StepFileCut& cut) {
+  cut = StepFileCut{};
+  if (text.isEmpty()) return true;
+  std::vector<QString> lines = LinesWithBreaks(text);
+  size_t first = 0;
+  while (first < lines.size() && !IsStepLine(lines[first]) && !IsEndLine(lines[first])) ++first;
+  if (first == lines.size()) return false;  // no end line at all
+  cut.head = Join(lines, 0, first);
+  size_t end = first;
+  if (IsStepLine(lines[first])) {
+    end = first + 1;
+    while (end < lines.size() && !IsEndLine(lines[end])) ++end;
+    if (end == lines.size()) return false;  // steps without an end line
+  }
+  cut.steps = Join(lines, first, end);
+  cut.tail = Join(lines, end, lines.size());
+  return true;
+}
+
+QString WithFinalLineBreak(const QString& text) {
+  if (text.isEmpty() || text.endsWith(kCrLf)) return text;
+  return text + kCrLf;
+}
+
+QString JoinStepFile(const StepFileCut& cut) {
+  return cut.head + WithFinalLineBreak(cut.steps) + cut.tail;
+}
+
+StepBlocks SplitStepBlocks(const QString& stepText) {
+  StepBlocks b;
+  const QString text = UpperAscii(WithFinalLineBreak(stepText));
+  std::vector<QString> lines = LinesWithBreaks(text);
+  int position = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (IsStepLine(lines[i])) {
+      b.blocks.push_back(lines[i]);
+      b.startLine.push_back(static_cast<int>(i) + 1);
+      b.startPosition.push_back(position);
+    } else if (b.blocks.empty()) {
+      b.block0 += lines[i];
+    } else {
+      b.blocks.back() += lines[i];
+    }
+    position += static_cast<int>(lines[i].size());
+  }
+  return b;
+}
+
+QString RebuildStepText(const StepBlocks& blocks) {
+  QString out;
+  for (int i = 0; i < blocks.Count(); ++i) {
+    std::vector<QString> lines = LinesWithBreaks(blocks.blocks[static_cast<size_t>(i)]);
+    out += "STEP " + QString::number(i + 1) + " " + RestOf(lines[0], 3, 10) + kCrLf;
+    for (size_t j = 1; j < lines.size(); ++j) out += WithFinalLineBreak(lines[j]);
+  }
+  return out;
+}
+
+QString RenumberSteps(const QString& stepText) {
+  return RebuildStepText(SplitStepBlocks(stepText));
+}
+
+int LineIndexAt(const QString& text, int position) {
+  position = std::clamp(position, 0, static_cast<int>(text.size()));
+  return static_cast<int>(QStringView(text).left(position).count(kCrLf));
+}
+
+int StepAtLine(const StepBlocks& blocks, int lineNumber) {
+  int k = 1;
+  for (int i = 0; i < blocks.Count(); ++i) {
+    if (blocks.startLine[static_cast<size_t>(i)] <= lineNumber) k = i + 1;
+  }
+  return k;
+}
+
+QString StepNumberText(const QString& block) {
+  InputLine = FirstLine(block).toStdString();
+  SplitFields(15);
+  return QString::fromStdString(FieldText[2]);
+}
+
+int TypedNumber(const QString& text) {
+  return CInt(LeadingNumber(text.toStdString()));
+}
+
+QString CopyLine(const QString& text, int position) {
+  const int c = LineIndexAt(text, position);
+  if (c == 0) return text;
+  const QString ended = WithFinalLineBreak(text);
+  std::vector<QString> lines = LinesWithBreaks(ended);
+  // The cursor may stand after the last line break: on the empty last line.
+  if (static_cast<size_t>(c) >= lines.size()) return ended + kCrLf;
+  QString out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i];
+    if (static_cast<int>(i) == c) out += lines[i];
+  }
+  return out;
+}
+
+QString DeleteLine(const QString& text, int position) {
+  const int c = LineIndexAt(text, position);
+  if (c == 0) return text;
+  std::vector<QString> lines = LinesWithBreaks(text);
+  if (static_cast<size_t>(c) >= lines.size()) return text;  // the empty last line
+  lines.erase(lines.begin() + c);
+  return Join(lines, 0, lines.size());
+}
+
+QString DeleteStep(const QString& text, int position, QString& clipboard) {
+  const QString ended = WithFinalLineBreak(text);
+  StepBlocks b = SplitStepBlocks(ended);
+  if (b.Count() == 0) return text;
+  const int k = StepAtLine(b, LineIndexAt(ended, position) + 1);
+  const QString& block = b.blocks[static_cast<size_t>(k - 1)];
+  const int start = b.startPosition[static_cast<size_t>(k - 1)];
+  clipboard = ended.mid(start, block.size() - 1);
+  QString rest = ended;
+  rest.remove(start, block.size());
+  return RenumberSteps(rest);
+}
+
+QString InsertStepCopy(const QString& text, const QString& number, const QString& name,
+                       const QString& commandLines) {
+  StepBlocks b = SplitStepBlocks(text);
+  const int n = TypedNumber(number);
+  int k = 0;  // the block the copy goes before (from 1); 0: first
+  int highest = std::numeric_limits<int>::min();
+  for (int i = b.Count(); i >= 1; --i) {
+    const int stepNumber = TypedNumber(StepNumberText(b.blocks[static_cast<size_t>(i - 1)]));
+    highest = std::max(highest, stepNumber);
+    if (k == 0 && stepNumber <= n) k = i;
+  }
+  const QString copy = "STEP " + number + " " + name + kCrLf + WithFinalLineBreak(commandLines);
+  StepBlocks out;
+  out.blocks = b.blocks;
+  size_t at = 0;
+  if (b.Count() > 0 && n > highest) {
+    at = b.blocks.size();
+  } else if (k > 0) {
+    at = static_cast<size_t>(k - 1);
+  }
+  out.blocks.insert(out.blocks.begin() + static_cast<long>(at), UpperAscii(copy));
+  // The rebuild splits again, so a copy whose lines hold STEP lines of
+  // their own comes out as the blocks it reads as.
+  QString joined;
+  for (const QString& block : out.blocks) joined += block;
+  return RenumberSteps(joined);
+}
+
+bool AddLineToStep(const QString& text, int number, const QString& line, QString& result) {
+  StepBlocks b = SplitStepBlocks(text);
+  for (int i = b.Count(); i >= 1; --i) {
+    QString& block = b.blocks[static_cast<size_t>(i - 1)];
+    if (TypedNumber(StepNumberText(block)) != number) continue;
+    block = WithFinalLineBreak(block) + UpperAscii(line) + kCrLf;
+    QString joined;
+    for (const QString& each : b.blocks) joined += each;
+    result = RenumberSteps(joined);
+    return true;
+  }
+  return false;
+}
+
+const std::vector<const char*>& StepCommands() {
+  static const std::vector<const char*> commands{
+      "OUTPUT",         "BOTTOM",         "RANKINE",
+      "PECK",           "PECK1",          "EARTH PRESSURE",
+      "SLOPE",          "PROFILE CHANGE", "GWL",
+      "WATER PRESSURE", "SURCHARGE",      "LOAD",
+      "PRESSURE",       "MINIMUM ACTIVE", "EXCAVATION",
+      "CONSTRUCTION",   "CONSTRUCTION STRUT", "CONSTRUCTION ANCHOR",
+      "CONSTRUCTION SLAB", "CONSTRUCTION WALL", "REMOVE",
+      "REMOVE STRUT",   "REMOVE ANCHOR",  "REMOVE SLAB",
+      "ITERATION",      "INSERTION CHECK", "GROUND SETTLEMENT",
+      "SLIP"};
+  return commands;
+}
+
+int WorkIndexForLine(const QString& line) {
+  InputLine = Bare(line).toStdString();
+  SplitFields(10);
+  const QString field1 = UpperAscii(QString::fromStdString(FieldText[1]));
+  const QString f1 = field1.left(3);
+  const QString f2 = UpperAscii(QString::fromStdString(FieldText[2])).left(3);
+  struct Entry {
+    const char* key;
+    int index;
+  };
+  static const Entry simple[] = {{"OUT", 0},  {"BOT", 1},  {"RAN", 2},  {"EAR", 5},
+                                 {"SLO", 6},  {"PRO", 7},  {"GWL", 8},  {"WAT", 9},
+                                 {"SUR", 10}, {"LOA", 11}, {"PRE", 12}, {"MIN", 13},
+                                 {"EXC", 14}, {"ITE", 24}, {"INS", 25}, {"GRO", 26},
+                                 {"SLI", 27}};
+  for (const Entry& e : simple) {
+    if (f1 == QLatin1String(e.key)) return e.index;
+  }
+  if (f1 == u"PEC") {
+    if (field1 == u"PECK") return 3;
+    if (field1 == u"PECK1") return 4;
+    return 0;
+  }
+  if (f1 == u"CON") {
+    if (f2 == u"STR") return 16;
+    if (f2 == u"ANC") return 17;
+    if (f2 == u"SLA") return 18;
+    if (f2 == u"WAL") return 19;
+    return 15;
+  }
+  if (f1 == u"REM") {
+    if (f2 == u"STR") return 21;
+    if (f2 == u"ANC") return 22;
+    if (f2 == u"SLA") return 23;
+    return 20;
+  }
+  return 0;
+}
+
+QString LineFieldsText(const QString& line) { return RestOf(line, 1, 10); }
+
+}  // namespace kadon

@@ -1,0 +1,26 @@
+// The start of the print program up to its window: the configuration
+// file, the unit system of the model, the probe of the graphic result
+// file, the step table and the void flags.
+#ifndef KADON_PRINTER_STARTUP_H
+#define KADON_PRINTER_STARTUP_H
+
+#include <string>
+
+namespace kadon::kdp {
+
+enum class StartOutcome {
+  ShowWindow,  // everything read: show the print window
+  Silent,      // no graphic result file: end without a window, status 0
+  Failed,      // configuration error shown: end with status 1
+};
+
+inline constexpr const char* kConfigErrorText = "Error In Configuration File, Kadon.cfg";
+
+// Reads kadon.cfg at `configPath`, the unit line of the data file, builds
+// the step table and reads the void flags. A failure shows the box
+// "Error In Configuration File, Kadon.cfg" (OK) once.
+StartOutcome StartPrintProgram(const std::string& configPath);
+
+}  // namespace kadon::kdp
+
+#endif  // KADON_PRINTER_STARTUP_H

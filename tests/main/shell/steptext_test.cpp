@@ -1,0 +1,146 @@
+// The step text as text: the cut of the file, the blocks, the rebuild and
+// the line and step commands, without a widget.
+#include "main/shell/steptext.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace kadon {
+namespace {
+
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEST(StepFileCutTest, CutsAtLineStartsOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* head;
+    const char* steps;
+    const char* tail;
+  } cases[] = {
+      // The model writer's layout.
+      {"PROJ A\r\nSTEP 1 EXC1\r\nEXC 2\r\nSTEP 2 EXC2\r\nDESIGN\r\nX\r\nEND\r\n", true,
+       "PROJ A\r\n", "STEP 1 EXC1\r\nEXC 2\r\nSTEP 2 EXC2\r\n", "DESIGN\r\nX\r\nEND\r\n"},
+      // A title holding STEP, DESIGN and END moves nothing.
+      {"EXTENDED STEPWISE DESIGN\r\nSTEP 1 STEPWISE\r\nEND\r\n", true,
+       "EXTENDED STEPWISE DESIGN\r\n", "STEP 1 STEPWISE\r\n", "END\r\n"},
+      // No STEP line: an empty step text before the end line.
+      {"PROJ\r\nSOIL 1\r\nEND\r\n", true, "PROJ\r\nSOIL 1\r\n", "", "END\r\n"},
+      // Lower case and leading blanks.
+      {"p\r\n  step 1 a\r\n  end", true, "p\r\n", "  step 1 a\r\n", "  end"},
+      {"", true, "", "", ""},
+      {"PROJ\r\nSOIL\r\n", false, "", "", ""},
+      {"PROJ\r\nSTEP 1\r\nEXC 3\r\n", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    StepFileCut cut;
+    EXPECT_EQ(CutStepFile(T(c.text), cut), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(cut.head, T(c.head)) << c.text;
+    EXPECT_EQ(cut.steps, T(c.steps)) << c.text;
+    EXPECT_EQ(cut.tail, T(c.tail)) << c.text;
+    EXPECT_EQ(JoinStepFile(cut), T(c.text)) << c.text;
+  }
+}
+
+TEST(StepBlocksTest, SplitAndRebuildRenumber) {
+  const QString text = T("junk\r\nSTEP 5 exc1\r\nexc 2\r\nSTEP 5, a,b c d e f g h i j\r\nSTEP 9\r\ngwl 1");
+  StepBlocks b = SplitStepBlocks(text);
+  ASSERT_EQ(b.Count(), 3);
+  EXPECT_EQ(b.block0, T("JUNK\r\n"));
+  EXPECT_EQ(b.startLine, (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(b.startPosition, (std::vector<int>{6, 26, 55}));
+  EXPECT_EQ(RebuildStepText(b),
+            T("STEP 1 EXC1 \r\nEXC 2\r\nSTEP 2 A B C D E F G H \r\nSTEP 3 \r\nGWL 1\r\n"));
+  EXPECT_EQ(StepAtLine(b, 1), 1);
+  EXPECT_EQ(StepAtLine(b, 3), 1);
+  EXPECT_EQ(StepAtLine(b, 4), 2);
+  EXPECT_EQ(StepAtLine(b, 9), 3);
+  EXPECT_EQ(StepNumberText(b.blocks[2]), T("9"));
+  EXPECT_EQ(UpperAscii(T("abc 토압 z")), T("ABC 토압 Z"));
+}
+
+TEST(StepLinesTest, CopyAndDeleteKeepTheCursor) {
+  const QString text = T("STEP 1 A\r\nEXC 2\r\nGWL 3\r\n");
+  // Line 1 (EXC 2) starts at 10.
+  EXPECT_EQ(CopyLine(text, 12), T("STEP 1 A\r\nEXC 2\r\nEXC 2\r\nGWL 3\r\n"));
+  EXPECT_EQ(DeleteLine(text, 12), T("STEP 1 A\r\nGWL 3\r\n"));
+  EXPECT_EQ(CopyLine(text, 3), text);   // the first line: nothing
+  EXPECT_EQ(DeleteLine(text, 3), text);
+  // On the empty last line a copy adds an empty line.
+  EXPECT_EQ(CopyLine(text, text.size()), text + "\r\n");
+  // A last line typed without Enter is ended, not lost.
+  EXPECT_EQ(CopyLine(T("STEP 1\r\nEXC 2"), 9), T("STEP 1\r\nEXC 2\r\nEXC 2\r\n"));
+  EXPECT_EQ(LineIndexAt(text, 10), 1);
+  EXPECT_EQ(LineIndexAt(text, 9), 0);
+}
+
+QString FiveSteps() {
+  QString t;
+  for (int i = 1; i <= 5; ++i) t += "STEP " + QString::number(i) + " S" + QString::number(i) + " \r\nEXC " + QString::number(i) + "\r\n";
+  return t;
+}
+
+TEST(StepCommandsTest, DeleteStepRenumbersAndFillsTheClipboard) {
+  const QString t = FiveSteps();
+  const int inStep3 = static_cast<int>(t.indexOf(T("EXC 3")));
+  QString clip;
+  QString rest = DeleteStep(t, inStep3, clip);
+  EXPECT_EQ(clip, T("STEP 3 S3 \r\nEXC 3\r"));
+  EXPECT_EQ(rest, T("STEP 1 S1 \r\nEXC 1\r\nSTEP 2 S2 \r\nEXC 2\r\nSTEP 3 S4 \r\nEXC 4\r\n"
+                    "STEP 4 S5 \r\nEXC 5\r\n"));
+  EXPECT_FALSE(rest.contains(T("\n\n")));
+}
+
+TEST(StepCommandsTest, InsertACopyByItsNumber) {
+  QString four;
+  for (int i = 1; i <= 4; ++i) four += "STEP " + QString::number(i) + " S" + QString::number(i) + " \r\nX\r\n";
+  struct Case {
+    const char* number;
+    const char* names;  // the step names in order afterwards
+  } cases[] = {{"2", "S1 C S2 S3 S4"}, {"9", "S1 S2 S3 S4 C"}, {"0", "C S1 S2 S3 S4"},
+               {"4", "S1 S2 S3 C S4"}, {"abc", "C S1 S2 S3 S4"}};
+  for (const Case& c : cases) {
+    QString out = InsertStepCopy(four, T(c.number), T("C"), T("Y\r\nZ"));
+    StepBlocks b = SplitStepBlocks(out);
+    ASSERT_EQ(b.Count(), 5) << c.number;
+    QStringList names;
+    for (int i = 0; i < 5; ++i) {
+      const QString& block = b.blocks[static_cast<size_t>(i)];
+      EXPECT_TRUE(block.startsWith("STEP " + QString::number(i + 1) + " ")) << c.number;
+      names << block.section(u' ', 2, 2).trimmed();
+      if (names.back() == u"C") {
+        EXPECT_TRUE(block.endsWith(T("\r\nY\r\nZ\r\n"))) << c.number;
+      }
+    }
+    EXPECT_EQ(names.join(u' '), T(c.names)) << c.number;
+  }
+}
+
+TEST(StepCommandsTest, AddALineToAStep) {
+  const QString t = FiveSteps();
+  QString out;
+  EXPECT_FALSE(AddLineToStep(t, 7, T("GWL 1"), out));
+  ASSERT_TRUE(AddLineToStep(t, 3, T("gwl 1 "), out));
+  EXPECT_TRUE(out.contains(T("STEP 3 S3 \r\nEXC 3\r\nGWL 1 \r\nSTEP 4")));
+}
+
+TEST(StepCommandsTest, TheCommandListEntryOfALine) {
+  struct Case {
+    const char* line;
+    int index;
+  } cases[] = {
+      {"PECK1 0.2", 4},        {"peck 1", 3},        {"PECKX", 0},
+      {"CONSTRUCTION STRUT 1", 16}, {"CONST ANCHOR 2", 17}, {"CONSTRUCTION 3", 15},
+      {"REMOVE", 20},          {"REMOVE SLAB 1", 23}, {"ARCHING 1", 0},
+      {"", 0},                 {"EXCAVATION 5.0", 14}, {"SLIP", 27},
+      {"GWL 3 4", 8},          {"INSERTION CHECK", 25},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WorkIndexForLine(T(c.line)), c.index) << c.line;
+  EXPECT_EQ(StepCommands().size(), 28u);
+  EXPECT_EQ(LineFieldsText(T("PECK1 0.2")), T("PECK1 0.2 "));
+}
+
+}  // namespace
+}  // namespace kadon
