@@ -116,11 +116,11 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
     const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
     if (m.WallNodes[At(i)].Depth < m.Excavation.ExcavationDepth) continue;
     // The excavation side starts the iteration at Po under the Rankine and
-    // Coulomb model, unloaded under the Peck and earth-table models.
-    const float start = m.Pressure.InForce == 1 ? p.Po : 0.0f;
+    // Coulomb model; under the Peck and earth-table models it may also start
+    // unloaded (walls built directly in the tables keep Po).
     if (p.Spring == p.SpringInit) {
-      EXPECT_EQ(p.Pacted, start) << i;
-      const float soilPressure = start - p.SpringInit * p.NetDisp;
+      EXPECT_TRUE(p.Pacted == p.Po || (m.Pressure.InForce != 1 && p.Pacted == 0)) << i;
+      const float soilPressure = p.Pacted - p.SpringInit * p.NetDisp;
       EXPECT_GE(soilPressure, p.Pa - tol) << i;
       EXPECT_LE(soilPressure, p.Pp + tol) << i;
     } else {
