@@ -17,14 +17,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "main/design/designderive.h"
+#include "main/design/designhelp.h"
+#include "main/shell/fieldbehaviour.h"
 #include "main/editor/Clpboard.h"
 #include "main/editor/tablerowlist.h"
 #include "main/shell/keycodes.h"
@@ -134,6 +138,8 @@ QTableWidget* List(QWidget* page, const char* name, double l, double t) {
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSortingEnabled(false);
   list->setShowGrid(true);
+  // Rows are chosen whole; Tab leaves the list for the page's boxes.
+  list->setTabKeyNavigation(false);
   list->verticalHeader()->setVisible(false);
   list->horizontalHeader()->setHighlightSections(false);
   return list;
@@ -222,6 +228,42 @@ void FillIfEmpty(QLineEdit* box, const char* text) {
 
 QPointer<frmDesign> theWindow;
 
+
+// The controls that the Tab key visits under a container, in reading order:
+// rows top to bottom, left to right within a row, a frame read as a whole
+// where it stands, and the pages of a tab control one after the other. The
+// widgets are placed in absolute positions, so the creation order is no guide.
+void CollectReadingOrder(QWidget* container, std::vector<QWidget*>& out) {
+  std::vector<QWidget*> children;
+  for (QObject* o : container->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && !w->isWindow()) children.push_back(w);
+  }
+  std::stable_sort(children.begin(), children.end(),
+                   [](QWidget* a, QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+  // Boxes and combos of one row differ by a pixel or two; a row is a band.
+  constexpr int kRowBand = 8;
+  for (size_t first = 0; first < children.size();) {
+    size_t end = first + 1;
+    const int top = children[first]->geometry().top();
+    while (end < children.size() && children[end]->geometry().top() - top < kRowBand) ++end;
+    std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(first),
+                     children.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](QWidget* a, QWidget* b) { return a->geometry().left() < b->geometry().left(); });
+    first = end;
+  }
+  for (QWidget* w : children) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      out.push_back(tabs);
+      for (int i = 0; i < tabs->count(); ++i) CollectReadingOrder(tabs->widget(i), out);
+    } else if ((w->focusPolicy() & Qt::TabFocus) != 0) {
+      out.push_back(w);
+    } else {
+      CollectReadingOrder(w, out);
+    }
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -242,7 +284,8 @@ frmDesign* frmDesign::OpenFromMenu(QWidget* mainWindow) {
   return theWindow.data();
 }
 
-frmDesign::frmDesign(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow) {
+frmDesign::frmDesign(QWidget* mainWindow)
+    : QWidget(nullptr), Fields(DesignHelpTable()), mainWindow_(mainWindow) {
   setObjectName("frmDesign");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -251,6 +294,7 @@ frmDesign::frmDesign(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWi
   setFixedSize(Px(9465), Px(7530));
   BuildForm();
   ConnectHandlers();
+  ConnectFieldBehaviour();
   // Placement at the load: centred on the main window's 12000 × 9000 twips.
   if (mainWindow_) {
     const QPoint corner = mainWindow_->pos();
@@ -961,6 +1005,10 @@ void frmDesign::BuildForm() {
   mnuDDelete = mnuDPopup->addAction(QString::fromUtf8("한줄삭제"));
   mnuDDelete->setObjectName("mnuDDelete");
   mnuDDelete->setShortcut(QKeySequence("Ctrl+D"));
+
+  std::vector<QWidget*> order;
+  CollectReadingOrder(this, order);
+  for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
 void frmDesign::BuildWallPage(QWidget* page) {
@@ -1912,7 +1960,80 @@ void frmDesign::DPopup(QTableWidget* lstview, int Button, const QPoint& globalPo
   mnuDPopup->popup(globalPos);
 }
 
+void frmDesign::ConnectFieldBehaviour() {
+  Fields.SetHelpBox(txtDesignHelp);
+  auto* behaviour = new FieldBehaviour(Fields, Navigator, this);
+  // Each chain, its last box leading to the modify button; Up stays.
+  const std::vector<std::vector<QWidget*>> chains = {
+      {txtDHpSf, txtDHpLop},
+      {txtDSpSf, txtDSpaStress, txtDSpaShear, txtDSpstrRed, txtDSpshRed},
+      {txtDCIPSf, txtDCIPSick, txtDCIPSisa, txtDCIPCDia, txtDCIPMinD, txtDCIPshDia, txtDCIPshSpace},
+      {txtDSCWSf, txtDSCWDia, txtDSCWHpSf, txtDSCWHpLop},
+      {txtDDwStSf, txtDDwLtSf, txtDDwSick, txtDDwSisa},
+      {txtDStrutSf, txtDStrutw, txtDStrutLength1, txtDStrutLength2, txtDStrutCsSpace,
+       txtDStrutCsAngle, txtDStrutCsLength1, txtDStrutCsLength2, txtDStrutawBolt, txtDStrutaBolt,
+       txtDStrutMinBolt},
+      {txtDWaleDepth, txtDWaleSf, txtDWaleLength},
+      {txtDTimTopDepth, txtDTimDepth, txtDTimSiga, txtDTimTawa, txtDTimHweb, txtDTimPreRed},
+      {txtDAncMinFree, txtDAncMinAnchor, txtDAncdia, txtDAncMinAxial, txtDAncSf},
+      {txtDAncFreeMargin, txtDAncSet}};
+  for (const auto& chain : chains) {
+    for (size_t k = 0; k < chain.size(); ++k) {
+      QWidget* next = k + 1 < chain.size() ? chain[k + 1] : cmdDesignAdjust;
+      behaviour->AddTextBox(chain[k], chain[k], next);
+    }
+  }
+  behaviour->AddTextBox(txtDAncDepth, txtDAncDepth, txtDAnctau);
+  // The friction box only types over; it has no chain.
+  behaviour->AddTextBox(txtDAnctau, txtDAnctau, txtDAnctau);
+  for (QWidget* combo : {static_cast<QWidget*>(cmbDVwFrame), static_cast<QWidget*>(cmbDVwSize),
+                         static_cast<QWidget*>(cmbDStrutFrame), static_cast<QWidget*>(cmbDStrutSize),
+                         static_cast<QWidget*>(cmbDWaleFrame), static_cast<QWidget*>(cmbDWaleSize),
+                         static_cast<QWidget*>(cmbDAncFrame), static_cast<QWidget*>(cmbDAncSize),
+                         static_cast<QWidget*>(cmbDAncSoilNo)}) {
+    behaviour->AddHelpOnly(combo);
+  }
+  for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
+    behaviour->AddHelpOnly(list);
+  }
+  behaviour->AddHelpOnly(tabDesign, tabDesign->tabBar());
+  behaviour->AddHelpBox(txtDesignHelp);
+  for (QRadioButton* option : {optDAncNoSf, optDAncSf, optDWaleFix, optDWaleHalfFix}) {
+    option->installEventFilter(this);
+  }
+  cmdDesignAdjust->installEventFilter(this);
+  // The three D-wall boxes explain the design method chosen when they get
+  // the focus.
+  auto methodHelp = [this] {
+    const bool allow = optAllow->isChecked();
+    for (const char* box : {"txtDDwStSf", "txtDDwLtSf", "txtDDwSisa"}) {
+      Fields.SetHelpText(QString::fromLatin1(box), DWallHelpText(QString::fromLatin1(box), allow));
+    }
+  };
+  connect(optAllow, &QRadioButton::toggled, this, methodHelp);
+  methodHelp();
+}
+
 bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
+  for (QRadioButton* option : {optDAncNoSf, optDAncSf, optDWaleFix, optDWaleHalfFix}) {
+    if (watched != option) continue;
+    // Written straight into the help box: the remembered text stays.
+    if (event->type() == QEvent::FocusIn) {
+      txtDesignHelp->setPlainText(OptionHelpText(option->objectName()));
+    } else if (event->type() == QEvent::FocusOut) {
+      txtDesignHelp->clear();
+    }
+    return false;
+  }
+  if (watched == cmdDesignAdjust && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter on the modify button applies the row, as at the end of a chain.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cmdDesignAdjust->isEnabled()) {
+      cmdDesignAdjust->click();
+      return true;
+    }
+    return false;
+  }
   for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
     if (watched == list && event->type() == QEvent::KeyPress) {
       const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));

@@ -20,6 +20,9 @@
 #include <QWidget>
 #include <string>
 
+#include "main/shell/clsnavi.h"
+#include "main/shell/fieldprocs.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -57,7 +60,12 @@ public:
   // Window-level flags and texts that several handlers share.
   bool comboReady = false;
   bool tabFirst = false;
-  QString CurrentHelpText;
+  // The help text ShowFieldHelp chose last; empty when the window loads.
+  const QString& CurrentHelpText() const { return Fields.CurrentHelpText(); }
+  // The field procedures of the window's entry fields, with the design
+  // help table and the help box, and the field navigator of its chains.
+  FieldProcedures Fields;
+  clsnavi Navigator;
 
 public slots:
   // Exit "나가기(&S)" (element 1): writes the file and hides the window; a
@@ -100,6 +108,13 @@ public slots:
   void DPopup(QTableWidget* lstview, int Button, const QPoint& globalPos);
 
   void DSelectedView(QTableWidget* lstview);
+  // The field procedures as the window's own.
+  void SelectAllText(QWidget* control) { FieldProcedures::SelectAllText(control); }
+  void OverwriteOnKey(QWidget* box, int KeyCode, int Shift) {
+    FieldProcedures::OverwriteOnKey(box, static_cast<int16_t>(KeyCode), static_cast<int16_t>(Shift));
+  }
+  void ShowFieldHelp(QWidget* control) { Fields.ShowFieldHelp(control); }
+  void ClearFieldHelp() { Fields.ClearFieldHelp(); }
   void DesignAddCombo();
   void DefaultDataTxt(const QString& code);
   void DSearchiType();
@@ -120,6 +135,7 @@ private:
   void BuildTimberPage(QWidget* page);
   void BuildAnchorPage(QWidget* page);
   void ConnectHandlers();
+  void ConnectFieldBehaviour();
 
   // The opening steps after the load: read, derive, fill, show page 0.
   void Rebuild();

@@ -24,6 +24,16 @@ void FieldProcedures::ShowFieldHelp(QWidget* control) {
   WriteHelpBox(currentHelpText_);
 }
 
+void FieldProcedures::SetHelpText(const QString& control, const QString& text) {
+  for (auto& [key, old] : table_) {
+    if (key == control) {
+      old = text;
+      return;
+    }
+  }
+  table_.emplace_back(control, text);
+}
+
 void FieldProcedures::ClearFieldHelp() { WriteHelpBox(QString()); }
 
 void FieldProcedures::WriteHelpBox(const QString& text) {

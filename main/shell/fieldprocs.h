@@ -39,6 +39,9 @@ public:
   // Empties the help box; the remembered text stays.
   void ClearFieldHelp();
   const QString& CurrentHelpText() const { return currentHelpText_; }
+  // Replaces the help text of a control in the table (a text that follows
+  // a choice elsewhere in the window); a control not in the table is added.
+  void SetHelpText(const QString& control, const QString& text);
 
   // Selects the whole text of a visible text box; a hidden one is left
   // alone.

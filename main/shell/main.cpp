@@ -2,6 +2,7 @@
 // names the current model.
 #include <QApplication>
 
+#include "main/design/design_plugin.h"
 #include "main/editor/modelpage_plugin.h"
 #include "main/shell/mdikadon.h"
 #include "platform/qt/qtplatform.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   kadon::InitQtPlatform("kd");
   kadon::InstallModelPage();
+  kadon::InstallDesignCommands();
   kadon::StartKd();
   return app.exec();
 }

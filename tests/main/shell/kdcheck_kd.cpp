@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "main/design/design_plugin.h"
 #include "main/editor/modelpage_plugin.h"
 #include "main/shell/mdikadon.h"
 #include "platform/core/files.h"
@@ -37,6 +38,7 @@ int KdStart(const std::vector<std::string>& args) {
   setenv("KADON_HOME", args[0].c_str(), 1);
   auto app = StartQt();
   InstallModelPage();
+  InstallDesignCommands();
   std::unique_ptr<mdiKadon> window(StartKd());
   std::printf("caption: ");
   PrintBracketed(window->windowTitle().toStdString());
@@ -62,6 +64,7 @@ int Gui(const std::vector<std::string>& args) {
   }
   auto app = StartQt();
   InstallModelPage();
+  InstallDesignCommands();
   std::unique_ptr<mdiKadon> window(StartKd());
   GuiDriver driver(*window, std::cout);
   return driver.RunScript(lines);

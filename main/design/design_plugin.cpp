@@ -1,0 +1,34 @@
+#include "main/design/design_plugin.h"
+
+#include "main/design/frmdesign.h"
+#include "main/model/config.h"
+#include "main/report/designreport.h"
+#include "main/shell/mdikadon.h"
+
+namespace kadon {
+
+void PlugDesignCommands(mdiKadon& window) {
+  mdiKadon* w = &window;
+  window.SetCommand(QStringLiteral("mnuEditDesign"), [w] {
+    // The main window shows none of its pages while the design window is open.
+    w->Picture1->hide();
+    w->frmePrintMode->hide();
+    w->frmeStep->hide();
+    w->frmeModel->hide();
+    frmDesign::OpenFromMenu(w);
+  });
+  // The window belongs to the file it was opened on: another file closes it.
+  window.OnCurrentFileChange([] {
+    if (frmDesign* design = frmDesign::Instance()) design->CloseWithoutSaving();
+  });
+  window.SetCommand(QStringLiteral("mnuDesignOutputWord"), [] { RunDesignReport(RecentFiles[1]); });
+}
+
+void InstallDesignCommands() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  KdWindowExtensions().push_back([](mdiKadon& window) { PlugDesignCommands(window); });
+}
+
+}  // namespace kadon

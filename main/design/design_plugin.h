@@ -1,0 +1,19 @@
+// Plugs the design window and the design report into the main window of
+// kd: "Design 데이터 수정" hides the window's pages and opens the design
+// window, a change of the current file closes it without writing, and
+// "Ms Word 형식" writes the design report of the current model.
+#ifndef KADON_MAIN_DESIGN_DESIGN_PLUGIN_H
+#define KADON_MAIN_DESIGN_DESIGN_PLUGIN_H
+
+namespace kadon {
+
+class mdiKadon;
+
+// Adds both commands to every main window that StartKd makes from now on.
+void InstallDesignCommands();
+// Plugs them into `window` (what the installed extension does).
+void PlugDesignCommands(mdiKadon& window);
+
+}  // namespace kadon
+
+#endif  // KADON_MAIN_DESIGN_DESIGN_PLUGIN_H
