@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/office/wordproc.h"
@@ -467,6 +468,12 @@ bool Document::SaveAs(const std::string& path, std::string* error) const {
   name.push_back('\0');
   const int fd = mkstemp(name.data());
   if (fd < 0) return Fail(error, "no temporary file beside " + path);
+  // Keep the target's permissions; a new report gets the usual ones (the
+  // temporary file is created for its owner alone).
+  struct stat st{};
+  mode_t mode = 0644;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  fchmod(fd, mode);
   close(fd);
   const std::string temp(name.data());
 

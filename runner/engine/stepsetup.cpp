@@ -147,12 +147,20 @@ void SetupNodesForStep(RunModel& m) {
   }
 }
 
-bool PrepareStep(RunContext& ctx) {
+bool PrepareStep(RunContext& ctx) { return PrepareStep(ctx, PrepareHooks{}); }
+
+bool PrepareStep(RunContext& ctx, const PrepareHooks& hooks) {
+  if (hooks.BeforeChanges) hooks.BeforeChanges(ctx);
   ApplyStepChanges(ctx);
   ResetSoilSprings(ctx);
   SetupNodesForStep(ctx);
-  if (!ComputeEarthPressures(ctx, ctx.Gwl.WallSideLevel)) return false;
-  ComputePassivePressures(ctx);
+  if (hooks.BeforePressures) hooks.BeforePressures(ctx);
+  if (hooks.Pressures) {
+    if (!hooks.Pressures(ctx)) return false;
+  } else {
+    if (!ComputeEarthPressures(ctx, ctx.Gwl.WallSideLevel)) return false;
+    ComputePassivePressures(ctx);
+  }
   SetWaterPressures(ctx);
   return true;
 }

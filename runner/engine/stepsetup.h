@@ -14,6 +14,8 @@
 #ifndef KADON_RUNNER_ENGINE_STEPSETUP_H
 #define KADON_RUNNER_ENGINE_STEPSETUP_H
 
+#include <functional>
+
 #include "runner/state/runcontext.h"
 
 namespace kadon {
@@ -50,6 +52,19 @@ void SetupNodesForStep(RunModel& model);
 // The whole preparation of a step, in the order above. False when the run
 // was refused (ctx.Refused is then set).
 bool PrepareStep(RunContext& ctx);
+
+// What the back analysis changes in that order. Each may be empty.
+struct PrepareHooks {
+  // First of all (the fitted coefficients written into the model).
+  std::function<void(RunContext&)> BeforeChanges;
+  // After SetupNodesForStep, before the earth pressures (the recording of
+  // the unfitted coefficients).
+  std::function<void(RunContext&)> BeforePressures;
+  // In place of ComputeEarthPressures and ComputePassivePressures; false
+  // when the run is refused.
+  std::function<bool(RunContext&)> Pressures;
+};
+bool PrepareStep(RunContext& ctx, const PrepareHooks& hooks);
 
 }  // namespace kadon
 

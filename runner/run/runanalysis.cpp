@@ -212,9 +212,10 @@ StepScreen StepScreenOfRun(const RunContext& c, const MeasuredSets* measured) {
 // ---------------------------------------------------------------------------
 // One step
 
-bool AnalyseStep(AnalysisRun& run) {
+bool AnalyseStep(AnalysisRun& run) { return AnalyseStep(run, run.Calls); }
+
+bool AnalyseStep(AnalysisRun& run, const StepCalls& k) {
   RunContext& c = run.Ctx;
-  const StepCalls& k = run.Calls;
   if (k.PrepareStep && !k.PrepareStep(run)) {
     c.Refused = true;
     return false;
@@ -223,6 +224,7 @@ bool AnalyseStep(AnalysisRun& run) {
   Call(k.ComputeNetPressure, run);
   AdjustElementShear(c);
   if (c.ShearAveragingFlag == 1) AverageElementShear(c);
+  Call(k.StepSolved, run);
   if (c.OutputOption >= 2) Call(k.PrintPressureTables, run);
   if (c.OutputOption >= 0) {
     Call(k.PrintResultants, run);
@@ -238,7 +240,9 @@ bool AnalyseStep(AnalysisRun& run) {
   return !c.Refused;
 }
 
-bool InitialStrutPass(AnalysisRun& run) {
+bool InitialStrutPass(AnalysisRun& run) { return InitialStrutPass(run, run.Calls); }
+
+bool InitialStrutPass(AnalysisRun& run, const StepCalls& calls) {
   RunContext& c = run.Ctx;
   ExcavationState& ex = c.Excavation;
 
@@ -264,7 +268,7 @@ bool InitialStrutPass(AnalysisRun& run) {
   c.Counts.CurrentStep = -c.Counts.CurrentStep;
   c.StepName = kInitialStrutPassName;
 
-  const bool ok = AnalyseStep(run);
+  const bool ok = AnalyseStep(run, calls);
   if (ok) {
     if (c.OutputOption >= 1) {
       PageHeader(c, HeaderKind::Running, c.Counts.CurrentStep, c.StepName, c.ProjectTitle);
@@ -300,6 +304,70 @@ RunOutcome RunAnalysis(RunWindow& window, const std::string& inputPath,
   return RunAnalysisOn(ctx, &window, inputPath, options);
 }
 
+void BindRunWindow(AnalysisRun& run) {
+  RunWindow* window = run.Window;
+  if (window == nullptr) return;
+  window->ShowRun();
+  run.Ctx.Hooks.MessageTextChanged = [window](const std::string& text) {
+    window->SetMessageText(text);
+  };
+  run.Ctx.Hooks.ShowInputTitle = [window](RunContext& c) {
+    // The path in its own case (it names a file on a case-sensitive file
+    // system); only the title is upper-cased.
+    std::string project = c.ProjectTitle;
+    for (char& ch : project) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    window->SetFileText(c.InputFilePath);
+    // As wide as the listing's page header gives the title: a title of
+    // many thousands of characters would be laid out anew at every step.
+    window->SetProjectText(FitToWidth(project, 49, 2));
+  };
+  run.Ctx.Hooks.ShowIteration = [window](const std::string& it, const std::string& err) {
+    window->SetIterationTexts(it, err);
+  };
+}
+
+void EndRunDisplays(AnalysisRun& run) {
+  if (run.Window != nullptr) run.Ctx.Hooks.ShowIteration = {};
+}
+
+bool StartRunWithFiles(AnalysisRun& run, const std::string& inputPath) {
+  RunContext& ctx = run.Ctx;
+  ctx.Hooks.WaitWhilePaused = [&run](RunContext&) { Call(run.Calls.WaitWhilePaused, run); };
+  ctx.Hooks.WriteGraphicHeader = [&run](RunContext&) { Call(run.Calls.WriteGraphicHeader, run); };
+  if (!StartAnalysisRun(ctx, inputPath)) return false;
+  // Without an earth-pressure table the table still has its one point.
+  if (ctx.Counts.EarthPointCount < 1) ctx.Counts.EarthPointCount = 1;
+  return true;
+}
+
+bool AtEndOfSteps() { return Upper3(InputLine) == "END"; }
+
+bool ReadNextStep(AnalysisRun& run) {
+  RunContext& ctx = run.Ctx;
+  ClearStepFlags(ctx);
+  const int cursor = ctx.StepCursor;
+  if (run.Calls.ReadStep && !run.Calls.ReadStep(run)) ctx.Refused = true;
+  if (ctx.Refused) return false;
+  // A step that read nothing would be read for ever.
+  if (ctx.StepCursor == cursor) {
+    RefuseRun(ctx, "STEP DATA : CANNOT READ THE STEPS OF " + ctx.InputFilePath);
+    return false;
+  }
+  if (run.Window != nullptr) {
+    run.Window->SetStepNoText(StepNumberText(ctx.Counts.CurrentStep));
+    run.Window->SetStepNameText(ctx.StepName);
+  }
+  return true;
+}
+
+void FinishRun(AnalysisRun& run, float seconds) {
+  WriteEndBlock(run, seconds);
+  Call(run.Calls.WriteRunSummary, run);
+  Call(run.Calls.WriteResultEnds, run);
+}
+
 RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& inputPath,
                          const RunOptions& options) {
   const bool whole = options.Scope == RunScope::Whole;
@@ -308,15 +376,15 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
   auto clock = options.Clock ? options.Clock : [] { return SecondsSinceMidnight(); };
   RunOutcome refused{true, ctx.UnitSystem};
 
-  if (window != nullptr) window->ShowRun();
   run.Converged = true;
   const float start = static_cast<float>(clock());
+  BindRunWindow(run);
+  // The window's display of the iterations ends with this run.
+  struct DisplayEnd {
+    AnalysisRun& run;
+    ~DisplayEnd() { EndRunDisplays(run); }
+  } displayEnd{run};
 
-  if (window != nullptr) {
-    ctx.Hooks.MessageTextChanged = [window](const std::string& text) {
-      window->SetMessageText(text);
-    };
-  }
   if (whole) {
     // The input must open before any run file is made.
     TextReader probe;
@@ -330,54 +398,19 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
       RefuseRun(ctx, "Cannot create run file " + failed);
       return refused;
     }
-    ctx.Hooks.WaitWhilePaused = [&run](RunContext&) { Call(run.Calls.WaitWhilePaused, run); };
-    ctx.Hooks.WriteGraphicHeader = [&run](RunContext&) {
-      Call(run.Calls.WriteGraphicHeader, run);
-    };
   }
-  if (window != nullptr) {
-    ctx.Hooks.ShowInputTitle = [window](RunContext& c) {
-      // The path in its own case (it names a file on a case-sensitive file
-      // system); only the title is upper-cased.
-      std::string project = c.ProjectTitle;
-      for (char& ch : project) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-      }
-      window->SetFileText(c.InputFilePath);
-      // As wide as the listing's page header gives the title: a title of
-      // many thousands of characters would be laid out anew at every step.
-      window->SetProjectText(FitToWidth(project, 49, 2));
-    };
-    ctx.Hooks.ShowIteration = [window](const std::string& it, const std::string& err) {
-      window->SetIterationTexts(it, err);
-    };
-  }
-
-  if (!StartAnalysisRun(ctx, inputPath)) {
+  const bool started = whole ? StartRunWithFiles(run, inputPath) : StartAnalysisRun(ctx, inputPath);
+  if (!started) {
     run.Files.Close();
     refused.UnitSystem = ctx.UnitSystem;
     return refused;
   }
-
-  // Without an earth-pressure table the table still has its one point.
-  if (ctx.Counts.EarthPointCount < 1) ctx.Counts.EarthPointCount = 1;
+  if (!whole && ctx.Counts.EarthPointCount < 1) ctx.Counts.EarthPointCount = 1;
 
   // The step loop, to the END line that always closes the step lines.
-  while (Upper3(InputLine) != "END") {
-    ClearStepFlags(ctx);
-    const int cursor = ctx.StepCursor;
-    if (run.Calls.ReadStep && !run.Calls.ReadStep(run)) ctx.Refused = true;
-    if (ctx.Refused) break;
-    // A step that read nothing would be read for ever.
-    if (ctx.StepCursor == cursor) {
-      RefuseRun(ctx, "STEP DATA : CANNOT READ THE STEPS OF " + inputPath);
-      break;
-    }
+  while (!AtEndOfSteps()) {
+    if (!ReadNextStep(run)) break;
     if (whole) {
-      if (window != nullptr) {
-        window->SetStepNoText(StepNumberText(ctx.Counts.CurrentStep));
-        window->SetStepNameText(ctx.StepName);
-      }
       if (ctx.InitialStrutLoadFlag == 1 && !InitialStrutPass(run)) break;
       if (!AnalyseStep(run)) break;
     }
@@ -393,9 +426,7 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
   if (whole) {
     float seconds = static_cast<float>(clock()) - start;
     if (seconds < 0) seconds += 86400;
-    WriteEndBlock(run, seconds);
-    Call(run.Calls.WriteRunSummary, run);
-    Call(run.Calls.WriteResultEnds, run);
+    FinishRun(run, seconds);
   }
   CloseRunFiles(ctx);
   run.Files.Close();

@@ -57,6 +57,9 @@ struct StepCalls {
   RunCheck PrepareStep;
   RunCall IterateStep;  // sets IterationCount, IterationError, Converged
   RunCall ComputeNetPressure;
+  // After the shear finishing, at every output level; empty in an analysis
+  // run (the back analysis writes its report here).
+  RunCall StepSolved;
   RunCall PrintPressureTables;  // output level 2 or more
   RunCall PrintResultants;      // output level 0 or more, from here
   RunCall WriteStepExtremes;
@@ -135,11 +138,37 @@ RunOutcome RunAnalysis(RunWindow& window, const std::string& inputPath,
 RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& inputPath,
                          const RunOptions& options = {});
 
+// The pieces of a run that the back analysis's drivers share with it.
+//
+// Shows the window (when there is one) and lets it follow the run: the
+// message text, the input title and the iteration texts, until
+// EndRunDisplays.
+void BindRunWindow(AnalysisRun& run);
+void EndRunDisplays(AnalysisRun& run);
+// The start of the run on `inputPath` once the result files are open: the
+// graphic result header and the pause point go through the run's calls.
+// False when the run was refused.
+bool StartRunWithFiles(AnalysisRun& run, const std::string& inputPath);
+// True when InputLine holds the END line that closes the step section.
+bool AtEndOfSteps();
+// The step in InputLine: its flags cleared, its commands read and carried
+// out, its number and name shown. False when the run was refused.
+bool ReadNextStep(AnalysisRun& run);
+// The end block of the listing (the warning block when a step did not
+// converge, the solution time, the form feed), the run summary and the end
+// lines of the extremes and graphic result files.
+void FinishRun(AnalysisRun& run, float seconds);
+
 // One construction step (see the file comment). False when the run was
 // refused.
 bool AnalyseStep(AnalysisRun& run);
+// The same step with `calls` in place of the run's own: the one order of a
+// step that the back analysis's passes share.
+bool AnalyseStep(AnalysisRun& run, const StepCalls& calls);
 // The pass of the initial strut loads before the step's own analysis.
 bool InitialStrutPass(AnalysisRun& run);
+// The same pass analysing the step with `calls`.
+bool InitialStrutPass(AnalysisRun& run, const StepCalls& calls);
 
 // The shear of each element corrected by half the soil spring reactions
 // of its end nodes: the start shear of element i less (Ra(i) + Rp(i)) / 2,

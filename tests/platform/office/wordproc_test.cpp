@@ -406,6 +406,19 @@ TEST_F(Office, WriteFailureLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// A report is written with the permissions of any other file the programs
+// write: a new one readable by all, a rewritten one keeping those it had.
+TEST_F(Office, ReportKeepsTheUsualFilePermissions) {
+  namespace fs = std::filesystem;
+  sel_->TypeText("text");
+  const std::string path = dir_ / "perm.odt";
+  ASSERT_TRUE(doc_->SaveAs(path));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+  fs::permissions(path, fs::perms(0640));
+  ASSERT_TRUE(doc_->SaveAs(path));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+}
+
 TEST_F(Office, CallsOutsideTheReportsUseGiveADefinedDocument) {
   sel_->MoveLeft(1, 5);
   sel_->MoveUp(5, 3);

@@ -1,0 +1,160 @@
+#include "runner/back/backreport.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "common/numtext.h"
+
+namespace kadon {
+
+namespace {
+inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
+}  // namespace
+
+void PrintBackReport(RunContext& ctx, const BackReportData& data) {
+  if (data.Design == nullptr || data.Layers == nullptr || data.Supports == nullptr ||
+      data.Displacements == nullptr || data.Loads == nullptr || data.Steps == nullptr) {
+    return;
+  }
+  TextWriter& out = ctx.Listing;
+  const MinloArgs& args = *data.Design;
+  const int step = static_cast<int>(ctx.Counts.CurrentStep);
+  const int ns = ctx.Counts.StrutCount;
+  const int na = ctx.Counts.AnchorCount;
+
+  out.WriteLine("");
+  out.WriteLine("Back Analysis Group = " + FmtN(data.Group, 3, 0));
+  out.WriteLine("Step No = " + FmtN(ctx.Counts.CurrentStep, 3, 0));
+  out.WriteLine("Step Name = " + ctx.StepName);
+  out.WriteLine("Excavation Depth = " + FmtN(ctx.Excavation.ExcavationDepth, 3, 1));
+  out.WriteLine("");
+  out.WriteLine("Number of Back Analysis Iteration =" + FmtN(data.SearchCount, 3, 0));
+  out.WriteLine("Total Number of Dispalcement Calculation = " + FmtN(data.EvaluationCount, 4, 0));
+  out.WriteLine("Objective Function = " + FmtN(args.OBJ, 5, 3));
+  out.WriteLine("Average Diffence between Measured and Calculated Displacement(mm) = " +
+                FmtN(std::sqrt(std::fabs(static_cast<double>(args.OBJ))), 5, 3));
+  out.WriteLine("");
+  out.WriteLine("");
+
+  out.WriteLine("Soil Parameters");
+  out.WriteLine("Type    Prof    Initial      Back");
+  out.WriteLine("         No      Value    Analysis");
+  const int ndv = std::min<int>(args.NDV, kMaxDesignVariables);
+  int firstSupport = 0;
+  int lastLayer = 0;
+  for (int j = 1; j <= ndv; ++j) {
+    const int32_t code = args.VariableCode[At(j)];
+    if (code < 1 || code > 2000) {
+      firstSupport = j;
+      break;
+    }
+    const int k = (code - 1000) / 10;
+    if (k != lastLayer) {
+      out.WriteLine("");
+      lastLayer = k;
+    }
+    out.WriteLine("Ka" + FmtN(k, 8, 0) + FmtN(data.Layers->At(step, k).KaOrg, 8, 3) +
+                  FmtN(args.X[At(j)], 8, 3));
+    out.WriteLine("Kp" + FmtN(k, 8, 0) + FmtN(data.Layers->At(step, k).KpOrg, 8, 3) +
+                  FmtN(data.Layers->At(step + 1, k).Kp, 8, 3));
+  }
+
+  if (firstSupport > 0) {
+    out.WriteLine("");
+    out.WriteLine("Support Data (Creep)");
+    out.WriteLine("Support     No   Creep(mm)     ");
+    for (int j = firstSupport; j <= ndv; ++j) {
+      const int s = args.VariableCode[At(j)] - 2000;
+      std::string label;
+      if (s >= 1 && s <= ns) {
+        label = "Strut   " + FmtN(s, 5, 0);
+      } else if (s >= ns + 1 && s <= ns + na) {
+        label = "Anchor  " + FmtN(s - ns, 5, 0);
+      } else {
+        label = "Slab    " + FmtN(s - ns - na, 5, 0);
+      }
+      out.WriteLine(label + FmtN(args.X[At(j)] / 10 * 1000, 7, 4));
+    }
+  }
+
+  if (step < 1 || step > kBackMaxSteps) return;
+  if ((*data.Steps)[At(step)].date1.empty()) return;
+
+  out.WriteLine("");
+  out.WriteLine("Measured and Calculated Displacement");
+  out.WriteLine("");
+  const int n = std::min<int>(ctx.Counts.NodeCount, static_cast<int>(ctx.WallNodes.size()) - 1);
+  const auto& points = (*data.Displacements)[At(step)];
+  std::string depth, measured, calculated, difference;
+  int c = 0;
+  auto flush = [&] {
+    out.WriteLine(depth);
+    out.WriteLine(measured);
+    out.WriteLine(calculated);
+    out.WriteLine(difference);
+  };
+  const float bottom = n >= 1 ? ctx.WallNodes[At(n)].Depth : 0;
+  for (int j = 1; j <= kBackMaxPoints && At(j) < points.size(); ++j) {
+    if (c == 0) {
+      depth = "Depth       ";
+      measured = "measured    ";
+      calculated = "Calculated  ";
+      difference = "Diffence    ";
+    }
+    const float d = points[At(j)].Depth;
+    const float v = points[At(j)].Value;
+    if (d > bottom) break;
+    if (j > 1 && d == 0) break;
+    int m = 1;
+    while (m <= n && !(ctx.WallNodes[At(m)].Depth > d)) ++m;
+    // No deeper node, or none above to interpolate from: the point is passed over.
+    if (m > n || m < 2) continue;
+    ++c;
+    const WallNode& n1 = ctx.WallNodes[At(m - 1)];
+    const WallNode& n2 = ctx.WallNodes[At(m)];
+    const float meas = v * 1000;
+    const float calc = static_cast<float>(
+        1000 * (n1.Disp + (static_cast<double>(d) - n1.Depth) * (static_cast<double>(n2.Disp) - n1.Disp) /
+                              (static_cast<double>(n2.Depth) - n1.Depth)));
+    depth += FmtN(d, 4, 3);
+    measured += FmtN(meas, 4, 3);
+    calculated += FmtN(calc, 4, 3);
+    difference += FmtN(meas - calc, 4, 3);
+    if (c == 10) {
+      flush();
+      out.WriteLine("");
+      c = 0;
+    }
+  }
+  if (c > 0) flush();
+
+  out.WriteLine("");
+  out.WriteLine("Differnce between Measured and Calculated Support Load");
+  out.WriteLine("Support  No    Measured    Calculated      dp");
+  for (int k = 1; k <= ns && At(k) < ctx.StrutSupports.size(); ++k) {
+    StrutSupport& s = ctx.StrutSupports[At(k)];
+    if (s.State != 1) continue;
+    const float meas = (*data.Loads)[At(step)][At(k)].load;
+    const float calc = s.Space * s.Force;
+    if (meas == 0) continue;
+    const float dp = meas - calc;
+    data.Supports->At(step, k).dP = dp;
+    s.ForceExtra = dp;
+    out.WriteLine("Strut " + FmtN(k, 5, 0) + FmtN(meas, 7, 3) + FmtN(calc, 8, 3) + FmtN(dp, 8, 3));
+  }
+  for (int k = 1; k <= na && At(k) < ctx.AnchorSupports.size(); ++k) {
+    AnchorSupport& a = ctx.AnchorSupports[At(k)];
+    if (a.State != 1 || ns + k > kBackMaxSupports) continue;
+    const float meas = (*data.Loads)[At(step)][At(ns + k)].load;
+    const float calc = static_cast<float>(static_cast<double>(a.Space) * a.Force /
+                                          std::cos(static_cast<double>(a.Angle) * 0.01745329));
+    if (meas == 0) continue;
+    const float dp = meas - calc;
+    data.Supports->At(step, ns + k).dP = dp;
+    a.ForceExtra = dp;
+    out.WriteLine("Anchor" + FmtN(k, 5, 0) + FmtN(meas, 7, 3) + FmtN(calc, 8, 3) + FmtN(dp, 8, 3));
+  }
+}
+
+}  // namespace kadon

@@ -1,0 +1,37 @@
+// The back-analysis report of one step, written into the listing by the
+// last run of a group once its search has finished: the group and the
+// effort of its search, the objective, the fitted layer coefficients and
+// support creep beside their initial values and, for a measured step, the
+// measured and calculated displacements and support loads. For every
+// measured strut and anchor in place the difference of the two loads
+// becomes the support's additional force of the step (in the support table
+// and in the support record, which the resultants table that follows adds
+// to the force). The report does not page.
+#ifndef KADON_RUNNER_BACK_BACKREPORT_H
+#define KADON_RUNNER_BACK_BACKREPORT_H
+
+#include "runner/back/backtables.h"
+#include "runner/back/minlobridge.h"
+#include "runner/back/paramtables.h"
+#include "runner/state/runcontext.h"
+
+namespace kadon {
+
+// What the report shows besides the run's own state.
+struct BackReportData {
+  const MinloArgs* Design = nullptr;  // NDV, X, VariableCode and OBJ
+  const LayerParamTable* Layers = nullptr;
+  SupportParamTable* Supports = nullptr;
+  const MeasuredDisplacementTable* Displacements = nullptr;
+  const MeasuredLoadTable* Loads = nullptr;
+  const BackStepTable* Steps = nullptr;
+  int Group = 0;
+  int SearchCount = 0;      // the group's optimizer iterations or generations
+  int EvaluationCount = 0;  // the group's displacement calculations
+};
+
+void PrintBackReport(RunContext& ctx, const BackReportData& data);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_BACK_BACKREPORT_H

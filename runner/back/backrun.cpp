@@ -1,0 +1,81 @@
+#include "runner/back/backrun.h"
+
+#include "common/genSub.h"
+#include "runner/back/groups.h"
+#include "runner/state/listing.h"
+#include "runner/input/prepare.h"
+
+namespace kadon {
+
+BackRun::BackRun(RunContext& ctx, RunWindow* window)
+    : Ctx(ctx),
+      Run(ctx, window),
+      Layers(std::make_unique<LayerParamTable>()),
+      Supports(std::make_unique<SupportParamTable>()),
+      Pass(Run, *Layers, *Supports) {}
+
+bool StartBackRun(BackRun& b, const std::string& inputPath) {
+  std::string failed;
+  if (!OpenBackRunFiles(b.Ctx, inputPath, b.Run.Files, failed)) {
+    b.Run.Files.Close();
+    return RefuseRun(b.Ctx, "Cannot create run file " + failed);
+  }
+  // The start of the run opens the listing and the trace afresh, so both
+  // start empty.
+  if (!StartRunWithFiles(b.Run, inputPath)) {
+    b.Run.Files.Close();
+    return false;
+  }
+  b.SavedOutput = b.Ctx.OutputOption;
+  return true;
+}
+
+bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& beforePass) {
+  if (!ReadNextStep(b.Run)) return false;
+  // A step's OUTPUT command cannot switch the output on.
+  if (silent) b.Ctx.OutputOption = -1;
+  if (beforePass) beforePass(b);
+  if (b.Ctx.InitialStrutLoadFlag == 1 && !BackInitialStrutPass(b.Run, b.Pass)) return false;
+  return BackStepPass(b.Run, b.Pass);
+}
+
+bool RecordAllSteps(BackRun& b) {
+  const BackCounts counts = b.Counts();
+  NextStepLine(b.Ctx, InputLine, 1);
+  InitParamTables(b.Ctx, *b.Layers, *b.Supports);
+  InitLayerDefaults(counts, *b.Layers);
+  b.Pass.Record = true;
+  b.Pass.GroupFinished = false;
+  bool ok = true;
+  while (ok && !AtEndOfSteps()) {
+    ok = BackStep(b, true);
+    if (ok && b.Run.Calls.DrawStepScreen) b.Run.Calls.DrawStepScreen(b.Run);
+  }
+  b.Pass.Record = false;
+  if (!ok) return false;
+  RestoreModelSnapshot(b.Snapshot, b.Ctx);
+  ClampRecordedCoefficients(counts, *b.Layers);
+  MarkSupportInstallSteps(b.Ctx, *b.Supports);
+  TraceParamTables(b.Ctx.Trace, counts, *b.Layers, *b.Supports, 1, counts.Current(), 0, 1);
+  return true;
+}
+
+bool ReplayAllSteps(BackRun& b, const std::function<void(BackRun&)>& afterStep) {
+  const BackCounts counts = b.Counts();
+  b.Pass.Record = false;
+  b.Pass.GroupFinished = false;
+  SeekInputStep(b.Ctx, 1);
+  b.Ctx.OutputOption = b.SavedOutput;
+  while (!AtEndOfSteps()) {
+    const bool ok = BackStep(b, false, [&counts](BackRun& r) {
+      CopyStepToCurrent(counts, *r.Layers, *r.Supports, static_cast<int>(r.Ctx.Counts.CurrentStep));
+    });
+    if (!ok) return false;
+    if (b.Run.Calls.DrawStepScreen) b.Run.Calls.DrawStepScreen(b.Run);
+    if (b.Run.Calls.ProcessEvents) b.Run.Calls.ProcessEvents(b.Run);
+    if (afterStep) afterStep(b);
+  }
+  return true;
+}
+
+}  // namespace kadon
