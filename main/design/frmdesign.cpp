@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -137,6 +138,8 @@ QTableWidget* List(QWidget* page, const char* name, double l, double t) {
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSortingEnabled(false);
   list->setShowGrid(true);
+  // Rows are chosen whole; Tab leaves the list for the page's boxes.
+  list->setTabKeyNavigation(false);
   list->verticalHeader()->setVisible(false);
   list->horizontalHeader()->setHighlightSections(false);
   return list;
@@ -224,6 +227,42 @@ void FillIfEmpty(QLineEdit* box, const char* text) {
 }
 
 QPointer<frmDesign> theWindow;
+
+
+// The controls that the Tab key visits under a container, in reading order:
+// rows top to bottom, left to right within a row, a frame read as a whole
+// where it stands, and the pages of a tab control one after the other. The
+// widgets are placed in absolute positions, so the creation order is no guide.
+void CollectReadingOrder(QWidget* container, std::vector<QWidget*>& out) {
+  std::vector<QWidget*> children;
+  for (QObject* o : container->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && !w->isWindow()) children.push_back(w);
+  }
+  std::stable_sort(children.begin(), children.end(),
+                   [](QWidget* a, QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+  // Boxes and combos of one row differ by a pixel or two; a row is a band.
+  constexpr int kRowBand = 8;
+  for (size_t first = 0; first < children.size();) {
+    size_t end = first + 1;
+    const int top = children[first]->geometry().top();
+    while (end < children.size() && children[end]->geometry().top() - top < kRowBand) ++end;
+    std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(first),
+                     children.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](QWidget* a, QWidget* b) { return a->geometry().left() < b->geometry().left(); });
+    first = end;
+  }
+  for (QWidget* w : children) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      out.push_back(tabs);
+      for (int i = 0; i < tabs->count(); ++i) CollectReadingOrder(tabs->widget(i), out);
+    } else if ((w->focusPolicy() & Qt::TabFocus) != 0) {
+      out.push_back(w);
+    } else {
+      CollectReadingOrder(w, out);
+    }
+  }
+}
 
 }  // namespace
 
@@ -966,6 +1005,10 @@ void frmDesign::BuildForm() {
   mnuDDelete = mnuDPopup->addAction(QString::fromUtf8("한줄삭제"));
   mnuDDelete->setObjectName("mnuDDelete");
   mnuDDelete->setShortcut(QKeySequence("Ctrl+D"));
+
+  std::vector<QWidget*> order;
+  CollectReadingOrder(this, order);
+  for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
 void frmDesign::BuildWallPage(QWidget* page) {

@@ -1,6 +1,7 @@
 // The design window's entry boxes: colours, select-all and typing over,
 // the focus chains that end on the modify button, and the field help.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -204,6 +205,69 @@ TEST_F(Fields, OptionButtonsWriteTheirOwnHelp) {
   Focus(w->txtDesignHelp);
   EXPECT_EQ(w->txtDesignHelp->toPlainText(),
             QString::fromUtf8(" E/A의 정착장 계산을 위한 안전율, Default = 1.5"));
+}
+
+// The Tab key visits a page in reading order, top to bottom and left to
+// right, frame by frame, then the buttons and the help box.
+TEST_F(Fields, TabVisitsEachPageInReadingOrder) {
+  Model(kAll);
+  frmDesign* w = OpenShown();
+  const std::vector<const char*> tail = {"cmdDesignAdjust", "cmdDesignInsert", "cmdDesignDelete",
+                                         "cmdDesignSave_1", "txtDesignHelp"};
+  struct Case {
+    int page;
+    std::vector<const char*> order;  // from the list to the last box of the page
+  } cases[] = {
+      {0, {"ViewDVwall", "txtDVwTopDepth", "txtDVwDepth", "cmbDVwFrame", "cmbDVwSize", "txtDVwallUsed", "txtDHpSf",
+           "txtDHpLop"}},
+      {1, {"ViewDStrut", "txtDStrutDepth", "cmbDStrutFrame", "cmbDStrutSize", "txtDStrutUsed",
+           "txtDStrutSf", "txtDStrutw", "txtDStrutLength1", "txtDStrutLength2", "txtDStrutCsSpace",
+           "txtDStrutCsAngle", "txtDStrutCsLength1", "txtDStrutCsLength2", "txtDStrutawBolt",
+           "txtDStrutaBolt", "txtDStrutMinBolt"}},
+      {3, {"ViewDTimber", "txtDTimTopDepth", "txtDTimDepth", "txtDTimSiga", "txtDTimTawa", "txtDTimHweb",
+           "txtDTimPreRed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    w->tabDesign->setCurrentIndex(c.page);
+    w->tabDesign_Click();
+    std::vector<std::string> expected;
+    for (const char* name : c.order) expected.push_back(name);
+    for (const char* name : tail) expected.push_back(name);
+    Focus(w->findChild<QWidget*>(c.order.front()));
+    std::vector<std::string> visited = {QApplication::focusWidget()->objectName().toStdString()};
+    while (visited.size() < expected.size()) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(visited, expected);
+  }
+}
+
+// The member and layer combos show their help while focused but keep the
+// rest colour throughout.
+TEST_F(Fields, CombosKeepTheirColour) {
+  Model(kAll);
+  frmDesign* w = OpenShown();
+  const QColor rest(255, 255, 192);
+  struct Case {
+    int page;
+    QComboBox* combo;
+  } cases[] = {{0, w->cmbDVwFrame},    {0, w->cmbDVwSize},    {1, w->cmbDStrutFrame},
+               {1, w->cmbDStrutSize},  {2, w->cmbDWaleFrame}, {2, w->cmbDWaleSize},
+               {4, w->cmbDAncFrame},   {4, w->cmbDAncSize},   {4, w->cmbDAncSoilNo}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.combo->objectName().toStdString());
+    w->tabDesign->setCurrentIndex(c.page);
+    w->tabDesign_Click();
+    EXPECT_EQ(Base(c.combo), rest);
+    Focus(c.combo);
+    ASSERT_EQ(QApplication::focusWidget(), c.combo);
+    EXPECT_EQ(Base(c.combo), rest);
+    EXPECT_FALSE(w->txtDesignHelp->toPlainText().isEmpty());
+    Focus(w->tabDesign);
+    EXPECT_EQ(Base(c.combo), rest);
+  }
 }
 
 }  // namespace
