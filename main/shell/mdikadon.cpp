@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
@@ -27,6 +28,7 @@
 #include "platform/qt/printertarget.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
+#include "platform/core/printerrecord.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "platform/qt/qtdrawtarget.h"
@@ -883,8 +885,15 @@ void mdiKadon::cmdModeSave_Click() {
 void mdiKadon::cmdModeCancel_Click() { frmePrintMode->hide(); }
 
 void mdiKadon::mnuPrinterSelect_Click() {
-  // The choice is the dialog's own; kd sends no keystroke afterwards.
-  Ui().PrinterDialog("Printer 설정");
+  // The chosen printer becomes the suite's current printer (its own record,
+  // which kdp shares), so every later page print goes to it; the system's
+  // default printer is left alone, and kd sends no keystroke afterwards.
+  const std::optional<std::string> chosen = Ui().ChoosePrinter(
+      "Printer 설정", CurrentPrinterName(S(QPrinterInfo::defaultPrinterName())));
+  if (!chosen) return;
+  if (!SetCurrentPrinterName(*chosen)) {
+    ShowMessage("프린터 설정을 저장하지 못했습니다: " + PrinterRecordPath(), MsgIcon::Critical);
+  }
 }
 
 void mdiKadon::mnuModel_Click() { RunPluggedCommand("mnuModel", "Model 데이터 수정"); }

@@ -217,11 +217,17 @@ bool UnattendedUiService::PrinterDialog(const std::string& title) {
 std::optional<std::string> UnattendedUiService::ChoosePrinter(const std::string& title,
                                                              const std::string& current) {
   std::optional<std::string> chosen = current;
+  std::string logged = "ok";  // OK on the printer already chosen
   if (auto given = NextAnswer()) {
-    if (*given == "cancel" || *given == "no") chosen.reset();
-    else if (*given != "ok" && *given != "yes") chosen = *given;
+    if (*given == "cancel" || *given == "no") {
+      chosen.reset();
+      logged = "cancel";
+    } else if (*given != "ok" && *given != "yes") {
+      chosen = *given;
+      logged = *given;
+    }
   }
-  Log("printer", "okcancel", title, chosen ? *chosen : "cancel");
+  Log("printer", "okcancel", title, logged);
   return chosen;
 }
 

@@ -107,7 +107,8 @@ public:
   std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
   bool PrinterDialog(const std::string& title) override;
   // Answer "cancel" or "no" cancels; "ok" or no answer keeps `current`; any
-  // other answer is the chosen printer's name.
+  // other answer is the chosen printer's name. The log line's answer is
+  // "cancel", "ok" (current kept) or the chosen name.
   std::optional<std::string> ChoosePrinter(const std::string& title,
                                            const std::string& current) override;
   void About(const std::string& text, const std::string& title) override;

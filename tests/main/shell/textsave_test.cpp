@@ -9,6 +9,8 @@
 #include "common/recordingtarget.h"
 #include "main/model/config.h"
 #include "main/shell/textprint.h"
+#include "platform/core/files.h"
+#include "platform/core/printerrecord.h"
 #include "platform/core/textfile.h"
 #include "tests/main/shell/kdtest.h"
 
@@ -412,6 +414,44 @@ TEST_F(TextSaveTest, PrinterChoice) {
   EXPECT_EQ(log[0].kind, "printer");
   EXPECT_EQ(log[0].answer, "ok");
   EXPECT_EQ(log[1].answer, "cancel");
+}
+
+// The printer chosen in the dialog is the one the page printing goes to: a
+// printer whose port is the file port asks for a file per document, which
+// shows where the pages went. A cancelled dialog keeps the printer.
+TEST_F(TextSaveTest, PagesPrintOnThePrinterChosenUntilAnotherIsChosen) {
+  std::vector<unsigned char> block;
+  ASSERT_EQ(ReadPrinterRecordBlock("filer", block), PrinterRecordStatus::Ok);
+  const std::string fileRecord("filer\0FILE:\0", 12);
+  ASSERT_EQ(WritePrinterRecordBlock("filer", {fileRecord.begin(), fileRecord.end()}),
+            PrinterRecordStatus::Ok);
+  const std::string recordBefore = ReadBytes(PrinterRecordPath());
+  mdiKadon& w = Start();
+  WriteCrLf(m + "/note.txt", {"first line", "second line"});
+  w.FileEdit(QString::fromStdString(m + "/note.txt"));
+
+  ClearLog();
+  const std::string first = dir / "first.pdf";
+  Answers("filer," + first);
+  w.mnuPrinterSelect_Click();
+  EXPECT_EQ(CurrentPrinterName("system"), "filer");
+  w.cmdPrint_Click();
+  EXPECT_TRUE(FileExists(first));
+  std::vector<LoggedBox> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].kind, "printer");
+  EXPECT_EQ(log[0].answer, "filer");
+  EXPECT_EQ(log[1].kind, "save");
+  EXPECT_EQ(log[1].text, "파일로 인쇄");
+
+  const std::string recordChosen = ReadBytes(PrinterRecordPath());
+  EXPECT_NE(recordChosen, recordBefore);
+  const std::string second = dir / "second.pdf";
+  Answers("cancel," + second);
+  w.mnuPrinterSelect_Click();
+  EXPECT_EQ(ReadBytes(PrinterRecordPath()), recordChosen);
+  w.cmdPrint_Click();
+  EXPECT_TRUE(FileExists(second));
 }
 
 }  // namespace

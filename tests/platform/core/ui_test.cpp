@@ -68,6 +68,22 @@ TEST_F(UnattendedUi, AnswersAreUsedInOrderThenDefaultsApply) {
             "kdtest\tprinter\tokcancel\tPrint\tok\n");
 }
 
+TEST_F(UnattendedUi, ThePrinterChoiceHandsBackTheChosenPrinter) {
+  Answers("Laser 2,ok,cancel,no");
+  EXPECT_EQ(Ui().ChoosePrinter("P", "Old"), std::optional<std::string>("Laser 2"));
+  EXPECT_EQ(Ui().ChoosePrinter("P", "Old"), std::optional<std::string>("Old"));
+  EXPECT_EQ(Ui().ChoosePrinter("P", "Old"), std::nullopt);
+  EXPECT_EQ(Ui().ChoosePrinter("P", "Old"), std::nullopt);
+  // The list has run out: OK on the printer already chosen.
+  EXPECT_EQ(Ui().ChoosePrinter("P", "Old"), std::optional<std::string>("Old"));
+  EXPECT_EQ(Log(),
+            "kdtest\tprinter\tokcancel\tP\tLaser 2\n"
+            "kdtest\tprinter\tokcancel\tP\tok\n"
+            "kdtest\tprinter\tokcancel\tP\tcancel\n"
+            "kdtest\tprinter\tokcancel\tP\tcancel\n"
+            "kdtest\tprinter\tokcancel\tP\tok\n");
+}
+
 TEST_F(UnattendedUi, AnInstalledServiceIsBypassedWhenUnattended) {
   struct Refusing : UiService {
     MsgAnswer MessageBox(const std::string&, MsgStyle, const std::string&) override {

@@ -164,6 +164,21 @@ TEST(ModelSteps, FineDivisionAgreesWithCoarserOnes) {
   }
 }
 
+// A Peck step and an earth-table step: the excavation side starts those
+// unloaded, and the wall is in equilibrium in every step all the same.
+TEST(ModelSteps, PeckAndEarthTableStepsAreInEquilibrium) {
+  EngineDriver run(RunDriver::FromBytes(testing::ReadBytes(std::string(KADON_TEST_DATA) + "/pressure/onesand.dat")));
+  int checked = 0, withoutRankine = 0;
+  ASSERT_TRUE(run.Run([&](const StepView& s) {
+    ASSERT_TRUE(s.result.Converged);
+    CheckConvergedStep(s.ctx, s.work.Arrays);
+    ++checked;
+    if (s.ctx.Pressure.InForce != 1) ++withoutRankine;
+  }));
+  EXPECT_EQ(checked, 4);
+  EXPECT_EQ(withoutRankine, 2);
+}
+
 // A strut of short negative length (kept by its reader with the range
 // warning) built in the first step: its negative spring outweighs the
 // wall's stiffness at its node.

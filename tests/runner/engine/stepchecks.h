@@ -115,9 +115,12 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
     }
     const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
     if (m.WallNodes[At(i)].Depth < m.Excavation.ExcavationDepth) continue;
+    // The excavation side starts the iteration at Po under the Rankine and
+    // Coulomb model; under the Peck and earth-table models it may also start
+    // unloaded (walls built directly in the tables keep Po).
     if (p.Spring == p.SpringInit) {
-      EXPECT_EQ(p.Pacted, p.Po) << i;
-      const float soilPressure = p.Po - p.SpringInit * p.NetDisp;
+      EXPECT_TRUE(p.Pacted == p.Po || (m.Pressure.InForce != 1 && p.Pacted == 0)) << i;
+      const float soilPressure = p.Pacted - p.SpringInit * p.NetDisp;
       EXPECT_GE(soilPressure, p.Pa - tol) << i;
       EXPECT_LE(soilPressure, p.Pp + tol) << i;
     } else {
