@@ -1,0 +1,99 @@
+// Run mode 2 on whole models, without a window: a back analysis without
+// groups reproduces the analysis run in its final run, leaves the
+// first-run copies and the optimizer trace of one line.
+#include "runner/back/backdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/genSub.h"
+#include "platform/core/ui.h"
+#include "runner/back/backrun.h"
+#include "tests/runner/rundriver.h"
+
+namespace kadon::testing {
+namespace {
+
+// Runs in the model's folder, as the runner does, and comes back after.
+class InFolder {
+public:
+  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+
+private:
+  std::filesystem::path old_;
+};
+
+void WriteFile(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << Cp949Text(lines);
+}
+
+TEST(BackDriver, NoGroupReproducesTheAnalysisRun) {
+  RunDriver forward = RunDriver::FromFixture("back/replay-cantilever.dat");
+  RunDriver back = RunDriver::FromFixture("back/replay-cantilever.dat");
+  setenv("KADON_MSGLOG", (back.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  std::vector<float> forwardDisp;
+  {
+    RunContext ctx;
+    RunOptions o;
+    o.Finished = [&forwardDisp](const RunContext& c) {
+      for (int i = 1; i <= c.Counts.NodeCount; ++i) forwardDisp.push_back(c.WallNodes[i].Disp);
+    };
+    ASSERT_FALSE(RunAnalysisOn(ctx, nullptr, forward.InputPath(), o).Refused);
+  }
+  const std::string base = StripExtension(back.InputPath());
+  WriteFile(base + ".back", {"RES", "END", ""});
+  WriteFile(base + ".mea", {""});
+  RunContext ctx;
+  {
+    InFolder here(back.Folder());
+    ASSERT_FALSE(RunBackAnalysisOptimizer(ctx, nullptr, back.InputPath()).Refused);
+  }
+  ASSERT_EQ(static_cast<size_t>(ctx.Counts.NodeCount), forwardDisp.size());
+  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+    EXPECT_NEAR(ctx.WallNodes[static_cast<size_t>(i)].Disp, forwardDisp[static_cast<size_t>(i - 1)], 1e-5)
+        << i;
+  }
+  EXPECT_EQ(ReadBytes(back.Folder() + "/minlo.txt"), "BACK \r\n");
+  for (const char* ext : {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp", ".stepsav"}) {
+    EXPECT_TRUE(std::filesystem::exists(base + ext)) << ext;
+  }
+  EXPECT_EQ(ReadBytes(base + ".fkd1"), "");
+  // The final run's graphic result holds the steps; the first-run copy
+  // only the header.
+  EXPECT_GT(ReadBytes(base + ".kd2").size(), ReadBytes(base + ".fkd2").size());
+  EXPECT_TRUE(back.MessageLog().empty());
+}
+
+TEST(BackDriver, ModelBeyondTheTablesIsRefused) {
+  std::vector<std::string> lines = {"SOIL   1   Sand",
+                                    "           1.8      1       0       30     3000        0         30     3000",
+                                    "", "PROFILE   1    20        1      1", "",
+                                    "VWALL   1    10      .01198           .000204        2.1E+07     1      1      1     0",
+                                    ""};
+  for (int s = 1; s <= 60; ++s) {
+    lines.push_back("STEP " + std::to_string(s));
+    lines.push_back("  EXCAVATION " + std::to_string(0.1 * s));
+  }
+  lines.push_back("END");
+  RunDriver d = RunDriver::FromLines(lines);
+  setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  RunContext ctx;
+  InFolder here(d.Folder());
+  EXPECT_TRUE(RunBackAnalysisOptimizer(ctx, nullptr, d.InputPath()).Refused);
+  const auto log = d.MessageLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("BACK ANALYSIS: AT MOST 59 STEPS, 29 PROFILE LAYERS AND 30 SUPPORTS "
+                        "(THIS MODEL: 60, 1, 0)"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kadon::testing
