@@ -241,6 +241,16 @@ private:
   void StartWallSegment(Member m);
   bool Overflows(int count, int capacity, bool& warned, const std::string& member);
   void MemberLine();
+  // One line of each member's block, told apart by its first three letters.
+  void HPileLine(const std::string& prefix, DesignWallSegmentRecord& seg, int16_t segmentNo);
+  void SheetPileLine(const std::string& prefix, DesignWallSegmentRecord& seg, int16_t segmentNo);
+  void CipLine(const std::string& prefix, DesignWallSegmentRecord& seg, int16_t segmentNo);
+  void ScwLine(const std::string& prefix, DesignWallSegmentRecord& seg, int16_t segmentNo);
+  void DWallLine(const std::string& prefix, DesignWallSegmentRecord& seg, int16_t segmentNo);
+  void StrutLine(const std::string& prefix);
+  void WaleLine(const std::string& prefix);
+  void TimberLine(const std::string& prefix);
+  void AnchorLine(const std::string& prefix);
 
   LineCursor& cur_;
   Member member_ = Member::None;
@@ -371,181 +381,201 @@ void DesignReader::MemberLine() {
   const int16_t segmentNo = static_cast<int16_t>(segment_);
   DesignWallSegmentRecord& seg = DesignWallSegment[segment_];
   switch (member_) {
-    case Member::HPile:
-      if (prefix == "HPS") {
-        SplitFields(3);
-        seg.sizeName = TextField(2);
-        seg.sectionModulus = FieldSingle[3];
-      } else if (prefix == "HPO") {
-        SplitFields(4);
-        HPileOptionRecord& o = HPileOption[option_];
-        o.segmentNo = segmentNo;
-        o.increaseFactor = FieldSingle[2];
-        o.unsupportedLength = FieldSingle[3];
-        o.usedReduction = Reduction(4);
-      }
-      break;
-    case Member::Sheet:
-      if (prefix == "SPS") {
-        SplitFields(4);
-        seg.sizeName = TextField(2);
-        seg.sectionModulus = FieldSingle[3];
-        seg.webArea = FieldSingle[4];
-      } else if (prefix == "SPO") {
-        SplitFields(7);
-        SheetPileOptionRecord& o = SheetPileOption[option_];
-        o.segmentNo = segmentNo;
-        o.increaseFactor = FieldSingle[2];
-        o.allowCompression = FieldSingle[3];
-        o.allowShear = FieldSingle[4];
-        o.bendingReduction = Reduction(5);
-        o.shearReduction = Reduction(6);
-        o.usedReduction = Reduction(7);
-      }
-      break;
-    case Member::Cip:
-      if (prefix == "CIS") {
-        SplitFields(3);
-        seg.sizeName = TextField(2);
-      } else if (prefix == "CIO") {
-        SplitFields(9);
-        CipOptionRecord& o = CipOption[option_];
-        o.segmentNo = segmentNo;
-        o.increaseFactor = FieldSingle[2];
-        o.concreteStrength = FieldSingle[3];
-        o.rebarAllowTension = FieldSingle[4];
-        o.rebarSpec = TextField(5);
-        o.minRebarCount = FieldSingle[6];
-        o.shearRebarSpec = TextField(7);
-        o.shearRebarSpacing = FieldSingle[8];
-        o.usedReduction = Reduction(9);
-      }
-      break;
-    case Member::Scw:
-      if (prefix == "SCS") {
-        SplitFields(3);
-        seg.sizeName = TextField(2);
-        seg.sectionModulus = FieldSingle[3];
-      } else if (prefix == "SCO") {
-        SplitFields(6);
-        ScwOptionRecord& o = ScwOption[option_];
-        o.segmentNo = segmentNo;
-        o.increaseFactor = FieldSingle[2];
-        o.diameter = FieldSingle[3];
-        o.hpIncreaseFactor = FieldSingle[4];
-        o.hpUnsupportedLength = FieldSingle[5];
-        o.usedReduction = Reduction(6);
-      }
-      break;
-    case Member::DWall:
-      if (prefix == "DWS") {
-        SplitFields(3);
-        seg.sizeName = TextField(2);
-        seg.sectionModulus = FieldSingle[3];
-      } else if (prefix == "DWM") {
-        SplitFields(2);
-        DWallOption[option_].designMethod = FieldInt(2);
-      } else if (prefix == "DWO") {
-        SplitFields(8);
-        DWallOptionRecord& o = DWallOption[option_];
-        o.segmentNo = segmentNo;
-        o.temporaryFactor = FieldSingle[2];
-        o.permanentFactor = FieldSingle[3];
-        o.concreteStrength = FieldSingle[4];
-        o.rebarStrength = FieldSingle[5];  // the leading number: a word reads as 0
-        o.permanentStep = FieldInt(6);
-        if (o.permanentStep != 0) o.permanentCheck = -1;
-      }
-      break;
-    case Member::Strut: {
-      DesignStrutRecord& s = DesignStrut[strut_];
-      if (prefix == "STS") {
-        SplitFields(6);
-        s.sizeName = TextField(2);
-        s.inertia = FieldSingle[3];
-        s.sectionModulus = FieldSingle[4];
-        s.radiusX = FieldSingle[5];
-        s.radiusY = FieldSingle[6];
-      } else if (prefix == "STO") {
-        SplitFields(6);
-        s.increaseFactor = FieldSingle[2];
-        s.selfWeightLoad = FieldSingle[3];
-        s.spanStrong = FieldSingle[4];
-        s.spanWeak = FieldSingle[5];
-        s.usedReduction = Reduction(6);
-      } else if (prefix == "STC") {
-        SplitFields(8);
-        s.cornerSpacing = FieldSingle[2];
-        s.cornerAngle = FieldSingle[3];
-        s.cornerSpanStrong = FieldSingle[4];
-        s.cornerSpanWeak = FieldSingle[5];
-        s.boltStress = FieldSingle[6];
-        s.boltArea = FieldSingle[7];
-        s.minBolts = FieldSingle[8];
-      }
-      break;
-    }
-    case Member::Wale: {
-      DesignWaleRecord& w = DesignWale[wale_];
-      if (prefix == "WAS") {
-        SplitFields(5);
-        w.sizeName = TextField(2);
-        w.area = FieldSingle[3];
-        w.inertia = FieldSingle[4];
-        w.sectionModulus = FieldSingle[5];
-      } else if (prefix == "WAO") {
-        SplitFields(5);
-        w.increaseFactor = FieldSingle[2];
-        w.fixity = FieldInt(3);
-        w.tributarySpan = FieldSingle[4];
-        w.usedReduction = Reduction(5);
-      }
-      break;
-    }
-    case Member::Timber:
-      if (prefix == "TIO") {
-        SplitFields(5);
-        DesignTimberRecord& t = DesignTimber[timber_];
-        t.allowBending = FieldSingle[2];
-        t.allowShear = FieldSingle[3];
-        t.flangeWidth = FieldSingle[4];
-        t.pressureReduction = FieldSingle[5];
-      }
-      break;
-    case Member::Anchor: {
-      DesignAnchorRecord& a = DesignAnchor[anchor_];
-      if (prefix == "ANS") {
-        SplitFields(5);
-        a.sizeName = TextField(2);
-        a.area = FieldSingle[3];
-        a.tensileStrength = FieldSingle[4];
-        a.yieldStrength = FieldSingle[5];
-      } else if (prefix == "ANT") {
-        // Pairs of layer number and friction after the keyword, taken by
-        // position, up to the first layer number 0, at most one pair per
-        // profile layer.
-        int layers = RecordCounts.profiles < kFrictionLayers ? RecordCounts.profiles
-                                                            : kFrictionLayers;
-        SplitFields(1 + 2 * (layers > 0 ? layers : 0));
-        for (int k = 1; k <= layers && FieldSingle[2 * k] != 0; ++k) {
-          a.friction[k] = FieldSingle[2 * k + 1];
-        }
-      } else if (prefix == "ANO") {
-        SplitFields(9);
-        a.minFreeLength = FieldSingle[2];
-        a.minAnchorLength = FieldSingle[3];
-        a.drillDiameter = FieldSingle[4];
-        a.minAxialForce = FieldSingle[5];
-        a.safetyFactor = FieldSingle[6];
-        a.freeLengthMethod = FieldInt(7);
-        a.freeMargin = FieldSingle[8];
-        a.setLoss = FieldSingle[9];
-      }
-      break;
-    }
+    case Member::HPile: HPileLine(prefix, seg, segmentNo); break;
+    case Member::Sheet: SheetPileLine(prefix, seg, segmentNo); break;
+    case Member::Cip: CipLine(prefix, seg, segmentNo); break;
+    case Member::Scw: ScwLine(prefix, seg, segmentNo); break;
+    case Member::DWall: DWallLine(prefix, seg, segmentNo); break;
+    case Member::Strut: StrutLine(prefix); break;
+    case Member::Wale: WaleLine(prefix); break;
+    case Member::Timber: TimberLine(prefix); break;
+    case Member::Anchor: AnchorLine(prefix); break;
     case Member::None:
     case Member::Skipped:
       break;
+  }
+}
+
+void DesignReader::HPileLine(const std::string& prefix, DesignWallSegmentRecord& seg,
+                             int16_t segmentNo) {
+  if (prefix == "HPS") {
+    SplitFields(3);
+    seg.sizeName = TextField(2);
+    seg.sectionModulus = FieldSingle[3];
+  } else if (prefix == "HPO") {
+    SplitFields(4);
+    HPileOptionRecord& o = HPileOption[option_];
+    o.segmentNo = segmentNo;
+    o.increaseFactor = FieldSingle[2];
+    o.unsupportedLength = FieldSingle[3];
+    o.usedReduction = Reduction(4);
+  }
+}
+
+void DesignReader::SheetPileLine(const std::string& prefix, DesignWallSegmentRecord& seg,
+                                 int16_t segmentNo) {
+  if (prefix == "SPS") {
+    SplitFields(4);
+    seg.sizeName = TextField(2);
+    seg.sectionModulus = FieldSingle[3];
+    seg.webArea = FieldSingle[4];
+  } else if (prefix == "SPO") {
+    SplitFields(7);
+    SheetPileOptionRecord& o = SheetPileOption[option_];
+    o.segmentNo = segmentNo;
+    o.increaseFactor = FieldSingle[2];
+    o.allowCompression = FieldSingle[3];
+    o.allowShear = FieldSingle[4];
+    o.bendingReduction = Reduction(5);
+    o.shearReduction = Reduction(6);
+    o.usedReduction = Reduction(7);
+  }
+}
+
+void DesignReader::CipLine(const std::string& prefix, DesignWallSegmentRecord& seg,
+                           int16_t segmentNo) {
+  if (prefix == "CIS") {
+    SplitFields(3);
+    seg.sizeName = TextField(2);
+  } else if (prefix == "CIO") {
+    SplitFields(9);
+    CipOptionRecord& o = CipOption[option_];
+    o.segmentNo = segmentNo;
+    o.increaseFactor = FieldSingle[2];
+    o.concreteStrength = FieldSingle[3];
+    o.rebarAllowTension = FieldSingle[4];
+    o.rebarSpec = TextField(5);
+    o.minRebarCount = FieldSingle[6];
+    o.shearRebarSpec = TextField(7);
+    o.shearRebarSpacing = FieldSingle[8];
+    o.usedReduction = Reduction(9);
+  }
+}
+
+void DesignReader::ScwLine(const std::string& prefix, DesignWallSegmentRecord& seg,
+                           int16_t segmentNo) {
+  if (prefix == "SCS") {
+    SplitFields(3);
+    seg.sizeName = TextField(2);
+    seg.sectionModulus = FieldSingle[3];
+  } else if (prefix == "SCO") {
+    SplitFields(6);
+    ScwOptionRecord& o = ScwOption[option_];
+    o.segmentNo = segmentNo;
+    o.increaseFactor = FieldSingle[2];
+    o.diameter = FieldSingle[3];
+    o.hpIncreaseFactor = FieldSingle[4];
+    o.hpUnsupportedLength = FieldSingle[5];
+    o.usedReduction = Reduction(6);
+  }
+}
+
+void DesignReader::DWallLine(const std::string& prefix, DesignWallSegmentRecord& seg,
+                             int16_t segmentNo) {
+  if (prefix == "DWS") {
+    SplitFields(3);
+    seg.sizeName = TextField(2);
+    seg.sectionModulus = FieldSingle[3];
+  } else if (prefix == "DWM") {
+    SplitFields(2);
+    DWallOption[option_].designMethod = FieldInt(2);
+  } else if (prefix == "DWO") {
+    SplitFields(8);
+    DWallOptionRecord& o = DWallOption[option_];
+    o.segmentNo = segmentNo;
+    o.temporaryFactor = FieldSingle[2];
+    o.permanentFactor = FieldSingle[3];
+    o.concreteStrength = FieldSingle[4];
+    o.rebarStrength = FieldSingle[5];  // the leading number: a word reads as 0
+    o.permanentStep = FieldInt(6);
+    if (o.permanentStep != 0) o.permanentCheck = -1;
+  }
+}
+
+void DesignReader::StrutLine(const std::string& prefix) {
+  DesignStrutRecord& s = DesignStrut[strut_];
+  if (prefix == "STS") {
+    SplitFields(6);
+    s.sizeName = TextField(2);
+    s.inertia = FieldSingle[3];
+    s.sectionModulus = FieldSingle[4];
+    s.radiusX = FieldSingle[5];
+    s.radiusY = FieldSingle[6];
+  } else if (prefix == "STO") {
+    SplitFields(6);
+    s.increaseFactor = FieldSingle[2];
+    s.selfWeightLoad = FieldSingle[3];
+    s.spanStrong = FieldSingle[4];
+    s.spanWeak = FieldSingle[5];
+    s.usedReduction = Reduction(6);
+  } else if (prefix == "STC") {
+    SplitFields(8);
+    s.cornerSpacing = FieldSingle[2];
+    s.cornerAngle = FieldSingle[3];
+    s.cornerSpanStrong = FieldSingle[4];
+    s.cornerSpanWeak = FieldSingle[5];
+    s.boltStress = FieldSingle[6];
+    s.boltArea = FieldSingle[7];
+    s.minBolts = FieldSingle[8];
+  }
+}
+
+void DesignReader::WaleLine(const std::string& prefix) {
+  DesignWaleRecord& w = DesignWale[wale_];
+  if (prefix == "WAS") {
+    SplitFields(5);
+    w.sizeName = TextField(2);
+    w.area = FieldSingle[3];
+    w.inertia = FieldSingle[4];
+    w.sectionModulus = FieldSingle[5];
+  } else if (prefix == "WAO") {
+    SplitFields(5);
+    w.increaseFactor = FieldSingle[2];
+    w.fixity = FieldInt(3);
+    w.tributarySpan = FieldSingle[4];
+    w.usedReduction = Reduction(5);
+  }
+}
+
+void DesignReader::TimberLine(const std::string& prefix) {
+  if (prefix == "TIO") {
+    SplitFields(5);
+    DesignTimberRecord& t = DesignTimber[timber_];
+    t.allowBending = FieldSingle[2];
+    t.allowShear = FieldSingle[3];
+    t.flangeWidth = FieldSingle[4];
+    t.pressureReduction = FieldSingle[5];
+  }
+}
+
+void DesignReader::AnchorLine(const std::string& prefix) {
+  DesignAnchorRecord& a = DesignAnchor[anchor_];
+  if (prefix == "ANS") {
+    SplitFields(5);
+    a.sizeName = TextField(2);
+    a.area = FieldSingle[3];
+    a.tensileStrength = FieldSingle[4];
+    a.yieldStrength = FieldSingle[5];
+  } else if (prefix == "ANT") {
+    // Pairs of layer number and friction after the keyword, taken by
+    // position, up to the first layer number 0, at most one pair per
+    // profile layer.
+    int layers = RecordCounts.profiles < kFrictionLayers ? RecordCounts.profiles
+                                                        : kFrictionLayers;
+    SplitFields(1 + 2 * (layers > 0 ? layers : 0));
+    for (int k = 1; k <= layers && FieldSingle[2 * k] != 0; ++k) {
+      a.friction[k] = FieldSingle[2 * k + 1];
+    }
+  } else if (prefix == "ANO") {
+    SplitFields(9);
+    a.minFreeLength = FieldSingle[2];
+    a.minAnchorLength = FieldSingle[3];
+    a.drillDiameter = FieldSingle[4];
+    a.minAxialForce = FieldSingle[5];
+    a.safetyFactor = FieldSingle[6];
+    a.freeLengthMethod = FieldInt(7);
+    a.freeMargin = FieldSingle[8];
+    a.setLoss = FieldSingle[9];
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/qt/qtplatform.h"
 #include "runner/back/backdriver.h"
+#include "runner/back/frmkdrBack.h"
 #include "runner/engine/iterate.h"
 #include "runner/run/frmkdr.h"
 #include "runner/run/runmain.h"
@@ -16,7 +17,13 @@ int main(int argc, char** argv) {
       [] { return std::make_unique<kadon::frmkdr>(kadon::RunCommand()); });
   procedures.RunBackOptimizer = [](kadon::RunWindow& window, const std::string& inputPath) {
     kadon::RunContext ctx;
-    return kadon::RunBackAnalysisOptimizer(ctx, &window, inputPath);
+    // The progress window follows the search; its load sets the run command to 1.
+    kadon::frmkdrBack progress(kadon::RunCommand());
+    progress.show();
+    const kadon::RunOutcome outcome =
+        kadon::RunBackAnalysisOptimizer(ctx, &window, inputPath, &progress.ProgressWindow());
+    progress.hide();
+    return outcome;
   };
   kadon::RunnerMain(procedures);
 }

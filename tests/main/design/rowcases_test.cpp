@@ -257,6 +257,49 @@ TEST_F(DesignWindowTest, DeleteCases) {
   }
 }
 
+// The pop-up's row copy on every page: the copy follows its row, the list
+// stays numbered and the page's count grows with it.
+TEST_F(DesignWindowTest, RowCopyOnEveryPage) {
+  struct Case {
+    int page;
+    std::vector<std::string> block;
+    std::vector<std::string> depths;  // column 1 afterwards
+    std::function<int()> count;
+  };
+  const std::vector<Case> cases = {
+      {0, With({"DESIGN", ""}, With(With(Segment("HPILE 0 2", kHPile), Segment("CIP 2 4", kCip)), {"END"})),
+       {"0", "0", "2"}, [] { return static_cast<int>(RecordCounts.designWalls); }},
+      {1, Struts(2), {"2", "2", "4"}, [] { return static_cast<int>(RecordCounts.designStruts); }},
+      {2,
+       {"DESIGN", "", "DWALE 5", "WASIZE H-300x300x10x15 .01198 .000204 .00136", "WAOPTION 1.5 2 3 1", "",
+        "DWALE 9", "WASIZE H-300x300x10x15 .01198 .000204 .00136", "WAOPTION 1.5 2 3 1", "", "END"},
+       {"5", "5", "9"}, [] { return static_cast<int>(RecordCounts.designWales); }},
+      {3, {"DESIGN", "", "TIMBER 0 5", "TIOPTION 135 10.5 .3 15", "", "TIMBER 5 9", "TIOPTION 135 10.5 .3 15", "",
+           "END"},
+       {"0", "0", "5"}, [] { return static_cast<int>(RecordCounts.designTimbers); }},
+      {4,
+       {"DESIGN", "", "DANCHOR 4", "ANSIZE Strand-3xD12.7 .0002961 190 160", "ANTAU  1  10  2  6",
+        "ANOPTION 4 4 120 33 1.5 1 1 .5", "", "DANCHOR 8", "ANSIZE Strand-3xD12.7 .0002961 190 160",
+        "ANTAU  1  12  2  7", "ANOPTION 4 4 120 33 1.5 1 1 .5", "", "END"},
+       {"4", "4", "8"}, [] { return static_cast<int>(RecordCounts.designAnchors); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    Model(With(kProfile, c.block));
+    frmDesign* w = Open();
+    w->tabDesign->setCurrentIndex(c.page);
+    w->tabDesign_Click();
+    QTableWidget* lists[] = {w->ViewDVwall, w->ViewDStrut, w->ViewDWale, w->ViewDTimber, w->ViewDAnchor};
+    QTableWidget* list = lists[c.page];
+    list->selectRow(0);
+    w->mnuDCopy_Click();
+    EXPECT_EQ(Column(list, 1), c.depths);
+    EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(c.count(), 3);
+    w->CloseWithoutSaving();
+  }
+}
+
 // Keys on a strut list of three rows: only Delete (with any modifier),
 // Ctrl+C and Ctrl+D act.
 TEST_F(DesignWindowTest, ListKeys) {

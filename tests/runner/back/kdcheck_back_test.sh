@@ -57,4 +57,19 @@ grep -qx 'support 4 step 8 Depth 9 Creep 0 dP 0 Live 0 Penalty 10' <<<"$out" || 
 trace=$(iconv -f cp949 -t utf-8 "$dir/wall.dbg" | tr -d '\r')
 grep -qx 'Back Ananlysis Group' <<<"$trace" || fail "group trace"
 grep -qx 'Step = Current Back Analysis Value in Step =  1 ' <<<"$trace" || fail "table trace"
+
+# back-vars: the design variables of each group without a search. Wall
+# section 1: E 2.1E+07, I 2.04E-4; ks 2000: beta = (2000 / 4284)^0.25.
+small=$dir/small.dat
+cp "$(dirname "$0")/../../data/kdr/small.dat" "$small"
+printf 'RES\r\nSTE 1 2005 3 10\r\nCAL\r\nSTE 2 2005 3 20\r\nCAL\r\nEND\r\n' > "$dir/small.back"
+printf '# 2005 3 10\r\n0 1\r\n# 2005 3 20\r\n0 2\r\nS 1 30\r\n\r\n' > "$dir/small.mea"
+out=$("$kdcheck" back-vars "$small") || fail "back-vars"
+grep -qx 'group 2 start 2 end 2 ExTop 4 ExBot 4' <<<"$out" || fail "back-vars group"
+grep -q '^node 12 ks 2000 E 21000000 I 0.000203999996 beta 0.8265994' <<<"$out" || fail "beta"
+[ "$(grep -c '^variable 1 code 1011 ' <<<"$out")" = 2 ] || fail "Ka variable of layer 1"
+# The strut is built in group 2: not a creep variable there.
+grep -qx 'support 1 Live 2 Penalty 10' <<<"$out" || fail "install mark wins"
+iconv -f cp949 -t utf-8 "$dir/small.dbg" | tr -d '\r' | grep -qx 'Prof   Type         XL           X          XU' \
+  || fail "design-variable block"
 echo "1 passed, 0 failed"

@@ -1,0 +1,95 @@
+// The back-analysis report on hand-built tables, line by line.
+#include "runner/back/backreport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/textfile.h"
+#include "tests/runner/rundriver.h"
+
+namespace kadon::testing {
+namespace {
+
+TEST(BackReport, HeaderLayersBlocksAndStoredLoadDifference) {
+  RunDriver d = RunDriver::FromLines({"END"});
+  RunContext ctx;
+  ASSERT_TRUE(ctx.Listing.Open(d.Folder() + "/r.out"));
+  ctx.Counts.CurrentStep = 2;
+  ctx.Counts.NodeCount = 2;
+  ctx.Counts.StrutCount = 1;
+  ctx.StepName = "CUT";
+  ctx.Excavation.ExcavationDepth = 5;
+  ctx.WallNodes.resize(3);
+  ctx.WallNodes[1].Depth = 0;
+  ctx.WallNodes[2].Depth = 10;
+  ctx.WallNodes[2].Disp = 0.01f;  // calculated: d mm at depth d
+  ctx.StrutSupports.resize(2);
+  ctx.StrutSupports[1].State = 1;
+  ctx.StrutSupports[1].Space = 2;
+  ctx.StrutSupports[1].Force = 3;
+  auto args = std::make_unique<MinloArgs>();
+  args->NDV = 1;
+  args->VariableCode[1] = 1011;
+  args->X[1] = 0.3f;
+  args->OBJ = 2;
+  auto layers = std::make_unique<LayerParamTable>();
+  layers->At(2, 1).KaOrg = 0.333f;
+  layers->At(2, 1).KpOrg = 3;
+  layers->At(3, 1).Kp = 3.333f;
+  auto supports = std::make_unique<SupportParamTable>();
+  MeasuredDisplacementTable disp = EmptyMeasuredDisplacements();
+  for (int j = 1; j <= 11; ++j) disp[2][static_cast<size_t>(j)] = {0.5f * (j - 1), -0.001f};
+  auto loads = std::make_unique<MeasuredLoadTable>();
+  (*loads)[2][1].load = 10;
+  auto steps = std::make_unique<BackStepTable>();
+  (*steps)[2].date1 = "2020 1 1 ";
+  BackReportData data{args.get(), layers.get(), supports.get(), &disp, loads.get(), steps.get(), 1, 7, 12};
+  PrintBackReport(ctx, data);
+  ctx.Listing.Close();
+  std::vector<std::string> lines;
+  ReadAllLines(d.Folder() + "/r.out", lines);
+  const std::vector<std::string> head = {
+      "",
+      "Back Analysis Group =   1",
+      "Step No =   2",
+      "Step Name = CUT",
+      "Excavation Depth =   5.0",
+      "",
+      "Number of Back Analysis Iteration =  7",
+      "Total Number of Dispalcement Calculation =   12",
+      "Objective Function =     2.000",
+      "Average Diffence between Measured and Calculated Displacement(mm) =     1.414",
+      "",
+      "",
+      "Soil Parameters",
+      "Type    Prof    Initial      Back",
+      "         No      Value    Analysis",
+      "",
+      "Ka       1       0.333       0.300",
+      "Kp       1       3.000       3.333",
+      "",
+      "Measured and Calculated Displacement",
+      "",
+  };
+  ASSERT_GE(lines.size(), head.size() + 13);
+  for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << i;
+  // Ten points, an empty line, then the eleventh alone.
+  const size_t b = head.size();
+  EXPECT_EQ(lines[b].substr(0, 20), "Depth          0.000");
+  EXPECT_EQ(lines[b + 1].substr(0, 20), "measured      -1.000");
+  EXPECT_EQ(lines[b + 2].substr(0, 28), "Calculated     0.000   0.500");
+  EXPECT_EQ(lines[b + 3].substr(0, 28), "Diffence      -1.000  -1.500");
+  EXPECT_EQ(lines[b].size(), 12u + 10 * 8);
+  EXPECT_EQ(lines[b + 4], "");
+  EXPECT_EQ(lines[b + 5], "Depth          5.000");
+  EXPECT_EQ(lines[b + 8], "Diffence      -6.000");
+  EXPECT_EQ(lines[b + 9], "");
+  EXPECT_EQ(lines[b + 10], "Differnce between Measured and Calculated Support Load");
+  EXPECT_EQ(lines[b + 12], "Strut     1     10.000       6.000       4.000");
+  EXPECT_FLOAT_EQ(supports->At(2, 1).dP, 4);
+  EXPECT_FLOAT_EQ(ctx.StrutSupports[1].ForceExtra, 4);
+}
+
+}  // namespace
+}  // namespace kadon::testing
