@@ -177,7 +177,7 @@ TEST_F(PrintCoreTest, BlockCutShortDoesNotStopTheListing) {
   blocks[1].message.clear();
   PrintJob job(blocks);
   std::vector<std::string> lines = test::Kd2Lines(blocks);
-  // Drop the empty iteration line the spec left.
+  // Drop the empty iteration line the block description left.
   lines.erase(std::remove(lines.begin() + 12, lines.end(), std::string()), lines.end());
   test::WriteCp949Lines(job.kd2, lines);
   std::string failure;
