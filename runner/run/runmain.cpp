@@ -44,10 +44,12 @@ bool IsNumberText(const std::string& text) {
   return i == n;
 }
 
-RunOutcome NoBackAnalysis(RunWindow&, const std::string& inputPath) {
-  // The back-analysis drivers join here; until then these modes run
-  // nothing and the start-up goes on to the summary and the viewer.
-  return RunOutcome{false, UnitSystemOfInput(inputPath)};
+// A back analysis whose driver this program does not have: going on to the
+// summary and the viewer would present an earlier run's results as this
+// run's, so the program says so and ends with status 1, touching no file.
+RunOutcome NoBackAnalysis(RunWindow&, const std::string&) {
+  ShowMessage(kNoBackAnalysisText, MsgIcon::Critical, "Kadon");
+  EndProgramAtOnce(1);
 }
 
 }  // namespace

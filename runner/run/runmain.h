@@ -24,6 +24,9 @@ namespace kadon {
 
 // The message of every failure to read the configuration file.
 inline constexpr const char* kConfigErrorText = "Error In Configuration File, Kadon.cfg";
+// A back-analysis run mode whose driver this program does not have yet.
+inline constexpr const char* kNoBackAnalysisText =
+    "이 실행 모드의 역해석은 아직 준비되지 않았습니다. 해석을 하지 않고 끝냅니다.";
 
 // What the runner takes from kadon.cfg.
 struct RunnerConfig {

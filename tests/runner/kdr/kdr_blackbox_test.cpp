@@ -3,6 +3,9 @@
 // current folder, headless and unattended (see kdrjob.h).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QColor>
 #include <QImage>
 #include <regex>
@@ -50,6 +53,25 @@ TEST(KdrStart, NoRunModeStartsTheViewerOnly) {
   EXPECT_EQ(job.Run(), 0);
   EXPECT_EQ(job.ModelFiles(), std::vector<std::string>{"small.dat"});
   EXPECT_NE(job.ViewerRecord(), "");
+}
+
+// Run mode 3 (the genetic algorithm's back analysis) has no driver yet: the
+// runner says so and ends with status 1, leaving an earlier run's files as
+// they were and starting no viewer.
+TEST(KdrStart, BackAnalysisWithoutItsDriverEndsWithStatusOne) {
+  KdrJob job;
+  const std::string model = job.ModelFromFixture("small.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  ASSERT_NE(job.ViewerRecord(), "");  // the good run's viewer has started
+  const std::string summary = ReadBytes(Base(model) + ".tot");
+  job.Config("3", model);
+  EXPECT_EQ(job.Run(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a viewer would have noted itself
+  EXPECT_EQ(ReadBytes(Base(model) + ".tot"), summary);
+  EXPECT_EQ(job.ViewerStarts(), 1);
+  const std::string log = testing::PrintToString(job.MessageLog());
+  EXPECT_NE(log.find("아직 준비되지 않았습니다"), std::string::npos) << log;
 }
 
 TEST(KdrRun, NormalRunInAFolderWithBlanks) {
