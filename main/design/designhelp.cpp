@@ -5,16 +5,7 @@
 namespace kadon {
 namespace {
 
-QString Lines(std::initializer_list<const char*> lines) {
-  QString text;
-  bool first = true;
-  for (const char* line : lines) {
-    if (!first) text += QStringLiteral("\r\n");
-    text += QString::fromUtf8(line);
-    first = false;
-  }
-  return text;
-}
+QString Lines(std::initializer_list<const char*> lines) { return HelpLines(lines); }
 
 const char* const kKindSecond = "   해당 부재에 따라 부재 규격이 달라진다.";
 const char* const kSizeSecond = "   모델 데이터와 같은 규격을 선택하여야 한다.";

@@ -5,9 +5,8 @@
 #include <initializer_list>
 
 namespace kadon {
-namespace {
 
-QString Lines(std::initializer_list<const char*> lines) {
+QString HelpLines(std::initializer_list<const char*> lines) {
   QString text;
   bool first = true;
   for (const char* line : lines) {
@@ -17,6 +16,10 @@ QString Lines(std::initializer_list<const char*> lines) {
   }
   return text;
 }
+
+namespace {
+
+QString Lines(std::initializer_list<const char*> lines) { return HelpLines(lines); }
 
 const char* const kBottomOmitted = "   생략되거나 0이면 상단값으로 대입됨";
 const char* const kBottomFromBelow = "   값이 -1 이면 그 하부 토층 상단의 토질에 대한 값으로 대입됨";

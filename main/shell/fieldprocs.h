@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <initializer_list>
 #include <QWidget>
 #include <cstdint>
 #include <utility>
@@ -21,6 +22,9 @@ using HelpTable = std::vector<std::pair<QString, QString>>;
 
 // The model page's help table.
 const HelpTable& ModelHelpTable();
+
+// A help text of several lines, joined with CR LF as the help box shows them.
+QString HelpLines(std::initializer_list<const char*> lines);
 
 class FieldProcedures {
 public:
