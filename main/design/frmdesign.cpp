@@ -486,44 +486,25 @@ void frmDesign::cmbDVwFrame_Click() {
   DefaultDataTxt("DVW");
 }
 
-void frmDesign::cmbDStrutFrame_Click() {
+void frmDesign::MemberKindChosen(QComboBox* kinds, QComboBox* sizes, int kindTable,
+                                 const char* defaults) {
   if (!comboReady) return;
-  const int kind = cmbDStrutFrame->currentIndex();
+  const int kind = kinds->currentIndex();
   if (kind <= 0) {
-    cmbDStrutSize->setEnabled(false);
+    sizes->setEnabled(false);
     return;
   }
-  cmbDStrutSize->setEnabled(true);
-  FillSizeCombo(cmbDStrutSize, 1, kind);
-  SetEntry(cmbDStrutSize, 1);
-  DefaultDataTxt("DST");
+  sizes->setEnabled(true);
+  FillSizeCombo(sizes, kindTable, kind);
+  SetEntry(sizes, 1);
+  DefaultDataTxt(defaults);
 }
 
-void frmDesign::cmbDWaleFrame_Click() {
-  if (!comboReady) return;
-  const int kind = cmbDWaleFrame->currentIndex();
-  if (kind <= 0) {
-    cmbDWaleSize->setEnabled(false);
-    return;
-  }
-  cmbDWaleSize->setEnabled(true);
-  FillSizeCombo(cmbDWaleSize, 2, kind);
-  SetEntry(cmbDWaleSize, 1);
-  DefaultDataTxt("DWA");
-}
+void frmDesign::cmbDStrutFrame_Click() { MemberKindChosen(cmbDStrutFrame, cmbDStrutSize, 1, "DST"); }
 
-void frmDesign::cmbDAncFrame_Click() {
-  if (!comboReady) return;
-  const int kind = cmbDAncFrame->currentIndex();
-  if (kind <= 0) {
-    cmbDAncSize->setEnabled(false);
-    return;
-  }
-  cmbDAncSize->setEnabled(true);
-  FillSizeCombo(cmbDAncSize, 3, kind);
-  SetEntry(cmbDAncSize, 1);
-  DefaultDataTxt("DAN");
-}
+void frmDesign::cmbDWaleFrame_Click() { MemberKindChosen(cmbDWaleFrame, cmbDWaleSize, 2, "DWA"); }
+
+void frmDesign::cmbDAncFrame_Click() { MemberKindChosen(cmbDAncFrame, cmbDAncSize, 3, "DAN"); }
 
 void frmDesign::cmbDVwSize_Click() {
   // The size is taken over by the insert and the modify, not here.

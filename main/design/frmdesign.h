@@ -146,6 +146,9 @@ private:
   int SelectedRow(QTableWidget* list);
   void ShowWallPanel(const std::string& family, bool withUsedReduction);
   void FillSizeCombo(QComboBox* sizes, int kindTable, int kind);
+  // A strut, wale or anchor kind chosen: its sizes, the first of them and the
+  // defaults of its entry boxes; no kind leaves the size list disabled.
+  void MemberKindChosen(QComboBox* kinds, QComboBox* sizes, int kindTable, const char* defaults);
   void SetEntry(QComboBox* combo, int entry);
   void ShowWallRow();
   void ShowStrutRow();
