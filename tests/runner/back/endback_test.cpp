@@ -46,6 +46,7 @@ using kdrtest::KdrJob;
 
 TEST(EndBackAnalysis, EndDuringAGroupLeavesTheFilesAsWrittenWithoutEndSummaryOrViewer) {
   KdrJob job;
+  job.WithOptimizer();
   const std::string model =
       job.ModelFromFile(KADON_TEST_DATA "/runner/back/replay-cantilever.dat", "wall.dat");
   const std::string base = StripExtension(model);

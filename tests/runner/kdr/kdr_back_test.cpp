@@ -85,6 +85,7 @@ TEST(KdrBack, InputsThatCannotBeReadEndTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KdrJob job;
+    job.WithOptimizer();
     const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
     const std::string base = StripExtension(model);
     RunForwardFirst(job, model);
@@ -117,6 +118,7 @@ TEST(KdrBack, InputsThatCannotBeReadEndTheProgram) {
 // its upper bound (the recorded at-rest value) below its lower bound 0.01.
 TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
   KdrJob job;
+  job.WithOptimizer();
   std::vector<std::string> lines = ReadLines(kCantilever);
   for (std::string& l : lines) {
     if (l.find("1.8      1       0       30") != std::string::npos) {
@@ -195,6 +197,7 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KdrJob job;
+    job.WithOptimizer();
     const std::string model = c.model.empty() ? job.ModelFromFile(kCantilever, "wall.dat")
                                               : job.ModelFromLines(c.model, "wall.dat");
     const std::string base = StripExtension(model);

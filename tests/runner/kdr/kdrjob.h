@@ -1,6 +1,5 @@
 // A run of the kdr program as the main program starts it: a test program
-// folder (KADON_HOME) with kadon.cfg, a stub viewer and the optimizer
-// library of the build (which the back analysis loads), the model in its
+// folder (KADON_HOME) with kadon.cfg and a stub viewer, the model in its
 // own folder as the current folder, headless on a pinned 1280 x 1024
 // screen, unattended, message boxes logged.
 //
@@ -55,9 +54,14 @@ public:
     std::filesystem::create_directories(home_);
     std::filesystem::create_directories(model_);
     WithViewer(true);
-    const std::string library = std::string(KADON_BIN_DIR) + "/libminlo.so";
-    if (std::filesystem::exists(library)) {
-      std::filesystem::copy_file(library, InHome("libminlo.so"));
+  }
+
+  // The build's optimizer library in the program folder, which a back
+  // analysis loads.
+  void WithOptimizer() {
+    if (!std::filesystem::exists(InHome("libminlo.so"))) {
+      std::filesystem::create_symlink(std::string(KADON_BIN_DIR) + "/libminlo.so",
+                                      InHome("libminlo.so"));
     }
   }
 
