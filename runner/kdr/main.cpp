@@ -25,5 +25,15 @@ int main(int argc, char** argv) {
     progress.hide();
     return outcome;
   };
+  procedures.RunBackGenetic = [](kadon::RunWindow& window, const std::string& inputPath) {
+    kadon::RunContext ctx;
+    kadon::frmkdrBack progress(kadon::RunCommand());
+    progress.show();
+    int method = 0;  // set by the search at every group
+    const kadon::RunOutcome outcome =
+        kadon::RunBackAnalysisGa(ctx, &window, inputPath, method, &progress.ProgressWindow());
+    progress.hide();
+    return outcome;
+  };
   kadon::RunnerMain(procedures);
 }
