@@ -65,6 +65,12 @@ RunOutcome Refused(BackRun& b) {
 
 int StepOf(const RunContext& ctx) { return static_cast<int>(ctx.Counts.CurrentStep); }
 
+// The progress window is loaded hidden and shown only while the groups are
+// searched; the step-result window makes way for it meanwhile.
+void ShowProgressWindow(BackProgressWindow* progress, bool visible) {
+  if (progress != nullptr && progress->SetVisible) progress->SetVisible(visible);
+}
+
 void DrawStep(BackRun& b) {
   if (b.Run.Calls.DrawStepScreen) b.Run.Calls.DrawStepScreen(b.Run);
   if (b.Run.Calls.ProcessEvents) b.Run.Calls.ProcessEvents(b.Run);
@@ -79,12 +85,14 @@ enum class BackMode { Optimizer, Genetic };
 
 // What the first five phases leave for the group loop and the final run.
 struct BackSession {
-  BackSession(RunContext& ctx, RunWindow* window, const std::string& inputPath)
-      : Ctx(ctx), Window(window), InputPath(inputPath), Base(StripExtension(inputPath)),
-        B(std::make_unique<BackRun>(ctx, window)) {}
+  BackSession(RunContext& ctx, RunWindow* window, const std::string& inputPath,
+              BackProgressWindow* progress)
+      : Ctx(ctx), Window(window), Progress(progress), InputPath(inputPath),
+        Base(StripExtension(inputPath)), B(std::make_unique<BackRun>(ctx, window)) {}
 
   RunContext& Ctx;
   RunWindow* Window;
+  BackProgressWindow* Progress;
   const std::string InputPath;
   const std::string Base;
   float Start = 0;
@@ -119,6 +127,8 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   BackRun& b = *s.B;
   s.Start = static_cast<float>(SecondsSinceMidnight());
   BindRunWindow(b.Run);
+  ShowProgressWindow(s.Progress, true);
+  ShowProgressWindow(s.Progress, false);
   StartOptimizerTrace();
   b.Run.Converged = true;
   ctx.TraceKeepsEarlierRuns = mode == BackMode::Genetic;
@@ -202,6 +212,10 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     }
   }
   s.RestartStep = restartStep;
+
+  // Phase 6 begins: the progress window takes the step-result window's place.
+  ShowProgressWindow(s.Progress, true);
+  if (s.Window != nullptr) s.Window->HideRun();
 
   // The first group to run: the one after the group that ends at the
   // restart step; none when no group ends there.
@@ -305,6 +319,8 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
 RunOutcome FinishBackAnalysis(BackSession& s) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
+  ShowProgressWindow(s.Progress, false);
+  if (s.Window != nullptr) s.Window->ShowRun();
   ctx.MessageText.clear();
   if (s.Window != nullptr) s.Window->SetMessageText("");
   if (!ReadSnapshotFile(s.InputPath, ctx)) {
@@ -326,7 +342,7 @@ RunOutcome FinishBackAnalysis(BackSession& s) {
 RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
                                     const std::string& inputPath,
                                     BackProgressWindow* progressWindow) {
-  BackSession s(ctx, window, inputPath);
+  BackSession s(ctx, window, inputPath, progressWindow);
   if (!OpenBackAnalysis(s, BackMode::Optimizer)) return Refused(*s.B);
   BackRun& b = *s.B;
   LayerParamTable& layers = *b.Layers;
@@ -383,7 +399,7 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
 
 RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::string& inputPath,
                              int& Method, BackProgressWindow* progressWindow) {
-  BackSession s(ctx, window, inputPath);
+  BackSession s(ctx, window, inputPath, progressWindow);
   if (!OpenBackAnalysis(s, BackMode::Genetic)) return Refused(*s.B);
   BackRun& b = *s.B;
   LayerParamTable& layers = *b.Layers;
