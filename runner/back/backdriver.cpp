@@ -63,6 +63,12 @@ RunOutcome Refused(BackRun& b) {
 
 int StepOf(const RunContext& ctx) { return static_cast<int>(ctx.Counts.CurrentStep); }
 
+// The progress window is loaded hidden and shown only while the groups are
+// searched; the step-result window makes way for it meanwhile.
+void ShowProgressWindow(BackProgressWindow* progress, bool visible) {
+  if (progress != nullptr && progress->SetVisible) progress->SetVisible(visible);
+}
+
 void DrawStep(BackRun& b) {
   if (b.Run.Calls.DrawStepScreen) b.Run.Calls.DrawStepScreen(b.Run);
   if (b.Run.Calls.ProcessEvents) b.Run.Calls.ProcessEvents(b.Run);
@@ -77,6 +83,8 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
   const float start = static_cast<float>(SecondsSinceMidnight());
   auto b = std::make_unique<BackRun>(ctx, window);
   BindRunWindow(b->Run);
+  ShowProgressWindow(progressWindow, true);
+  ShowProgressWindow(progressWindow, false);
   StartOptimizerTrace();
   b->Run.Converged = true;
   if (!StartBackRun(*b, inputPath)) return Refused(*b);
@@ -167,6 +175,8 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
   }
 
   // Phase 6: the groups.
+  ShowProgressWindow(progressWindow, true);
+  if (window != nullptr) window->HideRun();
   int firstGroup = 1;
   if (restartStep >= 1) {
     firstGroup = groupCount + 2;
@@ -258,6 +268,8 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
   }
 
   // Phase 7: the final run with the fitted values and the end block.
+  ShowProgressWindow(progressWindow, false);
+  if (window != nullptr) window->ShowRun();
   ctx.MessageText.clear();
   if (window != nullptr) window->SetMessageText("");
   if (!ReadSnapshotFile(inputPath, ctx)) {

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "common/genSub.h"
+#include "common/recordingtarget.h"
 #include "platform/core/ui.h"
-#include "runner/back/backrun.h"
+#include "runner/back/screenpBack.h"
+#include "runner/run/runanalysis.h"
 #include "tests/runner/rundriver.h"
+#include "tests/runner/run/runtest.h"
 
 namespace kadon::testing {
 namespace {
@@ -93,6 +97,68 @@ TEST(BackDriver, ModelBeyondTheTablesIsRefused) {
   EXPECT_NE(log[0].find("BACK ANALYSIS: AT MOST 59 STEPS, 29 PROFILE LAYERS AND 30 SUPPORTS "
                         "(THIS MODEL: 60, 1, 0)"),
             std::string::npos);
+}
+
+// The step-result window and the progress window of one run, writing what
+// they are asked to do into one log.
+struct ShownWindows : kdrtest::WindowStandIn {
+  ShownWindows() {
+    disp.pinitialize(0, 0, 1, 1, 2, &dispPicture);
+    obj.pinitialize(0, 0, 1, 1, 2, &objPicture);
+    progress.Disp = &disp;
+    progress.Obj = &obj;
+    progress.DrawingFinished = [this](const std::string& picture) { Log("drawn " + picture); };
+    progress.SetVisible = [this](bool visible) {
+      Log(visible ? "show frmkdrBack" : "hide frmkdrBack");
+    };
+  }
+  void ShowRun() override { Log("show frmkdr"); }
+  void HideRun() override { Log("hide frmkdr"); }
+  void DrawingFinished() override { Log("step screen"); }
+  // Repeats of one entry are logged once.
+  void Log(const std::string& entry) {
+    if (log.empty() || log.back() != entry) log.push_back(entry);
+  }
+  RecordingTarget dispPicture;
+  RecordingTarget objPicture;
+  clsplot1 disp;
+  clsplot1 obj;
+  BackProgressWindow progress;
+  std::vector<std::string> log;
+};
+
+// The progress window is loaded hidden, shown only while the groups are
+// searched (the step-result window hidden meanwhile), and hidden again for
+// the final run, which the step-result window shows.
+TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
+  RunDriver d = RunDriver::FromFixture("../kdr/small.dat");
+  setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  setenv("KADON_HOME", KADON_BIN_DIR, 1);
+  ResetUiServiceForTesting();
+  const std::string base = StripExtension(d.InputPath());
+  WriteFile(base + ".back", {"RES", "STE 1 2005 3 10", "CAL", "STE 2 2005 3 20", "CAL", "END", ""});
+  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "# 2005 3 20", "0 2", ""});
+  ShownWindows windows;
+  RunContext ctx;
+  {
+    InFolder here(d.Folder());
+    ASSERT_FALSE(RunBackAnalysisOptimizer(ctx, &windows, d.InputPath(), &windows.progress).Refused);
+  }
+  const std::vector<std::string> expected = {
+      "show frmkdr",     "show frmkdrBack", "hide frmkdrBack", "step screen", "show frmkdrBack",
+      "hide frmkdr",     "drawn pctObj",    "drawn pctDisp",   "hide frmkdrBack", "show frmkdr",
+      "step screen"};
+  std::vector<std::string> log;
+  // Within the group loop the two pictures take turns; once each is enough.
+  for (const std::string& e : windows.log) {
+    if ((e == "drawn pctObj" || e == "drawn pctDisp") &&
+        std::find(log.begin(), log.end(), e) != log.end() && log.back().rfind("drawn", 0) == 0) {
+      continue;
+    }
+    log.push_back(e);
+  }
+  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(d.MessageLog().empty());
 }
 
 }  // namespace
