@@ -359,5 +359,188 @@ TEST(BackBlackBox, NoGroupReproducesTheForwardRun) {
   }
 }
 
+
+size_t PlotScreens(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (StartsWith(e.path().filename().string(), "kdr-pctPlot-")) ++n;
+  }
+  return n;
+}
+
+// Runs that start anew or from the restart file, by what the command file
+// and the restart file say. An initial run is seen by its first-run
+// listing copy; the restart pre-run and the runs of all steps by the step
+// screens they draw.
+struct StartCase {
+  const char* Name;
+  bool AfterS1;                       // a restart file of S-1 beside the model
+  std::vector<std::string> Patch;     // sav-patch options applied to it
+  std::vector<std::string> Back;      // the command file
+  size_t Reports;                     // back-analysis reports in the listing
+  bool StartsAnew;                    // an initial run (first-run copies written)
+  size_t Screens;                     // step screens drawn
+  enum { kNone, kUnchanged, kReplaced } Sav;
+  double Objective;                   // of every report; -1: not checked
+};
+
+const std::vector<std::string> kPerturbed = {"--restart-step", "0", "--layer", "1", "1", "Ka", "0.25",
+                                             "--layer", "1", "2", "Ka", "0.25"};
+
+class BackStart : public testing::TestWithParam<StartCase> {};
+
+TEST_P(BackStart, RunsWhatTheFilesSay) {
+  const StartCase& c = GetParam();
+  BackJob job("cantilever.dat");
+  if (c.AfterS1) {
+    RunS1(job);
+    if (!c.Patch.empty()) {
+      std::vector<std::string> args = {"sav-patch", job.File(".sav")};
+      args.insert(args.end(), c.Patch.begin(), c.Patch.end());
+      ASSERT_EQ(Kdcheck(args), 0);
+    }
+    for (const char* ext : {".fout", ".temp"}) std::filesystem::remove(job.File(ext));
+  } else {
+    job.Forward();
+    job.MeasureFromTruth({"2", "2020", "1", "1"});
+  }
+  const std::string sav = ReadBytes(job.File(".sav"));
+  const std::string screens = job.InModel("screens");
+  std::filesystem::create_directories(screens);
+  job.SnapshotsTo(screens);
+  job.Back(c.Back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(std::filesystem::exists(job.File(".tot")));
+
+  const std::vector<Report> reports = Reports(job.Listing());
+  EXPECT_EQ(reports.size(), c.Reports);
+  for (const Report& r : reports) {
+    // Fitted from the recorded 0.333 (a patched restart file is not read)
+    // or not moved at all.
+    EXPECT_NEAR(r.KaBack, 0.333, 0.002);
+    if (c.Objective >= 0) {
+      EXPECT_EQ(r.Objective, c.Objective);
+    }
+  }
+  EXPECT_EQ(std::filesystem::exists(job.File(".fout")), c.StartsAnew);
+  EXPECT_EQ(std::filesystem::exists(job.File(".temp")), c.StartsAnew);
+  EXPECT_EQ(PlotScreens(screens), c.Screens);
+  switch (c.Sav) {
+    case StartCase::kNone:
+      EXPECT_FALSE(std::filesystem::exists(job.File(".sav")));
+      break;
+    case StartCase::kUnchanged:
+      EXPECT_EQ(ReadBytes(job.File(".sav")), sav);
+      break;
+    case StartCase::kReplaced: {
+      EXPECT_NE(ReadBytes(job.File(".sav")), sav);
+      const std::string dump = job.SavDump(2, 1, 0);
+      EXPECT_NE(dump.find("restart-step code 4 value 2\n"), std::string::npos) << dump;
+      EXPECT_EQ(dump.find(" Ka 0.25 "), std::string::npos) << dump;
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackStart,
+    testing::Values(
+        StartCase{"ConWithoutRestartFileStartsAnew", false, {},
+                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kNone, -1},
+        StartCase{"NeitherConNorResStartsAnew", false, {},
+                  {"STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kNone, -1},
+        StartCase{"ResIgnoresTheRestartFileAndKeepsItWithoutSav", true, kPerturbed,
+                  {"RES", "STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kUnchanged, -1},
+        StartCase{"ResReplacesTheRestartFileAfterAGroupWithSav", true, kPerturbed, kS1Back, 2, true,
+                  4, StartCase::kReplaced, -1},
+        StartCase{"RestartStepEndingNoGroupRunsNoGroup", true, {"--restart-step", "1"},
+                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 0, false, 3, StartCase::kUnchanged,
+                  -1},
+        StartCase{"StepBlocksWithoutCalOrSavMakeNoGroup", false, {},
+                  {"RES", "STE 2 2020 1 1", "END", ""}, 0, true, 4, StartCase::kNone, -1},
+        StartCase{"GroupWithoutMeasurementWindowKeepsObjectiveZero", false, {},
+                  {"RES", "STE 2", "CAL", "END", ""}, 2, true, 4, StartCase::kNone, 0.0}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.Name); });
+
+// With OUTPUT 3 the engine traces every iteration; in a back analysis only
+// the final run writes them, so the trace file holds as many as a forward
+// run's, all after the optimizer's traces, and the first-run copy none.
+TEST(BackBlackBox, IterationTracesBelongToTheFinalRunOnly) {
+  BackJob job("cantilever.dat");
+  std::vector<std::string> lines = ReadLines(job.Model());
+  for (std::string& l : lines) {
+    if (StartsWith(l, "Output")) l = "Output      3";
+  }
+  WriteLines(job.Model(), lines);
+  job.Forward();
+  const std::string marker = "Maximum Iteration Error =";
+  auto traces = [&](const std::vector<std::string>& trace) {
+    return static_cast<size_t>(std::count_if(trace.begin(), trace.end(), [&](const std::string& l) {
+      return l.find(marker) != std::string::npos;
+    }));
+  };
+  const size_t forward = traces(ReadLines(job.File(".dbg")));
+  ASSERT_GT(forward, 2u);
+  job.MeasureFromTruth({"2", "2020", "1", "1"});
+  job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> trace = ReadLines(job.File(".dbg"));
+  EXPECT_EQ(traces(trace), forward);
+  EXPECT_EQ(traces(ReadLines(job.File(".fdbg"))), 0u);
+  size_t lastOptimizer = 0, firstIteration = trace.size();
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (StartsWith(trace[i], "icall Iter") || StartsWith(trace[i], "Object Function")) lastOptimizer = i;
+    if (firstIteration == trace.size() && trace[i].find(marker) != std::string::npos) firstIteration = i;
+  }
+  EXPECT_GT(lastOptimizer, 0u);
+  EXPECT_GT(firstIteration, lastOptimizer);
+}
+
+// Six steps with two struts, groups closing at steps 2, 4 and 6 and the
+// restart point at step 4. Continuing runs steps 1 to 4 with their stored
+// values and fits the last group only, to the same result.
+TEST(BackBlackBox, RestartPointInTheMiddle) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1", "6", "2020", "3", "1"});
+  std::vector<std::string> back = {"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 1", "CAL", "SAV",
+                                   "STE 6 2020 3 1", "CAL", "END", ""};
+  const std::string first = job.InModel("screens-res");
+  const std::string second = job.InModel("screens-con");
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  job.SnapshotsTo(first);
+  job.Back(back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 6u);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].Step, static_cast<int>(i + 1));
+    EXPECT_EQ(reports[i].Group, static_cast<int>(i / 2 + 1));
+    EXPECT_NEAR(reports[i].KaBack, 0.333, 0.002);
+  }
+  EXPECT_EQ(PlotScreens(first), 12u);  // the initial run and the final run
+  const std::string dump = job.SavDump(6, 1, 2);
+  EXPECT_NE(dump.find("restart-step code 4 value 4\n"), std::string::npos) << dump;
+  const GraphicResult res = ReadKd2(job.File(".kd2"));
+
+  back[0] = "CON";
+  job.Back(back);
+  job.SnapshotsTo(second);
+  std::filesystem::remove(job.File(".fout"));
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].Group, 3);
+  EXPECT_EQ(reports[0].Step, 5);
+  EXPECT_EQ(reports[1].Group, 3);
+  EXPECT_EQ(reports[1].Step, 6);
+  EXPECT_FALSE(std::filesystem::exists(job.File(".fout")));  // no initial run
+  EXPECT_EQ(PlotScreens(second), 10u);  // steps 1 to 4 before the group, then the final run
+  const GraphicResult con = ReadKd2(job.File(".kd2"));
+  EXPECT_EQ(con.BlockCount, 6u);
+  EXPECT_EQ(con.Blocks, res.Blocks);
+}
+
 }  // namespace
 }  // namespace kadon
