@@ -127,6 +127,7 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
   if (restartFlag == -1) {
     // The set-up's listing is kept aside while the initial run appends.
     ctx.Listing.Close();
+    if (!RunFilesWritten(b->Run)) return Refused(*b);
     CopyFileChecked(base + ".out", base + ".temp");
     if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
       RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out");
@@ -137,6 +138,7 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
     restartFlag = 0;
     b->Run.Files.Close();
     CloseRunFiles(ctx);
+    if (!RunFilesWritten(b->Run)) return Refused(*b);
     for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
       CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
     }
@@ -271,6 +273,7 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
   b->Run.Files.Close();
   CloseRunFiles(ctx);
   EndRunDisplays(b->Run);
+  if (!RunFilesWritten(b->Run)) return Refused(*b);
   return RunOutcome{false, ctx.UnitSystem};
 }
 
