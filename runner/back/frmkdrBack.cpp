@@ -125,6 +125,13 @@ void frmkdrBack::Load() {
     box->DrawingFinished();
     box->update();
   };
+  progress_.SetVisible = [this](bool visible) {
+    if (visible) {
+      showMaximized();
+    } else {
+      hide();
+    }
+  };
 
   runCommand_ = 1;
 }

@@ -57,6 +57,9 @@ struct BackProgressWindow {
   std::function<void(const BackStatus& texts, int which)> SetText;  // 1 txtProj, 2 txtBack, 3 txtDesign
   std::function<void()> Yield;
   std::function<void(const std::string& picture)> DrawingFinished;
+  // Shows (true) or hides (false) the window; the driver shows it only
+  // while it searches the groups.
+  std::function<void(bool visible)> SetVisible;
 };
 
 // The optimizer's progress drawing after a re-run step with a measurement

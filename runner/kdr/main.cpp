@@ -17,13 +17,16 @@ int main(int argc, char** argv) {
       [] { return std::make_unique<kadon::frmkdr>(kadon::RunCommand()); });
   procedures.RunBackOptimizer = [](kadon::RunWindow& window, const std::string& inputPath) {
     kadon::RunContext ctx;
-    // The progress window follows the search; its load sets the run command to 1.
+    // The progress window is loaded hidden (its load sets the run command
+    // to 1); the driver shows it while it searches the groups.
     kadon::frmkdrBack progress(kadon::RunCommand());
-    progress.show();
-    const kadon::RunOutcome outcome =
-        kadon::RunBackAnalysisOptimizer(ctx, &window, inputPath, &progress.ProgressWindow());
-    progress.hide();
-    return outcome;
+    return kadon::RunBackAnalysisOptimizer(ctx, &window, inputPath, &progress.ProgressWindow());
+  };
+  procedures.RunBackGenetic = [](kadon::RunWindow& window, const std::string& inputPath) {
+    kadon::RunContext ctx;
+    kadon::frmkdrBack progress(kadon::RunCommand());
+    int method = 0;  // set by the search at every group
+    return kadon::RunBackAnalysisGa(ctx, &window, inputPath, method, &progress.ProgressWindow());
   };
   kadon::RunnerMain(procedures);
 }

@@ -202,6 +202,8 @@ void frmkdr::ShowRun() {
   frme1->show();
 }
 
+void frmkdr::HideRun() { hide(); }
+
 void frmkdr::SetFileText(const std::string& text) { txtFile->setPlainText(Q(text)); }
 void frmkdr::SetProjectText(const std::string& text) { txtproj->setPlainText(Q(text)); }
 void frmkdr::SetStepNoText(const std::string& text) { txtStepNo->setText(Q(text)); }

@@ -42,6 +42,7 @@ public:
   void SetCaption(const std::string& caption) override;
   void DisableNavigation() override;
   void ShowRun() override;
+  void HideRun() override;
   void SetFileText(const std::string& text) override;
   void SetProjectText(const std::string& text) override;
   void SetStepNoText(const std::string& text) override;

@@ -19,6 +19,9 @@ public:
   virtual void DisableNavigation() = 0;
   // Shows the window and its left panel.
   virtual void ShowRun() = 0;
+  // Hides the window (the back analysis hides it while it searches its
+  // groups); ShowRun shows it again.
+  virtual void HideRun() {}
   // The current iteration number and largest change, as plain number texts.
   virtual void SetIterationTexts(const std::string& iteration, const std::string& error) = 0;
   // The whole text of the run's messages (line breaks CR LF).

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "common/genSub.h"
+#include "common/recordingtarget.h"
 #include "platform/core/ui.h"
-#include "runner/back/backrun.h"
+#include "runner/back/screenpBack.h"
+#include "runner/run/runanalysis.h"
 #include "tests/runner/rundriver.h"
+#include "tests/runner/run/runtest.h"
 
 namespace kadon::testing {
 namespace {
@@ -31,6 +35,13 @@ private:
 void WriteFile(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << Cp949Text(lines);
+}
+
+// The text without its last CR LF line.
+std::string WithoutLastLine(const std::string& text) {
+  if (text.size() < 2) return text;
+  const size_t end = text.rfind("\r\n", text.size() - 3);
+  return end == std::string::npos ? std::string() : text.substr(0, end + 2);
 }
 
 TEST(BackDriver, NoGroupReproducesTheAnalysisRun) {
@@ -71,6 +82,60 @@ TEST(BackDriver, NoGroupReproducesTheAnalysisRun) {
   EXPECT_TRUE(back.MessageLog().empty());
 }
 
+// Run mode 3 without groups: the same final run, but the initial run runs
+// at the model's output level (output 0 here), so the first-run copies hold
+// its results, and the trace file keeps what an earlier run wrote.
+TEST(BackDriver, GeneticAlgorithmWithoutGroups) {
+  RunDriver forward = RunDriver::FromFixture("back/replay-cantilever.dat");
+  RunDriver back = RunDriver::FromFixture("back/replay-cantilever.dat");
+  setenv("KADON_MSGLOG", (back.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  std::vector<float> forwardDisp;
+  {
+    RunContext ctx;
+    RunOptions o;
+    o.Finished = [&forwardDisp](const RunContext& c) {
+      for (int i = 1; i <= c.Counts.NodeCount; ++i) forwardDisp.push_back(c.WallNodes[i].Disp);
+    };
+    ASSERT_FALSE(RunAnalysisOn(ctx, nullptr, forward.InputPath(), o).Refused);
+  }
+  const std::string base = StripExtension(back.InputPath());
+  WriteFile(base + ".back", {"RES", "END", ""});
+  WriteFile(base + ".mea", {""});
+  WriteFile(base + ".dbg", {"an earlier run's trace"});
+  RunContext ctx;
+  int method = 0;
+  {
+    InFolder here(back.Folder());
+    ASSERT_FALSE(RunBackAnalysisGa(ctx, nullptr, back.InputPath(), method).Refused);
+  }
+  ASSERT_EQ(static_cast<size_t>(ctx.Counts.NodeCount), forwardDisp.size());
+  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+    EXPECT_NEAR(ctx.WallNodes[static_cast<size_t>(i)].Disp, forwardDisp[static_cast<size_t>(i - 1)], 1e-5)
+        << i;
+  }
+  EXPECT_EQ(method, 0);  // no group: the search never started
+  EXPECT_EQ(ReadBytes(back.Folder() + "/minlo.txt"), "BACK \r\n");
+  EXPECT_EQ(ReadBytes(base + ".dbg").rfind("an earlier run's trace\r\n", 0), 0u);
+  EXPECT_EQ(ReadBytes(base + ".fdbg").rfind("an earlier run's trace\r\n", 0), 0u);
+  // The initial run wrote the step blocks of the analysis run (without the
+  // end lines) and its extremes records; the final run's file starts anew.
+  const std::string forwardBase = StripExtension(forward.InputPath());
+  const std::string analysed = ReadBytes(forwardBase + ".kd2");
+  const std::string first = ReadBytes(base + ".fkd2");
+  const std::string final = ReadBytes(base + ".kd2");
+  EXPECT_EQ(first, WithoutLastLine(analysed));
+  EXPECT_EQ(first.substr(0, first.find("\r\n")), final.substr(0, final.find("\r\n")));
+  EXPECT_LT(final.find("\r\n"), final.size());
+  const std::string extremes = ReadBytes(base + ".fkd1");
+  EXPECT_NE(extremes, "");
+  EXPECT_EQ(extremes, WithoutLastLine(ReadBytes(forwardBase + ".kd1")));
+  // The listing copy holds the set-up's pages and the initial run's steps;
+  // the listing itself the set-up's pages and the final run.
+  EXPECT_GT(ReadBytes(base + ".fout").size(), ReadBytes(base + ".temp").size());
+  EXPECT_TRUE(back.MessageLog().empty());
+}
+
 TEST(BackDriver, ModelBeyondTheTablesIsRefused) {
   std::vector<std::string> lines = {"SOIL   1   Sand",
                                     "           1.8      1       0       30     3000        0         30     3000",
@@ -93,6 +158,68 @@ TEST(BackDriver, ModelBeyondTheTablesIsRefused) {
   EXPECT_NE(log[0].find("BACK ANALYSIS: AT MOST 59 STEPS, 29 PROFILE LAYERS AND 30 SUPPORTS "
                         "(THIS MODEL: 60, 1, 0)"),
             std::string::npos);
+}
+
+// The step-result window and the progress window of one run, writing what
+// they are asked to do into one log.
+struct ShownWindows : kdrtest::WindowStandIn {
+  ShownWindows() {
+    disp.pinitialize(0, 0, 1, 1, 2, &dispPicture);
+    obj.pinitialize(0, 0, 1, 1, 2, &objPicture);
+    progress.Disp = &disp;
+    progress.Obj = &obj;
+    progress.DrawingFinished = [this](const std::string& picture) { Log("drawn " + picture); };
+    progress.SetVisible = [this](bool visible) {
+      Log(visible ? "show frmkdrBack" : "hide frmkdrBack");
+    };
+  }
+  void ShowRun() override { Log("show frmkdr"); }
+  void HideRun() override { Log("hide frmkdr"); }
+  void DrawingFinished() override { Log("step screen"); }
+  // Repeats of one entry are logged once.
+  void Log(const std::string& entry) {
+    if (log.empty() || log.back() != entry) log.push_back(entry);
+  }
+  RecordingTarget dispPicture;
+  RecordingTarget objPicture;
+  clsplot1 disp;
+  clsplot1 obj;
+  BackProgressWindow progress;
+  std::vector<std::string> log;
+};
+
+// The progress window is loaded hidden, shown only while the groups are
+// searched (the step-result window hidden meanwhile), and hidden again for
+// the final run, which the step-result window shows.
+TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
+  RunDriver d = RunDriver::FromFixture("../kdr/small.dat");
+  setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  setenv("KADON_HOME", KADON_BIN_DIR, 1);
+  ResetUiServiceForTesting();
+  const std::string base = StripExtension(d.InputPath());
+  WriteFile(base + ".back", {"RES", "STE 1 2005 3 10", "CAL", "STE 2 2005 3 20", "CAL", "END", ""});
+  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "# 2005 3 20", "0 2", ""});
+  ShownWindows windows;
+  RunContext ctx;
+  {
+    InFolder here(d.Folder());
+    ASSERT_FALSE(RunBackAnalysisOptimizer(ctx, &windows, d.InputPath(), &windows.progress).Refused);
+  }
+  const std::vector<std::string> expected = {
+      "show frmkdr",     "show frmkdrBack", "hide frmkdrBack", "step screen", "show frmkdrBack",
+      "hide frmkdr",     "drawn pctObj",    "drawn pctDisp",   "hide frmkdrBack", "show frmkdr",
+      "step screen"};
+  std::vector<std::string> log;
+  // Within the group loop the two pictures take turns; once each is enough.
+  for (const std::string& e : windows.log) {
+    if ((e == "drawn pctObj" || e == "drawn pctDisp") &&
+        std::find(log.begin(), log.end(), e) != log.end() && log.back().rfind("drawn", 0) == 0) {
+      continue;
+    }
+    log.push_back(e);
+  }
+  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(d.MessageLog().empty());
 }
 
 }  // namespace

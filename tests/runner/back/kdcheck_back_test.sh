@@ -72,4 +72,42 @@ grep -q '^node 12 ks 2000 E 21000000 I 0.000203999996 beta 0.8265994' <<<"$out" 
 grep -qx 'support 1 Live 2 Penalty 10' <<<"$out" || fail "install mark wins"
 iconv -f cp949 -t utf-8 "$dir/small.dbg" | tr -d '\r' | grep -qx 'Prof   Type         XL           X          XU' \
   || fail "design-variable block"
+
+# mea-from-kd2 on a hand-built graphic result file: 1 profile layer, nodes
+# at 0, .5 and 1 (the last is the wall bottom), one strut; step 2 has an
+# initial strut-load pass (-2) before it and a message after it.
+kd2=$dir/g.kd2
+{
+  printf 'TITLE \r\n 1 \r\n   1   3   1   0   0   0\r\n 1             0 \r\n'
+  printf ' 1             0             1 \r\n 2             .5            0 \r\n 3             1             1 \r\n'
+  printf ' 1             .5 \r\n'
+  for s in 1 -2 2; do
+    printf 'STEP   %s \r\nSTEP NAME \r\n 1             12            12            0            -1 \r\n' "$s"
+    case $s in
+      1) printf ' 1            -.01          0 \r\n 2            -5E-03         0 \r\n 3             0             0 \r\n' ;;
+      -2) printf ' 1            -.9           0 \r\n 2            -.9            0 \r\n 3            -.9            0 \r\n' ;;
+      2) printf ' 1            -.02345678     0 \r\n 2             1.5E-04       0 \r\n 3            -.7            0 \r\n' ;;
+    esac
+    printf '   1   0 0 0 0 \r\n   2   0 0 0 0 \r\n   1   0\r\n   5   0\r\n'
+    [ "$s" = 2 ] && printf '\r\nSTEP 9 IS A MESSAGE\r\n' || printf '\r\n'
+  done
+  printf 'STEP   -1000 \r\n'
+} > "$kd2"
+"$kdcheck" mea-from-kd2 "$kd2" "$dir/g.mea" 2 2020 1 1 1 2020 2 1 || fail "mea-from-kd2"
+expected='# 2020 1 1\r\n0 23.456780\r\n0.5 -0.150000\r\n# 2020 2 1\r\n0 10.000000\r\n0.5 5.000000\r\n\r\n'
+[ "$(od -An -c "$dir/g.mea")" = "$(printf "$expected" | od -An -c)" ] || fail "mea-from-kd2 lines"
+if "$kdcheck" mea-from-kd2 "$kd2" "$dir/h.mea" 2 2020 2 1 1 2020 1 1 2>/dev/null; then fail "dates descending"; fi
+if "$kdcheck" mea-from-kd2 "$kd2" "$dir/h.mea" 3 2020 1 1 2>/dev/null; then fail "a step without a block"; fi
+# 82 nodes: 81 lie above the bottom, one more than a set holds.
+{
+  printf 'T\r\n 81 \r\n   1  82   0   0   0   0\r\n 1             0 \r\n'
+  for i in $(seq 1 82); do printf ' %d             %d             0 \r\n' "$i" "$((i - 1))"; done
+  printf 'STEP   1 \r\nN\r\n 1 0 0 0 -1\r\n'
+  for i in $(seq 1 82); do printf ' %d -.001 0\r\n' "$i"; done
+  for i in $(seq 1 81); do printf '%4d   0 0 0 0\r\n' "$i"; done
+  printf '   5   0\r\n\r\nSTEP   -1000 \r\n'
+} > "$dir/big.kd2"
+msg=$("$kdcheck" mea-from-kd2 "$dir/big.kd2" "$dir/big.mea" 1 2020 1 1 2>&1) && fail "81 points accepted"
+grep -q 'at most 80 points' <<<"$msg" || fail "81 points message"
+[ ! -e "$dir/big.mea" ] || fail "a refused set wrote a file"
 echo "1 passed, 0 failed"

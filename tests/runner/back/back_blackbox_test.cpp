@@ -1,0 +1,546 @@
+// Whole back analyses by the kdr program (run mode 2), as the main program
+// starts it (see kdrjob.h), on synthetic measurements: a forward run's
+// displacements, written as a measurement file by kdcheck mea-from-kd2, are
+// fitted again. The fitted coefficients must come back to the ones the
+// forward run used.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/genSub.h"
+#include "tests/runner/kdr/kdrjob.h"
+
+extern char** environ;
+
+namespace kadon {
+namespace {
+
+using kdrtest::KdrJob;
+using kdrtest::ReadBytes;
+using kdrtest::ReadLines;
+using kdrtest::WriteLines;
+
+const std::string kBackData = std::string(KADON_TEST_DATA) + "/runner/back/";
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+size_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return StartsWith(l, prefix);
+  }));
+}
+
+// Runs kdcheck with the arguments (no shell); its output goes to `out`.
+int Kdcheck(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
+  std::string program = std::string(KADON_BIN_DIR) + "/kdcheck";
+  std::vector<std::string> words = args;
+  std::vector<char*> argv{program.data()};
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The node displacements (m) of every step block of a graphic result file,
+// by step number, and the text of the blocks.
+struct GraphicResult {
+  int Nodes = 0;
+  std::map<int, std::vector<double>> Disp;
+  std::string Blocks;  // every line from the first block head on
+  size_t BlockCount = 0;
+};
+
+GraphicResult ReadKd2(const std::string& path) {
+  GraphicResult r;
+  const std::vector<std::string> lines = ReadLines(path);
+  if (lines.size() < 3 || lines[2].size() < 8) return r;
+  r.Nodes = std::stoi(lines[2].substr(4, 4));
+  bool inBlocks = false;
+  for (size_t i = 3; i < lines.size(); ++i) {
+    const std::vector<std::string> w = Words(lines[i]);
+    if (StartsWith(lines[i], "STEP") && w.size() == 2 && w[0] == "STEP") {
+      inBlocks = true;
+      const int step = std::stoi(w[1]);
+      if (step == -1000) break;
+      ++r.BlockCount;
+      std::vector<double>& d = r.Disp[step];
+      d.clear();
+      for (int n = 0; n < r.Nodes && i + 3 + static_cast<size_t>(n) < lines.size(); ++n) {
+        d.push_back(std::stod(Words(lines[i + 3 + static_cast<size_t>(n)])[1]));
+      }
+    }
+    if (inBlocks) r.Blocks += lines[i] + "\n";
+  }
+  return r;
+}
+
+// One back-analysis report of the listing.
+struct Report {
+  int Group = 0;
+  int Step = 0;
+  double Objective = -1;
+  double KaInitial = -1;  // layer 1
+  double KaBack = -1;
+  std::vector<double> Differences;  // mm
+};
+
+std::vector<Report> Reports(const std::vector<std::string>& listing) {
+  std::vector<Report> reports;
+  bool open = false;  // until the resultants table that follows the report
+  for (const std::string& line : listing) {
+    const std::vector<std::string> w = Words(line);
+    if (StartsWith(line, "Back Analysis Group =")) {
+      reports.emplace_back();
+      reports.back().Group = std::stoi(w.back());
+      open = true;
+      continue;
+    }
+    if (StartsWith(line, "RESULTANTS OF PRESSURE")) open = false;
+    if (!open) continue;
+    Report& r = reports.back();
+    if (StartsWith(line, "Step No =")) r.Step = std::stoi(w.back());
+    if (StartsWith(line, "Objective Function =")) r.Objective = std::stod(w.back());
+    if (w.size() == 4 && w[0] == "Ka" && w[1] == "1") {
+      r.KaInitial = std::stod(w[2]);
+      r.KaBack = std::stod(w[3]);
+    }
+    if (StartsWith(line, "Diffence ")) {
+      for (size_t i = 1; i < w.size(); ++i) r.Differences.push_back(std::stod(w[i]));
+    }
+  }
+  return reports;
+}
+
+// The optimizer's iteration history in the trace file: its two header lines
+// and then (call, iteration, objective, design values) a line.
+struct History {
+  std::vector<std::string> Header;
+  std::vector<std::vector<double>> Rows;
+};
+
+History IterationHistory(const std::vector<std::string>& trace) {
+  History h;
+  for (size_t i = 0; i + 1 < trace.size(); ++i) {
+    if (!StartsWith(trace[i], "icall Iter")) continue;
+    h.Header = {trace[i], trace[i + 1]};
+    for (size_t j = i + 2; j < trace.size() && !Words(trace[j]).empty(); ++j) {
+      std::vector<double> row;
+      for (const std::string& w : Words(trace[j])) row.push_back(std::stod(w));
+      h.Rows.push_back(row);
+    }
+    break;
+  }
+  return h;
+}
+
+std::filesystem::file_time_type ModTime(const std::string& path) {
+  return std::filesystem::last_write_time(path);
+}
+
+// A back-analysis run: the program folder also holds the optimizer library.
+class BackJob : public KdrJob {
+public:
+  explicit BackJob(const std::string& fixture) {
+    std::filesystem::create_symlink(std::string(KADON_BIN_DIR) + "/libminlo.so",
+                                    InHome("libminlo.so"));
+    model_ = ModelFromFile(kBackData + fixture, fixture);
+    base_ = StripExtension(model_);
+  }
+  const std::string& Model() const { return model_; }
+  std::string File(const std::string& ext) const { return base_ + ext; }
+
+  // A forward run; its graphic result is kept as the truth.
+  void Forward() {
+    Config("1", model_);
+    ASSERT_EQ(Run(), 0) << testing::PrintToString(MessageLog());
+    std::filesystem::copy_file(File(".kd2"), File(".truth.kd2"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  // The truth as measurements: (step, year, month, day) sets.
+  void MeasureFromTruth(const std::vector<std::string>& sets) {
+    std::vector<std::string> args = {"mea-from-kd2", File(".truth.kd2"), File(".mea")};
+    args.insert(args.end(), sets.begin(), sets.end());
+    ASSERT_EQ(Kdcheck(args), 0);
+  }
+  void Back(const std::vector<std::string>& lines) { WriteLines(File(".back"), lines); }
+  int RunBack() {
+    Config("2", model_);
+    return Run();
+  }
+  std::vector<std::string> Listing() const { return ReadLines(File(".out")); }
+  std::string SavDump(int n, int p, int s) const {
+    const std::string out = File(".savdump");
+    if (Kdcheck({"sav-dump", File(".sav"), std::to_string(n), std::to_string(p),
+                 std::to_string(s)},
+                out) != 0) {
+      return "";
+    }
+    return ReadBytes(out);
+  }
+
+private:
+  std::string model_;
+  std::string base_;
+};
+
+const std::vector<std::string> kS1Back = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
+
+// The cantilever's forward run and its fit on its own displacements.
+void RunS1(BackJob& job) {
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1"});
+  job.Back(kS1Back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+}
+
+// The fixture itself: the wall top moves at least 30 mm at step 2 and every
+// step converges, so that the fit has something to find.
+TEST(BackBlackBox, CantileverFixtureMovesAndConverges) {
+  BackJob job("cantilever.dat");
+  job.Forward();
+  const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
+  ASSERT_EQ(truth.BlockCount, 2u);
+  EXPECT_GE(-1000 * truth.Disp.at(2)[0], 30.0);
+  EXPECT_LE(truth.Nodes - 1, 80);  // one measurement set holds every node above the bottom
+  for (const std::string& l : job.Listing()) EXPECT_EQ(l.find("WARNING"), std::string::npos) << l;
+}
+
+TEST(BackBlackBox, SelfConsistency) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  EXPECT_NE(job.ViewerRecord(), "");
+  EXPECT_TRUE(std::filesystem::exists(job.File(".tot")));
+  EXPECT_TRUE(StartsWith(ReadBytes(job.InModel("minlo.txt")), "BACK \r\n"));
+  for (const char* ext : {".fout", ".fdbg", ".temp"}) {
+    EXPECT_TRUE(std::filesystem::exists(job.File(ext))) << ext;
+  }
+  EXPECT_EQ(ReadBytes(job.File(".fkd1")), "");
+  EXPECT_EQ(ReadBytes(job.File(".fkd3")), "");
+  // The first-run graphic result: the header of the forward run's, no step.
+  const std::string fkd2 = ReadBytes(job.File(".fkd2"));
+  const std::string truth = ReadBytes(job.File(".truth.kd2"));
+  EXPECT_EQ(fkd2.find("STEP   1"), std::string::npos);
+  EXPECT_EQ(truth.rfind(fkd2.substr(0, fkd2.find("STEP")), 0), 0u);
+
+  // The listing: the set-up's pages, a report and its resultants for steps
+  // 1 and 2, the final run's two steps, the end block.
+  const std::string listing = ReadBytes(job.File(".out"));
+  EXPECT_EQ(listing.rfind(ReadBytes(job.File(".temp")), 0), 0u);
+  const std::vector<std::string> lines = job.Listing();
+  const std::vector<Report> reports = Reports(lines);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].Step, 1);
+  EXPECT_EQ(reports[1].Step, 2);
+  EXPECT_EQ(reports[1].Group, 1);
+  EXPECT_EQ(Count(lines, "RESULTANTS OF PRESSURE"), 4u);
+  size_t firstReport = 0;
+  while (!StartsWith(lines[firstReport], "Back Analysis Group")) ++firstReport;
+  EXPECT_EQ(Count(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(firstReport)),
+                  "RESULTANTS OF PRESSURE"),
+            0u);
+  EXPECT_TRUE(StartsWith(Words(lines[lines.size() - 2]).at(0), "TOTAL"));
+  EXPECT_NEAR(reports[1].KaInitial, 0.333, 1e-9);
+  EXPECT_NEAR(reports[1].KaBack, reports[1].KaInitial, 0.002);
+  ASSERT_EQ(reports[1].Differences.size(), 47u);
+  for (double d : reports[1].Differences) EXPECT_LE(std::fabs(d), 0.01);
+
+  const std::string dump = job.SavDump(2, 1, 0);
+  EXPECT_NE(dump.find("step-count code 2 value 2\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("restart-step code 4 value 2\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("profile-count code 2 value 1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("support-count code 2 value 0\n"), std::string::npos) << dump;
+}
+
+TEST(BackBlackBox, RestartAtTheLastGroupRunsNoGroup) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  const GraphicResult s1 = ReadKd2(job.File(".kd2"));
+  const std::string fout = ReadBytes(job.File(".fout"));
+  const auto foutTime = ModTime(job.File(".fout"));
+  std::vector<std::string> back = kS1Back;
+  back[0] = "CON";
+  job.Back(back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(ReadBytes(job.File(".fout")), fout);
+  EXPECT_EQ(ModTime(job.File(".fout")), foutTime);
+  EXPECT_TRUE(Reports(job.Listing()).empty());
+  const GraphicResult again = ReadKd2(job.File(".kd2"));
+  EXPECT_EQ(again.BlockCount, 2u);
+  EXPECT_EQ(again.Blocks, s1.Blocks);
+}
+
+TEST(BackBlackBox, RecoversFromAPerturbedStart) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  const std::string fout = ReadBytes(job.File(".fout"));
+  const auto foutTime = ModTime(job.File(".fout"));
+  ASSERT_EQ(Kdcheck({"sav-patch", job.File(".sav"), "--restart-step", "0", "--layer", "1", "1", "Ka",
+                     "0.25", "--layer", "1", "2", "Ka", "0.25", "--layer", "1", "3", "Ka", "0.25"}),
+            0);
+  job.Back({"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+
+  const std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].Step, 2);
+  EXPECT_NEAR(reports[1].KaBack, 0.333, 0.005);
+
+  // The final run against the truth, node by node.
+  const std::vector<double> truth = ReadKd2(job.File(".truth.kd2")).Disp.at(2);
+  const std::vector<double> fitted = ReadKd2(job.File(".kd2")).Disp.at(2);
+  ASSERT_EQ(fitted.size(), truth.size());
+  double largest = 0;
+  for (double t : truth) largest = std::max(largest, std::fabs(1000 * t));
+  const double tolerance = std::max(0.5, 0.03 * largest);
+  for (size_t i = 0; i < truth.size(); ++i) {
+    EXPECT_NEAR(1000 * fitted[i], 1000 * truth[i], tolerance) << "node " << i + 1;
+  }
+
+  // The search started at 0.25 (far off) and came down below 1 mm².
+  const History h = IterationHistory(ReadLines(job.File(".dbg")));
+  ASSERT_EQ(h.Header.size(), 2u);
+  EXPECT_EQ(Words(h.Header[0]), (std::vector<std::string>{"icall", "Iter", "Object", "Ka"}));
+  ASSERT_GE(h.Rows.size(), 3u);
+  double least = h.Rows[0][2];
+  for (const auto& row : h.Rows) least = std::min(least, row[2]);
+  ASSERT_EQ(h.Rows[1].size(), 4u);
+  EXPECT_DOUBLE_EQ(h.Rows[1][3], 25.0);
+  EXPECT_GT(h.Rows[1][2], 10 * least);
+  EXPECT_LT(least, 1.0);
+
+  EXPECT_EQ(ReadBytes(job.File(".fout")), fout);
+  EXPECT_EQ(ModTime(job.File(".fout")), foutTime);
+}
+
+TEST(BackBlackBox, NoGroupReproducesTheForwardRun) {
+  BackJob job("cantilever.dat");
+  job.Forward();
+  job.Back({"RES", "END", ""});
+  WriteLines(job.File(".mea"), {""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(Reports(job.Listing()).empty());
+  for (const char* ext : {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp"}) {
+    EXPECT_TRUE(std::filesystem::exists(job.File(ext))) << ext;
+  }
+  EXPECT_EQ(ReadBytes(job.InModel("minlo.txt")), "BACK \r\n");
+  const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
+  const GraphicResult back = ReadKd2(job.File(".kd2"));
+  ASSERT_EQ(back.Disp.size(), truth.Disp.size());
+  for (const auto& [step, disp] : truth.Disp) {
+    ASSERT_EQ(back.Disp.at(step).size(), disp.size());
+    for (size_t i = 0; i < disp.size(); ++i) {
+      EXPECT_NEAR(1000 * back.Disp.at(step)[i], 1000 * disp[i], 0.01) << step << " " << i + 1;
+    }
+  }
+}
+
+
+size_t PlotScreens(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (StartsWith(e.path().filename().string(), "kdr-pctPlot-")) ++n;
+  }
+  return n;
+}
+
+// Runs that start anew or from the restart file, by what the command file
+// and the restart file say. An initial run is seen by its first-run
+// listing copy; the restart pre-run and the runs of all steps by the step
+// screens they draw.
+struct StartCase {
+  const char* Name;
+  bool AfterS1;                       // a restart file of S-1 beside the model
+  std::vector<std::string> Patch;     // sav-patch options applied to it
+  std::vector<std::string> Back;      // the command file
+  size_t Reports;                     // back-analysis reports in the listing
+  bool StartsAnew;                    // an initial run (first-run copies written)
+  size_t Screens;                     // step screens drawn
+  enum { kNone, kUnchanged, kReplaced } Sav;
+  double Objective;                   // of every report; -1: not checked
+};
+
+const std::vector<std::string> kPerturbed = {"--restart-step", "0", "--layer", "1", "1", "Ka", "0.25",
+                                             "--layer", "1", "2", "Ka", "0.25"};
+
+class BackStart : public testing::TestWithParam<StartCase> {};
+
+TEST_P(BackStart, RunsWhatTheFilesSay) {
+  const StartCase& c = GetParam();
+  BackJob job("cantilever.dat");
+  if (c.AfterS1) {
+    RunS1(job);
+    if (!c.Patch.empty()) {
+      std::vector<std::string> args = {"sav-patch", job.File(".sav")};
+      args.insert(args.end(), c.Patch.begin(), c.Patch.end());
+      ASSERT_EQ(Kdcheck(args), 0);
+    }
+    for (const char* ext : {".fout", ".temp"}) std::filesystem::remove(job.File(ext));
+  } else {
+    job.Forward();
+    job.MeasureFromTruth({"2", "2020", "1", "1"});
+  }
+  const std::string sav = ReadBytes(job.File(".sav"));
+  const std::string screens = job.InModel("screens");
+  std::filesystem::create_directories(screens);
+  job.SnapshotsTo(screens);
+  job.Back(c.Back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(std::filesystem::exists(job.File(".tot")));
+
+  const std::vector<Report> reports = Reports(job.Listing());
+  EXPECT_EQ(reports.size(), c.Reports);
+  for (const Report& r : reports) {
+    // Fitted from the recorded 0.333 (a patched restart file is not read)
+    // or not moved at all.
+    EXPECT_NEAR(r.KaBack, 0.333, 0.002);
+    if (c.Objective >= 0) {
+      EXPECT_EQ(r.Objective, c.Objective);
+    }
+  }
+  EXPECT_EQ(std::filesystem::exists(job.File(".fout")), c.StartsAnew);
+  EXPECT_EQ(std::filesystem::exists(job.File(".temp")), c.StartsAnew);
+  EXPECT_EQ(PlotScreens(screens), c.Screens);
+  switch (c.Sav) {
+    case StartCase::kNone:
+      EXPECT_FALSE(std::filesystem::exists(job.File(".sav")));
+      break;
+    case StartCase::kUnchanged:
+      EXPECT_EQ(ReadBytes(job.File(".sav")), sav);
+      break;
+    case StartCase::kReplaced: {
+      EXPECT_NE(ReadBytes(job.File(".sav")), sav);
+      const std::string dump = job.SavDump(2, 1, 0);
+      EXPECT_NE(dump.find("restart-step code 4 value 2\n"), std::string::npos) << dump;
+      EXPECT_EQ(dump.find(" Ka 0.25 "), std::string::npos) << dump;
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackStart,
+    testing::Values(
+        StartCase{"ConWithoutRestartFileStartsAnew", false, {},
+                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kNone, -1},
+        StartCase{"NeitherConNorResStartsAnew", false, {},
+                  {"STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kNone, -1},
+        StartCase{"ResIgnoresTheRestartFileAndKeepsItWithoutSav", true, kPerturbed,
+                  {"RES", "STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kUnchanged, -1},
+        StartCase{"ResReplacesTheRestartFileAfterAGroupWithSav", true, kPerturbed, kS1Back, 2, true,
+                  4, StartCase::kReplaced, -1},
+        StartCase{"RestartStepEndingNoGroupRunsNoGroup", true, {"--restart-step", "1"},
+                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 0, false, 3, StartCase::kUnchanged,
+                  -1},
+        StartCase{"StepBlocksWithoutCalOrSavMakeNoGroup", false, {},
+                  {"RES", "STE 2 2020 1 1", "END", ""}, 0, true, 4, StartCase::kNone, -1},
+        StartCase{"GroupWithoutMeasurementWindowKeepsObjectiveZero", false, {},
+                  {"RES", "STE 2", "CAL", "END", ""}, 2, true, 4, StartCase::kNone, 0.0}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.Name); });
+
+// With OUTPUT 3 the engine traces every iteration; in a back analysis only
+// the final run writes them, so the trace file holds as many as a forward
+// run's, all after the optimizer's traces, and the first-run copy none.
+TEST(BackBlackBox, IterationTracesBelongToTheFinalRunOnly) {
+  BackJob job("cantilever.dat");
+  std::vector<std::string> lines = ReadLines(job.Model());
+  for (std::string& l : lines) {
+    if (StartsWith(l, "Output")) l = "Output      3";
+  }
+  WriteLines(job.Model(), lines);
+  job.Forward();
+  const std::string marker = "Maximum Iteration Error =";
+  auto traces = [&](const std::vector<std::string>& trace) {
+    return static_cast<size_t>(std::count_if(trace.begin(), trace.end(), [&](const std::string& l) {
+      return l.find(marker) != std::string::npos;
+    }));
+  };
+  const size_t forward = traces(ReadLines(job.File(".dbg")));
+  ASSERT_GT(forward, 2u);
+  job.MeasureFromTruth({"2", "2020", "1", "1"});
+  job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> trace = ReadLines(job.File(".dbg"));
+  EXPECT_EQ(traces(trace), forward);
+  EXPECT_EQ(traces(ReadLines(job.File(".fdbg"))), 0u);
+  size_t lastOptimizer = 0, firstIteration = trace.size();
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (StartsWith(trace[i], "icall Iter") || StartsWith(trace[i], "Object Function")) lastOptimizer = i;
+    if (firstIteration == trace.size() && trace[i].find(marker) != std::string::npos) firstIteration = i;
+  }
+  EXPECT_GT(lastOptimizer, 0u);
+  EXPECT_GT(firstIteration, lastOptimizer);
+}
+
+// Six steps with two struts, groups closing at steps 2, 4 and 6 and the
+// restart point at step 4. Continuing runs steps 1 to 4 with their stored
+// values and fits the last group only, to the same result.
+TEST(BackBlackBox, RestartPointInTheMiddle) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1", "6", "2020", "3", "1"});
+  std::vector<std::string> back = {"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 1", "CAL", "SAV",
+                                   "STE 6 2020 3 1", "CAL", "END", ""};
+  const std::string first = job.InModel("screens-res");
+  const std::string second = job.InModel("screens-con");
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  job.SnapshotsTo(first);
+  job.Back(back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 6u);
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].Step, static_cast<int>(i + 1));
+    EXPECT_EQ(reports[i].Group, static_cast<int>(i / 2 + 1));
+    EXPECT_NEAR(reports[i].KaBack, 0.333, 0.002);
+  }
+  EXPECT_EQ(PlotScreens(first), 12u);  // the initial run and the final run
+  const std::string dump = job.SavDump(6, 1, 2);
+  EXPECT_NE(dump.find("restart-step code 4 value 4\n"), std::string::npos) << dump;
+  const GraphicResult res = ReadKd2(job.File(".kd2"));
+
+  back[0] = "CON";
+  job.Back(back);
+  job.SnapshotsTo(second);
+  std::filesystem::remove(job.File(".fout"));
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].Group, 3);
+  EXPECT_EQ(reports[0].Step, 5);
+  EXPECT_EQ(reports[1].Group, 3);
+  EXPECT_EQ(reports[1].Step, 6);
+  EXPECT_FALSE(std::filesystem::exists(job.File(".fout")));  // no initial run
+  EXPECT_EQ(PlotScreens(second), 10u);  // steps 1 to 4 before the group, then the final run
+  const GraphicResult con = ReadKd2(job.File(".kd2"));
+  EXPECT_EQ(con.BlockCount, 6u);
+  EXPECT_EQ(con.Blocks, res.Blocks);
+}
+
+}  // namespace
+}  // namespace kadon
