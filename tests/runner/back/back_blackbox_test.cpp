@@ -1,7 +1,7 @@
-// Whole back analyses by the kdr program (run modes 2 and 3), as the main program
-// starts it (see kdrjob.h), on synthetic measurements: a forward run's
-// displacements, written as a measurement file by kdcheck mea-from-kd2, are
-// fitted again. The fitted coefficients must come back to the ones the
+// Whole back analyses by the kdr program (run modes 2 and 3), as the main
+// program starts it (see kdrjob.h), on synthetic measurements: a forward
+// run's displacements, written as a measurement file by kdcheck
+// mea-from-kd2, are fitted again. The fitted coefficients must come back to the ones the
 // forward run used.
 #include <fcntl.h>
 #include <spawn.h>
