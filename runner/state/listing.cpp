@@ -20,7 +20,9 @@ bool OpenRunFiles(RunContext& ctx, const std::string& inputPath) {
   if (!ctx.Listing.Open(base + ".out")) {
     return RefuseRun(ctx, "OUTPUT FILE : CANNOT CREATE " + base + ".out");
   }
-  if (!ctx.Trace.Open(base + ".dbg")) {
+  const TextWriter::Mode traceMode =
+      ctx.TraceKeepsEarlierRuns ? TextWriter::Mode::Append : TextWriter::Mode::Create;
+  if (!ctx.Trace.Open(base + ".dbg", traceMode)) {
     return RefuseRun(ctx, "TRACE FILE : CANNOT CREATE " + base + ".dbg");
   }
   return true;

@@ -17,9 +17,10 @@ namespace kadon {
 
 // Opens the input file as the run's input stream and creates the listing
 // and the trace file beside it, named StripExtension(input) + ".out" and
-// ".dbg". The writers register themselves as open run files, so that ending
-// the program at once flushes and closes them. False (run refused, with a
-// message) when a file cannot be opened.
+// ".dbg" (the trace continues an existing file when the context's
+// TraceKeepsEarlierRuns is set). The writers register themselves as open
+// run files, so that ending the program at once flushes and closes them.
+// False (run refused, with a message) when a file cannot be opened.
 bool OpenRunFiles(RunContext& ctx, const std::string& inputPath);
 // Flushes and closes the input stream, the listing and the trace.
 void CloseRunFiles(RunContext& ctx);
