@@ -315,6 +315,51 @@ TEST(KdrRun, AFailedWriteOfARunFileEndsTheRun) {
   }
 }
 
+// Numbers that no result can come from: a unit weight beyond single
+// precision is refused as the model is read, naming its line (5); one that
+// fits but makes the solution overflow ends the run at that step. Either
+// way status 1, no result table, no viewer, no total summary.
+TEST(KdrRun, NumbersBeyondSinglePrecisionEndTheRun) {
+  struct Case {
+    const char* unitWeight;
+    std::string box;
+  };
+  const std::string refused = "INPUT DATA : LINE 5, THE NUMBER ";
+  const std::string tooLarge = " LIES BEYOND THE RANGE OF A SINGLE-PRECISION VALUE (3.4E+38)";
+  const Case cases[] = {
+      {"1E+999", refused + "1E+999" + tooLarge},
+      {"1E+39", refused + "1E+39" + tooLarge},
+      {"1E+38",
+       "STEP   1 : THE SOLUTION GIVES A DISPLACEMENT, FORCE OR PRESSURE THAT IS NOT A FINITE NUMBER; "
+       "CHECK THE MODEL DATA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unitWeight);
+    KdrJob job;
+    std::vector<std::string> lines = TwoLayerCantilever("3000");
+    lines[4].replace(lines[4].find("1.8"), 3, c.unitWeight);
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\tcritical ok\t" + c.box + "\t"), std::string::npos) << log[0];
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    EXPECT_TRUE(Contains(listing, " ***** ERROR IN " + c.box));
+    EXPECT_FALSE(Contains(listing, "Final pressure shown"));  // no result table
+    EXPECT_FALSE(Contains(listing, "TOTAL SOLUTION TIME"));
+    EXPECT_EQ(ReadBytes(Base(model) + ".kd1"), "");
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+    EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
+  }
+  // The same wall with its own unit weight runs.
+  KdrJob good;
+  const std::string model = good.ModelFromLines(TwoLayerCantilever("3000"), "wall.dat");
+  good.Config("1", model);
+  EXPECT_EQ(good.Run(), 0);
+  EXPECT_TRUE(Contains(ReadLines(Base(model) + ".out"), "Final pressure shown"));
+}
+
 TEST(KdrRun, NineHundredNinetyNineNodesRun) {
   KdrJob job;
   const std::string model = job.ModelFromFixture("nodes999.dat");
