@@ -360,6 +360,37 @@ TEST(KdrRun, NumbersBeyondSinglePrecisionEndTheRun) {
   EXPECT_TRUE(Contains(ReadLines(Base(model) + ".out"), "Final pressure shown"));
 }
 
+// A model whose steps need renumbering, in a folder that takes no new file:
+// the copy's own box (the file and the system's reason), then the refusal of
+// the file's format; status 1, the model as it was, no viewer. The
+// superuser writes into a read-only folder, so the case needs another user.
+TEST(KdrRun, AFolderThatCannotTakeTheRewrittenInputShowsBothBoxes) {
+  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the superuser";
+  KdrJob job;
+  std::vector<std::string> lines = TwoLayerCantilever("3000");
+  const auto step = std::find(lines.begin(), lines.end(), "STEP  1  Excavation to 3 m");
+  ASSERT_NE(step, lines.end());
+  *step = "STEP  7  Excavation to 3 m";  // renumbered to 1 by the run
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string before = ReadBytes(model);
+  job.Config("1", model);
+  // The run files exist already, so only the rewrite needs a new file.
+  for (const char* ext : {".out", ".plt", ".dbg", ".kd1", ".kd2", ".kd3"}) {
+    std::ofstream(Base(model) + ext) << "";
+  }
+  ASSERT_EQ(chmod(job.ModelFolder().c_str(), 0555), 0);
+  const int status = job.Run();
+  chmod(job.ModelFolder().c_str(), 0755);
+  EXPECT_EQ(status, 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find("파일 복사에 실패했습니다\\r\\n" + model + " (Permission denied)"), std::string::npos)
+      << log[0];
+  EXPECT_NE(log[1].find(model + "\\r\\n\\r\\n파일의 형식이 잘못되었습니다"), std::string::npos) << log[1];
+  EXPECT_EQ(ReadBytes(model), before);
+  EXPECT_EQ(job.ViewerRecord(0.5), "");
+}
+
 TEST(KdrRun, NineHundredNinetyNineNodesRun) {
   KdrJob job;
   const std::string model = job.ModelFromFixture("nodes999.dat");
