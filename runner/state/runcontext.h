@@ -152,6 +152,10 @@ struct RunContext : RunModel {
   TextReader Input;    // the input stream every reader of the model reads
   TextWriter Listing;  // <base>.out
   TextWriter Trace;    // <base>.dbg
+  // The start of the run opens the trace for appending rather than
+  // emptying it (the genetic algorithm's back analysis keeps the traces of
+  // earlier runs).
+  bool TraceKeepsEarlierRuns = false;
 
   // Every warning and error of the run, each preceded by CR LF: what the
   // run window's message box shows.
