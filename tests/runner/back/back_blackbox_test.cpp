@@ -42,6 +42,12 @@ std::vector<std::string> Words(const std::string& line) {
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
+size_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return StartsWith(l, prefix);
+  }));
+}
+
 // Runs kdcheck with the arguments (no shell); its output goes to `out`.
 int Kdcheck(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
   std::string program = std::string(KADON_BIN_DIR) + "/kdcheck";
