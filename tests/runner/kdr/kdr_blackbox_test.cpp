@@ -247,6 +247,8 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
       // A strut of negative length: its spring makes a pivot negative.
       {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution"},
       {"refused model", "kdr/novwall.dat", "NODE"},
+      // Soil lines but no profile: nothing holds the wall of step 1.
+      {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,6 +269,51 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
     for (const std::string& line : job.MessageLog()) boxed = boxed || line.find(c.box) != std::string::npos;
     EXPECT_TRUE(boxed);
     EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "TOTAL SOLUTION TIME"));
+  }
+}
+
+// A run file whose writes fail (linked to /dev/full, or a total summary
+// that cannot be put in place): the box names the file and the system's
+// reason, the run ends with status 1, no viewer starts and no total summary
+// is left.
+TEST(KdrRun, AFailedWriteOfARunFileEndsTheRun) {
+  struct Case {
+    const char* extension;
+    bool folder;         // the file is a folder in the way, not a link to /dev/full
+    const char* prefix;  // of the box text, before the path
+    const char* reason;
+  };
+  const Case cases[] = {
+      {".out", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".kd1", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".kd2", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".kd3", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".dbg", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".tot", true, "Cannot write the total summary ", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    KdrJob job;
+    // Output level 3 writes the iterations to the trace.
+    std::string text = ReadBytes(job.ModelFromFixture("small.dat"));
+    const std::string level = "Output      0";
+    text.replace(text.find(level), level.size(), "Output      3");
+    const std::string model = job.InModel("small.dat");
+    std::ofstream(model, std::ios::binary | std::ios::trunc) << text;
+    const std::string target = Base(model) + c.extension;
+    if (c.folder) {
+      std::filesystem::create_directory(target);
+    } else {
+      std::filesystem::create_symlink("/dev/full", target);
+    }
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::string box = std::string(c.prefix) + target + " (" + c.reason + ")";
+    bool boxed = false;
+    for (const std::string& line : job.MessageLog()) boxed = boxed || line.find(box) != std::string::npos;
+    EXPECT_TRUE(boxed) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+    EXPECT_FALSE(std::filesystem::is_regular_file(Base(model) + ".tot"));
   }
 }
 
