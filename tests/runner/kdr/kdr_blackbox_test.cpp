@@ -247,6 +247,8 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
       // A strut of negative length: its spring makes a pivot negative.
       {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution"},
       {"refused model", "kdr/novwall.dat", "NODE"},
+      // Soil lines but no profile: nothing holds the wall of step 1.
+      {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
