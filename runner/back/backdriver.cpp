@@ -172,6 +172,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   if (restartFlag == -1) {
     // The set-up's listing is kept aside while the initial run appends.
     ctx.Listing.Close();
+    if (!RunFilesWritten(b.Run)) return false;
     CopyFileChecked(base + ".out", base + ".temp");
     if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
       RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out");
@@ -182,6 +183,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     restartFlag = 0;
     b.Run.Files.Close();
     CloseRunFiles(ctx);
+    if (!RunFilesWritten(b.Run)) return false;
     for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
       CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
     }
@@ -334,6 +336,7 @@ RunOutcome FinishBackAnalysis(BackSession& s) {
   b.Run.Files.Close();
   CloseRunFiles(ctx);
   EndRunDisplays(b.Run);
+  if (!RunFilesWritten(b.Run)) return Refused(b);
   return RunOutcome{false, ctx.UnitSystem};
 }
 

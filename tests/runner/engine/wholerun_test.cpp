@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/ui.h"
 #include "runner/run/runanalysis.h"
+#include "tests/runner/engine/enginerun.h"
 #include "tests/runner/engine/stepchecks.h"
 #include "tests/runner/rundriver.h"
 
@@ -224,6 +226,100 @@ TEST(WholeRun, StrutAndAnchorAtOneDepthHoldTheWallTogether) {
       EXPECT_NEAR(pair, single[k].strut2, 1e-3 * (0.1 + std::fabs(single[k].strut2)));
       EXPECT_NEAR(shared[k].strut2, c.strutShare * pair, 1e-3 * (0.1 + std::fabs(pair)));
     }
+  }
+}
+
+
+// A model that gives no soil leaves the wall to its toe and its supports.
+// Where they cannot hold it (neither a fixed toe nor two held points), the
+// run is refused before the step's first solution with a box that names
+// the missing group, instead of meeting a singular matrix; a wall they do
+// hold is analysed.
+TEST(WholeRun, AWallWithoutSoilIsRefusedUnlessItsToeOrSupportsHoldIt) {
+  const std::string soil[] = {"SOIL   1   Sand",
+                              "           1.8      1       0       30     2000        0         30     2000"};
+  const std::string layerSoil[] = {"SOIL   1   Sand",
+                                   "           20     1.8      1       0       30     2000        0         30"};
+  const std::string profile = "PROFILE   1    20        1      1";
+  const std::string strut = "STRUT   1    2.0     .01198           20             3       0      0       0";
+  struct Case {
+    const char* name;
+    std::vector<std::string> groups;  // the model's groups besides the wall
+    std::vector<std::string> step1, step2;
+    const char* box;  // the refusal; null: the run is analysed
+    float refusedStep;
+  };
+  const std::string noGroups = "SOIL AND PROFILE DATA : THE MODEL HAS NO SOIL LINES AND NO PROFILE GROUP";
+  const std::string noProfile = "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP";
+  const std::string noSoil = "SOIL DATA : THE MODEL HAS NO SOIL LINES";
+  const Case cases[] = {
+      {"neither group, free toe", {}, {}, {}, noGroups.c_str(), 1},
+      {"soil lines, no profile", {soil[0], soil[1]}, {}, {}, noProfile.c_str(), 1},
+      {"a profile, no soil lines", {profile}, {}, {}, noSoil.c_str(), 1},
+      {"hinged toe alone", {}, {"      BOTTOM HINGED"}, {}, noGroups.c_str(), 1},
+      {"one strut alone", {strut}, {"      CONSTRUCTION STRUT 1"}, {}, noGroups.c_str(), 1},
+      {"toe freed in step 2", {}, {"      BOTTOM FIXED"}, {"      BOTTOM FREE"}, noGroups.c_str(), 2},
+      {"fixed toe", {}, {"      BOTTOM FIXED"}, {}, nullptr, 0},
+      {"hinged toe and a strut", {strut}, {"      BOTTOM HINGED", "      CONSTRUCTION STRUT 1"}, {}, nullptr, 0},
+      {"soil lines in layer form, no profile group", {layerSoil[0], layerSoil[1]}, {}, {}, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"PROJECT    Wall without soil", "UNIT  M", ""};
+    lines.insert(lines.end(), c.groups.begin(), c.groups.end());
+    const std::vector<std::string> wall = {
+        "VWALL   1    8       .01198           .0005          2.1E+07     1      1      1     0",
+        "", "Division    .5", "Solution    0", "Output      1", "", "STEP  1  Pressure"};
+    lines.insert(lines.end(), wall.begin(), wall.end());
+    lines.insert(lines.end(), c.step1.begin(), c.step1.end());
+    lines.push_back("      PRESSURE -1 4 8 4");
+    lines.push_back("");
+    lines.push_back("STEP  2  The same pressure");
+    lines.insert(lines.end(), c.step2.begin(), c.step2.end());
+    lines.push_back("");
+    lines.push_back("END");
+    RunDriver d = RunDriver::FromLines(lines);
+    ::setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+    ResetUiServiceForTesting();
+    std::vector<float> solved;  // the steps that reached their iteration
+    RunOptions options;
+    options.AdjustCalls = [&](StepCalls& calls) {
+      const RunCall iterate = calls.IterateStep;
+      calls.IterateStep = [&solved, iterate](AnalysisRun& run) {
+        iterate(run);
+        solved.push_back(run.Ctx.Counts.CurrentStep);
+        if (std::fabs(run.IterationError) <= run.Ctx.Iteration.Tolerance) {
+          CheckConvergedStep(run.Ctx, run.Work.Arrays);
+        }
+      };
+    };
+    // A singular matrix would end the program; here it ends the case.
+    SetEndProgramHookForTesting([](int status) { throw testing::ProgramEnded{status}; });
+    bool refused = false;
+    try {
+      refused = RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused;
+    } catch (const testing::ProgramEnded&) {
+      ADD_FAILURE() << "the run met a solution it could not make";
+    }
+    SetEndProgramHookForTesting({});
+    const std::vector<std::string> log = d.MessageLog();
+    for (const std::string& line : log) EXPECT_EQ(line.find("Zero or Negative Diagonal"), std::string::npos) << line;
+    if (c.box == nullptr) {
+      EXPECT_FALSE(refused);
+      EXPECT_EQ(solved.size(), 2u);
+      continue;
+    }
+    EXPECT_TRUE(refused);
+    const std::string box = std::string(c.box) + ", SO NO SOIL HOLDS THE WALL, AND IN STEP " +
+                            std::to_string(static_cast<int>(c.refusedStep)) +
+                            " NEITHER A FIXED TOE NOR TWO HELD POINTS (STRUT, ANCHOR, SLAB OR HINGED TOE) DO";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("critical"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(box), std::string::npos) << log[0];
+    const std::vector<std::string> listing = d.ListingLines();
+    EXPECT_NE(std::find(listing.begin(), listing.end(), " ***** ERROR IN " + box), listing.end());
+    // No solution of the refused step.
+    EXPECT_EQ(solved.size(), static_cast<size_t>(c.refusedStep) - 1);
   }
 }
 
