@@ -329,8 +329,14 @@ bool TextWriter::Open(const std::string& path, Mode mode) {
   if (file_ == nullptr) return false;
   path_ = path;
   good_ = true;
+  error_ = 0;
   openfiles::Register(this);
   return true;
+}
+
+void TextWriter::NoteFailure() {
+  good_ = false;
+  if (error_ == 0) error_ = errno != 0 ? errno : EIO;
 }
 
 void TextWriter::Write(std::string_view utf8) { WriteRaw(Utf8ToCp949(utf8)); }
@@ -347,20 +353,20 @@ void TextWriter::WriteRaw(std::string_view bytes) {
     return;
   }
   if (bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) good_ = false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) NoteFailure();
 }
 
 bool TextWriter::Flush() {
   if (file_ == nullptr) return false;
-  if (std::fflush(file_) != 0) good_ = false;
+  if (std::fflush(file_) != 0) NoteFailure();
   return good_;
 }
 
 bool TextWriter::Close() {
   if (file_ == nullptr) return good_;
   openfiles::Unregister(this);
-  if (std::fflush(file_) != 0) good_ = false;
-  if (std::fclose(file_) != 0) good_ = false;
+  if (std::fflush(file_) != 0) NoteFailure();
+  if (std::fclose(file_) != 0) NoteFailure();
   file_ = nullptr;
   return good_;
 }
@@ -419,6 +425,7 @@ bool AtomicTextFile::Begin(const std::string& targetPath) {
   writer_.file_ = f;
   writer_.path_ = temp_;
   writer_.good_ = true;
+  writer_.error_ = 0;
   openfiles::Register(&writer_);
   openfiles::RegisterRewrite(this);
   return true;
@@ -439,7 +446,9 @@ bool AtomicTextFile::Commit() {
   }
   if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
   if (!ok) {
-    error_ = errno != 0 ? errno : EIO;
+    // The writer's own first failure names the reason better than whatever
+    // the later calls left in errno.
+    error_ = writer_.ErrorCode() != 0 ? writer_.ErrorCode() : errno != 0 ? errno : EIO;
     unlink(temp_.c_str());
   }
   openfiles::UnregisterRewrite(this);

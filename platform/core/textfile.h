@@ -94,6 +94,11 @@ public:
   void WriteRaw(std::string_view bytes);  // bytes as they are (already CP949)
   // True while no write has failed since Open.
   bool Good() const { return good_; }
+  // The system's error code (errno) of the first write, flush or close of
+  // the open file that failed since Open, 0 while none has. It stays after
+  // Close, so that a caller can check a whole file's writes once, at a step
+  // or at its close, instead of after every line.
+  int ErrorCode() const { return error_; }
   bool Flush();
   // Closes the file; false when any write, the flush or the close failed.
   bool Close();
@@ -106,6 +111,8 @@ private:
   std::FILE* file_ = nullptr;
   std::string path_;
   bool good_ = true;
+  int error_ = 0;
+  void NoteFailure();
 };
 
 // Rewrites a file in place through a temporary file in the same folder,

@@ -1,6 +1,7 @@
 #include "runner/back/backdriver.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "runner/back/backfile.h"
 #include "runner/back/backreport.h"
 #include "runner/back/backrun.h"
+#include "runner/back/gabridge.h"
 #include "runner/back/groups.h"
 #include "runner/back/meafile.h"
 #include "runner/back/minlobridge.h"
@@ -76,117 +78,280 @@ void DrawStep(BackRun& b) {
 
 }  // namespace
 
-RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
-                                    const std::string& inputPath,
-                                    BackProgressWindow* progressWindow) {
-  // Phase 1 and 2: the optimizer trace, the run files, the start of the run.
-  const float start = static_cast<float>(SecondsSinceMidnight());
-  auto b = std::make_unique<BackRun>(ctx, window);
-  BindRunWindow(b->Run);
-  ShowProgressWindow(progressWindow, true);
-  ShowProgressWindow(progressWindow, false);
+namespace {
+
+// Which driver runs the shared phases.
+enum class BackMode { Optimizer, Genetic };
+
+// What the first five phases leave for the group loop and the final run.
+struct BackSession {
+  BackSession(RunContext& ctx, RunWindow* window, const std::string& inputPath,
+              BackProgressWindow* progress)
+      : Ctx(ctx), Window(window), Progress(progress), InputPath(inputPath),
+        Base(StripExtension(inputPath)), B(std::make_unique<BackRun>(ctx, window)) {}
+
+  RunContext& Ctx;
+  RunWindow* Window;
+  BackProgressWindow* Progress;
+  const std::string InputPath;
+  const std::string Base;
+  float Start = 0;
+  std::unique_ptr<BackRun> B;
+  BackCounts Counts;
+  std::unique_ptr<BackStepTable> Steps = std::make_unique<BackStepTable>();
+  BackSettings Settings;
+  MeasuredDisplacementTable Displacements = EmptyMeasuredDisplacements();
+  std::unique_ptr<MeasuredLoadTable> Loads = std::make_unique<MeasuredLoadTable>();
+  BackGroupTable Groups{};
+  int GroupCount = 0;
+  float RestartStep = 0;
+  int FirstGroup = 1;
+  // The report of the group's last run; the driver fills in its counts.
+  BackReportData Report;
+  std::function<void(BackReportData&)> ReportCounts;
+
+  bool Measured(int step) const {
+    return step >= 1 && step <= kBackMaxSteps && !(*Steps)[static_cast<size_t>(step)].date1.empty();
+  }
+};
+
+// Phases 1 to 5: the optimizer trace, the run files and the start of the
+// run, the model-limit check, the back-analysis inputs, the snapshot, and
+// the restart or the initial run. The optimizer empties the trace file and
+// runs the initial run at output level -1; the genetic algorithm appends to
+// the trace file and runs the initial run at the model's output level, so
+// that the first-run copies hold its results. False when the run was
+// refused.
+bool OpenBackAnalysis(BackSession& s, BackMode mode) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
+  s.Start = static_cast<float>(SecondsSinceMidnight());
+  BindRunWindow(b.Run);
+  ShowProgressWindow(s.Progress, true);
+  ShowProgressWindow(s.Progress, false);
   StartOptimizerTrace();
-  b->Run.Converged = true;
-  if (!StartBackRun(*b, inputPath)) return Refused(*b);
-  if (!ModelFitsTheTables(ctx)) return Refused(*b);
-  const BackCounts counts = b->Counts();
-  LayerParamTable& layers = *b->Layers;
-  SupportParamTable& supports = *b->Supports;
+  b.Run.Converged = true;
+  ctx.TraceKeepsEarlierRuns = mode == BackMode::Genetic;
+  if (!StartBackRun(b, s.InputPath)) return false;
+  if (!ModelFitsTheTables(ctx)) return false;
+  s.Counts = b.Counts();
 
   // Phase 3: the back-analysis inputs.
-  auto steps = std::make_unique<BackStepTable>();
-  BackSettings settings;
   int16_t readError = 0;
-  MeasuredDisplacementTable displacements = EmptyMeasuredDisplacements();
-  auto loads = std::make_unique<MeasuredLoadTable>();
-  ReadBackFile(ctx, *steps, settings, readError, ctx.OutputOption);
-  ReadMeaFile(ctx, *steps, displacements, *loads, readError, ctx.OutputOption);
-  BackGroupTable groups{};
-  int groupCount = 0;
-  BuildBackGroups(*steps, counts.Steps, groups, groupCount, &ctx.Trace,
+  ReadBackFile(ctx, *s.Steps, s.Settings, readError, ctx.OutputOption);
+  ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption);
+  BuildBackGroups(*s.Steps, s.Counts.Steps, s.Groups, s.GroupCount, &ctx.Trace,
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
-    b->Run.Files.Close();
+    b.Run.Files.Close();
     EndRunAtOnce(ctx);
   }
 
   // Phase 4: the snapshot of the model as read.
-  SaveModelSnapshot(ctx, b->Snapshot);
-  if (!WriteSnapshotFile(inputPath, ctx)) {
-    RefuseRun(ctx, "SNAPSHOT FILE " + SnapshotFilePath(inputPath) + " CANNOT BE WRITTEN");
-    return Refused(*b);
+  SaveModelSnapshot(ctx, b.Snapshot);
+  if (!WriteSnapshotFile(s.InputPath, ctx)) {
+    RefuseRun(ctx, "SNAPSHOT FILE " + SnapshotFilePath(s.InputPath) + " CANNOT BE WRITTEN");
+    return false;
   }
 
   // Phase 5: the restart file or the initial run.
-  int16_t restartFlag = settings.RestartFlag;
+  int16_t restartFlag = s.Settings.RestartFlag;
   float restartStep = 0;
   if (restartFlag == 0) {
     int result = 0;
-    ReadRestartFile(ctx, restartStep, layers, supports, result);
+    ReadRestartFile(ctx, restartStep, *b.Layers, *b.Supports, result);
     if (result == 1) {
       restartFlag = -1;
       restartStep = 0;
     }
   }
-  b->SavedOutput = ctx.OutputOption;
-  ctx.OutputOption = -1;
-  const std::string base = StripExtension(inputPath);
+  b.SavedOutput = ctx.OutputOption;
+  if (mode == BackMode::Optimizer) ctx.OutputOption = -1;
+  const std::string& base = s.Base;
   if (restartFlag == -1) {
     // The set-up's listing is kept aside while the initial run appends.
     ctx.Listing.Close();
+    if (!RunFilesWritten(b.Run)) return false;
     CopyFileChecked(base + ".out", base + ".temp");
     if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
       RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out");
-      return Refused(*b);
+      return false;
     }
-    if (!RecordAllSteps(*b)) return Refused(*b);
+    if (!RecordAllSteps(b, mode == BackMode::Optimizer)) return false;
     restartStep = 0;
     restartFlag = 0;
-    b->Run.Files.Close();
+    b.Run.Files.Close();
     CloseRunFiles(ctx);
+    if (!RunFilesWritten(b.Run)) return false;
     for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
       CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
     }
     CopyFileChecked(base + ".temp", base + ".out");
     std::string failed;
-    if (!OpenBackRunFiles(ctx, inputPath, b->Run.Files, failed)) {
+    if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
       RefuseRun(ctx, "Cannot create run file " + failed);
-      return Refused(*b);
+      return false;
     }
-    if (b->Run.Calls.WriteGraphicHeader) b->Run.Calls.WriteGraphicHeader(b->Run);
+    if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);
   }
   SeekInputStep(ctx, 1);
   ctx.OutputOption = -1;
   if (restartStep >= 1) {
     // The steps up to the restart point with the values stored for them;
     // the END line stops a restart step the model no longer has.
+    const BackCounts counts = s.Counts;
     while (!AtEndOfSteps()) {
-      const bool ok = BackStep(*b, true, [&counts](BackRun& r) {
+      const bool ok = BackStep(b, true, [&counts](BackRun& r) {
         CopyStepToCurrent(counts, *r.Layers, *r.Supports, StepOf(r.Ctx));
       });
-      if (!ok) return Refused(*b);
-      DrawStep(*b);
+      if (!ok) return false;
+      DrawStep(b);
       if (ctx.Counts.CurrentStep == restartStep) {
-        SaveModelSnapshot(ctx, b->Snapshot);
+        SaveModelSnapshot(ctx, b.Snapshot);
+        break;
+      }
+    }
+  }
+  s.RestartStep = restartStep;
+
+  // Phase 6 begins: the progress window takes the step-result window's place.
+  ShowProgressWindow(s.Progress, true);
+  if (s.Window != nullptr) s.Window->HideRun();
+
+  // The first group to run: the one after the group that ends at the
+  // restart step; none when no group ends there.
+  s.FirstGroup = 1;
+  if (restartStep >= 1) {
+    s.FirstGroup = s.GroupCount + 2;
+    for (int g = 1; g <= s.GroupCount; ++g) {
+      if (s.Groups[static_cast<size_t>(g)].End == restartStep) {
+        s.FirstGroup = g + 1;
         break;
       }
     }
   }
 
-  // Phase 6: the groups.
-  ShowProgressWindow(progressWindow, true);
-  if (window != nullptr) window->HideRun();
-  int firstGroup = 1;
-  if (restartStep >= 1) {
-    firstGroup = groupCount + 2;
-    for (int g = 1; g <= groupCount; ++g) {
-      if (groups[static_cast<size_t>(g)].End == restartStep) {
-        firstGroup = g + 1;
-        break;
-      }
+  s.Report.Layers = b.Layers.get();
+  s.Report.Supports = b.Supports.get();
+  s.Report.Displacements = &s.Displacements;
+  s.Report.Loads = s.Loads.get();
+  s.Report.Steps = s.Steps.get();
+  b.Pass.PrintReport = [&s](AnalysisRun& run) {
+    if (s.ReportCounts) s.ReportCounts(s.Report);
+    PrintBackReport(run.Ctx, s.Report);
+  };
+  return true;
+}
+
+int GroupStart(const BackSession& s, int group) {
+  return static_cast<int>(s.Groups[static_cast<size_t>(group)].Start);
+}
+int GroupEnd(const BackSession& s, int group) {
+  return static_cast<int>(s.Groups[static_cast<size_t>(group)].End);
+}
+
+// The design variables of the group and their three traces. True when the
+// group is refused (too many variables): it is then not searched.
+bool SetUpGroup(BackSession& s, int group, MinloArgs& args) {
+  RunContext& ctx = s.Ctx;
+  const BackCounts& counts = s.Counts;
+  LayerParamTable& layers = *s.B->Layers;
+  SupportParamTable& supports = *s.B->Supports;
+  const bool refused = SetDesignVariables(ctx, layers, supports, s.Groups, group,
+                                          s.Settings.CreepBound, args) == DesignOutcome::Refused;
+  const int level = static_cast<int>(ctx.OutputOption);
+  TraceParamTables(ctx.Trace, counts, layers, supports, GroupStart(s, group), GroupEnd(s, group),
+                   args.OBJ, level);
+  TraceParamTables(ctx.Trace, counts, layers, supports, counts.Current(), counts.Current(),
+                   args.OBJ, level);
+  TraceDesignVariables(ctx.Trace, args, counts, 0, 0, level);
+  return refused;
+}
+
+// One re-run of the group's steps from the snapshot, with the design in the
+// tables; `afterStep` sees each step run, and whether it has a measurement
+// window. False when the run was refused.
+bool RerunGroup(BackSession& s, int group, GroupScore& score,
+                const std::function<void(bool measured)>& afterStep) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
+  const int last = GroupEnd(s, group);
+  SeekInputStep(ctx, GroupStart(s, group));
+  RestoreModelSnapshot(b.Snapshot, ctx);
+  score.StartEvaluation();
+  while (!AtEndOfSteps()) {
+    b.Run.Converged = true;
+    if (!BackStep(b, true)) return false;
+    const int step = StepOf(ctx);
+    afterStep(s.Measured(step));
+    if (step >= last) break;
+  }
+  return true;
+}
+
+// After the group's last run: the fitted values carried to the later steps,
+// the snapshot for the next group, and the restart file when the group's
+// last step asks for one.
+void EndGroup(BackSession& s, int group, const MinloArgs& args) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
+  const BackCounts& counts = s.Counts;
+  LayerParamTable& layers = *b.Layers;
+  SupportParamTable& supports = *b.Supports;
+  const int first = GroupStart(s, group);
+  const int last = GroupEnd(s, group);
+  b.Pass.GroupFinished = false;
+  TraceParamTables(ctx.Trace, counts, layers, supports, 1, counts.Current(), args.OBJ, 1);
+  PropagateFitted(counts, layers, supports, first, last);
+  TraceParamTables(ctx.Trace, counts, layers, supports, 1, counts.Current(), args.OBJ, 1);
+  SaveModelSnapshot(ctx, b.Snapshot);
+  if ((*s.Steps)[static_cast<size_t>(last)].Flag > 10) {
+    int result = 0;
+    WriteRestartFile(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
+                     counts.Supports(), layers, supports, result);
+    if (result != 0) {
+      ReportMessage(ctx, 1, "RESTART FILE " + s.Base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
+                                std::to_string(last));
     }
   }
+}
+
+// Phase 7: the final run with the fitted values and the end block.
+RunOutcome FinishBackAnalysis(BackSession& s) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
+  ShowProgressWindow(s.Progress, false);
+  if (s.Window != nullptr) s.Window->ShowRun();
+  ctx.MessageText.clear();
+  if (s.Window != nullptr) s.Window->SetMessageText("");
+  if (!ReadSnapshotFile(s.InputPath, ctx)) {
+    RefuseRun(ctx, "SNAPSHOT FILE " + SnapshotFilePath(s.InputPath) + " CANNOT BE READ");
+    return Refused(b);
+  }
+  if (!ReplayAllSteps(b)) return Refused(b);
+  float seconds = static_cast<float>(SecondsSinceMidnight()) - s.Start;
+  if (seconds < 0) seconds += 86400;
+  FinishRun(b.Run, seconds);
+  b.Run.Files.Close();
+  CloseRunFiles(ctx);
+  EndRunDisplays(b.Run);
+  if (!RunFilesWritten(b.Run)) return Refused(b);
+  return RunOutcome{false, ctx.UnitSystem};
+}
+
+}  // namespace
+
+RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
+                                    const std::string& inputPath,
+                                    BackProgressWindow* progressWindow) {
+  BackSession s(ctx, window, inputPath, progressWindow);
+  if (!OpenBackAnalysis(s, BackMode::Optimizer)) return Refused(*s.B);
+  BackRun& b = *s.B;
+  LayerParamTable& layers = *b.Layers;
+  SupportParamTable& supports = *b.Supports;
+
+  // Phase 6: the groups.
   MinloLibrary library;
   auto args = std::make_unique<MinloArgs>();
   GroupScore score;
@@ -194,33 +359,18 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
   progress.Window = progressWindow;
   GroupSearch search;
   int group = 0;
-  BackReportData report;
-  report.Design = args.get();
-  report.Layers = &layers;
-  report.Supports = &supports;
-  report.Displacements = &displacements;
-  report.Loads = loads.get();
-  report.Steps = steps.get();
-  b->Pass.PrintReport = [&](AnalysisRun& run) {
+  s.Report.Design = args.get();
+  s.ReportCounts = [&](BackReportData& report) {
     report.Group = group;
     report.SearchCount = search.Iteration;
     report.EvaluationCount = search.Calls;
-    PrintBackReport(run.Ctx, report);
   };
-  for (group = firstGroup; group <= groupCount; ++group) {
-    const int first = static_cast<int>(groups[static_cast<size_t>(group)].Start);
-    const int last = static_cast<int>(groups[static_cast<size_t>(group)].End);
-    b->Pass.GroupFinished = false;
+  for (group = s.FirstGroup; group <= s.GroupCount; ++group) {
+    b.Pass.GroupFinished = false;
     *args = MinloArgs{};
     score.StartGroup();
     search = GroupSearch{};
-    const bool refused = SetDesignVariables(ctx, layers, supports, groups, group, settings.CreepBound,
-                                            *args) == DesignOutcome::Refused;
-    const int level = static_cast<int>(ctx.OutputOption);
-    TraceParamTables(ctx.Trace, counts, layers, supports, first, last, args->OBJ, level);
-    TraceParamTables(ctx.Trace, counts, layers, supports, counts.Current(), counts.Current(),
-                     args->OBJ, level);
-    TraceDesignVariables(ctx.Trace, *args, counts, 0, 0, level);
+    const bool refused = SetUpGroup(s, group, *args);
     // A refused group is not searched: its steps run once, with the report.
     if (refused) search.Finished = true;
     for (;;) {
@@ -233,57 +383,80 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
           search.Error = 0;
         }
       }
-      b->Pass.GroupFinished = search.Finished;
-      SeekInputStep(ctx, first);
-      RestoreModelSnapshot(b->Snapshot, ctx);
-      score.StartEvaluation();
-      while (!AtEndOfSteps()) {
-        b->Run.Converged = true;
-        if (!BackStep(*b, true)) return Refused(*b);
-        const int s = StepOf(ctx);
-        if (s >= 1 && s <= kBackMaxSteps && !(*steps)[static_cast<size_t>(s)].date1.empty()) {
-          EvalObjective(ctx, displacements, *loads, layers, supports, settings.LFA, *args, score,
-                        b->Run.Converged);
-          ShowBackProgress(progress, ctx, *args, layers, supports, displacements, *loads, group,
-                           search);
-        }
-        if (s >= last) break;
-      }
-      if (b->Pass.GroupFinished || finishedBefore) break;
+      b.Pass.GroupFinished = search.Finished;
+      const bool ran = RerunGroup(s, group, score, [&](bool measured) {
+        if (!measured) return;
+        EvalObjective(ctx, s.Displacements, *s.Loads, layers, supports, s.Settings.LFA, *args,
+                      score, b.Run.Converged);
+        ShowBackProgress(progress, ctx, *args, layers, supports, s.Displacements, *s.Loads, group,
+                         search);
+      });
+      if (!ran) return Refused(b);
+      if (b.Pass.GroupFinished || finishedBefore) break;
     }
-    b->Pass.GroupFinished = false;
-    TraceParamTables(ctx.Trace, counts, layers, supports, 1, counts.Current(), args->OBJ, 1);
-    PropagateFitted(counts, layers, supports, first, last);
-    TraceParamTables(ctx.Trace, counts, layers, supports, 1, counts.Current(), args->OBJ, 1);
-    SaveModelSnapshot(ctx, b->Snapshot);
-    if ((*steps)[static_cast<size_t>(last)].Flag > 10) {
-      int result = 0;
-      WriteRestartFile(inputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
-                       counts.Supports(), layers, supports, result);
-      if (result != 0) {
-        ReportMessage(ctx, 1, "RESTART FILE " + base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
-                                  std::to_string(last));
-      }
-    }
+    EndGroup(s, group, *args);
   }
 
-  // Phase 7: the final run with the fitted values and the end block.
-  ShowProgressWindow(progressWindow, false);
-  if (window != nullptr) window->ShowRun();
-  ctx.MessageText.clear();
-  if (window != nullptr) window->SetMessageText("");
-  if (!ReadSnapshotFile(inputPath, ctx)) {
-    RefuseRun(ctx, "SNAPSHOT FILE " + SnapshotFilePath(inputPath) + " CANNOT BE READ");
-    return Refused(*b);
+  return FinishBackAnalysis(s);
+}
+
+RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::string& inputPath,
+                             int& Method, BackProgressWindow* progressWindow) {
+  BackSession s(ctx, window, inputPath, progressWindow);
+  if (!OpenBackAnalysis(s, BackMode::Genetic)) return Refused(*s.B);
+  BackRun& b = *s.B;
+  LayerParamTable& layers = *b.Layers;
+  SupportParamTable& supports = *b.Supports;
+
+  // Phase 6: the groups, each searched by the genetic algorithm.
+  GaArrays ga;
+  auto args = std::make_unique<MinloArgs>();
+  GroupScore score;
+  BackProgress progress;
+  progress.Window = progressWindow;
+  GaSearch search;
+  int group = 0;
+  s.Report.Design = args.get();
+  s.ReportCounts = [&](BackReportData& report) {
+    report.Group = group;
+    report.SearchCount = search.Generation;
+    report.EvaluationCount = search.EvalCount;
+  };
+  for (group = s.FirstGroup; group <= s.GroupCount; ++group) {
+    b.Pass.GroupFinished = false;
+    *args = MinloArgs{};
+    score.StartGroup();
+    search = GaSearch{};
+    search.Method = Method;
+    const bool refused = SetUpGroup(s, group, *args);
+    if (refused) {
+      // Not searched: its steps run once, with the report.
+      search.Finished = true;
+    } else {
+      InitGa(ga, search, *args, &ctx.Trace);
+      Method = search.Method;
+    }
+    for (;;) {
+      if (!refused) GaStep(ctx.Trace, s.Counts, ga, search, *args, layers, supports);
+      b.Pass.GroupFinished = search.Finished;
+      const bool ran = RerunGroup(s, group, score, [&](bool measured) {
+        if (measured) {
+          EvalObjective(ctx, s.Displacements, *s.Loads, layers, supports, s.Settings.LFA, *args,
+                        score, b.Run.Converged);
+        }
+        // The window follows the best of each population only.
+        if (search.Info == 2) {
+          ShowBackProgressGa(progress, ctx, *args, layers, supports, s.Displacements, *s.Loads,
+                             group, search.Generation, search.EvalCount, ga.Fit, search.Npop);
+        }
+      });
+      if (!ran) return Refused(b);
+      if (b.Pass.GroupFinished) break;
+    }
+    EndGroup(s, group, *args);
   }
-  if (!ReplayAllSteps(*b)) return Refused(*b);
-  float seconds = static_cast<float>(SecondsSinceMidnight()) - start;
-  if (seconds < 0) seconds += 86400;
-  FinishRun(b->Run, seconds);
-  b->Run.Files.Close();
-  CloseRunFiles(ctx);
-  EndRunDisplays(b->Run);
-  return RunOutcome{false, ctx.UnitSystem};
+
+  return FinishBackAnalysis(s);
 }
 
 }  // namespace kadon

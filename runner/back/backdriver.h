@@ -37,6 +37,17 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
                                     const std::string& inputPath,
                                     BackProgressWindow* progress = nullptr);
 
+// Run mode 3, the back analysis by the genetic algorithm: the same phases
+// with the genetic-algorithm bridge searching each group. It differs in
+// these: the trace file keeps what earlier runs wrote and this run appends
+// to it; the initial run runs at the model's output level, so that the
+// first-run copies hold its step results; every re-run of a group follows
+// one GaStep, and the progress window is brought up to date only during the
+// re-runs of a population's best; there is no error box. `Method` is set
+// to the method of the search at every group.
+RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::string& inputPath,
+                             int& Method, BackProgressWindow* progress = nullptr);
+
 }  // namespace kadon
 
 #endif  // KADON_RUNNER_BACK_BACKDRIVER_H

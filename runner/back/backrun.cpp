@@ -20,8 +20,8 @@ bool StartBackRun(BackRun& b, const std::string& inputPath) {
     b.Run.Files.Close();
     return RefuseRun(b.Ctx, "Cannot create run file " + failed);
   }
-  // The start of the run opens the listing and the trace afresh, so both
-  // start empty.
+  // The start of the run opens the listing afresh, so it starts empty; the
+  // trace as well, unless it is to keep the earlier runs' traces.
   if (!StartRunWithFiles(b.Run, inputPath)) {
     b.Run.Files.Close();
     return false;
@@ -39,7 +39,7 @@ bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& befo
   return BackStepPass(b.Run, b.Pass);
 }
 
-bool RecordAllSteps(BackRun& b) {
+bool RecordAllSteps(BackRun& b, bool silent) {
   const BackCounts counts = b.Counts();
   NextStepLine(b.Ctx, InputLine, 1);
   InitParamTables(b.Ctx, *b.Layers, *b.Supports);
@@ -48,7 +48,7 @@ bool RecordAllSteps(BackRun& b) {
   b.Pass.GroupFinished = false;
   bool ok = true;
   while (ok && !AtEndOfSteps()) {
-    ok = BackStep(b, true);
+    ok = BackStep(b, silent);
     if (ok && b.Run.Calls.DrawStepScreen) b.Run.Calls.DrawStepScreen(b.Run);
   }
   b.Pass.Record = false;

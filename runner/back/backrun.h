@@ -38,9 +38,10 @@ struct BackRun {
   BackCounts Counts() const { return BackCountsOf(Ctx); }
 };
 
-// Opens the run files of a back analysis (the listing and the trace start
-// empty; extremes, graphic result and run summary files emptied; no plot
-// file) and carries out the start of the analysis run. False, with the run
+// Opens the run files of a back analysis (the listing starts empty, and so
+// does the trace unless the context's TraceKeepsEarlierRuns is set;
+// extremes, graphic result and run summary files emptied; no plot file)
+// and carries out the start of the analysis run. False, with the run
 // refused, when a file cannot be opened or the start refuses the run.
 bool StartBackRun(BackRun& b, const std::string& inputPath);
 
@@ -51,12 +52,15 @@ bool StartBackRun(BackRun& b, const std::string& inputPath);
 // the run was refused.
 bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& beforePass = {});
 
-// The recording run of all steps from the first STEP line at output level
-// -1, from the model as read (b.Snapshot holds it): the unfitted coefficients and support states of every step go into
-// the tables. Then the model is put back to the snapshot, the recorded
-// coefficients clamped, the support installation steps marked, and the
-// tables written to the trace. False when the run was refused.
-bool RecordAllSteps(BackRun& b);
+// The recording run of all steps from the first STEP line, from the model
+// as read (b.Snapshot holds it): the unfitted coefficients and support
+// states of every step go into the tables. Then the model is put back to
+// the snapshot, the recorded coefficients clamped, the support
+// installation steps marked, and the tables written to the trace. With
+// `silent` every step runs at output level -1; otherwise at the output
+// level in force, writing its results as an analysis run does. False when
+// the run was refused.
+bool RecordAllSteps(BackRun& b, bool silent = true);
 
 // Every step from the first STEP line with the values stored for it at the
 // model's output level, as the final run writes them. False when the run

@@ -1,6 +1,7 @@
 #include "runner/engine/deck.h"
 
 #include <string>
+#include <vector>
 
 #include "common/numtext.h"
 #include "runner/engine/frame.h"
@@ -69,19 +70,29 @@ void WriteStiffnessDeck(TextWriter& out, const RunModel& model) {
   auto supportMember = [&](int c) {
     return "MEMBER  " + F(n + c - 1, 3, 0) + F(n + c, 5, 0) + F(c, 5, 0);
   };
+  // A node's support member carries the springs of all its acting supports
+  // added up, as the band matrix does; it is written once, by the first of
+  // them, since a second member of the same number would replace it.
+  const std::vector<float> supportSpring = SupportSpringAtNode(model);
+  std::vector<bool> written(supportSpring.size(), false);
+  auto firstAt = [&](int node) {
+    if (node < 1 || node > n || written[At(node)]) return false;
+    written[At(node)] = true;
+    return true;
+  };
   out.WriteLine("*  STRUT  SPRING");
   for (int s = 1; s <= model.Counts.StrutCount; ++s) {
     const StrutSupport& st = model.StrutSupports[At(s)];
-    if (st.State != 1) continue;
+    if (st.State != 1 || !firstAt(st.Node)) continue;
     out.WriteLine(supportMember(st.Node));
-    out.WriteLine("  1.  0.  " + X(st.Spring) + "   1");
+    out.WriteLine("  1.  0.  " + X(supportSpring[At(st.Node)]) + "   1");
   }
   out.WriteLine("*  ANCHOR SPRING");
   for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
     const AnchorSupport& an = model.AnchorSupports[At(s)];
-    if (an.State != 1) continue;
+    if (an.State != 1 || !firstAt(an.Node)) continue;
     out.WriteLine(supportMember(an.Node));
-    out.WriteLine(" 1.  0.  " + F(an.Spring, 1, 6) + "   1");
+    out.WriteLine(" 1.  0.  " + F(supportSpring[At(an.Node)], 1, 6) + "   1");
   }
 
   out.WriteLine("*    MEMBER  LOAD");

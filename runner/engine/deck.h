@@ -6,7 +6,8 @@
 // minus its depth) and n held ground joints one unit beside them; members
 // 1..n-1 are the wall elements, member n + i - 1 the soil spring of node i
 // (a strut or anchor at node c takes the number of the soil spring of its
-// node, as it takes its place in the band matrix); the member loads are the
+// node, as it takes its place in the band matrix, and several acting there
+// make one member of their springs added up); the member loads are the
 // negated load intensities of the nodes. Nothing of the system reads the
 // deck back.
 #ifndef KADON_RUNNER_ENGINE_DECK_H

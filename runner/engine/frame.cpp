@@ -79,6 +79,22 @@ std::vector<int> ActingSupportAtNode(const RunModel& model) {
   return acting;
 }
 
+std::vector<float> SupportSpringAtNode(const RunModel& model) {
+  std::vector<float> spring(At(model.Counts.NodeCount) + 1, 0.0f);
+  auto add = [&](int node, float k) {
+    if (node >= 1 && node <= model.Counts.NodeCount) spring[At(node)] += k;
+  };
+  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
+    const StrutSupport& st = model.StrutSupports[At(s)];
+    if (st.State == 1) add(st.Node, st.Spring);
+  }
+  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
+    const AnchorSupport& an = model.AnchorSupports[At(s)];
+    if (an.State == 1) add(an.Node, an.Spring);
+  }
+  return spring;
+}
+
 void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness) {
   const int nodes = model.Counts.NodeCount;
   const int n = 2 * nodes;
@@ -101,19 +117,14 @@ void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBan
     }
     if (model.BottomCondition == 2) band(RotationEquation(nodes), 1) += penalty;
   }
-  // An acting support replaces what the node's diagonal held so far.
-  auto replace = [&](int node, float spring) {
-    if (node < 1 || node > nodes) return;
-    const int eq = DisplacementEquation(node);
-    band(eq, 1) = stiffness(eq, 1) + static_cast<double>(spring);
-  };
-  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
-    const StrutSupport& st = model.StrutSupports[At(s)];
-    if (st.State == 1) replace(st.Node, st.Spring);
-  }
-  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
-    const AnchorSupport& an = model.AnchorSupports[At(s)];
-    if (an.State == 1) replace(an.Node, an.Spring);
+  // The acting supports of a node replace what its diagonal held so far,
+  // all of them together.
+  const std::vector<int> acting = ActingSupportAtNode(model);
+  const std::vector<float> supportSpring = SupportSpringAtNode(model);
+  for (int i = 1; i <= nodes; ++i) {
+    if (acting[At(i)] == 0) continue;
+    const int eq = DisplacementEquation(i);
+    band(eq, 1) = stiffness(eq, 1) + static_cast<double>(supportSpring[At(i)]);
   }
 }
 

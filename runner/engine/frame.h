@@ -8,10 +8,11 @@
 // spring its reaction and every support its force.
 //
 // Where a strut or an anchor acts, its spring takes the place of the soil
-// springs of its node (and of the bottom penalty at the last node): of
-// several acting supports at one node the last one counts, anchors after
-// struts. The soil's plastic-displacement load goes with the soil springs,
-// so it is left out there too.
+// springs of its node (and of the bottom penalty at the last node). Several
+// acting supports at one node (a waler carried by a strut and an anchor)
+// hold the wall together: their springs add, and each reports its own
+// spring times the node's displacement. The soil's plastic-displacement
+// load goes with the soil springs, so it is left out there too.
 #ifndef KADON_RUNNER_ENGINE_FRAME_H
 #define KADON_RUNNER_ENGINE_FRAME_H
 
@@ -61,6 +62,11 @@ inline int RotationEquation(int node) { return 2 * node; }
 // node, 0 when none, else the last acting support there (struts 1..n as
 // their numbers, anchors as -number).
 std::vector<int> ActingSupportAtNode(const RunModel& model);
+
+// For every node, the springs of the acting struts and anchors there added
+// up (in single precision, struts before anchors, each kind by number); 0
+// where none acts.
+std::vector<float> SupportSpringAtNode(const RunModel& model);
 
 void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness);
 void AddSlabSprings(const RunModel& model, BandMatrix& band);

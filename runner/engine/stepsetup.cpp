@@ -1,8 +1,12 @@
 #include "runner/engine/stepsetup.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "common/numtext.h"
+#include "runner/state/listing.h"
 #include "runner/state/nodesoils.h"
 #include "runner/engine/pressures.h"
 
@@ -147,10 +151,46 @@ void SetupNodesForStep(RunModel& m) {
   }
 }
 
+bool RefuseUnheldWallWithoutSoil(RunContext& ctx) {
+  if (!ctx.NoSoilLines && !ctx.NoProfileLayers) return true;
+  const int n = NodesInTables(ctx);
+  for (int i = 1; i <= n; ++i) {
+    if (ctx.ActiveSideNodes[At(i)].SpringInit > 0 || ctx.PassiveSideNodes[At(i)].SpringInit > 0) return true;
+  }
+  if (ctx.BottomCondition == 2) return true;
+  // The nodes held against movement: a fixed point of the wall at two of
+  // them keeps it from moving and from turning.
+  std::vector<bool> held(At(n < 0 ? 0 : n) + 1, false);
+  auto hold = [&](int node) {
+    if (node >= 1 && node <= n) held[At(node)] = true;
+  };
+  for (int s = 1; s <= ctx.Counts.StrutCount && At(s) < ctx.StrutSupports.size(); ++s) {
+    if (ctx.StrutSupports[At(s)].State == 1) hold(ctx.StrutSupports[At(s)].Node);
+  }
+  for (int s = 1; s <= ctx.Counts.AnchorCount && At(s) < ctx.AnchorSupports.size(); ++s) {
+    if (ctx.AnchorSupports[At(s)].State == 1) hold(ctx.AnchorSupports[At(s)].Node);
+  }
+  for (int i = 1; i <= n; ++i) {
+    if (ctx.WallNodes[At(i)].SlabFlag == 1) hold(i);
+  }
+  if (ctx.BottomCondition == 1) hold(n);
+  if (std::count(held.begin(), held.end(), true) >= 2) return true;
+  std::string missing = "SOIL DATA : THE MODEL HAS NO SOIL LINES";
+  if (ctx.NoSoilLines && ctx.NoProfileLayers) {
+    missing = "SOIL AND PROFILE DATA : THE MODEL HAS NO SOIL LINES AND NO PROFILE GROUP";
+  } else if (ctx.NoProfileLayers) {
+    missing = "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP";
+  }
+  const float step = ctx.Counts.CurrentStep < 0 ? -ctx.Counts.CurrentStep : ctx.Counts.CurrentStep;
+  return RefuseRun(ctx, missing + ", SO NO SOIL HOLDS THE WALL, AND IN STEP " + CStr(step) +
+                            " NEITHER A FIXED TOE NOR TWO HELD POINTS (STRUT, ANCHOR, SLAB OR HINGED TOE) DO");
+}
+
 bool PrepareStep(RunContext& ctx) { return PrepareStep(ctx, PrepareHooks{}); }
 
 bool PrepareStep(RunContext& ctx, const PrepareHooks& hooks) {
   if (hooks.BeforeChanges) hooks.BeforeChanges(ctx);
+  if (!RefuseUnheldWallWithoutSoil(ctx)) return false;
   ApplyStepChanges(ctx);
   ResetSoilSprings(ctx);
   SetupNodesForStep(ctx);

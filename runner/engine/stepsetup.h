@@ -49,8 +49,17 @@ void ResetSoilSprings(RunModel& model);
 // Clears the excavation side's surcharge at and above the excavation level.
 void SetupNodesForStep(RunModel& model);
 
-// The whole preparation of a step, in the order above. False when the run
-// was refused (ctx.Refused is then set).
+// A model that gives no soil (no SOIL lines or no profile layer) leaves the
+// wall to its toe and its supports; a wall that is then held neither by a
+// fixed toe nor at two points (struts, anchors, slabs, a hinged toe) could
+// only meet a singular matrix. Such a step refuses the run, naming the
+// missing group, before its first solution; returns false then. Any other
+// wall passes.
+bool RefuseUnheldWallWithoutSoil(RunContext& ctx);
+
+// The whole preparation of a step, in the order above, after the check of a
+// wall without soil. False when the run was refused (ctx.Refused is then
+// set).
 bool PrepareStep(RunContext& ctx);
 
 // What the back analysis changes in that order. Each may be empty.

@@ -1,7 +1,9 @@
 #include "runner/input/echo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -190,6 +192,34 @@ void EchoAnchors(EchoWriter& e, const RunContext& ctx, const std::string& u) {
   }
 }
 
+// One note per node that two or more struts or anchors share: while they
+// act together their springs add up at that node.
+void EchoSharedSupportNodes(EchoWriter& e, const RunContext& ctx) {
+  const ModelCounts& n = ctx.Counts;
+  std::vector<std::vector<std::string>> atNode(static_cast<size_t>(std::max(n.NodeCount, 0)) + 1);
+  auto add = [&](int node, const std::string& name) {
+    if (node >= 1 && node <= n.NodeCount) atNode[static_cast<size_t>(node)].push_back(name);
+  };
+  for (int k = 1; k <= n.StrutCount; ++k) {
+    add(ctx.StrutSupports[static_cast<size_t>(k)].Node, "Strut " + std::to_string(k));
+  }
+  for (int k = 1; k <= n.AnchorCount; ++k) {
+    add(ctx.AnchorSupports[static_cast<size_t>(k)].Node, "Anchor " + std::to_string(k));
+  }
+  bool any = false;
+  for (int i = 1; i <= n.NodeCount; ++i) {
+    const std::vector<std::string>& names = atNode[static_cast<size_t>(i)];
+    if (names.size() < 2) continue;
+    std::string list = names.front();
+    for (size_t j = 1; j < names.size(); ++j) list += (j + 1 == names.size() ? " and " : ", ") + names[j];
+    const float depth = ctx.WallNodes[static_cast<size_t>(i)].Depth;
+    e.CountedLine("Note) " + list + " share node " + std::to_string(i) + " (" + FmtN(depth, 1, 2) +
+                  " m): acting together, their springs add");
+    any = true;
+  }
+  if (any) e.CountedLine();
+}
+
 // The slabs, when the model has any.
 void EchoSlabs(EchoWriter& e, const RunContext& ctx) {
   const ModelCounts& n = ctx.Counts;
@@ -309,6 +339,7 @@ void EchoModelData(RunContext& ctx) {
   EchoWallSections(e, ctx, u);
   EchoStruts(e, ctx, u);
   EchoAnchors(e, ctx, u);
+  EchoSharedSupportNodes(e, ctx);
   EchoSlabs(e, ctx);
   EchoInnerWalls(e, ctx);
   EchoSingleValues(e, ctx);

@@ -8,8 +8,9 @@
 namespace kadon {
 
 // Writes the unit system, soils, profile, wall sections with their notes,
-// struts, anchors, slabs and inner walls (each block only when there are
-// any), the single values, the division points and the print-out points.
+// struts, anchors, a note on every node that several of them share, slabs
+// and inner walls (each block only when there are any), the single values,
+// the division points and the print-out points.
 // Every line has fixed columns; pages break by the echo's own line count,
 // which starts at 1 and advances by fixed amounts.
 void EchoModelData(RunContext& ctx);

@@ -91,6 +91,7 @@ bool ReadSoilGroup(RunContext& ctx) {
     }
     SoilProp& s = soils[static_cast<size_t>(n)];
     s.Name = Fixed30(RestOfFields(f + 1, 10));
+    ctx.NoSoilLines = false;
 
     ReadInputLine(ctx);
     SkipLeadingTabs();
@@ -125,6 +126,7 @@ bool ReadSoilGroup(RunContext& ctx) {
                                   std::to_string(layers.size() - 1) + " LAYERS OF THE PROFILE");
       }
       ProfileLayer& layer = layers[static_cast<size_t>(n)];
+      ctx.NoProfileLayers = false;
       layer.Bottom = static_cast<float>(bottom);
       layer.ActiveSoil = static_cast<int16_t>(n);
       layer.PassiveSoil = static_cast<int16_t>(n);
@@ -161,6 +163,7 @@ bool ReadProfileGroup(RunContext& ctx) {
       return RefuseRun(ctx, "PROFILE DATA : LAYER " + std::to_string(n) + " LIES BEYOND THE PROFILE TABLE");
     }
     ProfileLayer& layer = layers[static_cast<size_t>(n)];
+    ctx.NoProfileLayers = false;
     layer.Bottom = static_cast<float>(depth);
     layer.ActiveSoil = active;
     layer.PassiveSoil = passive;
@@ -217,6 +220,8 @@ bool ReadSectionGroup(RunContext& ctx) {
 }
 
 bool ReadModel(RunContext& ctx) {
+  ctx.NoSoilLines = true;
+  ctx.NoProfileLayers = true;
   bool more = ReadInputLine(ctx);
   while (more) {
     SkipLeadingTabs();

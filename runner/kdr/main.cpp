@@ -22,5 +22,11 @@ int main(int argc, char** argv) {
     kadon::frmkdrBack progress(kadon::RunCommand());
     return kadon::RunBackAnalysisOptimizer(ctx, &window, inputPath, &progress.ProgressWindow());
   };
+  procedures.RunBackGenetic = [](kadon::RunWindow& window, const std::string& inputPath) {
+    kadon::RunContext ctx;
+    kadon::frmkdrBack progress(kadon::RunCommand());
+    int method = 0;  // set by the search at every group
+    return kadon::RunBackAnalysisGa(ctx, &window, inputPath, method, &progress.ProgressWindow());
+  };
   kadon::RunnerMain(procedures);
 }

@@ -1,6 +1,8 @@
 #include "runner/output/totalsummary.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -190,6 +192,15 @@ bool Refuse(const std::string& path) {
   return false;
 }
 
+// The summary could not be written: the box names it and the system's
+// reason; an earlier summary stays as it was.
+bool WriteFailed(const std::string& tot, int error) {
+  ShowMessage("Cannot write the total summary " + tot + " (" + std::strerror(error != 0 ? error : EIO) +
+                  ")",
+              MsgIcon::Critical);
+  return false;
+}
+
 }  // namespace
 
 bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSystem) {
@@ -211,13 +222,14 @@ bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSy
   std::string folder = DirectoryOf(tot);
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   const std::string temp = MakeTempFile(folder, "kadon-tot");
+  if (temp.empty()) return WriteFailed(tot, errno);
   RunContext ctx;
   ctx.InputFilePath = inputFilePath;
   ctx.UnitSystem = std::string(unitSystem);
-  if (temp.empty() || !ctx.Listing.Open(temp)) {
-    if (!temp.empty()) DeleteFile(temp);
-    ShowMessage("Cannot write the total summary: " + tot, MsgIcon::Exclamation);
-    return false;
+  if (!ctx.Listing.Open(temp)) {
+    const int error = errno;
+    DeleteFile(temp);
+    return WriteFailed(tot, error);
   }
 
   PageHeader(ctx, HeaderKind::RunningNoFormFeed, 99, kTotalSummaryTitle, summary.ProjectTitle);
@@ -234,10 +246,15 @@ bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSy
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                    std::filesystem::perms::group_read | std::filesystem::perms::others_read,
                                ignored);
-  if (!ctx.Listing.Close() || !RenameFile(temp, tot)) {
+  int error = 0;
+  if (!ctx.Listing.Close()) {
+    error = ctx.Listing.ErrorCode();
+  } else if (!RenameFile(temp, tot)) {
+    error = errno;
+  }
+  if (error != 0) {
     DeleteFile(temp);
-    ShowMessage("Cannot write the total summary: " + tot, MsgIcon::Exclamation);
-    return false;
+    return WriteFailed(tot, error);
   }
   return true;
 }

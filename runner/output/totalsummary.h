@@ -17,8 +17,9 @@ inline constexpr const char* kTotalSummaryTitle = "Pile, Strut, Anchor and Slab 
 // beside them; `unitSystem` ("M" or "S") gives the force unit of the
 // headings. When either file is missing or incomplete, shows "Cannot build
 // the total summary: <path> is missing or incomplete" and returns false
-// without touching an existing total summary; the same when the summary
-// cannot be written.
+// without touching an existing total summary. When the summary cannot be
+// written, a critical box names it and the system's reason, and it returns
+// false, an existing summary again untouched.
 bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSystem);
 
 }  // namespace kadon

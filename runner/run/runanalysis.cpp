@@ -79,6 +79,11 @@ std::vector<std::string> RunFilePaths(const std::string& inputPath) {
   return {base + ".out", base + ".plt", base + ".dbg", base + ".kd1", base + ".kd2", base + ".kd3"};
 }
 
+bool RunFilesWritten(AnalysisRun& run) {
+  ResultFiles& f = run.Files;
+  return RunFilesWritten(run.Ctx, {&f.Plot, &f.Extremes, &f.Graphic, &f.Summary});
+}
+
 void ResultFiles::Close() {
   for (TextWriter* w : {&Plot, &Extremes, &Graphic, &Summary}) {
     if (w->IsOpen()) w->Close();
@@ -237,7 +242,7 @@ bool AnalyseStep(AnalysisRun& run, const StepCalls& k) {
   Call(k.ProcessEvents, run);
   Call(k.WaitAfterStep, run);
   if (c.SolutionOption == 1) Call(k.CarryPlasticState, run);
-  return !c.Refused;
+  return !c.Refused && RunFilesWritten(run);
 }
 
 bool InitialStrutPass(AnalysisRun& run) { return InitialStrutPass(run, run.Calls); }
@@ -430,6 +435,11 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
   }
   CloseRunFiles(ctx);
   run.Files.Close();
+  // Most of a small file's failed writes show only when it is flushed.
+  if (!RunFilesWritten(run)) {
+    refused.UnitSystem = ctx.UnitSystem;
+    return refused;
+  }
   if (options.Finished) options.Finished(ctx);
   return RunOutcome{false, ctx.UnitSystem};
 }

@@ -159,8 +159,13 @@ bool ReadNextStep(AnalysisRun& run);
 // lines of the extremes and graphic result files.
 void FinishRun(AnalysisRun& run, float seconds);
 
+// True while every write of the run's files (listing, trace, plot,
+// extremes, graphic result, run summary) has succeeded; otherwise the run
+// is refused with a box naming the file that failed and the reason.
+bool RunFilesWritten(AnalysisRun& run);
+
 // One construction step (see the file comment). False when the run was
-// refused.
+// refused, also when a write of a run file has failed by the step's end.
 bool AnalyseStep(AnalysisRun& run);
 // The same step with `calls` in place of the run's own: the one order of a
 // step that the back analysis's passes share.

@@ -111,7 +111,7 @@ RunnerProcedures DefaultRunnerProcedures(
   p.RunBackOptimizer = NoBackAnalysis;
   p.RunBackGenetic = NoBackAnalysis;
   p.WriteTotalSummary = [](const std::string& inputPath, const std::string& unitSystem) {
-    WriteTotalSummary(inputPath, unitSystem);
+    return WriteTotalSummary(inputPath, unitSystem);
   };
   p.StartViewer = [] { RunProgram(InProgramFolder(names::kViewer), {}, CurrentFolder()); };
   return p;
@@ -146,7 +146,12 @@ void RunnerMain(const RunnerProcedures& p) {
     EndProgramAtOnce(1);
   }
 
-  if (p.WriteTotalSummary) p.WriteTotalSummary(config.InputFilePath, outcome.UnitSystem);
+  const bool summarised =
+      !p.WriteTotalSummary || p.WriteTotalSummary(config.InputFilePath, outcome.UnitSystem);
+  if (!summarised && mode != RunMode::NoRun) {
+    RemoveStaleSummary(config.InputFilePath);
+    EndProgramAtOnce(1);
+  }
   if (p.StartViewer) p.StartViewer();
   EndProgramAtOnce(0);
 }

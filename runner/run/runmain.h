@@ -9,7 +9,11 @@
 // runner ends.
 //
 // Exit status: 0 after a normal end (also when the user ends the run or
-// closes the window); 1 after a configuration error or a refused run.
+// closes the window); 1 after a configuration error, a refused or failed
+// run, or a run whose total summary could not be written (then no viewer
+// starts either, and no earlier summary is left beside the new results).
+// A run mode that starts no run shows the files an earlier run left: a
+// summary that cannot be built from them does not stop the viewer.
 #ifndef KADON_RUNNER_RUN_RUNMAIN_H
 #define KADON_RUNNER_RUN_RUNMAIN_H
 
@@ -71,8 +75,9 @@ struct RunnerProcedures {
   // The back-analysis drivers of modes 2 and 3.
   RunProcedure RunBackOptimizer;
   RunProcedure RunBackGenetic;
-  // The total summary, from the result files beside the input file.
-  std::function<void(const std::string& inputPath, const std::string& unitSystem)>
+  // The total summary, from the result files beside the input file. False
+  // when it was not written (the procedure has said why).
+  std::function<bool(const std::string& inputPath, const std::string& unitSystem)>
       WriteTotalSummary;
   // Starts the viewer; by default <program folder>/kdv, detached, in the
   // current folder, a failure shown by the program starter.

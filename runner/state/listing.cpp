@@ -1,5 +1,6 @@
 #include "runner/state/listing.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,9 @@ bool OpenRunFiles(RunContext& ctx, const std::string& inputPath) {
   if (!ctx.Listing.Open(base + ".out")) {
     return RefuseRun(ctx, "OUTPUT FILE : CANNOT CREATE " + base + ".out");
   }
-  if (!ctx.Trace.Open(base + ".dbg")) {
+  const TextWriter::Mode traceMode =
+      ctx.TraceKeepsEarlierRuns ? TextWriter::Mode::Append : TextWriter::Mode::Create;
+  if (!ctx.Trace.Open(base + ".dbg", traceMode)) {
     return RefuseRun(ctx, "TRACE FILE : CANNOT CREATE " + base + ".dbg");
   }
   return true;
@@ -120,6 +123,22 @@ bool RefuseRun(RunContext& ctx, const std::string& text) {
   CloseRunFiles(ctx);
   ctx.Refused = true;
   return false;
+}
+
+std::string FailedWriteText(const std::string& path, int error) {
+  return "RUN FILE : CANNOT WRITE " + path + " (" + std::strerror(error) + ")";
+}
+
+bool RunFilesWritten(RunContext& ctx, std::initializer_list<const TextWriter*> others) {
+  const TextWriter* failed = nullptr;
+  for (const TextWriter* w : {&ctx.Listing, &ctx.Trace}) {
+    if (failed == nullptr && w->ErrorCode() != 0) failed = w;
+  }
+  for (const TextWriter* w : others) {
+    if (failed == nullptr && w->ErrorCode() != 0) failed = w;
+  }
+  if (failed == nullptr) return true;
+  return RefuseRun(ctx, FailedWriteText(failed->Path(), failed->ErrorCode()));
 }
 
 void RemoveStaleSummary(const std::string& inputPath) {

@@ -8,6 +8,7 @@
 #ifndef KADON_RUNNER_STATE_LISTING_H
 #define KADON_RUNNER_STATE_LISTING_H
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,10 @@ namespace kadon {
 
 // Opens the input file as the run's input stream and creates the listing
 // and the trace file beside it, named StripExtension(input) + ".out" and
-// ".dbg". The writers register themselves as open run files, so that ending
-// the program at once flushes and closes them. False (run refused, with a
-// message) when a file cannot be opened.
+// ".dbg" (the trace continues an existing file when the context's
+// TraceKeepsEarlierRuns is set). The writers register themselves as open
+// run files, so that ending the program at once flushes and closes them.
+// False (run refused, with a message) when a file cannot be opened.
 bool OpenRunFiles(RunContext& ctx, const std::string& inputPath);
 // Flushes and closes the input stream, the listing and the trace.
 void CloseRunFiles(RunContext& ctx);
@@ -56,6 +58,17 @@ inline std::string ForceUnitLabel(const RunModel& model) { return ForceUnitLabel
 // same text in a message box, the run files flushed and closed, and
 // ctx.Refused set. Returns false so that a reader can `return RefuseRun(...)`.
 bool RefuseRun(RunContext& ctx, const std::string& text);
+
+// True while every write, flush and close of the listing, the trace and
+// `others` has succeeded since each was opened. Otherwise refuses the run
+// (RefuseRun) naming the first file that failed and the system's reason:
+// a run whose files are cut short must not look finished. Writers keep
+// their first failure, so one call after a step and one after the files
+// are closed see every failed write.
+bool RunFilesWritten(RunContext& ctx, std::initializer_list<const TextWriter*> others = {});
+// "RUN FILE : CANNOT WRITE <path> (<reason>)", the reason the system's text
+// of the error code.
+std::string FailedWriteText(const std::string& path, int error);
 
 // Ends a run that failed (a bad pivot of the matrix solution): closes the
 // run files as they stand, removes the total summary an earlier run left

@@ -63,6 +63,12 @@ struct RunModel {
   // The depth lists of the run start; emptied once the nodes are assigned.
   DepthLists Depths;
 
+  // What the model file did not give: no line of the SOIL group, no profile
+  // layer (from the PROFILE group or from SOIL lines in layer form). Set by
+  // the model reader; a wall built otherwise keeps them false.
+  bool NoSoilLines = false;
+  bool NoProfileLayers = false;
+
   // Model tables, sized by the run start from the counts.
   std::vector<SoilProp> SoilProps;          // 0..SoilCount
   std::vector<ProfileLayer> ProfileLayers;  // 1..ProfileCount
@@ -146,6 +152,10 @@ struct RunContext : RunModel {
   TextReader Input;    // the input stream every reader of the model reads
   TextWriter Listing;  // <base>.out
   TextWriter Trace;    // <base>.dbg
+  // The start of the run opens the trace for appending rather than
+  // emptying it (the genetic algorithm's back analysis keeps the traces of
+  // earlier runs).
+  bool TraceKeepsEarlierRuns = false;
 
   // Every warning and error of the run, each preceded by CR LF: what the
   // run window's message box shows.

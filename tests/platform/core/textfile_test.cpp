@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/core/files.h"
 #include "tests/support/testutil.h"
 
@@ -112,6 +114,28 @@ TEST(TextReaderTest, MissingFileAndFolderAreNotOpened) {
   EXPECT_FALSE(r.Open(dir.path()));
 }
 
+// A device that takes no byte: the writes are buffered, so the failure
+// shows at the flush; the writer keeps the first error code past Close, and
+// a new Open starts clean.
+TEST(TextWriterTest, KeepsTheFirstFailureUntilTheNextOpen) {
+  ScratchDir dir;
+  TextWriter w;
+  ASSERT_TRUE(w.Open("/dev/full"));
+  w.WriteLine("a line the device cannot take");
+  EXPECT_FALSE(w.Close());
+  EXPECT_EQ(w.ErrorCode(), ENOSPC);
+  EXPECT_EQ(w.Path(), "/dev/full");
+  ASSERT_TRUE(w.Open(dir / "ok.txt"));
+  EXPECT_EQ(w.ErrorCode(), 0);
+  w.WriteLine("fine");
+  EXPECT_TRUE(w.Close());
+  EXPECT_EQ(w.ErrorCode(), 0);
+  // Writing to a writer never opened is no system failure.
+  TextWriter idle;
+  idle.WriteLine("nowhere");
+  EXPECT_EQ(idle.ErrorCode(), 0);
+}
+
 TEST(AtomicRewrite, CommitReplacesTargetAndLeavesNoTemporary) {
   ScratchDir dir;
   WriteBytes(dir / "f.txt", "old\r\n");
@@ -130,7 +154,7 @@ TEST(AtomicRewrite, FailuresKeepTheOldFileAndLeaveNoTemporary) {
     f.Writer().WriteLine("new");
     AtomicTextFile::FailNextCommitForTesting();
     EXPECT_FALSE(f.Commit());
-    EXPECT_NE(f.ErrorCode(), 0);
+    EXPECT_EQ(f.ErrorCode(), ENOSPC);
   }
   EXPECT_EQ(ReadBytes(dir / "f.txt"), "old\r\n");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"f.txt"});

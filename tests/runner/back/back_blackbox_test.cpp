@@ -1,7 +1,7 @@
-// Whole back analyses by the kdr program (run mode 2), as the main program
-// starts it (see kdrjob.h), on synthetic measurements: a forward run's
-// displacements, written as a measurement file by kdcheck mea-from-kd2, are
-// fitted again. The fitted coefficients must come back to the ones the
+// Whole back analyses by the kdr program (run modes 2 and 3), as the main
+// program starts it (see kdrjob.h), on synthetic measurements: a forward
+// run's displacements, written as a measurement file by kdcheck
+// mea-from-kd2, are fitted again. The fitted coefficients must come back to the ones the
 // forward run used.
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -191,8 +192,11 @@ public:
     ASSERT_EQ(Kdcheck(args), 0);
   }
   void Back(const std::vector<std::string>& lines) { WriteLines(File(".back"), lines); }
+  // The back analysis in run mode 2 (the optimizer) or 3 (the genetic
+  // algorithm).
+  void Mode(const std::string& mode) { mode_ = mode; }
   int RunBack() {
-    Config("2", model_);
+    Config(mode_, model_);
     return Run();
   }
   std::vector<std::string> Listing() const { return ReadLines(File(".out")); }
@@ -209,6 +213,7 @@ public:
 private:
   std::string model_;
   std::string base_;
+  std::string mode_ = "2";
 };
 
 const std::vector<std::string> kS1Back = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
@@ -543,6 +548,222 @@ TEST(BackBlackBox, RestartPointInTheMiddle) {
   const GraphicResult con = ReadKd2(job.File(".kd2"));
   EXPECT_EQ(con.BlockCount, 6u);
   EXPECT_EQ(con.Blocks, res.Blocks);
+}
+
+// ---- Run mode 3: the genetic algorithm ----
+
+// The text of every report block of a listing (from its group line to the
+// resultants table that follows it), without the clock time of the page
+// headers.
+std::string ReportText(const std::vector<std::string>& listing) {
+  std::string text;
+  bool open = false;
+  for (const std::string& line : listing) {
+    if (StartsWith(line, "Back Analysis Group =")) open = true;
+    if (StartsWith(line, "RESULTANTS OF PRESSURE")) open = false;
+    if (open && line.find("Time :") == std::string::npos) text += line + "\n";
+  }
+  return text;
+}
+
+// The design traces of the genetic algorithm in a trace file, for a group
+// of one variable and fewer than 1000 evaluations: (evaluation count,
+// objective, Ka), written as FmtN(count, 3, 0), FmtN(OBJ, 4, 3) and
+// FmtN(Ka, 4, 3) without separators (a wide objective runs into the count).
+std::vector<std::vector<double>> GaTraceRows(const std::vector<std::string>& trace) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& line : trace) {
+    if (line.size() < 3 + 8 + 8 || std::count(line.begin(), line.end(), '.') != 2) continue;
+    if (line.find_first_not_of(" 0123456789.-") != std::string::npos) continue;
+    rows.push_back({std::stod(line.substr(0, 3)), std::stod(line.substr(3, line.size() - 11)),
+                    std::stod(line.substr(line.size() - 8))});
+  }
+  return rows;
+}
+
+// The displacements of every step block of two graphic result files agree
+// within `mm` at every node.
+void ExpectSameDisplacements(const GraphicResult& a, const GraphicResult& b, double mm) {
+  ASSERT_EQ(a.Disp.size(), b.Disp.size());
+  for (const auto& [step, disp] : b.Disp) {
+    ASSERT_EQ(a.Disp.at(step).size(), disp.size());
+    for (size_t i = 0; i < disp.size(); ++i) {
+      EXPECT_NEAR(1000 * a.Disp.at(step)[i], 1000 * disp[i], mm) << step << " " << i + 1;
+    }
+  }
+}
+
+// After S-1 (mode 2), the restart file patched to start the group at
+// Ka 0.30; the genetic algorithm fits it back to the truth's 0.333.
+void PatchToKa30(BackJob& job) {
+  ASSERT_EQ(Kdcheck({"sav-patch", job.File(".sav"), "--restart-step", "0", "--layer", "1", "1", "Ka",
+                     "0.30", "--layer", "1", "2", "Ka", "0.30", "--layer", "1", "3", "Ka", "0.30"}),
+            0);
+  job.Back({"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  job.Mode("3");
+}
+
+TEST(BackGaBlackBox, RecoversFromAPerturbedStartAndRepeats) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  PatchToKa30(job);
+  const std::string before = ReadBytes(job.File(".dbg"));
+  const std::string screens = job.InModel("screens");
+  std::filesystem::create_directories(screens);
+  job.SnapshotsTo(screens);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(StartsWith(ReadBytes(job.InModel("minlo.txt")), "BACK \r\n"));
+
+  const std::vector<std::string> listing = job.Listing();
+  const std::vector<Report> reports = Reports(listing);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].Step, 2);
+  EXPECT_LT(reports[1].Objective, 0.2);
+  EXPECT_GE(reports[1].Objective, 0.0);
+  EXPECT_NEAR(reports[1].KaBack, 0.333, 0.005);
+
+  const std::vector<double> truth = ReadKd2(job.File(".truth.kd2")).Disp.at(2);
+  const std::vector<double> fitted = ReadKd2(job.File(".kd2")).Disp.at(2);
+  ASSERT_EQ(fitted.size(), truth.size());
+  double largest = 0;
+  for (double t : truth) largest = std::max(largest, std::fabs(1000 * t));
+  const double tolerance = std::max(0.5, 0.03 * largest);
+  for (size_t i = 0; i < truth.size(); ++i) {
+    EXPECT_NEAR(1000 * fitted[i], 1000 * truth[i], tolerance) << "node " << i + 1;
+  }
+
+  // The trace: S-1's, then this run's; the first evaluated design is the
+  // start (100 Ka = 30.000 in the trace's 0.300), counted from 1 without gaps.
+  const std::string after = ReadBytes(job.File(".dbg"));
+  ASSERT_EQ(after.rfind(before, 0), 0u);
+  const std::string appended = after.substr(before.size());
+  std::vector<std::string> added;
+  {
+    std::istringstream in(appended);
+    for (std::string l; std::getline(in, l);) added.push_back(l.substr(0, l.size() - 1));
+  }
+  const std::vector<std::vector<double>> rows = GaTraceRows(added);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0][0], 1);
+  EXPECT_NEAR(rows[0][2], 0.30, 1e-9);
+  EXPECT_GE(rows[0][1], 0.2);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][0], static_cast<double>(i + 1));
+    EXPECT_GE(rows[i][1], 0.2);
+    EXPECT_TRUE(rows[i][2] >= 0.01 && rows[i][2] <= 0.5) << rows[i][2];
+  }
+
+  // The progress window's pictures, drawn during the re-runs of a
+  // population's best.
+  size_t pictures = 0;
+  for (const auto& e : std::filesystem::directory_iterator(screens)) {
+    const std::string name = e.path().filename().string();
+    if (StartsWith(name, "kdr-pctDisp-") || StartsWith(name, "kdr-pctObj-")) ++pictures;
+  }
+  ASSERT_GE(rows.size(), 6u);  // a whole population was evaluated
+  EXPECT_GT(pictures, 0u);
+
+  // A second execution with the same files appends the same trace and
+  // prints the same reports.
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::string again = ReadBytes(job.File(".dbg"));
+  ASSERT_EQ(again.size(), after.size() + appended.size());
+  EXPECT_EQ(again.substr(0, after.size()), after);
+  EXPECT_EQ(again.substr(after.size()), appended);
+  EXPECT_EQ(ReportText(job.Listing()), ReportText(listing));
+}
+
+TEST(BackGaBlackBox, SelfConsistency) {
+  BackJob job("cantilever.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1"});
+  job.Back(kS1Back);
+  job.Mode("3");
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_NE(job.ViewerRecord(), "");
+  const std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NEAR(reports[1].KaInitial, 0.333, 1e-9);
+  EXPECT_NEAR(reports[1].KaBack, reports[1].KaInitial, 0.002);
+  const std::string dump = job.SavDump(2, 1, 0);
+  EXPECT_NE(dump.find("step-count code 2 value 2\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("restart-step code 4 value 2\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("profile-count code 2 value 1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("support-count code 2 value 0\n"), std::string::npos) << dump;
+  // The initial run ran at the model's output level: its step blocks are
+  // the forward run's.
+  const GraphicResult first = ReadKd2(job.File(".fkd2"));
+  EXPECT_EQ(first.BlockCount, 2u);
+  ExpectSameDisplacements(first, ReadKd2(job.File(".truth.kd2")), 0.01);
+}
+
+// Without a group the final run reproduces the forward run, and the
+// first-run copies hold the initial run's results at the model's output
+// level; the final run's files hold the final run only.
+TEST(BackGaBlackBox, NoGroupAndTheInitialRunAtTheModelsLevel) {
+  for (const char* fixture : {"cantilever.dat", "strutted-six.dat"}) {
+    SCOPED_TRACE(fixture);
+    BackJob job(fixture);
+    job.Forward();
+    job.Back({"RES", "END", ""});
+    WriteLines(job.File(".mea"), {""});
+    job.Mode("3");
+    ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(ReadBytes(job.InModel("minlo.txt")), "BACK \r\n");
+    EXPECT_TRUE(Reports(job.Listing()).empty());
+    const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
+    const GraphicResult first = ReadKd2(job.File(".fkd2"));
+    const GraphicResult final = ReadKd2(job.File(".kd2"));
+    EXPECT_EQ(final.BlockCount, truth.BlockCount);
+    EXPECT_EQ(first.BlockCount, truth.BlockCount);
+    ExpectSameDisplacements(final, truth, 0.01);
+    ExpectSameDisplacements(first, truth, 0.01);
+    // The copy ends with the last block, without the end line.
+    const std::string fkd2 = ReadBytes(job.File(".fkd2"));
+    EXPECT_EQ(fkd2.find("STEP -1000"), std::string::npos);
+    EXPECT_NE(ReadBytes(job.File(".fkd1")), "");
+    EXPECT_EQ(ReadBytes(job.File(".fkd3")), "");
+    // The listing copy: the set-up's pages, then one resultants table per
+    // step of the initial run; the set-up's pages alone have none.
+    EXPECT_EQ(Count(ReadLines(job.File(".fout")), "RESULTANTS OF PRESSURE"), truth.BlockCount);
+    EXPECT_EQ(Count(ReadLines(job.File(".temp")), "RESULTANTS OF PRESSURE"), 0u);
+    EXPECT_EQ(ReadBytes(job.File(".fout")).rfind(ReadBytes(job.File(".temp")), 0), 0u);
+    EXPECT_EQ(Count(job.Listing(), "RESULTANTS OF PRESSURE"), truth.BlockCount);
+  }
+}
+
+// A group whose steps have no measurement window keeps the objective 0,
+// below 0.2: the group ends at its second GaStep, after one evaluation,
+// prints its report, and the final run follows.
+TEST(BackGaBlackBox, GroupWithoutMeasurementWindow) {
+  BackJob job("cantilever.dat");
+  job.Forward();
+  job.Back({"RES", "STE 2", "CAL", "END", ""});
+  WriteLines(job.File(".mea"), {""});
+  job.Mode("3");
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> listing = job.Listing();
+  const std::vector<Report> reports = Reports(listing);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].Objective, 0.0);
+  EXPECT_EQ(Count(listing, "Number of Back Analysis Iteration =  1"), 2u);
+  EXPECT_EQ(Count(listing, "Total Number of Dispalcement Calculation =    1"), 2u);
+  EXPECT_TRUE(GaTraceRows(ReadLines(job.File(".dbg"))).empty());
+  EXPECT_EQ(ReadKd2(job.File(".kd2")).BlockCount, 2u);
+  EXPECT_TRUE(std::filesystem::exists(job.File(".tot")));
+}
+
+TEST(BackGaBlackBox, MissingMeasurementFileEndsTheRun) {
+  BackJob job("cantilever.dat");
+  job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+  job.Mode("3");
+  EXPECT_EQ(job.RunBack(), 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+  EXPECT_NE(log[1].find("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다."),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(job.File(".tot")));
+  EXPECT_EQ(job.ViewerRecord(0.5), "");
 }
 
 // The progress window's last pictures of S-2, saved as snapshots. Both

@@ -37,6 +37,13 @@ void WriteFile(const std::string& path, const std::vector<std::string>& lines) {
   out << Cp949Text(lines);
 }
 
+// The text without its last CR LF line.
+std::string WithoutLastLine(const std::string& text) {
+  if (text.size() < 2) return text;
+  const size_t end = text.rfind("\r\n", text.size() - 3);
+  return end == std::string::npos ? std::string() : text.substr(0, end + 2);
+}
+
 TEST(BackDriver, NoGroupReproducesTheAnalysisRun) {
   RunDriver forward = RunDriver::FromFixture("back/replay-cantilever.dat");
   RunDriver back = RunDriver::FromFixture("back/replay-cantilever.dat");
@@ -72,6 +79,60 @@ TEST(BackDriver, NoGroupReproducesTheAnalysisRun) {
   // The final run's graphic result holds the steps; the first-run copy
   // only the header.
   EXPECT_GT(ReadBytes(base + ".kd2").size(), ReadBytes(base + ".fkd2").size());
+  EXPECT_TRUE(back.MessageLog().empty());
+}
+
+// Run mode 3 without groups: the same final run, but the initial run runs
+// at the model's output level (output 0 here), so the first-run copies hold
+// its results, and the trace file keeps what an earlier run wrote.
+TEST(BackDriver, GeneticAlgorithmWithoutGroups) {
+  RunDriver forward = RunDriver::FromFixture("back/replay-cantilever.dat");
+  RunDriver back = RunDriver::FromFixture("back/replay-cantilever.dat");
+  setenv("KADON_MSGLOG", (back.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  std::vector<float> forwardDisp;
+  {
+    RunContext ctx;
+    RunOptions o;
+    o.Finished = [&forwardDisp](const RunContext& c) {
+      for (int i = 1; i <= c.Counts.NodeCount; ++i) forwardDisp.push_back(c.WallNodes[i].Disp);
+    };
+    ASSERT_FALSE(RunAnalysisOn(ctx, nullptr, forward.InputPath(), o).Refused);
+  }
+  const std::string base = StripExtension(back.InputPath());
+  WriteFile(base + ".back", {"RES", "END", ""});
+  WriteFile(base + ".mea", {""});
+  WriteFile(base + ".dbg", {"an earlier run's trace"});
+  RunContext ctx;
+  int method = 0;
+  {
+    InFolder here(back.Folder());
+    ASSERT_FALSE(RunBackAnalysisGa(ctx, nullptr, back.InputPath(), method).Refused);
+  }
+  ASSERT_EQ(static_cast<size_t>(ctx.Counts.NodeCount), forwardDisp.size());
+  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+    EXPECT_NEAR(ctx.WallNodes[static_cast<size_t>(i)].Disp, forwardDisp[static_cast<size_t>(i - 1)], 1e-5)
+        << i;
+  }
+  EXPECT_EQ(method, 0);  // no group: the search never started
+  EXPECT_EQ(ReadBytes(back.Folder() + "/minlo.txt"), "BACK \r\n");
+  EXPECT_EQ(ReadBytes(base + ".dbg").rfind("an earlier run's trace\r\n", 0), 0u);
+  EXPECT_EQ(ReadBytes(base + ".fdbg").rfind("an earlier run's trace\r\n", 0), 0u);
+  // The initial run wrote the step blocks of the analysis run (without the
+  // end lines) and its extremes records; the final run's file starts anew.
+  const std::string forwardBase = StripExtension(forward.InputPath());
+  const std::string analysed = ReadBytes(forwardBase + ".kd2");
+  const std::string first = ReadBytes(base + ".fkd2");
+  const std::string final = ReadBytes(base + ".kd2");
+  EXPECT_EQ(first, WithoutLastLine(analysed));
+  EXPECT_EQ(first.substr(0, first.find("\r\n")), final.substr(0, final.find("\r\n")));
+  EXPECT_LT(final.find("\r\n"), final.size());
+  const std::string extremes = ReadBytes(base + ".fkd1");
+  EXPECT_NE(extremes, "");
+  EXPECT_EQ(extremes, WithoutLastLine(ReadBytes(forwardBase + ".kd1")));
+  // The listing copy holds the set-up's pages and the initial run's steps;
+  // the listing itself the set-up's pages and the final run.
+  EXPECT_GT(ReadBytes(base + ".fout").size(), ReadBytes(base + ".temp").size());
   EXPECT_TRUE(back.MessageLog().empty());
 }
 

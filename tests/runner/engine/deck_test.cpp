@@ -115,6 +115,54 @@ TEST(StiffnessDeck, SupportsTakeTheSoilSpringMemberOfTheirNode) {
   EXPECT_EQ(memberLoads[3], "*  STRUT  LOAD  ");
 }
 
+// Acting supports sharing a node hold it together: the deck gives that node
+// one support member, written by the first of them, with their springs
+// added (the band matrix's diagonal); their loads stay apart.
+TEST(StiffnessDeck, SupportsSharingANodeMakeOneMemberOfTheirSummedSprings) {
+  EngineRun run;
+  RunContext& ctx = run.Ctx();
+  MakeWall(ctx, {0.0f, 1.0f, 2.0f, 3.0f}, 2.1e7f, 2.0e-4f);
+  AddStrut(ctx, 2, 1, 1000.0f, 1.0f);
+  AddStrut(ctx, 3, 1, 4000.0f, 2.0f);
+  AddStrut(ctx, 2, 3, 7777.0f, 9.0f);  // removed: adds nothing at node 2
+  AddAnchor(ctx, 3, 1, 2500.5f, 3.0f);
+  AddAnchor(ctx, 4, 1, 300.25f, 4.0f);
+  AddAnchor(ctx, 4, 1, 100.5f, 5.0f);
+  WriteStiffnessDeck(ctx.Trace, ctx);
+  const std::vector<std::string> t = run.Trace();
+  std::vector<std::string> springs;
+  bool in = false;
+  for (const std::string& line : t) {
+    if (line == "*  STRUT  SPRING") in = true;
+    if (line == "*    MEMBER  LOAD") break;
+    if (in) springs.push_back(line);
+  }
+  const std::vector<std::string> expected = {
+      "*  STRUT  SPRING",
+      "MEMBER    5    6    2",
+      "  1.  0.  " + X(1000.0f) + "   1",
+      "MEMBER    6    7    3",
+      "  1.  0.  " + X(6500.5f) + "   1",
+      "*  ANCHOR SPRING",
+      "MEMBER    7    8    4",
+      " 1.  0.  " + FmtN(400.75f, 1, 6) + "   1",
+  };
+  EXPECT_EQ(springs, expected);
+  std::vector<std::string> loads;
+  in = false;
+  for (const std::string& line : t) {
+    if (line == "*  STRUT  LOAD  ") in = true;
+    if (line == "*  EQUIVALENT PLASTIC DISPLACEMENT LOAD") break;
+    if (in && line.rfind("             1", 0) == 0) loads.push_back(line);
+  }
+  const std::vector<std::string> expectedLoads = {
+      "             1    2" + FmtN(1.0f, 6, 3), "             1    3" + FmtN(2.0f, 6, 3),
+      "             1    3" + FmtN(3.0f, 6, 3), "             1    4" + FmtN(4.0f, 6, 3),
+      "             1    4" + FmtN(5.0f, 6, 3),
+  };
+  EXPECT_EQ(loads, expectedLoads);
+}
+
 TEST(SolutionTraces, MatrixRightHandSideAndSolutionTables) {
   EngineRun run;
   RunContext& ctx = run.Ctx();

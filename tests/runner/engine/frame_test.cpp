@@ -80,7 +80,8 @@ TEST(BuildBandMatrix, SupportsReplaceTheSoilSpringsOfTheirNode) {
   const Case cases[] = {
       {"no support", 0, false, false, 1500, 0},
       {"acting strut", 1, false, false, 4000, 30},
-      {"anchor after the strut", 1, true, false, 7000, 30 + 20},
+      {"anchor beside the strut: the springs add", 1, true, false, 4000 + 7000, 30 + 20},
+      {"slab on top of strut and anchor", 1, true, true, 4000 + 7000 + 900, 30 + 20 + 45},
       {"slab on top of the strut", 1, false, true, 4000 + 900, 30 + 45},
       {"strut with pre-load pending", 2, false, false, 1500, 12},
       {"removed strut", 3, false, false, 1500, 0},
@@ -459,6 +460,62 @@ TEST(SolveFrame, OneSolutionIsInEquilibrium) {
       if (i < n) sum -= ctx.ElementResults[At(i)].ShearTop;
       EXPECT_NEAR(sum, 0.0, 1e-3) << "node " << i;
     }
+  }
+}
+
+// Hand check of supports sharing a node: two springs k at one node hold it
+// as one spring 2k does, so the wall moves exactly as under the single
+// support, and each of the two reports its own spring times the node's
+// displacement (with its own initial force): half of the single one's
+// force. A strut and an anchor share a node the same way.
+TEST(SolveFrame, TwoEqualSpringsAtANodeActAsOneOfTwiceTheStiffness) {
+  const float k = 6000.0f, ptotal = 3.5f;
+  struct Case {
+    const char* name;
+    bool secondIsAnchor;
+  };
+  const Case cases[] = {{"two struts", false}, {"a strut and an anchor", true}};
+  auto wall = [](EngineRun& run) -> RunContext& {
+    RunContext& ctx = run.Ctx();
+    MakeWall(ctx, EvenDepths(10, 8.0f), 2.1e7f, 4.0e-4f);
+    SetRetainedSoil(ctx, 1500.0f, 0.0f);
+    SetExcavationSoil(ctx, 3000.0f, 0.0f);
+    for (int i = 1; i <= 11; ++i) {
+      ctx.ActiveSideNodes[At(i)].Pacted = 0.9f * ctx.WallNodes[At(i)].Depth;
+      if (i <= 6) ctx.PassiveSideNodes[At(i)].Spring = 0;  // excavated to 4 m
+    }
+    ctx.Iteration.Relaxation = 1;
+    return ctx;
+  };
+  EngineRun single;
+  RunContext& one = wall(single);
+  AddStrut(one, 3, 1, 2 * k, 2 * ptotal);
+  SolverArrays oneArrays;
+  SolveOnce(one, oneArrays);
+  const float oneForce = one.StrutSupports[1].Force;
+  ASSERT_GT(std::fabs(oneForce), 1.0f);  // the strut does hold the wall
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineRun shared;
+    RunContext& two = wall(shared);
+    AddStrut(two, 3, 1, k, ptotal);
+    if (c.secondIsAnchor) {
+      AddAnchor(two, 3, 1, k, ptotal);
+    } else {
+      AddStrut(two, 3, 1, k, ptotal);
+    }
+    SolverArrays twoArrays;
+    SolveOnce(two, twoArrays);
+    for (int i = 1; i <= 11; ++i) {
+      EXPECT_EQ(two.WallNodes[At(i)].Disp, one.WallNodes[At(i)].Disp) << i;
+      EXPECT_EQ(two.WallNodes[At(i)].Rotation, one.WallNodes[At(i)].Rotation) << i;
+    }
+    const double d = two.WallNodes[3].Disp;
+    const float first = two.StrutSupports[1].Force;
+    const float second = c.secondIsAnchor ? two.AnchorSupports[1].Force : two.StrutSupports[2].Force;
+    EXPECT_NEAR(first, ptotal - k * d, 1e-5 * std::fabs(oneForce));
+    EXPECT_FLOAT_EQ(first, second);
+    EXPECT_NEAR(first + second, oneForce, 1e-5 * std::fabs(oneForce));
   }
 }
 

@@ -3,13 +3,16 @@
 // with the physical checks made right after every iteration of a step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/ui.h"
 #include "runner/run/runanalysis.h"
+#include "tests/runner/engine/enginerun.h"
 #include "tests/runner/engine/stepchecks.h"
 #include "tests/runner/rundriver.h"
 
@@ -67,6 +70,257 @@ TEST(WholeRun, PreloadedStrutIsCompletedByItsPass) {
   EXPECT_EQ(strut.State, 1);
   EXPECT_FLOAT_EQ(strut.Dini, steps[1].strutNodeDisp);
   EXPECT_NEAR(strut.Ptotal, 0.9f * strut.Pini + strut.Spring * strut.Dini, 1e-4f * strut.Pini);
+}
+
+
+// A strut and an anchor at one depth, built in one step: the wall between
+// them as the whole run analyses it.
+struct SharedNodeModel {
+  std::string strut2;  // the STRUT line of strut 2, after its number
+  std::string anchor;  // the ANCHOR line, after its number; empty: none
+};
+
+std::vector<std::string> SharedNodeLines(const SharedNodeModel& m) {
+  std::vector<std::string> lines = {
+      "PROJECT    Strut and anchor at one depth",
+      "UNIT  M",
+      "SOIL   1   Sand",
+      "           1.8      1       0       30     2000        0         30     2000",
+      "       2   Weathered soil",
+      "           1.9      1       2       28     4000        2         28     4000",
+      "PROFILE   1    4         1      1",
+      "          2    15        2      2",
+      "VWALL   1    10      .01198           .000204        2.1E+07     1.5      .3     1.5   0",
+      "STRUT   1    1.5     .01198           20             3       0      0       0",
+      "        2    " + m.strut2,
+  };
+  if (!m.anchor.empty()) lines.push_back("ANCHOR  1    " + m.anchor);
+  const std::vector<std::string> rest = {
+      "",
+      "Division    .5",
+      "Solution    0",
+      "Output      1",
+      "",
+      "STEP  1  Excavation to 2 m",
+      "      ITERATION 40 0.01 1",
+      "      EXCAVATION 2",
+      "",
+      "STEP  2  Strut 1, excavation to 3.5 m",
+      "      CONSTRUCTION STRUT 1",
+      "      EXCAVATION 3.5",
+      "",
+      "STEP  3  Strut 2 and the anchor at 3 m, excavation to 5 m",
+      "      CONSTRUCTION STRUT 2",
+  };
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  if (!m.anchor.empty()) lines.push_back("      CONSTRUCTION ANCHOR 1");
+  const std::vector<std::string> last = {
+      "      EXCAVATION 5", "", "STEP  4  Excavation to 7 m", "      EXCAVATION 7", "", "END",
+  };
+  lines.insert(lines.end(), last.begin(), last.end());
+  return lines;
+}
+
+// What the test keeps of a step: the wall's displacements and the forces
+// of strut 2 and the anchor.
+struct SharedNodeStep {
+  std::vector<float> disp;
+  float strut2 = 0, anchor = 0;
+};
+
+std::vector<SharedNodeStep> RunSharedNodeModel(const SharedNodeModel& m, std::vector<std::string>* listing,
+                                               int* strut2Node) {
+  RunDriver d = RunDriver::FromLines(SharedNodeLines(m));
+  ::setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  std::vector<SharedNodeStep> steps;
+  RunOptions options;
+  options.AdjustCalls = [&](StepCalls& calls) {
+    const RunCall iterate = calls.IterateStep;
+    calls.IterateStep = [&steps, iterate](AnalysisRun& run) {
+      iterate(run);
+      const RunContext& ctx = run.Ctx;
+      SCOPED_TRACE(ctx.Counts.CurrentStep);
+      const bool converged = std::fabs(run.IterationError) <= ctx.Iteration.Tolerance;
+      EXPECT_TRUE(converged);
+      // Force and moment equilibrium of the wall with every support force.
+      if (converged) CheckConvergedStep(ctx, run.Work.Arrays);
+      // Each support reports its own spring times its node's displacement.
+      auto ownForce = [&](float spring, float ptotal, int node) {
+        return ptotal - spring * static_cast<double>(ctx.WallNodes[At(node)].Disp);
+      };
+      for (int s = 1; s <= ctx.Counts.StrutCount; ++s) {
+        const StrutSupport& st = ctx.StrutSupports[At(s)];
+        if (st.State != 1) continue;
+        EXPECT_NEAR(st.Force, ownForce(st.Spring, st.Ptotal, st.Node), 1e-5 * (1 + std::fabs(st.Force))) << s;
+      }
+      for (int s = 1; s <= ctx.Counts.AnchorCount; ++s) {
+        const AnchorSupport& an = ctx.AnchorSupports[At(s)];
+        if (an.State != 1) continue;
+        EXPECT_NEAR(an.Force, ownForce(an.Spring, an.Ptotal, an.Node), 1e-5 * (1 + std::fabs(an.Force))) << s;
+      }
+      SharedNodeStep step;
+      for (int i = 1; i <= ctx.Counts.NodeCount; ++i) step.disp.push_back(ctx.WallNodes[At(i)].Disp);
+      step.strut2 = ctx.StrutSupports[2].Force;
+      if (ctx.Counts.AnchorCount >= 1) step.anchor = ctx.AnchorSupports[1].Force;
+      steps.push_back(step);
+    };
+  };
+  EXPECT_FALSE(RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused);
+  if (listing) *listing = d.ListingLines();
+  if (strut2Node) *strut2Node = d.Ctx().StrutSupports[2].Node;
+  return steps;
+}
+
+// Strut 2 and an anchor at 3 m hold the wall together: their springs add
+// at the node. The hand check: an anchor laid flat (angle 0) has the
+// spring E A / (space x length) of a strut, so strut and anchor together
+// hold the wall as one strut of their springs added up (area 2A for equal
+// members; A_strut + A_anchor x 60 / 30 for the softer anchor), at every
+// node and in every step; their forces add up to that strut's force.
+// Counting the anchor's spring alone let the wall run towards the
+// excavation under the strut while the strut reported a force computed
+// from its own spring.
+TEST(WholeRun, StrutAndAnchorAtOneDepthHoldTheWallTogether) {
+  struct Case {
+    const char* name;
+    SharedNodeModel shared;
+    std::string equivalentStrut;  // one strut in their place; empty: none
+    double strutShare;            // of the pair's force, strut 2's part
+  };
+  const std::string strut = "3.0     .01198           20             3       0      0       0";
+  const Case cases[] = {
+      {"equal springs", {strut, "3.0     .01198   0     20             3       0      0       0"},
+       "3.0     .02396           20             3       0      0       0", 0.5},
+      {"stiff strut, soft anchor", {strut, "3.0     .0005    0     15             2       0      0       0"},
+       "3.0     .01298           20             3       0      0       0", 0.01198 / 0.01298},
+      {"pre-stressed inclined anchor", {strut, "3.0     .0005    30    15             2       40     0       0"}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> listing;
+    int node = 0;
+    const std::vector<SharedNodeStep> shared = RunSharedNodeModel(c.shared, &listing, &node);
+    ASSERT_EQ(shared.size(), 4u);
+    // The echo of the model notes the shared node.
+    EXPECT_EQ(std::count(listing.begin(), listing.end(),
+                         "Note) Strut 2 and Anchor 1 share node " + std::to_string(node) +
+                             " (3.00 m): acting together, their springs add"),
+              1);
+    if (c.equivalentStrut.empty()) continue;
+    const std::vector<SharedNodeStep> single = RunSharedNodeModel({c.equivalentStrut, ""}, nullptr, nullptr);
+    ASSERT_EQ(single.size(), shared.size());
+    for (size_t k = 0; k < shared.size(); ++k) {
+      SCOPED_TRACE("step " + std::to_string(k + 1));
+      ASSERT_EQ(shared[k].disp.size(), single[k].disp.size());
+      float largest = 0;
+      for (float v : single[k].disp) largest = std::max(largest, std::fabs(v));
+      // The wall top moves towards the excavation, as under the one strut
+      // (with the anchor's spring alone it moved back into the soil).
+      EXPECT_LT(single[k].disp[0], 0.0f);
+      EXPECT_LT(shared[k].disp[0], 0.0f);
+      for (size_t i = 0; i < shared[k].disp.size(); ++i) {
+        EXPECT_NEAR(shared[k].disp[i], single[k].disp[i], 1e-3 * largest) << "node " << i + 1;
+      }
+      const double pair = static_cast<double>(shared[k].strut2) + shared[k].anchor;
+      EXPECT_NEAR(pair, single[k].strut2, 1e-3 * (0.1 + std::fabs(single[k].strut2)));
+      EXPECT_NEAR(shared[k].strut2, c.strutShare * pair, 1e-3 * (0.1 + std::fabs(pair)));
+    }
+  }
+}
+
+
+// A model that gives no soil leaves the wall to its toe and its supports.
+// Where they cannot hold it (neither a fixed toe nor two held points), the
+// run is refused before the step's first solution with a box that names
+// the missing group, instead of meeting a singular matrix; a wall they do
+// hold is analysed.
+TEST(WholeRun, AWallWithoutSoilIsRefusedUnlessItsToeOrSupportsHoldIt) {
+  const std::string soil[] = {"SOIL   1   Sand",
+                              "           1.8      1       0       30     2000        0         30     2000"};
+  const std::string layerSoil[] = {"SOIL   1   Sand",
+                                   "           20     1.8      1       0       30     2000        0         30"};
+  const std::string profile = "PROFILE   1    20        1      1";
+  const std::string strut = "STRUT   1    2.0     .01198           20             3       0      0       0";
+  struct Case {
+    const char* name;
+    std::vector<std::string> groups;  // the model's groups besides the wall
+    std::vector<std::string> step1, step2;
+    const char* box;  // the refusal; null: the run is analysed
+    float refusedStep;
+  };
+  const std::string noGroups = "SOIL AND PROFILE DATA : THE MODEL HAS NO SOIL LINES AND NO PROFILE GROUP";
+  const std::string noProfile = "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP";
+  const std::string noSoil = "SOIL DATA : THE MODEL HAS NO SOIL LINES";
+  const Case cases[] = {
+      {"neither group, free toe", {}, {}, {}, noGroups.c_str(), 1},
+      {"soil lines, no profile", {soil[0], soil[1]}, {}, {}, noProfile.c_str(), 1},
+      {"a profile, no soil lines", {profile}, {}, {}, noSoil.c_str(), 1},
+      {"hinged toe alone", {}, {"      BOTTOM HINGED"}, {}, noGroups.c_str(), 1},
+      {"one strut alone", {strut}, {"      CONSTRUCTION STRUT 1"}, {}, noGroups.c_str(), 1},
+      {"toe freed in step 2", {}, {"      BOTTOM FIXED"}, {"      BOTTOM FREE"}, noGroups.c_str(), 2},
+      {"fixed toe", {}, {"      BOTTOM FIXED"}, {}, nullptr, 0},
+      {"hinged toe and a strut", {strut}, {"      BOTTOM HINGED", "      CONSTRUCTION STRUT 1"}, {}, nullptr, 0},
+      {"soil lines in layer form, no profile group", {layerSoil[0], layerSoil[1]}, {}, {}, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"PROJECT    Wall without soil", "UNIT  M", ""};
+    lines.insert(lines.end(), c.groups.begin(), c.groups.end());
+    const std::vector<std::string> wall = {
+        "VWALL   1    8       .01198           .0005          2.1E+07     1      1      1     0",
+        "", "Division    .5", "Solution    0", "Output      1", "", "STEP  1  Pressure"};
+    lines.insert(lines.end(), wall.begin(), wall.end());
+    lines.insert(lines.end(), c.step1.begin(), c.step1.end());
+    lines.push_back("      PRESSURE -1 4 8 4");
+    lines.push_back("");
+    lines.push_back("STEP  2  The same pressure");
+    lines.insert(lines.end(), c.step2.begin(), c.step2.end());
+    lines.push_back("");
+    lines.push_back("END");
+    RunDriver d = RunDriver::FromLines(lines);
+    ::setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+    ResetUiServiceForTesting();
+    std::vector<float> solved;  // the steps that reached their iteration
+    RunOptions options;
+    options.AdjustCalls = [&](StepCalls& calls) {
+      const RunCall iterate = calls.IterateStep;
+      calls.IterateStep = [&solved, iterate](AnalysisRun& run) {
+        iterate(run);
+        solved.push_back(run.Ctx.Counts.CurrentStep);
+        if (std::fabs(run.IterationError) <= run.Ctx.Iteration.Tolerance) {
+          CheckConvergedStep(run.Ctx, run.Work.Arrays);
+        }
+      };
+    };
+    // A singular matrix would end the program; here it ends the case.
+    SetEndProgramHookForTesting([](int status) { throw testing::ProgramEnded{status}; });
+    bool refused = false;
+    try {
+      refused = RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused;
+    } catch (const testing::ProgramEnded&) {
+      ADD_FAILURE() << "the run met a solution it could not make";
+    }
+    SetEndProgramHookForTesting({});
+    const std::vector<std::string> log = d.MessageLog();
+    for (const std::string& line : log) EXPECT_EQ(line.find("Zero or Negative Diagonal"), std::string::npos) << line;
+    if (c.box == nullptr) {
+      EXPECT_FALSE(refused);
+      EXPECT_EQ(solved.size(), 2u);
+      continue;
+    }
+    EXPECT_TRUE(refused);
+    const std::string box = std::string(c.box) + ", SO NO SOIL HOLDS THE WALL, AND IN STEP " +
+                            std::to_string(static_cast<int>(c.refusedStep)) +
+                            " NEITHER A FIXED TOE NOR TWO HELD POINTS (STRUT, ANCHOR, SLAB OR HINGED TOE) DO";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("critical"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(box), std::string::npos) << log[0];
+    const std::vector<std::string> listing = d.ListingLines();
+    EXPECT_NE(std::find(listing.begin(), listing.end(), " ***** ERROR IN " + box), listing.end());
+    // No solution of the refused step.
+    EXPECT_EQ(solved.size(), static_cast<size_t>(c.refusedStep) - 1);
+  }
 }
 
 }  // namespace

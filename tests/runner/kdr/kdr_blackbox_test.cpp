@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <QColor>
@@ -55,23 +56,28 @@ TEST(KdrStart, NoRunModeStartsTheViewerOnly) {
   EXPECT_NE(job.ViewerRecord(), "");
 }
 
-// Run mode 3 (the genetic algorithm's back analysis) has no driver yet: the
-// runner says so and ends with status 1, leaving an earlier run's files as
-// they were and starting no viewer.
-TEST(KdrStart, BackAnalysisWithoutItsDriverEndsWithStatusOne) {
+// Run mode 3 runs the genetic algorithm's back analysis: without a group it
+// is the initial run and the final run, after which the summary is written
+// and the viewer starts as after any run. The trace file keeps what an
+// earlier run wrote.
+TEST(KdrStart, BackAnalysisByTheGeneticAlgorithmRuns) {
   KdrJob job;
   const std::string model = job.ModelFromFixture("small.dat");
-  job.Config("1", model);
-  ASSERT_EQ(job.Run(), 0);
-  ASSERT_NE(job.ViewerRecord(), "");  // the good run's viewer has started
-  const std::string summary = ReadBytes(Base(model) + ".tot");
+  const std::string base = Base(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "END", ""});
+  kdrtest::WriteLines(base + ".mea", {""});
+  kdrtest::WriteLines(base + ".dbg", {"earlier trace"});
   job.Config("3", model);
-  EXPECT_EQ(job.Run(), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a viewer would have noted itself
-  EXPECT_EQ(ReadBytes(Base(model) + ".tot"), summary);
+  EXPECT_EQ(job.Run(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_NE(job.ViewerRecord(), "");
   EXPECT_EQ(job.ViewerStarts(), 1);
-  const std::string log = testing::PrintToString(job.MessageLog());
-  EXPECT_NE(log.find("아직 준비되지 않았습니다"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(base + ".tot"));
+  EXPECT_EQ(ReadBytes(job.InModel("minlo.txt")), "BACK \r\n");
+  EXPECT_EQ(ReadBytes(base + ".dbg").rfind("earlier trace\r\n", 0), 0u);
+  for (const char* ext : {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp", ".stepsav"}) {
+    EXPECT_TRUE(std::filesystem::exists(base + ext)) << ext;
+  }
+  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
 }
 
 TEST(KdrRun, NormalRunInAFolderWithBlanks) {
@@ -241,6 +247,8 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
       // A strut of negative length: its spring makes a pivot negative.
       {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution"},
       {"refused model", "kdr/novwall.dat", "NODE"},
+      // Soil lines but no profile: nothing holds the wall of step 1.
+      {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +269,51 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
     for (const std::string& line : job.MessageLog()) boxed = boxed || line.find(c.box) != std::string::npos;
     EXPECT_TRUE(boxed);
     EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "TOTAL SOLUTION TIME"));
+  }
+}
+
+// A run file whose writes fail (linked to /dev/full, or a total summary
+// that cannot be put in place): the box names the file and the system's
+// reason, the run ends with status 1, no viewer starts and no total summary
+// is left.
+TEST(KdrRun, AFailedWriteOfARunFileEndsTheRun) {
+  struct Case {
+    const char* extension;
+    bool folder;         // the file is a folder in the way, not a link to /dev/full
+    const char* prefix;  // of the box text, before the path
+    const char* reason;
+  };
+  const Case cases[] = {
+      {".out", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".kd1", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".kd2", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".kd3", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".dbg", false, "RUN FILE : CANNOT WRITE ", "No space left on device"},
+      {".tot", true, "Cannot write the total summary ", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    KdrJob job;
+    // Output level 3 writes the iterations to the trace.
+    std::string text = ReadBytes(job.ModelFromFixture("small.dat"));
+    const std::string level = "Output      0";
+    text.replace(text.find(level), level.size(), "Output      3");
+    const std::string model = job.InModel("small.dat");
+    std::ofstream(model, std::ios::binary | std::ios::trunc) << text;
+    const std::string target = Base(model) + c.extension;
+    if (c.folder) {
+      std::filesystem::create_directory(target);
+    } else {
+      std::filesystem::create_symlink("/dev/full", target);
+    }
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::string box = std::string(c.prefix) + target + " (" + c.reason + ")";
+    bool boxed = false;
+    for (const std::string& line : job.MessageLog()) boxed = boxed || line.find(box) != std::string::npos;
+    EXPECT_TRUE(boxed) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+    EXPECT_FALSE(std::filesystem::is_regular_file(Base(model) + ".tot"));
   }
 }
 

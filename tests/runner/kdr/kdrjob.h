@@ -56,6 +56,15 @@ public:
     WithViewer(true);
   }
 
+  // The build's optimizer library in the program folder, which a back
+  // analysis loads.
+  void WithOptimizer() {
+    if (!std::filesystem::exists(InHome("libminlo.so"))) {
+      std::filesystem::create_symlink(std::string(KADON_BIN_DIR) + "/libminlo.so",
+                                      InHome("libminlo.so"));
+    }
+  }
+
   const std::string& Home() const { return home_; }
   const std::string& ModelFolder() const { return model_; }
   std::string InModel(const std::string& name) const { return model_ + "/" + name; }

@@ -3,6 +3,7 @@
 // the run, the summary and the viewer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ struct MainRun {
   Folder home;
   std::vector<std::string> events;
   bool refuse = false;
+  bool summaryFails = false;
 
   int Run(const std::string& line6, bool writeConfig = true, int lines = 9) {
     setenv("KADON_HOME", home.Path().c_str(), 1);
@@ -107,6 +109,7 @@ struct MainRun {
     p.RunBackGenetic = run("genetic");
     p.WriteTotalSummary = [this](const std::string&, const std::string&) {
       events.push_back("summary");
+      return !summaryFails;
     };
     p.StartViewer = [this] { events.push_back("viewer"); };
     SetEndProgramHookForTesting([](int status) { throw ProgramEnded{status}; });
@@ -168,6 +171,26 @@ TEST(RunnerMain, ARefusedRunEndsWithStatusOneWithoutSummaryOrViewer) {
   m.refuse = true;
   EXPECT_EQ(m.Run("1"), 1);
   EXPECT_EQ(m.events, (std::vector<std::string>{"load", "analysis " + (m.home / "wall.dat")}));
+}
+
+// After a run, a summary that was not written ends the runner with status 1
+// and no viewer; a run mode that starts no run still shows what is there.
+TEST(RunnerMain, ASummaryNotWrittenAfterARunEndsWithStatusOne) {
+  struct Case {
+    const char* line6;
+    int status;
+    bool viewer;
+  };
+  const Case cases[] = {{"1", 1, false}, {"2", 1, false}, {"9", 0, true}};
+  for (const Case& c : cases) {
+    MainRun m;
+    m.summaryFails = true;
+    WriteLines(m.home / "wall.tot", {"an earlier summary"});
+    EXPECT_EQ(m.Run(c.line6), c.status) << c.line6;
+    ASSERT_FALSE(m.events.empty());
+    EXPECT_EQ(m.events.back(), c.viewer ? "viewer" : "summary") << c.line6;
+    EXPECT_EQ(std::filesystem::exists(m.home / "wall.tot"), c.viewer) << c.line6;
+  }
 }
 
 TEST(RunnerMain, UnitSystemOfTheInput) {

@@ -1,0 +1,224 @@
+// Whole runs of the kdr program in run mode 2, the back analysis by the
+// optimizer, as the main program starts it (see kdrjob.h): the inputs that
+// end the program, the optimizer's error, and the runs refused or warned
+// about because a file of the back analysis cannot be written. Each case
+// checks the message boxes in the order they came.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "common/genSub.h"
+#include "tests/runner/kdr/kdrjob.h"
+
+namespace kadon {
+namespace {
+
+using kdrtest::KdrJob;
+using kdrtest::ReadBytes;
+using kdrtest::ReadLines;
+
+// A cantilever in sand, two excavation steps.
+const char* kCantilever = KADON_TEST_DATA "/runner/back/replay-cantilever.dat";
+
+const char* kReadErrorBox = "역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.";
+
+// The text of every logged message box, in order (CR LF as the log writes
+// it: \r\n).
+std::vector<std::string> BoxTexts(const KdrJob& job) {
+  std::vector<std::string> texts;
+  for (const std::string& line : job.MessageLog()) {
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+      fields.push_back(line.substr(from, tab - from));
+      from = tab + 1;
+    }
+    fields.push_back(line.substr(from));
+    texts.push_back(fields.size() > 3 ? fields[3] : line);
+  }
+  return texts;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& l : lines) {
+    if (l.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A measurement set on 1 January 2020: three points of the wall's top
+// metres.
+void WriteMeasurements(const std::string& base) {
+  kdrtest::WriteLines(base + ".mea", {"# 2020 1 1", "0 10", "1 8", "2 6", ""});
+}
+
+// A mode-1 run first, so that a .tot and a started viewer exist; then the
+// back analysis on the same model. The viewer count is then 1 when the
+// back analysis started none.
+void RunForwardFirst(KdrJob& job, const std::string& model) {
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  ASSERT_NE(job.ViewerRecord(), "");
+  ASSERT_TRUE(std::filesystem::exists(StripExtension(model) + ".tot"));
+  job.Config("2", model);
+}
+
+TEST(KdrBack, InputsThatCannotBeReadEndTheProgram) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> back;  // empty: no file
+    bool mea;
+    bool backBytesWithoutLastLineBreak;
+    const char* readerBox;  // the reader's message, after the path
+  };
+  const Case cases[] = {
+      {"missing .mea", {"RES", "STE 2 2020 1 1", "CAL", "END", ""}, false, false,
+       ".mea을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오"},
+      // The block of step 2 runs to the end of the file: the file ends
+      // inside it.
+      {"CAL at the end of the .back", {"RES", "STE 2 2020 1 1", "CAL"}, true, true,
+       ".back을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KdrJob job;
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+    const std::string base = StripExtension(model);
+    RunForwardFirst(job, model);
+    std::filesystem::remove(job.InHome("messages.log"));
+    if (c.backBytesWithoutLastLineBreak) {
+      std::string bytes;
+      for (const std::string& l : c.back) bytes += l + "\r\n";
+      bytes.resize(bytes.size() - 2);
+      std::ofstream(base + ".back", std::ios::binary) << bytes;
+    } else {
+      kdrtest::WriteLines(base + ".back", c.back);
+    }
+    if (c.mea) WriteMeasurements(base);
+
+    EXPECT_EQ(job.Run(), 1);
+    const std::string reader = std::string(c.mea ? "역해석 명령파일 " : "계측치 파일 ") + base +
+                               c.readerBox;
+    EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{reader, kReadErrorBox}));
+    EXPECT_FALSE(std::filesystem::exists(base + ".tot"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a viewer would have noted itself
+    EXPECT_EQ(job.ViewerStarts(), 1);
+    // The listing holds the set-up, flushed, and no end block.
+    const std::vector<std::string> listing = ReadLines(base + ".out");
+    EXPECT_TRUE(Contains(listing, "K   A   D   O   N"));
+    EXPECT_FALSE(Contains(listing, "TOTAL SOLUTION TIME"));
+  }
+}
+
+// At-rest coefficient 1 - sin 85 deg = 0.0038: the group's Ka variable has
+// its upper bound (the recorded at-rest value) below its lower bound 0.01.
+TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
+  KdrJob job;
+  job.WithOptimizer();
+  std::vector<std::string> lines = ReadLines(kCantilever);
+  for (std::string& l : lines) {
+    if (l.find("1.8      1       0       30") != std::string::npos) {
+      l = "           1.8      1       0       85     3000        0         85     3000";
+    }
+  }
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+  WriteMeasurements(base);
+  job.Config("2", model);
+
+  ASSERT_EQ(job.Run(), 0);
+  EXPECT_EQ(BoxTexts(job),
+            (std::vector<std::string>{"Error : XL(i)>XU(i)",
+                                      "역 해석 수행중에 에러가 발생하였습니다.\\r\\n역해석 그룹 =  1Step =   2"}));
+  EXPECT_NE(job.ViewerRecord(), "");
+  EXPECT_TRUE(std::filesystem::exists(base + ".tot"));
+  // One report per step of the group, then the final run of both steps
+  // and the end block.
+  const std::vector<std::string> listing = ReadLines(base + ".out");
+  std::vector<std::string> seen;
+  for (const std::string& l : listing) {
+    if (l.rfind("Back Analysis Group =   1", 0) == 0) seen.push_back("report");
+    if (l.rfind("Step No.   ", 0) == 0) seen.push_back(l.substr(0, 12));
+    if (l.find("TOTAL SOLUTION TIME") != std::string::npos) seen.push_back("end");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"report", "Step No.   1", "report", "Step No.   2",
+                                            "Step No.   1", "Step No.   2", "end"}));
+}
+
+// The model is beyond the tables, or a file of the back analysis cannot be
+// written (a folder stands in its place).
+TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
+  std::vector<std::string> sixty = {
+      "SOIL   1   Sand",
+      "           1.8      1       0       30     3000        0         30     3000", "",
+      "PROFILE   1    20        1      1", "",
+      "VWALL   1    10      .01198           .000204        2.1E+07     1      1      1     0", ""};
+  for (int s = 1; s <= 60; ++s) {
+    sixty.push_back("STEP " + std::to_string(s));
+    sixty.push_back("  EXCAVATION " + std::to_string(0.1 * s));
+  }
+  sixty.push_back("END");
+  struct Case {
+    const char* what;
+    std::vector<std::string> model;  // empty: the cantilever
+    const char* folder;              // made a folder beside the model
+    int status;
+    std::function<std::vector<std::string>(const std::string& base)> boxes;
+    std::function<std::string(const std::string& base)> listingLine;
+  };
+  const Case cases[] = {
+      {"60 steps", sixty, nullptr, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "BACK ANALYSIS: AT MOST 59 STEPS, 29 PROFILE LAYERS AND 30 SUPPORTS (THIS MODEL: 60, 1, 0)"};
+       },
+       [](const std::string&) {
+         return std::string(" ***** ERROR IN BACK ANALYSIS: AT MOST 59 STEPS, 29 PROFILE LAYERS AND 30 "
+                            "SUPPORTS (THIS MODEL: 60, 1, 0)");
+       }},
+      {"snapshot file", {}, ".stepsav", 1,
+       [](const std::string& base) {
+         return std::vector<std::string>{"SNAPSHOT FILE " + base + ".stepsav CANNOT BE WRITTEN"};
+       },
+       [](const std::string& base) {
+         return " ***** ERROR IN SNAPSHOT FILE " + base + ".stepsav CANNOT BE WRITTEN";
+       }},
+      {"restart file", {}, ".sav", 0, [](const std::string&) { return std::vector<std::string>{}; },
+       [](const std::string& base) {
+         return " ***** WARNING IN RESTART FILE " + base +
+                ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KdrJob job;
+    job.WithOptimizer();
+    const std::string model = c.model.empty() ? job.ModelFromFile(kCantilever, "wall.dat")
+                                              : job.ModelFromLines(c.model, "wall.dat");
+    const std::string base = StripExtension(model);
+    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+    WriteMeasurements(base);
+    if (c.folder != nullptr) std::filesystem::create_directory(base + c.folder);
+    job.Config("2", model);
+
+    EXPECT_EQ(job.Run(), c.status);
+    EXPECT_EQ(BoxTexts(job), c.boxes(base));
+    const std::vector<std::string> listing = ReadLines(base + ".out");
+    EXPECT_TRUE(Contains(listing, c.listingLine(base)));
+    const bool completed = c.status == 0;
+    EXPECT_EQ(Contains(listing, "TOTAL SOLUTION TIME"), completed);
+    EXPECT_EQ(std::filesystem::exists(base + ".tot"), completed);
+    EXPECT_EQ(job.ViewerRecord(completed ? 10 : 0.5) != "", completed);
+    if (c.folder != nullptr) {
+      EXPECT_TRUE(std::filesystem::is_directory(base + c.folder));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kadon
