@@ -265,13 +265,14 @@ TEST(BackBlackBox, SelfConsistency) {
   EXPECT_EQ(reports[0].Step, 1);
   EXPECT_EQ(reports[1].Step, 2);
   EXPECT_EQ(reports[1].Group, 1);
-  EXPECT_EQ(Count(lines, "RESULTANTS OF PRESSURE"), 4u);
-  size_t firstReport = 0;
-  while (!StartsWith(lines[firstReport], "Back Analysis Group")) ++firstReport;
-  EXPECT_EQ(Count(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(firstReport)),
-                  "RESULTANTS OF PRESSURE"),
-            0u);
-  EXPECT_TRUE(StartsWith(Words(lines[lines.size() - 2]).at(0), "TOTAL"));
+  // R: a report, T: a resultants table, E: the end block.
+  std::string order;
+  for (const std::string& l : lines) {
+    if (StartsWith(l, "Back Analysis Group =")) order += 'R';
+    if (StartsWith(l, "RESULTANTS OF PRESSURE")) order += 'T';
+    if (StartsWith(l, " TOTAL SOLUTION TIME")) order += 'E';
+  }
+  EXPECT_EQ(order, "RTRTTTE");
   EXPECT_NEAR(reports[1].KaInitial, 0.333, 1e-9);
   EXPECT_NEAR(reports[1].KaBack, reports[1].KaInitial, 0.002);
   ASSERT_EQ(reports[1].Differences.size(), 47u);
@@ -463,6 +464,11 @@ INSTANTIATE_TEST_SUITE_P(
                   4, StartCase::kReplaced, -1},
         StartCase{"RestartStepEndingNoGroupRunsNoGroup", true, {"--restart-step", "1"},
                   {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 0, false, 3, StartCase::kUnchanged,
+                  -1},
+        // A changed model with the same counts: the pre-run stops at the
+        // END line, and no group runs.
+        StartCase{"RestartStepBeyondTheModelRunsNoGroup", true, {"--restart-step", "9"},
+                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 0, false, 4, StartCase::kUnchanged,
                   -1},
         StartCase{"StepBlocksWithoutCalOrSavMakeNoGroup", false, {},
                   {"RES", "STE 2 2020 1 1", "END", ""}, 0, true, 4, StartCase::kNone, -1},
