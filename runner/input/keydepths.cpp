@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "common/genSub.h"
@@ -110,7 +111,36 @@ private:
   bool Next() {
     if (!ReadInputLine(ctx_)) return false;
     NormalisePassLine();
+    CheckNumbers();
     return true;
+  }
+
+  // Every value of the model and of the steps is held in single precision:
+  // a number beyond its range would be cut to its largest value and carry
+  // on as if given. This first pass sees every line, so it refuses such a
+  // number, naming the line. Free text is passed over: the project title,
+  // the step lines (their number is renumbered anyway) with their names,
+  // the soil names, and the design block, which the runner does not read.
+  void CheckNumbers() {
+    const bool soilNameLine = soilNameNext_ && StartsWithDigit(InputLine);
+    soilNameNext_ = false;
+    if (designBlock_ || !overflow_.empty()) return;
+    const std::string key = InputLine.substr(0, 3);
+    if (key == "DES" || key == "DEG") {
+      designBlock_ = true;
+      return;
+    }
+    if (key == "STE" || InputLine.compare(0, 4, "PROJ") == 0) return;
+    const int last = key == "SOI" ? 2 : soilNameLine ? 1 : kMaxFields;
+    SplitFields(last);
+    for (int k = 1; k <= last && !FieldText[static_cast<size_t>(k)].empty(); ++k) {
+      if (std::fabs(FieldDouble[static_cast<size_t>(k)]) > std::numeric_limits<float>::max()) {
+        overflow_ = "INPUT DATA : LINE " + std::to_string(ctx_.Input.LineNumber()) + ", THE NUMBER " +
+                    FieldText[static_cast<size_t>(k)] +
+                    " LIES BEYOND THE RANGE OF A SINGLE-PRECISION VALUE (3.4E+38)";
+        return;
+      }
+    }
   }
 
   void Add(std::vector<double>& list, int& count, double value, const char* what) {
@@ -165,6 +195,7 @@ private:
       if (!Next()) return false;
       SplitFields(6);
       if (FieldSingle[5] < 91) AddKeyAndOutput(RoundTenth(FieldSingle[1]));  // layer form
+      soilNameNext_ = true;
       if (!Next()) return false;
       if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
     }
@@ -253,6 +284,8 @@ private:
   DepthLists& d_;
   ModelCounts& n_;
   std::string overflow_;
+  bool soilNameNext_ = false;  // the next line may be a soil's number and name
+  bool designBlock_ = false;   // from the DESIGN line on nothing is checked
 };
 
 }  // namespace

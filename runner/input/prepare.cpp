@@ -1,6 +1,8 @@
 #include "runner/input/prepare.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -142,8 +144,12 @@ bool PrepareInputFile(RunContext& ctx) {
       ok = file.Commit();
     }
     if (!ok) {
+      // The copy's own box first (the file and the system's reason: a
+      // read-only folder, a full disk), then the refusal of the file.
+      const int error = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
       file.Abandon();
-      ReportMessage(ctx, 2, "INPUT FILE : CANNOT REWRITE " + path);
+      ReportMessage(ctx, 2, "INPUT FILE : CANNOT REWRITE " + path + " (" + std::strerror(error) + ")");
+      ShowCopyFailure(path, error);
       ShowMessage(path + CRLF + CRLF + "파일의 형식이 잘못되었습니다", MsgIcon::Critical);
       CloseRunFiles(ctx);
       ctx.Refused = true;

@@ -217,6 +217,58 @@ StepScreen StepScreenOfRun(const RunContext& c, const MeasuredSets* measured) {
 // ---------------------------------------------------------------------------
 // One step
 
+namespace {
+
+// True when every displacement, force and pressure of the step's solution
+// is a finite number. A NaN or an infinity would be written as 0 by the
+// number formats, so a listing of a wall that does not move would follow.
+// One pass over the tables: 0 x v is 0 for a finite v and NaN otherwise.
+bool SolutionIsFinite(const RunModel& m) {
+  float probe = 0;
+  auto add = [&probe](float v) { probe += 0.0f * v; };
+  const int nodes = std::min({m.Counts.NodeCount, static_cast<int>(m.WallNodes.size()) - 1,
+                              static_cast<int>(m.ActiveSideNodes.size()) - 1,
+                              static_cast<int>(m.PassiveSideNodes.size()) - 1});
+  for (int i = 1; i <= nodes; ++i) {
+    const WallNode& w = m.WallNodes[static_cast<size_t>(i)];
+    const ActiveSideNode& a = m.ActiveSideNodes[static_cast<size_t>(i)];
+    const PassiveSideNode& p = m.PassiveSideNodes[static_cast<size_t>(i)];
+    add(w.Disp);
+    add(w.Rotation);
+    add(a.FinalPressure);
+    add(a.Pacted);
+    add(a.SpringReaction);
+    add(p.Pacted);
+    add(p.SpringReaction);
+  }
+  const int elements = std::min(nodes - 1, static_cast<int>(m.ElementResults.size()) - 1);
+  for (int i = 1; i <= elements; ++i) {
+    const ElementResult& e = m.ElementResults[static_cast<size_t>(i)];
+    add(e.ShearTop);
+    add(e.ShearBottom);
+    add(e.MomentTop);
+    add(e.MomentBottom);
+  }
+  for (int k = 1; k <= m.Counts.StrutCount && k < static_cast<int>(m.StrutSupports.size()); ++k) {
+    add(m.StrutSupports[static_cast<size_t>(k)].Force);
+  }
+  for (int k = 1; k <= m.Counts.AnchorCount && k < static_cast<int>(m.AnchorSupports.size()); ++k) {
+    add(m.AnchorSupports[static_cast<size_t>(k)].Force);
+  }
+  for (int k = 1; k <= m.Counts.SlabCount && k < static_cast<int>(m.SlabSupports.size()); ++k) {
+    add(m.SlabSupports[static_cast<size_t>(k)].Force);
+  }
+  return probe == 0;
+}
+
+}  // namespace
+
+std::string NonFiniteSolutionText(double step) {
+  return "STEP " + FmtN(step, 3, 0) +
+         " : THE SOLUTION GIVES A DISPLACEMENT, FORCE OR PRESSURE THAT IS NOT A FINITE NUMBER;"
+         " CHECK THE MODEL DATA";
+}
+
 bool AnalyseStep(AnalysisRun& run) { return AnalyseStep(run, run.Calls); }
 
 bool AnalyseStep(AnalysisRun& run, const StepCalls& k) {
@@ -229,6 +281,9 @@ bool AnalyseStep(AnalysisRun& run, const StepCalls& k) {
   Call(k.ComputeNetPressure, run);
   AdjustElementShear(c);
   if (c.ShearAveragingFlag == 1) AverageElementShear(c);
+  // Nothing of a solution that is not a number reaches a listing or a
+  // result file.
+  if (!SolutionIsFinite(c)) return RefuseRun(c, NonFiniteSolutionText(c.Counts.CurrentStep));
   Call(k.StepSolved, run);
   if (c.OutputOption >= 2) Call(k.PrintPressureTables, run);
   if (c.OutputOption >= 0) {

@@ -164,8 +164,14 @@ void FinishRun(AnalysisRun& run, float seconds);
 // is refused with a box naming the file that failed and the reason.
 bool RunFilesWritten(AnalysisRun& run);
 
+// The refusal of a step whose solution holds a displacement, force or
+// pressure that is not a finite number (NaN or infinite), naming the step.
+std::string NonFiniteSolutionText(double step);
+
 // One construction step (see the file comment). False when the run was
-// refused, also when a write of a run file has failed by the step's end.
+// refused: also when the step's solution is not finite (checked once, right
+// after the solution, before anything of the step is written) and when a
+// write of a run file has failed by the step's end.
 bool AnalyseStep(AnalysisRun& run);
 // The same step with `calls` in place of the run's own: the one order of a
 // step that the back analysis's passes share.

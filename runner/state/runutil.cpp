@@ -1,9 +1,11 @@
 #include "runner/state/runutil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -195,9 +197,14 @@ void SkipLeadingTabs() {
   }
 }
 
+void ShowCopyFailure(const std::string& files, int error) {
+  ShowMessage(std::string("파일 복사에 실패했습니다") + CRLF + files + " (" +
+              std::strerror(error != 0 ? error : EIO) + ")");
+}
+
 bool CopyFileChecked(const std::string& source, const std::string& target) {
   if (CopyFile(source, target)) return true;
-  ShowMessage("파일 복사에 실패했습니다");
+  ShowCopyFailure(source + " -> " + target, errno);
   return false;
 }
 

@@ -48,8 +48,12 @@ double RoundTenth(float x);
 void SkipLeadingTabs();
 
 // Copies source over target. On failure shows "파일 복사에 실패했습니다"
-// and returns false.
+// with both paths and the system's reason, and returns false.
 bool CopyFileChecked(const std::string& source, const std::string& target);
+// The box of a failed copy: "파일 복사에 실패했습니다", a line break, then
+// `files` (the path or paths the copy was about) and the system's text of
+// `error` in brackets.
+void ShowCopyFailure(const std::string& files, int error);
 
 template <typename T>
 void SwapValues(T& a, T& b) {

@@ -142,8 +142,12 @@ void BM_IterateStep999(benchmark::State& state) {
 BENCHMARK(BM_IterateStep999);
 
 // A typical model through the runner's start, step reader and the engine
-// at output level 0: a 20 m soldier-pile wall with nodes every 0.1 m
-// (about 200 nodes), two soils, eight struts, sixteen steps.
+// at output level 0: a 30 m soldier-pile wall with nodes every 0.1 m
+// (about 300 nodes), two soils, eight struts, sixteen steps down to 17 m.
+// The wall's yield moment lies above its moments, so the hinge check runs
+// in every iteration without a hinge forming, and every step converges
+// well within its iteration limit: the run timed is one that succeeds (a
+// wall yielding at every step would time the limit instead).
 std::vector<std::string> TypicalModel() {
   std::vector<std::string> lines = {
       "PROJECT    Typical strutted wall",
@@ -155,9 +159,9 @@ std::vector<std::string> TypicalModel() {
       "           1.9      .9      3       0      2000        6         0      3000",
       "",
       "PROFILE   1    6        1      1",
-      "          2    30       2      2",
+      "          2    40       2      2",
       "",
-      "VWALL   1    20      .01198           .000204        2.1E+07     1.5      .3     1.5   40",
+      "VWALL   1    30      .01198           .000204        2.1E+07     1.5      .3     1.5   80",
       ""};
   for (int s = 1; s <= 8; ++s) {
     lines.push_back(std::string(s == 1 ? "STRUT" : "     ") + "   " + std::to_string(s) + "    " +
@@ -166,6 +170,7 @@ std::vector<std::string> TypicalModel() {
   lines.insert(lines.end(), {"", "Division    .1", "Solution    0", "Output      0", ""});
   for (int step = 1; step <= 16; ++step) {
     lines.push_back("STEP  " + std::to_string(step) + "  Excavation");
+    if (step == 1) lines.push_back("      ITERATION 20 0.01 1");
     // Odd steps dig to 2k m, even steps build strut k at 2k - 0.5 m and dig
     // one metre further.
     if (step % 2 == 0) lines.push_back("      CONSTRUCTION STRUT " + std::to_string(step / 2));
@@ -180,16 +185,19 @@ void BM_TypicalModelRun(benchmark::State& state) {
   const std::vector<std::string> model = TypicalModel();
   struct Ended {};
   SetEndProgramHookForTesting([](int) { throw Ended{}; });
-  int nodes = 0, steps = 0;
-  bool converged = true;
+  int nodes = 0, steps = 0, iterations = 0, mostIterations = 0;
+  bool converged = true;  // every step of every run
   for (auto _ : state) {
     auto driver = testing::RunDriver::FromLines(model);
     EngineWork work;
     steps = 0;
+    iterations = 0;
     try {
       driver.RunSteps([&](RunContext& ctx) {
         if (!PrepareStep(ctx)) return;
-        IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+        const StepIterationResult r = IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+        iterations += r.IterationCount;
+        mostIterations = std::max(mostIterations, r.IterationCount);
         ComputeNetPressure(ctx);
         if (ctx.SolutionOption == 1) CarryPlasticState(ctx, work.Notices);
         nodes = ctx.Counts.NodeCount;
@@ -204,6 +212,8 @@ void BM_TypicalModelRun(benchmark::State& state) {
   state.counters["nodes"] = nodes;
   state.counters["steps"] = steps;
   state.counters["converged"] = converged ? 1 : 0;
+  state.counters["iterations"] = iterations;          // of all the steps of one run
+  state.counters["most_iterations"] = mostIterations;  // of one step, against the limit 20
 }
 BENCHMARK(BM_TypicalModelRun)->Unit(benchmark::kMillisecond);
 

@@ -258,5 +258,45 @@ TEST(CollectKeyDepths, RefusesWhatCannotBeDivided) {
   EXPECT_EQ(run.Ctx().Counts.NodeCount, 999);
 }
 
+// Every value of the model and its steps is single precision: a number
+// beyond its range is refused on the first pass, naming its line; numbers
+// in free text (title, step names, soil names, the design block) are text.
+TEST(CollectKeyDepths, RefusesANumberBeyondSinglePrecisionNamingItsLine) {
+  struct Case {
+    const char* what;
+    Lines model;
+    const char* message;  // "" when the model is accepted
+  } cases[] = {
+      {"unit weight", {"SOIL 1 SAND", "1E+39 1 0 30 3000 0 30 3000", kWall8, "STEP 1 A", "END"},
+       "LINE 2, THE NUMBER 1E+39 LIES BEYOND"},
+      {"negative depth of a second soil",
+       {"SOIL 1 SAND", "1.8 1 0 30 3000 0 30 3000", "2 CLAY", "1.8 1 0 30 -4E+40 0 30 3000", kWall8,
+        "STEP 1 A", "END"},
+       "LINE 4, THE NUMBER -4E+40 LIES BEYOND"},
+      {"wall section", {"VWALL  1  8  .01  1E+999  2.1E+07  1  1  1  0", "STEP 1 A", "END"},
+       "LINE 1, THE NUMBER 1E+999 LIES BEYOND"},
+      {"step command", {kWall8, "STEP 1 A", "      EXCAVATION 2", "      SURCHARGE 5E+38", "END"},
+       "LINE 4, THE NUMBER 5E+38 LIES BEYOND"},
+      {"largest single and text that looks like numbers",
+       {"PROJECT 1E+999 FLOORS", "SOIL 1 1E+99", "1.8 1 0 30 3.4E+38 0 30 3000", "2 5E+50 CLAY",
+        "1.8 1 0 30 3000 0 30 3000", kWall8, "STEP 1 1E+99 DEEP", "      EXCAVATION 2", "DESIGN",
+        "1E+99", "END"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = RunDriver::FromLines(c.model);
+    const bool refused = *c.message != '\0';
+    EXPECT_EQ(run.Run(RunStage::NodesBuilt), !refused);
+    EXPECT_EQ(run.Ctx().Refused, refused);
+    if (!refused) continue;
+    const std::string text = std::string("INPUT DATA : ") + c.message;
+    EXPECT_EQ(run.ListingLines().back().rfind(" ***** ERROR IN " + text, 0), 0u) << run.ListingLines().back();
+    const auto log = run.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(text), std::string::npos) << log[0];
+  }
+}
+
 }  // namespace
 }  // namespace kadon

@@ -251,10 +251,14 @@ TEST(PrepareInputFile, AFailedRewriteLeavesTheInputAsItWas) {
   EXPECT_FALSE(run.Run(RunStage::Prepared));
   EXPECT_TRUE(run.Ctx().Refused);
   EXPECT_EQ(run.InputBytes(), before);
+  // The copy's own box, naming the file and the reason, then the refusal.
   const auto log = run.MessageLog();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find(run.InputPath()), std::string::npos);
-  EXPECT_NE(log[0].find("파일의 형식이 잘못되었습니다"), std::string::npos);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("파일 복사에 실패했습니다\\r\\n" + run.InputPath() + " (No space left on device)"),
+            std::string::npos)
+      << log[0];
+  EXPECT_NE(log[1].find(run.InputPath()), std::string::npos);
+  EXPECT_NE(log[1].find("파일의 형식이 잘못되었습니다"), std::string::npos);
   // Nothing but the input, the run files and the message log is left.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(run.Folder())) {
@@ -265,7 +269,8 @@ TEST(PrepareInputFile, AFailedRewriteLeavesTheInputAsItWas) {
   // The listing is complete on disk: the title page and the error line.
   const Lines listing = run.ListingLines();
   ASSERT_EQ(listing.size(), kTitlePageLines + 1);
-  EXPECT_EQ(listing.back(), " ***** ERROR IN INPUT FILE : CANNOT REWRITE " + run.InputPath());
+  EXPECT_EQ(listing.back(),
+            " ***** ERROR IN INPUT FILE : CANNOT REWRITE " + run.InputPath() + " (No space left on device)");
 }
 
 TEST(NextStepLine, MovesTheCursorOnlyWhenAskedAndKeepsItsPlace) {

@@ -317,6 +317,82 @@ TEST(KdrRun, AFailedWriteOfARunFileEndsTheRun) {
   }
 }
 
+// Numbers that no result can come from: a unit weight beyond single
+// precision is refused as the model is read, naming its line (5); one that
+// fits but makes the solution overflow ends the run at that step. Either
+// way status 1, no result table, no viewer, no total summary.
+TEST(KdrRun, NumbersBeyondSinglePrecisionEndTheRun) {
+  struct Case {
+    const char* unitWeight;
+    std::string box;
+  };
+  const std::string refused = "INPUT DATA : LINE 5, THE NUMBER ";
+  const std::string tooLarge = " LIES BEYOND THE RANGE OF A SINGLE-PRECISION VALUE (3.4E+38)";
+  const Case cases[] = {
+      {"1E+999", refused + "1E+999" + tooLarge},
+      {"1E+39", refused + "1E+39" + tooLarge},
+      {"1E+38",
+       "STEP   1 : THE SOLUTION GIVES A DISPLACEMENT, FORCE OR PRESSURE THAT IS NOT A FINITE NUMBER; "
+       "CHECK THE MODEL DATA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unitWeight);
+    KdrJob job;
+    std::vector<std::string> lines = TwoLayerCantilever("3000");
+    lines[4].replace(lines[4].find("1.8"), 3, c.unitWeight);
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\tcritical ok\t" + c.box + "\t"), std::string::npos) << log[0];
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    EXPECT_TRUE(Contains(listing, " ***** ERROR IN " + c.box));
+    EXPECT_FALSE(Contains(listing, "Final pressure shown"));  // no result table
+    EXPECT_FALSE(Contains(listing, "TOTAL SOLUTION TIME"));
+    EXPECT_EQ(ReadBytes(Base(model) + ".kd1"), "");
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+    EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
+  }
+  // The same wall with its own unit weight runs.
+  KdrJob good;
+  const std::string model = good.ModelFromLines(TwoLayerCantilever("3000"), "wall.dat");
+  good.Config("1", model);
+  EXPECT_EQ(good.Run(), 0);
+  EXPECT_TRUE(Contains(ReadLines(Base(model) + ".out"), "Final pressure shown"));
+}
+
+// A model whose steps need renumbering, in a folder that takes no new file:
+// the copy's own box (the file and the system's reason), then the refusal of
+// the file's format; status 1, the model as it was, no viewer. The
+// superuser writes into a read-only folder, so the case needs another user.
+TEST(KdrRun, AFolderThatCannotTakeTheRewrittenInputShowsBothBoxes) {
+  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the superuser";
+  KdrJob job;
+  std::vector<std::string> lines = TwoLayerCantilever("3000");
+  const auto step = std::find(lines.begin(), lines.end(), "STEP  1  Excavation to 3 m");
+  ASSERT_NE(step, lines.end());
+  *step = "STEP  7  Excavation to 3 m";  // renumbered to 1 by the run
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string before = ReadBytes(model);
+  job.Config("1", model);
+  // The run files exist already, so only the rewrite needs a new file.
+  for (const char* ext : {".out", ".plt", ".dbg", ".kd1", ".kd2", ".kd3"}) {
+    std::ofstream(Base(model) + ext) << "";
+  }
+  ASSERT_EQ(chmod(job.ModelFolder().c_str(), 0555), 0);
+  const int status = job.Run();
+  chmod(job.ModelFolder().c_str(), 0755);
+  EXPECT_EQ(status, 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find("파일 복사에 실패했습니다\\r\\n" + model + " (Permission denied)"), std::string::npos)
+      << log[0];
+  EXPECT_NE(log[1].find(model + "\\r\\n\\r\\n파일의 형식이 잘못되었습니다"), std::string::npos) << log[1];
+  EXPECT_EQ(ReadBytes(model), before);
+  EXPECT_EQ(job.ViewerRecord(0.5), "");
+}
+
 TEST(KdrRun, NineHundredNinetyNineNodesRun) {
   KdrJob job;
   const std::string model = job.ModelFromFixture("nodes999.dat");

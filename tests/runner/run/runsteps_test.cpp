@@ -7,7 +7,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,50 @@ TEST(AnalyseStep, CallsByOutputLevelStepAndFlags) {
     run.Calls = r.Calls();
     EXPECT_TRUE(AnalyseStep(run));
     EXPECT_EQ(r.calls, c.want);
+  }
+}
+
+// A displacement, force or pressure of the solution that is not a finite
+// number ends the step before anything of it is written (a NaN would be
+// listed as 0): the run is refused, naming the step.
+TEST(AnalyseStep, ASolutionThatIsNotFiniteIsRefusedBeforeAnyOutput) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(RunContext&)> plant;
+  };
+  const Case cases[] = {
+      {"displacement", [&](RunContext& c) { c.WallNodes[2].Disp = nan; }},
+      {"rotation", [&](RunContext& c) { c.WallNodes[3].Rotation = -inf; }},
+      {"net pressure", [&](RunContext& c) { c.ActiveSideNodes[3].FinalPressure = inf; }},
+      {"retained-side pressure", [&](RunContext& c) { c.ActiveSideNodes[1].Pacted = nan; }},
+      {"excavation-side pressure", [&](RunContext& c) { c.PassiveSideNodes[2].Pacted = -inf; }},
+      {"spring reaction", [&](RunContext& c) { c.PassiveSideNodes[3].SpringReaction = nan; }},
+      {"shear", [&](RunContext& c) { c.ElementResults[2].ShearTop = inf; }},
+      {"moment", [&](RunContext& c) { c.ElementResults[1].MomentBottom = nan; }},
+      {"strut force", [&](RunContext& c) { c.StrutSupports[1].Force = inf; }},
+      {"anchor force", [&](RunContext& c) { c.AnchorSupports[1].Force = nan; }},
+      {"slab force", [&](RunContext& c) { c.SlabSupports[1].Force = -inf; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunContext ctx;
+    SizeWall(ctx, 3);
+    ctx.Counts.StrutCount = ctx.Counts.AnchorCount = ctx.Counts.SlabCount = 1;
+    ctx.StrutSupports.assign(2, StrutSupport{});
+    ctx.AnchorSupports.assign(2, AnchorSupport{});
+    ctx.SlabSupports.assign(2, SlabSupport{});
+    ctx.Counts.CurrentStep = -2;  // the pass of an initial strut load
+    Recorder r;
+    AnalysisRun run(ctx, nullptr);
+    run.Calls = r.Calls();
+    run.Calls.IterateStep = [&c](AnalysisRun& a) { c.plant(a.Ctx); };
+    EXPECT_FALSE(AnalyseStep(run));
+    EXPECT_TRUE(ctx.Refused);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"PrepareStep", "ComputeNetPressure"}));
+    EXPECT_EQ(ctx.MessageText, std::string("\r\n") + NonFiniteSolutionText(-2));
+    EXPECT_NE(ctx.MessageText.find("STEP  -2 : "), std::string::npos) << ctx.MessageText;
   }
 }
 

@@ -135,6 +135,9 @@ TEST(CopyFileChecked, ReplacesTheTargetOrReportsTheFailure) {
   const auto log = run.MessageLog();
   ASSERT_EQ(log.size(), before + 1);
   EXPECT_NE(log.back().find("파일 복사에 실패했습니다"), std::string::npos);
+  EXPECT_NE(log.back().find(run.Folder() + "/missing.dat -> " + target + " (No such file or directory)"),
+            std::string::npos)
+      << log.back();
   EXPECT_EQ(testing::ReadBytes(target), testing::ReadBytes(run.InputPath()));
 }
 
