@@ -76,10 +76,6 @@ void DrawStep(BackRun& b) {
   if (b.Run.Calls.ProcessEvents) b.Run.Calls.ProcessEvents(b.Run);
 }
 
-}  // namespace
-
-namespace {
-
 // Which driver runs the shared phases.
 enum class BackMode { Optimizer, Genetic };
 

@@ -1,4 +1,5 @@
-// Run mode 2 of the runner: the back analysis by the optimizer.
+// Run modes 2 and 3 of the runner: the back analysis by the optimizer and
+// by the genetic algorithm.
 //
 // Seven phases, always in this order: the optimizer trace and the run
 // files; the start of the analysis run and the model-limit check; the

@@ -44,9 +44,10 @@ bool IsNumberText(const std::string& text) {
   return i == n;
 }
 
-// A back analysis whose driver this program does not have: going on to the
-// summary and the viewer would present an earlier run's results as this
-// run's, so the program says so and ends with status 1, touching no file.
+// A back analysis without its driver (the default until a program names
+// one; kdr names both): going on to the summary and the viewer would
+// present an earlier run's results as this run's, so the program says so
+// and ends with status 1, touching no file.
 RunOutcome NoBackAnalysis(RunWindow&, const std::string&) {
   ShowMessage(kNoBackAnalysisText, MsgIcon::Critical, "Kadon");
   EndProgramAtOnce(1);

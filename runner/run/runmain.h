@@ -28,7 +28,8 @@ namespace kadon {
 
 // The message of every failure to read the configuration file.
 inline constexpr const char* kConfigErrorText = "Error In Configuration File, Kadon.cfg";
-// A back-analysis run mode whose driver this program does not have yet.
+// A back-analysis run mode for which the procedures name no driver (kdr
+// names both; the defaults below name none, the drivers living apart).
 inline constexpr const char* kNoBackAnalysisText =
     "이 실행 모드의 역해석은 아직 준비되지 않았습니다. 해석을 하지 않고 끝냅니다.";
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -767,6 +770,85 @@ TEST(BackGaBlackBox, MissingMeasurementFileEndsTheRun) {
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(job.File(".tot")));
   EXPECT_EQ(job.ViewerRecord(0.5), "");
+}
+
+// The progress window's last pictures of S-2, saved as snapshots. Both
+// pictures draw at page scale 1.3 on the pinned screen: a page millimetre
+// is 56.7 x 1.3 / 15 = 4.914 pixels.
+QPoint PagePixel(double xmm, double ymm) {
+  const double perMm = 56.7 * 1.3 / 15;
+  return {static_cast<int>(std::lround(xmm * perMm)), static_cast<int>(std::lround(ymm * perMm))};
+}
+
+// Whether a pixel within `reach` of page point (x, y) has the colour.
+bool ColourNear(const QImage& img, double xmm, double ymm, QColor want, int reach = 1) {
+  const QPoint p = PagePixel(xmm, ymm);
+  for (int dx = -reach; dx <= reach; ++dx) {
+    for (int dy = -reach; dy <= reach; ++dy) {
+      if (img.pixelColor(p.x() + dx, p.y() + dy) == want) return true;
+    }
+  }
+  return false;
+}
+
+// The highest-numbered snapshot of a picture, or "" when there is none.
+std::string LastSnapshot(const std::string& folder, const std::string& picture) {
+  std::string last;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (StartsWith(name, "kdr-" + picture + "-") && e.path().extension() == ".png" &&
+        e.path().string() > last) {
+      last = e.path().string();
+    }
+  }
+  return last;
+}
+
+TEST(BackBlackBox, ProgressPicturesOfARecoveryFromAPerturbedStart) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  std::vector<std::string> patch = {"sav-patch", job.File(".sav")};
+  patch.insert(patch.end(), kPerturbed.begin(), kPerturbed.end());
+  patch.insert(patch.end(), {"--layer", "1", "3", "Ka", "0.25"});
+  ASSERT_EQ(Kdcheck(patch), 0);
+  job.Back({"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  const std::string snaps = job.Home() + "/snapshots";
+  std::filesystem::create_directories(snaps);
+  job.SnapshotsTo(snaps);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+
+  const QColor black(0, 0, 0), white(255, 255, 255), blue(0, 0, 255);
+  ASSERT_TRUE(std::filesystem::exists(snaps + "/kdr-pctObj-0001.png"));
+  ASSERT_TRUE(std::filesystem::exists(snaps + "/kdr-pctDisp-0001.png"));
+  const QImage obj(QString::fromStdString(LastSnapshot(snaps, "pctObj")));
+  ASSERT_FALSE(obj.isNull());
+  // The main grid: x from 10 mm in five steps of 183 / 5 mm, y at the
+  // values 20, 10 and 0 (page 3, 17 and 31 mm).
+  for (int i = 0; i <= 5; ++i) {
+    for (double y : {10.0, 24.0}) {
+      EXPECT_TRUE(ColourNear(obj, 10 + 36.6 * i, y, black)) << "vertical line " << i << " at " << y;
+    }
+  }
+  for (double y : {3.0, 17.0, 31.0}) {
+    for (double x : {30.0, 120.0}) {
+      EXPECT_TRUE(ColourNear(obj, x, y, black)) << "horizontal line " << y << " at " << x;
+    }
+  }
+  // The history curve (colour 9) somewhere in the plot area.
+  bool curve = false;
+  const QPoint from = PagePixel(10, 3), to = PagePixel(193, 31);
+  for (int x = from.x() + 2; x < to.x() - 1 && !curve; ++x) {
+    for (int y = from.y() + 2; y < to.y() - 1 && !curve; ++y) curve = obj.pixelColor(x, y) == blue;
+  }
+  EXPECT_TRUE(curve);
+  // Right of the plot area and below its x labels nothing is drawn.
+  EXPECT_EQ(obj.pixelColor(PagePixel(198, 36.5)), white);
+
+  const QImage disp(QString::fromStdString(LastSnapshot(snaps, "pctDisp")));
+  ASSERT_FALSE(disp.isNull());
+  // The divider between the two panels; the left panel's empty corner.
+  EXPECT_TRUE(ColourNear(disp, 59, 60, black));
+  EXPECT_EQ(disp.pixelColor(PagePixel(20, 93)), white);
 }
 
 }  // namespace

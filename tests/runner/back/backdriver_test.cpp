@@ -136,6 +136,56 @@ TEST(BackDriver, GeneticAlgorithmWithoutGroups) {
   EXPECT_TRUE(back.MessageLog().empty());
 }
 
+// A group of more than 50 design variables (29 profile layers within its
+// reach and 22 struts in service) is not searched by the genetic algorithm:
+// one box, its steps run once with the report, and the run goes on to the
+// final run.
+TEST(BackDriver, GeneticAlgorithmSkipsARefusedGroup) {
+  std::vector<std::string> lines = {"SOIL   1   Sand",
+                                    "           1.8      1       0       30     3000        0         30     3000",
+                                    ""};
+  for (int k = 1; k <= 29; ++k) {
+    lines.push_back((k == 1 ? "PROFILE " : "        ") + std::to_string(k) + "    " +
+                    std::to_string(0.5 * k) + "    1    1");
+  }
+  lines.insert(lines.end(), {"", "VWALL   1    20      .01198           .000204        2.1E+07     1      1      1     0",
+                             ""});
+  for (int k = 1; k <= 22; ++k) {
+    lines.push_back((k == 1 ? "STRUT   " : "        ") + std::to_string(k) + "    " +
+                    std::to_string(0.5 * k) + "     .01198           12             3       0      0       0       0");
+  }
+  lines.insert(lines.end(), {"", "Division    .5", "Output      0", "", "STEP  1", "      EXCAVATION 11.5"});
+  for (int k = 1; k <= 22; ++k) lines.push_back("      CONSTRUCTION STRUT " + std::to_string(k));
+  lines.insert(lines.end(), {"", "STEP  2", "      EXCAVATION 12.5", "", "END"});
+  RunDriver d = RunDriver::FromLines(lines);
+  setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  const std::string base = StripExtension(d.InputPath());
+  WriteFile(base + ".back", {"RES", "STE 1", "CAL", "STE 2", "CAL", "END", ""});
+  WriteFile(base + ".mea", {""});
+  RunContext ctx;
+  int method = 0;
+  {
+    InFolder here(d.Folder());
+    ASSERT_FALSE(RunBackAnalysisGa(ctx, nullptr, d.InputPath(), method).Refused);
+  }
+  const auto log = d.MessageLog();
+  ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+  EXPECT_NE(log[0].find("Back analysis group 2: 51 design variables, at most 50 can be fitted"),
+            std::string::npos);
+  // Group 1 (29 layers, no measurement) ended after one evaluation; group 2
+  // ran once, with its report and no evaluation.
+  std::vector<std::string> listing;
+  ReadAllLines(base + ".out", listing);
+  std::vector<std::string> counts;
+  for (const std::string& l : listing) {
+    if (l.rfind("Total Number of Dispalcement Calculation", 0) == 0) counts.push_back(l);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"Total Number of Dispalcement Calculation =    1",
+                                              "Total Number of Dispalcement Calculation =    0"}));
+  EXPECT_EQ(method, 9);  // set by the search of group 1
+}
+
 TEST(BackDriver, ModelBeyondTheTablesIsRefused) {
   std::vector<std::string> lines = {"SOIL   1   Sand",
                                     "           1.8      1       0       30     3000        0         30     3000",

@@ -240,6 +240,22 @@ TEST_F(GaBridge, NonFiniteObjective) {
   for (size_t k = 1; k < ga.Fit.size(); ++k) EXPECT_TRUE(std::isfinite(ga.Fit[k]));
 }
 
+// Equal bounds are no error for the real-coded search: the variable stays
+// at its bound while the other is searched.
+TEST_F(GaBridge, EqualBoundsKeepTheVariable) {
+  args.XL[2] = 0.5f;
+  args.XU[2] = 0.5f;
+  InitGa(ga, search, args, &trace);
+  std::vector<float> ka;
+  for (int call = 1; call <= 15; ++call) {
+    const Return r = Evaluate(1.0f + static_cast<float>(call % 4));
+    ASSERT_FALSE(r.Finished);
+    EXPECT_EQ(r.X2, 0.5f) << call;
+    ka.push_back(r.X1);
+  }
+  EXPECT_NE(ka[1], ka[2]);
+}
+
 // Objectives that never fall below 0.2: 500 populations, each followed by
 // its best, then the call that returns the 500th population's best as the
 // class has finished. The trace counts the evaluations without gaps.
