@@ -78,19 +78,26 @@ void Label(benchmark::State& state) {
   state.SetLabel(state.range(0) == 1 ? "strutted example" : "cantilever");
 }
 
+// The iterations of the steps of one evaluation, summed (shown as a
+// counter: both ways should iterate alike).
+int g_iterations = 0;
+
 // Restore and the steps at level -1 through the back analysis's step pass.
 bool GroupEvaluation(Model& m) {
+  g_iterations = 0;
   RestoreModelSnapshot(m.b->Snapshot, m.ctx);
   SeekInputStep(m.ctx, 1);
   while (!AtEndOfSteps()) {
     m.b->Run.Converged = true;
     if (!BackStep(*m.b, true)) return false;
+    g_iterations += m.b->Run.IterationCount;
   }
   return true;
 }
 
 // Restore and the steps at level 0 through the analysis run's own step.
 bool AnalysisSteps(Model& m) {
+  g_iterations = 0;
   RestoreModelSnapshot(m.b->Snapshot, m.ctx);
   SeekInputStep(m.ctx, 1);
   while (!AtEndOfSteps()) {
@@ -98,6 +105,7 @@ bool AnalysisSteps(Model& m) {
     m.ctx.OutputOption = 0;
     if (m.ctx.InitialStrutLoadFlag == 1 && !InitialStrutPass(m.b->Run)) return false;
     if (!AnalyseStep(m.b->Run)) return false;
+    g_iterations += m.b->Run.IterationCount;
   }
   return true;
 }
@@ -110,6 +118,7 @@ void Measure(benchmark::State& state, Model& m, bool (*once)(Model&)) {
       return;
     }
   }
+  state.counters["iterations"] = g_iterations;
 }
 
 void BM_GroupEvaluation(benchmark::State& state) {
