@@ -3,10 +3,15 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/clock.h"
+
 namespace kadon {
 namespace {
 std::function<void()> g_processPending;
 std::function<void()> g_waitForEvents;
+std::function<double()> g_eventClock;
+
+double EventClock() { return g_eventClock ? g_eventClock() : SteadySeconds(); }
 }  // namespace
 
 void ProcessPendingEvents() {
@@ -25,6 +30,28 @@ void WaitForEvents() {
 void SetEventHooks(std::function<void()> processPending, std::function<void()> waitForEvents) {
   g_processPending = std::move(processPending);
   g_waitForEvents = std::move(waitForEvents);
+}
+
+void SetEventClock(std::function<double()> clock) { g_eventClock = std::move(clock); }
+
+void EventThrottle::Process(double now) {
+  started_ = true;
+  pending_ = false;
+  last_ = now;
+  ProcessPendingEvents();
+}
+
+void EventThrottle::Tick() {
+  const double now = EventClock();
+  if (!started_ || now - last_ >= interval_) {
+    Process(now);
+  } else {
+    pending_ = true;
+  }
+}
+
+void EventThrottle::Flush() {
+  if (pending_) Process(EventClock());
 }
 
 }  // namespace kadon

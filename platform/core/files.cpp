@@ -52,8 +52,11 @@ bool CopyFile(const std::string& from, const std::string& to) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st{};
-  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  // Only a regular file is copied: a device or a pipe as the source (a
+  // result file linked to /dev/zero, say) would be read for ever and fill
+  // the disk.
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int e = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : errno;
     close(in);
     errno = e;
     return false;

@@ -20,6 +20,8 @@ std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& folder);
 
 // Direct file operations (no shell). Each returns false with errno set.
+// CopyFile copies a regular file only (EISDIR for a folder, EINVAL for a
+// device or a pipe, which could be read without end).
 bool CopyFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);

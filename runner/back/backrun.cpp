@@ -12,7 +12,15 @@ BackRun::BackRun(RunContext& ctx, RunWindow* window)
       Run(ctx, window),
       Layers(std::make_unique<LayerParamTable>()),
       Supports(std::make_unique<SupportParamTable>()),
-      Pass(Run, *Layers, *Supports) {}
+      Pass(Run, *Layers, *Supports) {
+  Run.Calls.ProcessEvents = [events = Events](AnalysisRun&) { events->Tick(); };
+  Ctx.Hooks.ProcessEvents = [events = Events] { events->Tick(); };
+}
+
+BackRun::~BackRun() {
+  Events->Flush();
+  Ctx.Hooks.ProcessEvents = {};
+}
 
 bool StartBackRun(BackRun& b, const std::string& inputPath) {
   std::string failed;
@@ -52,6 +60,7 @@ bool RecordAllSteps(BackRun& b, bool silent) {
     if (ok && b.Run.Calls.DrawStepScreen) b.Run.Calls.DrawStepScreen(b.Run);
   }
   b.Pass.Record = false;
+  b.Events->Flush();
   if (!ok) return false;
   RestoreModelSnapshot(b.Snapshot, b.Ctx);
   ClampRecordedCoefficients(counts, *b.Layers);
@@ -75,6 +84,7 @@ bool ReplayAllSteps(BackRun& b, const std::function<void(BackRun&)>& afterStep) 
     if (b.Run.Calls.ProcessEvents) b.Run.Calls.ProcessEvents(b.Run);
     if (afterStep) afterStep(b);
   }
+  b.Events->Flush();
   return true;
 }
 

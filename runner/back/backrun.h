@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/events.h"
 #include "runner/back/paramtables.h"
 #include "runner/back/snapshot.h"
 #include "runner/back/steppass.h"
@@ -20,8 +21,14 @@
 
 namespace kadon {
 
+// How often a back analysis lets the run window repaint and handle its
+// events, in seconds.
+inline constexpr double kBackRepaintInterval = 0.1;
+
 struct BackRun {
   BackRun(RunContext& ctx, RunWindow* window);
+  // The window shows the last state of the run.
+  ~BackRun();
   BackRun(const BackRun&) = delete;
   BackRun& operator=(const BackRun&) = delete;
 
@@ -34,6 +41,12 @@ struct BackRun {
   ModelSnapshot Snapshot;
   // The model's output level while the back analysis runs at -1.
   float SavedOutput = 0;
+  // The run window's repaints and events, at every iteration and after a
+  // step's screen, at most every kBackRepaintInterval: a back analysis runs
+  // thousands of steps, and repainting at each would cost several times
+  // the analysis. What is drawn is drawn all the same; each run of steps
+  // ends by showing its last state.
+  std::shared_ptr<EventThrottle> Events = std::make_shared<EventThrottle>(kBackRepaintInterval);
 
   BackCounts Counts() const { return BackCountsOf(Ctx); }
 };

@@ -41,7 +41,11 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
   for (;;) {
     const int iteration = convergence.BeginIteration();
     if (ctx.Hooks.ShowIteration) ctx.Hooks.ShowIteration(CStr(iteration), CStr(convergence.Error()));
-    ProcessPendingEvents();
+    if (ctx.Hooks.ProcessEvents) {
+      ctx.Hooks.ProcessEvents();
+    } else {
+      ProcessPendingEvents();
+    }
     WaitWhilePaused();
 
     ElementLoadVector(model, work.Arrays.Loads, loadTrace);

@@ -10,8 +10,9 @@
 // is the step's result.
 //
 // The runner is single-threaded: the iteration lets the run window handle
-// its pending events once per iteration and obeys its pause and end buttons
-// through RunCommand.
+// its pending events once per iteration (or as the run's ProcessEvents hook
+// decides) and obeys its pause and end buttons through RunCommand, checked
+// at every iteration.
 #ifndef KADON_RUNNER_ENGINE_ITERATE_H
 #define KADON_RUNNER_ENGINE_ITERATE_H
 

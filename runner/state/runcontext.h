@@ -137,6 +137,9 @@ struct RunHooks {
   // Each iteration of a step begins: its number and the error of the one
   // before (plain number texts).
   std::function<void(const std::string& iteration, const std::string& error)> ShowIteration;
+  // Each iteration lets the windows handle their events through this;
+  // empty: at every iteration.
+  std::function<void()> ProcessEvents;
 };
 
 // One run: the copyable model plus the open files and the message text.

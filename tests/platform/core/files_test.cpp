@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/core/textfile.h"
@@ -88,6 +89,11 @@ TEST(FileOperations, CopyDeleteRenameAndTempFiles) {
   ASSERT_TRUE(CopyFile(dir / "a", dir / "a"));
   ASSERT_TRUE(CopyFile(dir / "a", dir.path() + "/./a"));
   EXPECT_EQ(ReadBytes(dir / "a"), "bytes\r\n\xC5\xE4");
+  EXPECT_FALSE(FileExists(dir / "c"));
+  // A device never ends: it is refused at once, the target not made.
+  errno = 0;
+  EXPECT_FALSE(CopyFile("/dev/zero", dir / "c"));
+  EXPECT_EQ(errno, EINVAL);
   EXPECT_FALSE(FileExists(dir / "c"));
   ASSERT_TRUE(RenameFile(dir / "b", dir / "c"));
   EXPECT_FALSE(FileExists(dir / "b"));

@@ -220,5 +220,30 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
   }
 }
 
+// A run file of the back analysis whose writes all fail (linked to
+// /dev/full): the run ends with status 1 and a box naming the file and the
+// system's reason; no total summary, no viewer. The listing and the graphic
+// result file are written from the set-up on, so their failure shows when
+// the first pass closes them, before the copies of the first run.
+TEST(KdrBack, AFailedWriteOfARunFileEndsTheBackAnalysis) {
+  for (const char* extension : {".out", ".kd2"}) {
+    SCOPED_TRACE(extension);
+    KdrJob job;
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+    const std::string base = StripExtension(model);
+    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    WriteMeasurements(base);
+    std::filesystem::create_symlink("/dev/full", base + extension);
+    job.Config("2", model);
+
+    EXPECT_EQ(job.Run(), 1);
+    EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{"RUN FILE : CANNOT WRITE " + base + extension +
+                                                       " (No space left on device)"}));
+    EXPECT_FALSE(std::filesystem::exists(base + ".tot"));
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+  }
+}
+
 }  // namespace
 }  // namespace kadon
