@@ -63,6 +63,11 @@ void GaStep(TextWriter& trace, const BackCounts& counts, GaArrays& ga, GaSearch&
   const int ndv = VariableCount(args);
   if (!ga.Ga) ga.Ga = std::make_unique<clsGA>();
 
+  // A request for the next group made after the previous group had ended
+  // (in its report run, or in the one run of a group not searched) was
+  // meant for that group, not for this one.
+  if (search.Info == 0 && RunCommand() == kRunCommandNextGroup) RunCommand() = 0;
+
   // The next group, asked for while a population's best was analysed.
   if (search.Info == 2 && RunCommand() == kRunCommandNextGroup) {
     RunCommand() = 0;

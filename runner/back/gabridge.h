@@ -83,7 +83,8 @@ void InitGa(GaArrays& ga, GaSearch& search, const MinloArgs& args, TextWriter* t
 // number counts as 10,000,000 here, in Fit, in the test against 0.2 and in
 // the trace line. RunCommand 2 (next group) is honoured only once a
 // population and its best have been analysed, and RunCommand is set back to
-// 0 whenever a group ends.
+// 0 whenever a group ends; a 2 still pending at the group's first call was
+// made after the previous group ended and is dropped.
 void GaStep(TextWriter& trace, const BackCounts& counts, GaArrays& ga, GaSearch& search,
             MinloArgs& args, LayerParamTable& layers, SupportParamTable& supports);
 

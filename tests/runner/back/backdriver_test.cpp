@@ -186,6 +186,43 @@ TEST(BackDriver, GeneticAlgorithmSkipsARefusedGroup) {
   EXPECT_EQ(method, 9);  // set by the search of group 1
 }
 
+// The snapshot file is read back for the final run. One that has gone
+// since it was written refuses the run: a final run from a model state
+// that is not the model as read must not look like a finished analysis.
+TEST(BackDriver, SnapshotFileGoneBeforeTheFinalRunRefusesTheRun) {
+  RunDriver d = RunDriver::FromFixture("back/replay-cantilever.dat");
+  setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  const std::string base = StripExtension(d.InputPath());
+  WriteFile(base + ".back", {"RES", "END", ""});
+  WriteFile(base + ".mea", {""});
+  // The step-result window comes back for the final run: the snapshot
+  // file is removed just then.
+  struct RemovesSnapshot : kdrtest::WindowStandIn {
+    void HideRun() override { hidden = true; }
+    void ShowRun() override {
+      ++shown;
+      if (hidden) std::filesystem::remove(path);
+    }
+    bool hidden = false;
+    std::string path;
+  } window;
+  window.path = base + ".stepsav";
+  RunContext ctx;
+  {
+    InFolder here(d.Folder());
+    EXPECT_TRUE(RunBackAnalysisOptimizer(ctx, &window, d.InputPath()).Refused);
+  }
+  const std::string text = "SNAPSHOT FILE " + base + ".stepsav CANNOT BE READ";
+  const auto log = d.MessageLog();
+  ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+  EXPECT_NE(log[0].find(text), std::string::npos);
+  std::vector<std::string> listing;
+  ReadAllLines(base + ".out", listing);
+  EXPECT_NE(std::find(listing.begin(), listing.end(), " ***** ERROR IN " + text), listing.end());
+  for (const std::string& l : listing) EXPECT_EQ(l.find("TOTAL SOLUTION TIME"), std::string::npos);
+}
+
 TEST(BackDriver, ModelBeyondTheTablesIsRefused) {
   std::vector<std::string> lines = {"SOIL   1   Sand",
                                     "           1.8      1       0       30     3000        0         30     3000",

@@ -217,6 +217,28 @@ TEST_F(GaBridge, NextGroupAfterThePopulation) {
   EXPECT_EQ(search.Generation, 1);
 }
 
+// A next-group request made after the bridge ended the previous group (in
+// that group's report run, or in the one run of a group that is not
+// searched) belongs to that group: the new group still runs past its first
+// population and its best.
+TEST_F(GaBridge, RequestLeftFromThePreviousGroupIsDropped) {
+  RunCommand() = 2;
+  StartGroup();
+  for (int call = 1; call <= 7; ++call) EXPECT_FALSE(Evaluate(1.0f).Finished) << call;
+  EXPECT_EQ(RunCommand(), 0);
+  const Return eighth = Evaluate(1.0f);
+  EXPECT_FALSE(eighth.Finished);
+  EXPECT_EQ(eighth.Info, 1);
+  EXPECT_EQ(eighth.EvalCount, 7);
+  // A request made within the group is still honoured after its population.
+  RunCommand() = 2;
+  for (int call = 9; call <= 14; ++call) EXPECT_FALSE(Evaluate(1.0f).Finished) << call;
+  const Return end = Evaluate(1.0f);
+  EXPECT_TRUE(end.Finished);
+  EXPECT_EQ(end.Info, 2);
+  EXPECT_EQ(RunCommand(), 0);
+}
+
 // A NaN or infinite objective counts as 10,000,000: in Fit, in the trace
 // and for the class, which never hands out a design outside the bounds.
 TEST_F(GaBridge, NonFiniteObjective) {
