@@ -8,6 +8,7 @@
 #ifndef KADON_TESTS_RUNNER_RUNDRIVER_H
 #define KADON_TESTS_RUNNER_RUNDRIVER_H
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,20 @@ private:
   std::string folder_;
   std::string input_;
   std::unique_ptr<RunContext> ctx_;
+};
+
+// Runs in the model's folder, as the runner does, and comes back after.
+class InFolder {
+public:
+  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+private:
+  std::filesystem::path old_;
 };
 
 // Reads a whole file as bytes ("" when missing).

@@ -20,21 +20,31 @@
 namespace kadon::testing {
 namespace {
 
-// Runs in the model's folder, as the runner does, and comes back after.
-class InFolder {
-public:
-  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(old_); }
-
-private:
-  std::filesystem::path old_;
-};
-
 void WriteFile(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << Cp949Text(lines);
+}
+
+// The wall's displacements at the end of an analysis run (run mode 1) of
+// the model; empty when the run was refused.
+std::vector<float> ForwardDisplacements(const std::string& inputPath) {
+  std::vector<float> disp;
+  RunContext ctx;
+  RunOptions o;
+  o.Finished = [&disp](const RunContext& c) {
+    for (int i = 1; i <= c.Counts.NodeCount; ++i) disp.push_back(c.WallNodes[static_cast<size_t>(i)].Disp);
+  };
+  if (RunAnalysisOn(ctx, nullptr, inputPath, o).Refused) disp.clear();
+  return disp;
+}
+
+// The back analysis's final run leaves the wall where the analysis run did.
+void ExpectSameDisplacements(const RunContext& ctx, const std::vector<float>& forward) {
+  ASSERT_EQ(static_cast<size_t>(ctx.Counts.NodeCount), forward.size());
+  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+    EXPECT_NEAR(ctx.WallNodes[static_cast<size_t>(i)].Disp, forward[static_cast<size_t>(i - 1)], 1e-5)
+        << i;
+  }
 }
 
 // The text without its last CR LF line.
@@ -49,15 +59,8 @@ TEST(BackDriver, NoGroupReproducesTheAnalysisRun) {
   RunDriver back = RunDriver::FromFixture("back/replay-cantilever.dat");
   setenv("KADON_MSGLOG", (back.Folder() + "/messages.log").c_str(), 1);
   ResetUiServiceForTesting();
-  std::vector<float> forwardDisp;
-  {
-    RunContext ctx;
-    RunOptions o;
-    o.Finished = [&forwardDisp](const RunContext& c) {
-      for (int i = 1; i <= c.Counts.NodeCount; ++i) forwardDisp.push_back(c.WallNodes[i].Disp);
-    };
-    ASSERT_FALSE(RunAnalysisOn(ctx, nullptr, forward.InputPath(), o).Refused);
-  }
+  const std::vector<float> forwardDisp = ForwardDisplacements(forward.InputPath());
+  ASSERT_FALSE(forwardDisp.empty()) << "the analysis run was refused";
   const std::string base = StripExtension(back.InputPath());
   WriteFile(base + ".back", {"RES", "END", ""});
   WriteFile(base + ".mea", {""});
@@ -66,11 +69,7 @@ TEST(BackDriver, NoGroupReproducesTheAnalysisRun) {
     InFolder here(back.Folder());
     ASSERT_FALSE(RunBackAnalysisOptimizer(ctx, nullptr, back.InputPath()).Refused);
   }
-  ASSERT_EQ(static_cast<size_t>(ctx.Counts.NodeCount), forwardDisp.size());
-  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
-    EXPECT_NEAR(ctx.WallNodes[static_cast<size_t>(i)].Disp, forwardDisp[static_cast<size_t>(i - 1)], 1e-5)
-        << i;
-  }
+  ExpectSameDisplacements(ctx, forwardDisp);
   EXPECT_EQ(ReadBytes(back.Folder() + "/minlo.txt"), "BACK \r\n");
   for (const char* ext : {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp", ".stepsav"}) {
     EXPECT_TRUE(std::filesystem::exists(base + ext)) << ext;
@@ -90,15 +89,8 @@ TEST(BackDriver, GeneticAlgorithmWithoutGroups) {
   RunDriver back = RunDriver::FromFixture("back/replay-cantilever.dat");
   setenv("KADON_MSGLOG", (back.Folder() + "/messages.log").c_str(), 1);
   ResetUiServiceForTesting();
-  std::vector<float> forwardDisp;
-  {
-    RunContext ctx;
-    RunOptions o;
-    o.Finished = [&forwardDisp](const RunContext& c) {
-      for (int i = 1; i <= c.Counts.NodeCount; ++i) forwardDisp.push_back(c.WallNodes[i].Disp);
-    };
-    ASSERT_FALSE(RunAnalysisOn(ctx, nullptr, forward.InputPath(), o).Refused);
-  }
+  const std::vector<float> forwardDisp = ForwardDisplacements(forward.InputPath());
+  ASSERT_FALSE(forwardDisp.empty()) << "the analysis run was refused";
   const std::string base = StripExtension(back.InputPath());
   WriteFile(base + ".back", {"RES", "END", ""});
   WriteFile(base + ".mea", {""});
@@ -109,11 +101,7 @@ TEST(BackDriver, GeneticAlgorithmWithoutGroups) {
     InFolder here(back.Folder());
     ASSERT_FALSE(RunBackAnalysisGa(ctx, nullptr, back.InputPath(), method).Refused);
   }
-  ASSERT_EQ(static_cast<size_t>(ctx.Counts.NodeCount), forwardDisp.size());
-  for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
-    EXPECT_NEAR(ctx.WallNodes[static_cast<size_t>(i)].Disp, forwardDisp[static_cast<size_t>(i - 1)], 1e-5)
-        << i;
-  }
+  ExpectSameDisplacements(ctx, forwardDisp);
   EXPECT_EQ(method, 0);  // no group: the search never started
   EXPECT_EQ(ReadBytes(back.Folder() + "/minlo.txt"), "BACK \r\n");
   EXPECT_EQ(ReadBytes(base + ".dbg").rfind("an earlier run's trace\r\n", 0), 0u);

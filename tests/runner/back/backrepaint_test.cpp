@@ -59,11 +59,12 @@ protected:
     std::ofstream(base + ".mea", std::ios::binary) << Cp949Text({""});
     setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
     ResetUiServiceForTesting();
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(d.Folder());
     RunContext ctx;
-    const bool refused = RunBackAnalysisOptimizer(ctx, &window, d.InputPath()).Refused;
-    std::filesystem::current_path(old);
+    bool refused = true;
+    {
+      InFolder here(d.Folder());
+      refused = RunBackAnalysisOptimizer(ctx, &window, d.InputPath()).Refused;
+    }
     ASSERT_FALSE(refused);
     ASSERT_EQ(window.drawings, 4) << "every step screen is drawn";
   }

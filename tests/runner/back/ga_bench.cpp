@@ -34,17 +34,7 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// Runs in the model's folder, as the runner does.
-class InFolder {
-public:
-  explicit InFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(old_); }
-
-private:
-  std::filesystem::path old_;
-};
+using testing::InFolder;
 
 void WriteCp949(const std::string& path, const std::vector<std::string>& lines) {
   TextWriter w;
