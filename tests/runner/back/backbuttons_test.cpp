@@ -23,6 +23,7 @@
 #include "runner/engine/iterate.h"
 #include "runner/run/frmkdr.h"
 #include "runner/run/runmain.h"
+#include "tests/runner/kdr/childrunner.h"
 #include "tests/runner/kdr/kdrjob.h"
 
 namespace kadon {
@@ -40,18 +41,7 @@ void Note(const std::string& path, const std::string& event, int drawings) {
 // The runner's start-up in this process, with the press after the n-th
 // drawing of pctDisp.
 [[noreturn]] void RunAndPress(const KdrJob& job, Press press, int n) {
-  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
-         1);
-  setenv("KADON_HOME", job.Home().c_str(), 1);
-  setenv("KADON_MSGLOG", job.InHome("messages.log").c_str(), 1);
-  std::filesystem::current_path(job.ModelFolder());
-  static int argc = 1;
-  static char name[] = "kdr";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
-  InitQtPlatform("kdr");
-  RunnerProcedures p =
-      DefaultRunnerProcedures([] { return std::make_unique<frmkdr>(RunCommand()); });
+  RunnerProcedures p = kdrtest::EnterRunnerChild(job);
   const std::string notes = job.InHome("notes");
   p.RunBackOptimizer = [press, n, notes](RunWindow& window, const std::string& path) {
     RunContext ctx;

@@ -15,6 +15,7 @@
 #include "runner/engine/iterate.h"
 #include "runner/run/frmkdr.h"
 #include "runner/run/runmain.h"
+#include "tests/runner/kdr/childrunner.h"
 #include "tests/runner/kdr/kdrjob.h"
 
 namespace kadon {
@@ -23,18 +24,7 @@ namespace {
 using kdrtest::KdrJob;
 
 [[noreturn]] void RunAndEndDuringTheGroup(const KdrJob& job) {
-  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
-         1);
-  setenv("KADON_HOME", job.Home().c_str(), 1);
-  setenv("KADON_MSGLOG", job.InHome("messages.log").c_str(), 1);
-  std::filesystem::current_path(job.ModelFolder());
-  static int argc = 1;
-  static char name[] = "kdr";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
-  InitQtPlatform("kdr");
-  RunnerProcedures p =
-      DefaultRunnerProcedures([] { return std::make_unique<frmkdr>(RunCommand()); });
+  RunnerProcedures p = kdrtest::EnterRunnerChild(job);
   p.RunBackOptimizer = [](RunWindow& window, const std::string& path) {
     BackProgressWindow progress;
     progress.SetText = [](const BackStatus&, int) { RunCommand() = kRunCommandEnd; };

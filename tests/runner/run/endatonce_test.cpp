@@ -15,6 +15,7 @@
 #include "runner/run/frmkdr.h"
 #include "runner/run/runanalysis.h"
 #include "runner/run/runmain.h"
+#include "tests/runner/kdr/childrunner.h"
 #include "tests/runner/kdr/kdrjob.h"
 
 namespace kadon {
@@ -27,18 +28,7 @@ enum class Ending { EndDuringPause, CloseWindow };
 // Runs the runner's start-up in this process; at the first step's drawing
 // the user either pauses and then ends, or closes the window.
 [[noreturn]] void RunAndEnd(const KdrJob& job, Ending ending) {
-  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
-         1);
-  setenv("KADON_HOME", job.Home().c_str(), 1);
-  setenv("KADON_MSGLOG", job.InHome("messages.log").c_str(), 1);
-  std::filesystem::current_path(job.ModelFolder());
-  static int argc = 1;
-  static char name[] = "kdr";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
-  InitQtPlatform("kdr");
-  RunnerProcedures p =
-      DefaultRunnerProcedures([] { return std::make_unique<frmkdr>(RunCommand()); });
+  RunnerProcedures p = kdrtest::EnterRunnerChild(job);
   p.RunAnalysis = [ending](RunWindow& window, const std::string& path) {
     auto* w = dynamic_cast<frmkdr*>(&window);
     RunOptions o;

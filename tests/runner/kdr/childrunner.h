@@ -1,0 +1,37 @@
+// The runner's start-up inside a child process of a test (a death test): the
+// child takes the test program folder's settings, works in the model folder
+// and gets the application object and the pinned offscreen screen that kdr
+// itself would have. The test then swaps the procedures it needs and calls
+// RunnerMain, which never returns.
+#ifndef KADON_TESTS_RUNNER_KDR_CHILDRUNNER_H
+#define KADON_TESTS_RUNNER_KDR_CHILDRUNNER_H
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/qt/qtplatform.h"
+#include "runner/run/frmkdr.h"
+#include "runner/run/runmain.h"
+#include "tests/runner/kdr/kdrjob.h"
+
+namespace kadon::kdrtest {
+
+inline RunnerProcedures EnterRunnerChild(const KdrJob& job) {
+  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
+         1);
+  setenv("KADON_HOME", job.Home().c_str(), 1);
+  setenv("KADON_MSGLOG", job.InHome("messages.log").c_str(), 1);
+  std::filesystem::current_path(job.ModelFolder());
+  static int argc = 1;
+  static char name[] = "kdr";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
+  InitQtPlatform("kdr");
+  return DefaultRunnerProcedures([] { return std::make_unique<frmkdr>(RunCommand()); });
+}
+
+}  // namespace kadon::kdrtest
+
+#endif  // KADON_TESTS_RUNNER_KDR_CHILDRUNNER_H
