@@ -10,6 +10,7 @@
 #include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "platform/qt/qtdrawtarget.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 
@@ -44,7 +45,7 @@ QPlainTextEdit* TextBox(QWidget* parent, const char* name, bool verticalScroll) 
 }  // namespace
 
 frmkdrBack::frmkdrBack(int16_t& runCommand, QWidget* parent)
-    : QWidget(parent), runCommand_(runCommand), unload_([] { EndProgramAtOnce(0); }) {
+    : QWidget(parent), runCommand_(runCommand), unload_([] { EndRunOnRequest(); }) {
   setObjectName("frmkdrBack");
   Load();
 }
