@@ -290,6 +290,8 @@ bool RerunGroup(BackSession& s, int group, GroupScore& score,
 // the snapshot for the next group, and the restart file when the group's
 // last step asks for one.
 void EndGroup(BackSession& s, int group, const MinloArgs& args) {
+  // The group's last drawing shows, whatever the window's throttle skipped.
+  if (s.Progress != nullptr && s.Progress->Flush) s.Progress->Flush();
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   const BackCounts& counts = s.Counts;

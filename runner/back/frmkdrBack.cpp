@@ -10,6 +10,8 @@
 #include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "platform/qt/qtdrawtarget.h"
+#include "runner/back/backrun.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 
@@ -44,7 +46,10 @@ QPlainTextEdit* TextBox(QWidget* parent, const char* name, bool verticalScroll) 
 }  // namespace
 
 frmkdrBack::frmkdrBack(int16_t& runCommand, QWidget* parent)
-    : QWidget(parent), runCommand_(runCommand), unload_([] { EndProgramAtOnce(0); }) {
+    : QWidget(parent),
+      runCommand_(runCommand),
+      events_(kBackRepaintInterval),
+      unload_([] { EndRunOnRequest(); }) {
   setObjectName("frmkdrBack");
   Load();
 }
@@ -119,7 +124,8 @@ void frmkdrBack::Load() {
   progress_.Disp = &dispPlot_;
   progress_.Obj = &objPlot_;
   progress_.SetText = [this](const BackStatus& texts, int which) { ShowText(texts, which); };
-  progress_.Yield = [] { ProcessPendingEvents(); };
+  progress_.Yield = [this] { events_.Tick(); };
+  progress_.Flush = [this] { events_.Flush(); };
   progress_.DrawingFinished = [this](const std::string& picture) {
     PictureBox* box = picture == "pctObj" ? pctObj : pctDisp;
     box->DrawingFinished();

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "common/clsplot1.h"
+#include "platform/core/events.h"
 #include "platform/qt/picturebox.h"
 #include "runner/back/screenpBack.h"
 
@@ -70,6 +71,12 @@ private:
   clsplot1 dispPlot_;
   clsplot1 objPlot_;
   BackProgressWindow progress_;
+  // The progress drawings yield several times each, and a search draws
+  // after every evaluation: the window hands on its repaints and events at
+  // most every kBackRepaintInterval, as the run window does during a back
+  // analysis. Every drawing and text is made all the same; the pause loop
+  // handles events on its own, unthrottled.
+  EventThrottle events_;
   std::function<void()> unload_;
 };
 

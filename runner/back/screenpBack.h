@@ -55,7 +55,12 @@ struct BackProgressWindow {
   clsplot1* Disp = nullptr;  // pctDisp
   clsplot1* Obj = nullptr;   // pctObj
   std::function<void(const BackStatus& texts, int which)> SetText;  // 1 txtProj, 2 txtBack, 3 txtDesign
+  // Lets the window handle its events (its repaints and button presses);
+  // the window may hand them on less often than it is called.
   std::function<void()> Yield;
+  // Hands on what a Yield left unhandled, so that the last state shows;
+  // the drivers call it when a group's search ends.
+  std::function<void()> Flush;
   std::function<void(const std::string& picture)> DrawingFinished;
   // Shows (true) or hides (false) the window; the driver shows it only
   // while it searches the groups.

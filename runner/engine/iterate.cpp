@@ -20,7 +20,7 @@ void WaitWhilePaused() {
     WaitForEvents();
     ProcessPendingEvents();
   }
-  if (RunCommand() == kRunCommandEnd) EndProgramAtOnce(0);
+  if (RunCommand() == kRunCommandEnd) EndRunOnRequest();
 }
 
 void WaitAfterStep() { WaitWhilePaused(); }

@@ -33,7 +33,8 @@ inline constexpr int16_t kRunCommandContinue = 4;
 inline constexpr int16_t kRunCommandEnd = 5;
 
 // While RunCommand is 3, waits for window events without spinning; on 5
-// ends the program at once (the run files flushed and closed first); any
+// ends the program at once with status 0 (the run files flushed and closed
+// first, an earlier run's total summary removed: EndRunOnRequest); any
 // other value returns.
 void WaitWhilePaused();
 // The pause point after a step has been drawn; the same behaviour.

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/core/files.h"
+#include "runner/state/listing.h"
 
 namespace kadon {
 
@@ -60,7 +61,7 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text) {
 // The window
 
 frmkdr::frmkdr(int16_t& runCommand, QWidget* parent)
-    : QWidget(parent), runCommand_(runCommand), unload_([] { EndProgramAtOnce(0); }) {
+    : QWidget(parent), runCommand_(runCommand), unload_([] { EndRunOnRequest(); }) {
   setObjectName("frmkdr");
   Load();
 }

@@ -4,7 +4,7 @@
 // which the step screen is drawn. The buttons only set the run command
 // (the viewer steps with the navigation buttons, the runner pauses,
 // continues and ends with the others); the run reads it at its wait points.
-// Closing the window ends the program at once.
+// Closing the window ends the program at once, as the end button does.
 //
 // Places and sizes are designed in twips for a 9600 x 7200 twip screen and
 // scaled, when the window loads, by the real screen's size: horizontal

@@ -134,6 +134,12 @@ void RunnerMain(const RunnerProcedures& p) {
   // A run mode that starts no run never reads the model: the summary's
   // force unit stays the default metric one.
   RunOutcome outcome{false, "M"};
+  // A mode that starts a run empties the earlier run's result files: from
+  // here on, the user's end of the run also takes away the earlier summary.
+  if (mode == RunMode::Analysis || mode == RunMode::BackOptimizer ||
+      mode == RunMode::BackGenetic) {
+    SetRunningInput(config.InputFilePath);
+  }
   switch (mode) {
     case RunMode::Analysis: outcome = p.RunAnalysis(*window, config.InputFilePath); break;
     case RunMode::BackOptimizer:

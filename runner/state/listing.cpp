@@ -147,6 +147,22 @@ void RemoveStaleSummary(const std::string& inputPath) {
   std::filesystem::remove(StripExtension(inputPath) + ".tot", ec);
 }
 
+namespace {
+
+std::string& RunningInput() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void SetRunningInput(const std::string& inputPath) { RunningInput() = inputPath; }
+
+void EndRunOnRequest() {
+  RemoveStaleSummary(RunningInput());
+  EndProgramAtOnce(0);
+}
+
 void EndRunAtOnce(RunContext& ctx) {
   CloseRunFiles(ctx);
   RemoveStaleSummary(ctx.InputFilePath);

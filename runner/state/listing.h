@@ -81,6 +81,16 @@ std::string FailedWriteText(const std::string& path, int error);
 // summary that is not there is no fault.
 void RemoveStaleSummary(const std::string& inputPath);
 
+// The input file of the run this process has started (empty: none). Set
+// once the run mode is known to start a run, so that the user's end of the
+// run can find the total summary to remove.
+void SetRunningInput(const std::string& inputPath);
+// Ends the program at the user's request (the end button or closing the
+// run window): the run does not finish, so the total summary an earlier
+// run left beside the run's emptied or partial result files is removed,
+// then the program ends with status 0, the run files flushed and closed.
+[[noreturn]] void EndRunOnRequest();
+
 // Display width of a text on a listing page: 1 for a character with code 32
 // to 126, 2 for any other character.
 long DisplayWidth(std::string_view utf8);

@@ -186,6 +186,9 @@ TEST_P(EndAtOnce, LeavesTheListingFlushedWithoutTotalSummaryOrViewer) {
     // Its viewer starts detached: let it finish before the folder goes.
     plain.ViewerRecord();
   }
+  // An earlier run's summary must not be left beside this run's partial
+  // results.
+  kdrtest::WriteLines(model.substr(0, model.size() - 4) + ".tot", {"an earlier summary"});
   // Group 1 draws once per call and once more in its report run.
   EXPECT_EXIT(RunAndPress(job, GetParam(), group1 + 2), ::testing::ExitedWithCode(0), "");
   const auto listing = Listing(model);

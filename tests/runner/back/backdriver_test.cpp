@@ -297,5 +297,37 @@ TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
   EXPECT_TRUE(d.MessageLog().empty());
 }
 
+// Each group's search ends by handing on what the progress window's
+// throttle left unhandled, after the group's last drawing: the last state
+// of every group shows.
+TEST(BackDriver, EachGroupEndsByShowingItsLastDrawing) {
+  RunDriver d = RunDriver::FromFixture("../kdr/small.dat");
+  setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  setenv("KADON_HOME", KADON_BIN_DIR, 1);
+  ResetUiServiceForTesting();
+  const std::string base = StripExtension(d.InputPath());
+  WriteFile(base + ".back", {"RES", "STE 1 2005 3 10", "CAL", "STE 2 2005 3 20", "CAL", "END", ""});
+  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "# 2005 3 20", "0 2", ""});
+  ShownWindows windows;
+  windows.progress.Flush = [&windows] { windows.Log("flush frmkdrBack"); };
+  RunContext ctx;
+  {
+    InFolder here(d.Folder());
+    ASSERT_FALSE(RunBackAnalysisOptimizer(ctx, &windows, d.InputPath(), &windows.progress).Refused);
+  }
+  std::vector<size_t> flushes;
+  for (size_t i = 0; i < windows.log.size(); ++i) {
+    if (windows.log[i] == "flush frmkdrBack") flushes.push_back(i);
+  }
+  ASSERT_EQ(flushes.size(), 2u) << "one flush per group";
+  for (size_t i : flushes) {
+    ASSERT_GT(i, 0u);
+    EXPECT_EQ(windows.log[i - 1].rfind("drawn", 0), 0u) << windows.log[i - 1];
+  }
+  // Nothing is drawn after the last flush before the window is hidden.
+  ASSERT_LT(flushes.back() + 1, windows.log.size());
+  EXPECT_EQ(windows.log[flushes.back() + 1], "hide frmkdrBack");
+}
+
 }  // namespace
 }  // namespace kadon::testing

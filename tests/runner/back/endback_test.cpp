@@ -43,6 +43,9 @@ TEST(EndBackAnalysis, EndDuringAGroupLeavesTheFilesAsWrittenWithoutEndSummaryOrV
   kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
   kdrtest::WriteLines(base + ".mea", {"# 2020 1 1", "0 10", "1 8", "2 6", ""});
   job.Config("2", model);
+  // An earlier run's summary: it must not be left beside this run's
+  // partial results.
+  kdrtest::WriteLines(base + ".tot", {"an earlier summary"});
   EXPECT_EXIT(RunAndEndDuringTheGroup(job), ::testing::ExitedWithCode(0), "");
 
   // The group had begun: the initial run's copies exist and the listing

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
+#include "platform/core/events.h"
 #include "platform/qt/qtplatform.h"
 #include "runner/back/frmkdrBack.h"
 
@@ -106,6 +108,63 @@ TEST_F(BackWindow, TextsShowOneLineAPerCrLf) {
   EXPECT_EQ(window->txtBack->toPlainText(), QString("x\ny\n"));
   EXPECT_NE(progress.Disp, nullptr);
   EXPECT_NE(progress.Obj, nullptr);
+}
+
+// The window's own event handling during a search, on an injected clock:
+// each drawing yields several times, but the window hands on its events
+// (repaints, button presses) at most every 100 ms, and what a skipped yield
+// left is handed on at the flush. Texts are set all the same.
+class BackWindowOnAClock : public BackWindow {
+protected:
+  void SetUp() override {
+    BackWindow::SetUp();
+    SetEventHooks(
+        [this] {
+          ++handled;
+          QCoreApplication::processEvents();
+        },
+        [] {});
+    SetEventClock([this] { return now; });
+  }
+  void TearDown() override {
+    SetEventClock({});
+    InitQtPlatform("frmkdrBack_test");
+  }
+  double now = 100;
+  int handled = 0;
+};
+
+TEST_F(BackWindowOnAClock, EventsAreHandedOnAtMostEveryHundredMillisecondsAndAtTheFlush) {
+  BackProgressWindow& progress = window->ProgressWindow();
+  ASSERT_TRUE(progress.Yield);
+  ASSERT_TRUE(progress.Flush);
+  progress.Yield();
+  EXPECT_EQ(handled, 1) << "the first yield hands them on";
+  // A press of 일시중단 waits in the queue while less than 100 ms pass.
+  QTimer::singleShot(0, window.get(), [this] { window->cmdStop->click(); });
+  for (int i = 1; i <= 9; ++i) {
+    now += 0.01;
+    progress.Yield();
+    const std::string text = "Project =" + std::to_string(i);
+    progress.SetText(BackStatus{text, "", ""}, 1);
+    EXPECT_EQ(window->txtProj->toPlainText(), QString::fromStdString(text));
+  }
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(command, 1);
+  now += 0.015;  // 105 ms since the first
+  progress.Yield();
+  EXPECT_EQ(handled, 2);
+  EXPECT_EQ(command, 3) << "the press is seen within 100 ms";
+  // A skipped yield is handed on at the flush, once; a flush with nothing
+  // skipped does nothing.
+  QTimer::singleShot(0, window.get(), [this] { window->cmdConti->click(); });
+  progress.Yield();
+  EXPECT_EQ(command, 3);
+  progress.Flush();
+  EXPECT_EQ(handled, 3);
+  EXPECT_EQ(command, 4);
+  progress.Flush();
+  EXPECT_EQ(handled, 3);
 }
 
 }  // namespace

@@ -59,8 +59,11 @@ TEST_P(EndAtOnce, LeavesTheListingAsWrittenWithoutEndSummaryOrViewer) {
   KdrJob job;
   const std::string model = job.ModelFromFixture("small.dat");
   job.Config("1", model);
-  EXPECT_EXIT(RunAndEnd(job, GetParam()), ::testing::ExitedWithCode(0), "");
   const std::string base = model.substr(0, model.size() - 4);
+  // An earlier run's summary: it must not be left beside this run's
+  // partial results.
+  kdrtest::WriteLines(base + ".tot", {"an earlier summary"});
+  EXPECT_EXIT(RunAndEnd(job, GetParam()), ::testing::ExitedWithCode(0), "");
   const std::vector<std::string> listing = kdrtest::ReadLines(base + ".out");
   bool step1 = false, end = false;
   for (const std::string& l : listing) {
