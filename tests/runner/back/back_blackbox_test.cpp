@@ -218,6 +218,21 @@ private:
 
 const std::vector<std::string> kS1Back = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
 
+// The final run's step-2 displacements against the truth (the forward
+// run the measurements were written from), node by node: within 0.5 mm or
+// 3 % of the truth's largest displacement, whichever is larger.
+void ExpectStep2AgreesWithTheTruth(BackJob& job) {
+  const std::vector<double> truth = ReadKd2(job.File(".truth.kd2")).Disp.at(2);
+  const std::vector<double> fitted = ReadKd2(job.File(".kd2")).Disp.at(2);
+  ASSERT_EQ(fitted.size(), truth.size());
+  double largest = 0;
+  for (double t : truth) largest = std::max(largest, std::fabs(1000 * t));
+  const double tolerance = std::max(0.5, 0.03 * largest);
+  for (size_t i = 0; i < truth.size(); ++i) {
+    EXPECT_NEAR(1000 * fitted[i], 1000 * truth[i], tolerance) << "node " << i + 1;
+  }
+}
+
 // The cantilever's forward run and its fit on its own displacements.
 void RunS1(BackJob& job) {
   job.Forward();
@@ -319,16 +334,7 @@ TEST(BackBlackBox, RecoversFromAPerturbedStart) {
   EXPECT_EQ(reports[1].Step, 2);
   EXPECT_NEAR(reports[1].KaBack, 0.333, 0.005);
 
-  // The final run against the truth, node by node.
-  const std::vector<double> truth = ReadKd2(job.File(".truth.kd2")).Disp.at(2);
-  const std::vector<double> fitted = ReadKd2(job.File(".kd2")).Disp.at(2);
-  ASSERT_EQ(fitted.size(), truth.size());
-  double largest = 0;
-  for (double t : truth) largest = std::max(largest, std::fabs(1000 * t));
-  const double tolerance = std::max(0.5, 0.03 * largest);
-  for (size_t i = 0; i < truth.size(); ++i) {
-    EXPECT_NEAR(1000 * fitted[i], 1000 * truth[i], tolerance) << "node " << i + 1;
-  }
+  ExpectStep2AgreesWithTheTruth(job);
 
   // The search started at 0.25 (far off) and came down below 1 mm².
   const History h = IterationHistory(ReadLines(job.File(".dbg")));
@@ -628,15 +634,7 @@ TEST(BackGaBlackBox, RecoversFromAPerturbedStartAndRepeats) {
   EXPECT_GE(reports[1].Objective, 0.0);
   EXPECT_NEAR(reports[1].KaBack, 0.333, 0.005);
 
-  const std::vector<double> truth = ReadKd2(job.File(".truth.kd2")).Disp.at(2);
-  const std::vector<double> fitted = ReadKd2(job.File(".kd2")).Disp.at(2);
-  ASSERT_EQ(fitted.size(), truth.size());
-  double largest = 0;
-  for (double t : truth) largest = std::max(largest, std::fabs(1000 * t));
-  const double tolerance = std::max(0.5, 0.03 * largest);
-  for (size_t i = 0; i < truth.size(); ++i) {
-    EXPECT_NEAR(1000 * fitted[i], 1000 * truth[i], tolerance) << "node " << i + 1;
-  }
+  ExpectStep2AgreesWithTheTruth(job);
 
   // The trace: S-1's, then this run's; the first evaluated design is the
   // start (100 Ka = 30.000 in the trace's 0.300), counted from 1 without gaps.
