@@ -21,21 +21,13 @@
 #include "printer/printerport.h"
 #include "printer/startup.h"
 #include "tests/printer/printtest.h"
+#include "tests/support/pinnedapp.h"
 
 namespace kadon::kdp {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "frmkdp_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json", 1);
-    auto* a = new QApplication(argc, argv);
-    InitQtPlatform("frmkdp_test");
-    return a;
-  }();
-  return *app;
+  return kadon::test::PinnedScreenApp("frmkdp_test");
 }
 
 class PrintWindowTest : public ::testing::Test {

@@ -27,21 +27,13 @@
 #include "printer/startup.h"
 #include "tests/printer/pdftools.h"
 #include "tests/printer/printtest.h"
+#include "tests/support/pinnedapp.h"
 
 namespace kadon::kdp {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kdp";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/printer/screen-1280x960.json", 1);
-    auto* a = new QApplication(argc, argv);
-    InitQtPlatform("kdp");
-    return a;
-  }();
-  return *app;
+  return kadon::test::PinnedScreenApp("kdp", KADON_TEST_DATA "/printer/screen-1280x960.json");
 }
 
 class PreviewTest : public ::testing::Test {

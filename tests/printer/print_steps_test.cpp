@@ -22,21 +22,13 @@
 #include "tests/printer/pagelog.h"
 #include "tests/printer/pdftools.h"
 #include "tests/printer/printtest.h"
+#include "tests/support/pinnedapp.h"
 
 namespace kadon::kdp {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kdp_print_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json", 1);
-    auto* a = new QApplication(argc, argv);
-    InitQtPlatform("kdp_print_test");
-    return a;
-  }();
-  return *app;
+  return kadon::test::PinnedScreenApp("kdp_print_test");
 }
 
 class PrintTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "tests/viewer/viewertest.h"
 #include "viewer/kdv/viewwindow.h"
 #include "viewer/stepviewer.h"
+#include "tests/support/pinnedapp.h"
 
 namespace kadon {
 namespace {
@@ -31,17 +32,7 @@ using test::ViewerFixture;
 using test::WriteBytes;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kdv_window_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
-           1);
-    auto* a = new QApplication(argc, argv);
-    InitQtPlatform("kdv_window_test");
-    return a;
-  }();
-  return *app;
+  return kadon::test::PinnedScreenApp("kdv_window_test");
 }
 
 std::string StepsFile(int blocks) {

@@ -20,21 +20,12 @@
 #include "platform/core/ui.h"
 #include "platform/qt/qtplatform.h"
 #include "tests/support/testutil.h"
+#include "tests/support/pinnedapp.h"
 
 namespace kadon::test {
 
 inline QApplication& KdApp() {
-  static int argc = 1;
-  static char name[] = "kd";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM",
-           "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json", 1);
-    auto* a = new QApplication(argc, argv);
-    InitQtPlatform("kd");
-    return a;
-  }();
-  return *app;
+  return PinnedScreenApp("kd");
 }
 
 // One entry of the unattended message log.

@@ -14,22 +14,13 @@
 #include "platform/core/events.h"
 #include "platform/qt/qtplatform.h"
 #include "runner/back/frmkdrBack.h"
+#include "tests/support/pinnedapp.h"
 
 namespace kadon {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "frmkdrBack_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
-           1);
-    auto* a = new QApplication(argc, argv);
-    InitQtPlatform("frmkdrBack_test");
-    return a;
-  }();
-  return *app;
+  return kadon::test::PinnedScreenApp("frmkdrBack_test");
 }
 
 class BackWindow : public ::testing::Test {

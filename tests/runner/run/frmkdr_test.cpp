@@ -16,22 +16,13 @@
 #include "platform/qt/qtplatform.h"
 #include "runner/engine/iterate.h"
 #include "runner/run/frmkdr.h"
+#include "tests/support/pinnedapp.h"
 
 namespace kadon {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "frmkdr_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KADON_TEST_DATA "/kdr/screen-1280x1024.json",
-           1);
-    auto* a = new QApplication(argc, argv);
-    InitQtPlatform("frmkdr_test");
-    return a;
-  }();
-  return *app;
+  return kadon::test::PinnedScreenApp("frmkdr_test");
 }
 
 class WindowTest : public ::testing::Test {
