@@ -1501,16 +1501,7 @@ void frmDesign::cmdDesignInsert_Click() {
     }
     DesignWallSegmentRecord& s = DesignWallSegment[i];
     s.segmentNo = static_cast<int16_t>(p);
-    s.bottomDepth = Read(txtDVwDepth);
-    s.topDepth = Read(txtDVwTopDepth);
-    s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
-    s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
-    s.sizeName = EntryText(cmbDVwSize);
-    const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
-    s.area = lib.Properties[1];
-    s.inertia = lib.Properties[2];
-    s.sectionModulus = lib.Properties[3];
-    s.webArea = lib.Properties[4];
+    ReadSegmentEntries(s);
     cells = {"", txtDVwTopDepth->text(), txtDVwDepth->text(), cmbDVwFrame->currentText(),
              cmbDVwSize->currentText()};
     if (familyCount) {
@@ -1554,77 +1545,25 @@ void frmDesign::cmdDesignInsert_Click() {
   } else if (page == 1) {
     DesignStrutRecord& s = DesignStrut[i];
     s.groupNo = static_cast<int16_t>(p);
-    s.depth = Read(txtDStrutDepth);
-    s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
-    s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
-    s.sizeName = EntryText(cmbDStrutSize);
-    const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
-    s.sectionModulus = lib.Properties[3];
-    s.radiusX = lib.Properties[5];
-    s.radiusY = lib.Properties[6];
-    s.inertia = lib.Properties[2];
-    s.increaseFactor = Read(txtDStrutSf);
-    s.selfWeightLoad = Read(txtDStrutw);
-    s.spanStrong = Read(txtDStrutLength1);
-    s.spanWeak = Read(txtDStrutLength2);
-    s.cornerSpacing = Read(txtDStrutCsSpace);
-    s.cornerAngle = Read(txtDStrutCsAngle);
-    s.cornerSpanStrong = Read(txtDStrutCsLength1);
-    s.cornerSpanWeak = Read(txtDStrutCsLength2);
-    s.boltStress = Read(txtDStrutawBolt);
-    s.boltArea = Read(txtDStrutaBolt);
-    s.minBolts = Read(txtDStrutMinBolt);
-    s.usedReduction = Read(txtDStrutUsed);
+    ReadStrutEntries(s);
     cells = {"", txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()};
   } else if (page == 2) {
     DesignWaleRecord& w = DesignWale[i];
     w.waleNo = static_cast<int16_t>(p);
-    w.depth = Read(txtDWaleDepth);
-    w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
-    w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
-    w.sizeName = EntryText(cmbDWaleSize);
-    const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
-    w.sectionModulus = lib.Properties[3];
-    w.area = lib.Properties[1];
-    w.inertia = lib.Properties[2];
-    w.increaseFactor = Read(txtDWaleSf);
-    w.tributarySpan = Read(txtDWaleLength);
-    w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
-    w.usedReduction = Read(txtDWaleUsed);
+    ReadWaleEntries(w);
     cells = {"", txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()};
   } else if (page == 3) {
     DesignTimberRecord& t = DesignTimber[i];
     t.segmentNo = static_cast<int16_t>(p);
-    t.topDepth = Read(txtDTimTopDepth);
-    t.bottomDepth = Read(txtDTimDepth);
-    t.allowBending = Read(txtDTimSiga);
-    t.allowShear = Read(txtDTimTawa);
-    t.flangeWidth = Read(txtDTimHweb);
-    t.pressureReduction = Read(txtDTimPreRed);
+    ReadTimberEntries(t);
     cells = {"", Num(t.topDepth), Num(t.bottomDepth), Num(t.allowBending), Num(t.allowShear),
              Num(t.flangeWidth), Num(t.pressureReduction)};
   } else {
     DesignAnchorRecord& a = DesignAnchor[i];
     a.anchorNo = static_cast<int16_t>(p);
-    a.depth = Read(txtDAncDepth);
-    a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
-    a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
-    a.sizeName = EntryText(cmbDAncSize);
-    const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
-    a.area = lib.Properties[1];
-    a.tensileStrength = lib.Properties[7];
-    a.yieldStrength = lib.Properties[8];
+    // A new anchor starts from its neighbour's friction table.
     a.friction = friction;
-    const int layer = cmbDAncSoilNo->currentIndex() + 1;
-    if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
-    a.minFreeLength = Read(txtDAncMinFree);
-    a.minAnchorLength = Read(txtDAncMinAnchor);
-    a.drillDiameter = Read(txtDAncdia);
-    a.minAxialForce = Read(txtDAncMinAxial);
-    a.safetyFactor = Read(txtDAncSf);
-    a.freeLengthMethod = static_cast<int16_t>(optDAncNoSf->isChecked() ? 1 : 2);
-    a.freeMargin = Read(txtDAncFreeMargin);
-    a.setLoss = Read(txtDAncSet);
+    ReadAnchorEntries(a);
     cells = {"", txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()};
   }
   for (int col = 0; col < cells.size(); ++col) list->setItem(p - 1, col, new QTableWidgetItem(cells[col]));
@@ -1641,6 +1580,90 @@ void frmDesign::cmdDesignInsert_Click() {
   list->selectRow(p - 1);
   DSelectedView(list);
   list->setFocus();
+}
+
+void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
+  s.bottomDepth = Read(txtDVwDepth);
+  s.topDepth = Read(txtDVwTopDepth);
+  s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
+  s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
+  s.sizeName = EntryText(cmbDVwSize);
+  const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
+  s.area = lib.Properties[1];
+  s.inertia = lib.Properties[2];
+  s.sectionModulus = lib.Properties[3];
+  s.webArea = lib.Properties[4];
+}
+
+void frmDesign::ReadStrutEntries(DesignStrutRecord& s) {
+  s.depth = Read(txtDStrutDepth);
+  s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
+  s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
+  s.sizeName = EntryText(cmbDStrutSize);
+  const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
+  s.inertia = lib.Properties[2];
+  s.sectionModulus = lib.Properties[3];
+  s.radiusX = lib.Properties[5];
+  s.radiusY = lib.Properties[6];
+  s.increaseFactor = Read(txtDStrutSf);
+  s.selfWeightLoad = Read(txtDStrutw);
+  s.spanStrong = Read(txtDStrutLength1);
+  s.spanWeak = Read(txtDStrutLength2);
+  s.cornerSpacing = Read(txtDStrutCsSpace);
+  s.cornerAngle = Read(txtDStrutCsAngle);
+  s.cornerSpanStrong = Read(txtDStrutCsLength1);
+  s.cornerSpanWeak = Read(txtDStrutCsLength2);
+  s.boltStress = Read(txtDStrutawBolt);
+  s.boltArea = Read(txtDStrutaBolt);
+  s.minBolts = Read(txtDStrutMinBolt);
+  s.usedReduction = Read(txtDStrutUsed);
+}
+
+void frmDesign::ReadWaleEntries(DesignWaleRecord& w) {
+  w.depth = Read(txtDWaleDepth);
+  w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
+  w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
+  w.sizeName = EntryText(cmbDWaleSize);
+  const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
+  w.sectionModulus = lib.Properties[3];
+  w.area = lib.Properties[1];
+  w.inertia = lib.Properties[2];
+  w.increaseFactor = Read(txtDWaleSf);
+  w.tributarySpan = Read(txtDWaleLength);
+  w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
+  w.usedReduction = Read(txtDWaleUsed);
+}
+
+void frmDesign::ReadTimberEntries(DesignTimberRecord& t) {
+  t.topDepth = Read(txtDTimTopDepth);
+  t.bottomDepth = Read(txtDTimDepth);
+  t.allowBending = Read(txtDTimSiga);
+  t.allowShear = Read(txtDTimTawa);
+  t.flangeWidth = Read(txtDTimHweb);
+  t.pressureReduction = Read(txtDTimPreRed);
+}
+
+// The friction entry goes into the chosen soil layer's place only; the
+// other layers keep what the record held.
+void frmDesign::ReadAnchorEntries(DesignAnchorRecord& a) {
+  a.depth = Read(txtDAncDepth);
+  a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
+  a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
+  a.sizeName = EntryText(cmbDAncSize);
+  const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
+  a.area = lib.Properties[1];
+  a.tensileStrength = lib.Properties[7];
+  a.yieldStrength = lib.Properties[8];
+  const int layer = cmbDAncSoilNo->currentIndex() + 1;
+  if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
+  a.minFreeLength = Read(txtDAncMinFree);
+  a.minAnchorLength = Read(txtDAncMinAnchor);
+  a.drillDiameter = Read(txtDAncdia);
+  a.minAxialForce = Read(txtDAncMinAxial);
+  a.safetyFactor = Read(txtDAncSf);
+  a.freeLengthMethod = static_cast<int16_t>(optDAncNoSf->isChecked() ? 1 : 2);
+  a.freeMargin = Read(txtDAncFreeMargin);
+  a.setLoss = Read(txtDAncSet);
 }
 
 void frmDesign::cmdDesignAdjust_Click() {
@@ -1671,16 +1694,7 @@ void frmDesign::cmdDesignAdjust_Click() {
       Refuse(FamilyFull(f1), "오류");
       return;
     }
-    s.topDepth = Read(txtDVwTopDepth);
-    s.bottomDepth = Read(txtDVwDepth);
-    s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
-    s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
-    s.sizeName = EntryText(cmbDVwSize);
-    const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
-    s.area = lib.Properties[1];
-    s.inertia = lib.Properties[2];
-    s.webArea = lib.Properties[4];
-    s.sectionModulus = lib.Properties[3];
+    ReadSegmentEntries(s);
     setRow({txtDVwTopDepth->text(), txtDVwDepth->text(), cmbDVwFrame->currentText(),
             cmbDVwSize->currentText()});
     if (f1 == f0) {
@@ -1725,27 +1739,7 @@ void frmDesign::cmdDesignAdjust_Click() {
       return;
     }
     DesignStrutRecord& s = DesignStrut[i];
-    s.depth = Read(txtDStrutDepth);
-    s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
-    s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
-    s.sizeName = EntryText(cmbDStrutSize);
-    const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
-    s.inertia = lib.Properties[2];
-    s.sectionModulus = lib.Properties[3];
-    s.radiusX = lib.Properties[5];
-    s.radiusY = lib.Properties[6];
-    s.increaseFactor = Read(txtDStrutSf);
-    s.selfWeightLoad = Read(txtDStrutw);
-    s.spanStrong = Read(txtDStrutLength1);
-    s.spanWeak = Read(txtDStrutLength2);
-    s.cornerSpacing = Read(txtDStrutCsSpace);
-    s.cornerAngle = Read(txtDStrutCsAngle);
-    s.cornerSpanStrong = Read(txtDStrutCsLength1);
-    s.cornerSpanWeak = Read(txtDStrutCsLength2);
-    s.boltStress = Read(txtDStrutawBolt);
-    s.boltArea = Read(txtDStrutaBolt);
-    s.minBolts = Read(txtDStrutMinBolt);
-    s.usedReduction = Read(txtDStrutUsed);
+    ReadStrutEntries(s);
     setRow({txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()});
   } else if (page == 2) {
     if (Read(txtDWaleLength) == 0) {
@@ -1754,49 +1748,16 @@ void frmDesign::cmdDesignAdjust_Click() {
       return;
     }
     DesignWaleRecord& w = DesignWale[i];
-    w.depth = Read(txtDWaleDepth);
-    w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
-    w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
-    w.sizeName = EntryText(cmbDWaleSize);
-    const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
-    w.sectionModulus = lib.Properties[3];
-    w.area = lib.Properties[1];
-    w.inertia = lib.Properties[2];
-    w.increaseFactor = Read(txtDWaleSf);
-    w.tributarySpan = Read(txtDWaleLength);
-    w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
-    w.usedReduction = Read(txtDWaleUsed);
+    ReadWaleEntries(w);
     setRow({txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()});
   } else if (page == 3) {
     DesignTimberRecord& t = DesignTimber[i];
-    t.topDepth = Read(txtDTimTopDepth);
-    t.bottomDepth = Read(txtDTimDepth);
-    t.allowBending = Read(txtDTimSiga);
-    t.allowShear = Read(txtDTimTawa);
-    t.flangeWidth = Read(txtDTimHweb);
-    t.pressureReduction = Read(txtDTimPreRed);
+    ReadTimberEntries(t);
     setRow({txtDTimTopDepth->text(), txtDTimDepth->text(), txtDTimSiga->text(), txtDTimTawa->text(),
             txtDTimHweb->text(), txtDTimPreRed->text()});
   } else {
     DesignAnchorRecord& a = DesignAnchor[i];
-    a.depth = Read(txtDAncDepth);
-    a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
-    a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
-    a.sizeName = EntryText(cmbDAncSize);
-    const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
-    a.area = lib.Properties[1];
-    a.tensileStrength = lib.Properties[7];
-    a.yieldStrength = lib.Properties[8];
-    const int layer = cmbDAncSoilNo->currentIndex() + 1;
-    if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
-    a.minFreeLength = Read(txtDAncMinFree);
-    a.minAnchorLength = Read(txtDAncMinAnchor);
-    a.drillDiameter = Read(txtDAncdia);
-    a.minAxialForce = Read(txtDAncMinAxial);
-    a.safetyFactor = Read(txtDAncSf);
-    a.freeLengthMethod = static_cast<int16_t>(optDAncNoSf->isChecked() ? 1 : 2);
-    a.freeMargin = Read(txtDAncFreeMargin);
-    a.setLoss = Read(txtDAncSet);
+    ReadAnchorEntries(a);
     setRow({txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()});
   }
 }

@@ -39,6 +39,12 @@ class QTableWidget;
 
 namespace kadon {
 
+struct DesignWallSegmentRecord;
+struct DesignStrutRecord;
+struct DesignWaleRecord;
+struct DesignTimberRecord;
+struct DesignAnchorRecord;
+
 class frmDesign : public QWidget {
   Q_OBJECT
 
@@ -159,6 +165,13 @@ private:
   void SetButtons(bool rowShown);
   int CurrentRowNumber(QTableWidget* list);
   void WriteOptionPanel(const std::string& family, int slot);
+  // A page's entry boxes into its record, for an inserted row and a
+  // modified one alike (numbering and the list row stay with the caller).
+  void ReadSegmentEntries(DesignWallSegmentRecord& s);
+  void ReadStrutEntries(DesignStrutRecord& s);
+  void ReadWaleEntries(DesignWaleRecord& w);
+  void ReadTimberEntries(DesignTimberRecord& t);
+  void ReadAnchorEntries(DesignAnchorRecord& a);
 
 public:
   // The controls, named as the design names them (objectName the same).
