@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,6 +20,31 @@
 #include "tests/main/model/modeltest.h"
 
 namespace kadon::test {
+
+// A profile of two layers that every design model starts from.
+inline const std::vector<std::string> kProfile = {"PROFILE 1 3 1 1", "  2 10 1 1", ""};
+
+// The lines of `a` followed by those of `b`.
+inline std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The texts of one column of a list view, top to bottom.
+inline std::vector<std::string> Column(QTableWidget* list, int col) {
+  std::vector<std::string> out;
+  for (int r = 0; r < list->rowCount(); ++r) out.push_back(list->item(r, col)->text().toStdString());
+  return out;
+}
+
+// The CR LF lines of a file that begin with `prefix`.
+inline std::vector<std::string> LinesStarting(const std::string& path, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : CrlfLines(ReadBytes(path))) {
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  }
+  return out;
+}
 
 inline void EnsureApplication() {
   static int argc = 1;

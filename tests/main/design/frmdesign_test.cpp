@@ -22,6 +22,8 @@ namespace kadon {
 namespace {
 
 using test::DesignWindowTest;
+using test::kProfile;
+using test::With;
 using test::ReadBytes;
 
 // Default library: HPILE kind 1 (H-300x300x10x15 is size 13: A .01198,
@@ -30,13 +32,6 @@ using test::ReadBytes;
 // H-250x250x9x14: A .009218, I .000108, Z .000867, ix 10.8, iy 6.29; size 2
 // H-300x300x10x15: I .000204, Z .00136, ix 13.1, iy 7.51); anchor kind 1
 // Strand (size 1 Strand-3xD12.7: A .0002961, 190, 160).
-const std::vector<std::string> kProfile = {"PROFILE 1 3 1 1", "  2 10 1 1", ""};
-
-std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 const std::vector<std::string> kStrutGroupH300At8 = {
     "DSTRUT     8 ",
     "STSIZE    H-300x300x10x15     .000204      .00136      13.1      7.51 ",

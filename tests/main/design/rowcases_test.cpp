@@ -16,27 +16,10 @@ namespace kadon {
 namespace {
 
 using test::DesignWindowTest;
-
-const std::vector<std::string> kProfile = {"PROFILE 1 3 1 1", "  2 10 1 1", ""};
-
-std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-std::vector<std::string> Column(QTableWidget* list, int col) {
-  std::vector<std::string> out;
-  for (int r = 0; r < list->rowCount(); ++r) out.push_back(list->item(r, col)->text().toStdString());
-  return out;
-}
-
-std::vector<std::string> LinesStarting(const std::string& path, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& l : test::CrlfLines(test::ReadBytes(path))) {
-    if (l.rfind(prefix, 0) == 0) out.push_back(l);
-  }
-  return out;
-}
+using test::kProfile;
+using test::With;
+using test::Column;
+using test::LinesStarting;
 
 std::array<int, 5> FamilyCounts() {
   const RecordCountTable& c = RecordCounts;
