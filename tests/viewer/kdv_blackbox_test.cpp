@@ -106,7 +106,8 @@ TEST(Kdv, StepWordInTextsShowsEveryBlock) {
 struct FailureCase {
   const char* name;
   void (*damage)(KdvJob& job);
-  const char* message;  // the logged text; "{base}" stands for the result base
+  const char* message;  // the logged text; "{base}" stands for the result base, "{cfg}" for
+                        // the configuration file and "{model}" for the model folder
 };
 
 class KdvStartFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -117,8 +118,10 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
   c.damage(job);
   ASSERT_EQ(job.Run(), 1);
   std::string expected = c.message;
-  if (const size_t at = expected.find("{base}"); at != std::string::npos) {
-    expected.replace(at, 6, job.Base());
+  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{base}", job.Base()},
+                                    {"{cfg}", job.Home() + "/kadon.cfg"},
+                                    {"{model}", job.InModel("")}}) {
+    if (const size_t at = expected.find(key); at != std::string::npos) expected.replace(at, key.size(), value);
   }
   const auto messages = job.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -132,19 +135,23 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
   EXPECT_FALSE(std::filesystem::exists(job.InModel("t1.kdx2")));
 }
 
-const char kConfigError[] = "Error In Configuration File, Kadon.cfg";
+// The configuration errors name the file and what is wrong with it.
+#define KDV_CONFIG_ERROR "Error In Configuration File, Kadon.cfg\\r\\n{cfg}: "
 const char kSummaryError[] = "Error In {base}.kd3  ";
 
 const FailureCase kFailureCases[] = {
-    {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); }, kConfigError},
-    {"EightLines", [](KdvJob& j) { j.Config(8); }, kConfigError},
+    {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); },
+     KDV_CONFIG_ERROR "No such file or directory"},
+    {"EightLines", [](KdvJob& j) { j.Config(8); },
+     KDV_CONFIG_ERROR "has 8 lines; 9 are needed (line 9 names the model)"},
     {"EmptyLine9",
      [](KdvJob& j) {
        WriteBytes(j.Home() + "/kadon.cfg",
                   "gedit\r\nM.exe\r\n\r\n\r\n\r\n1\r\nx\r\ny\r\n\r\n/a.dat\r\n");
      },
-     kConfigError},
-    {"MissingDataFile", [](KdvJob& j) { j.Config(9, j.InModel("none.dat")); }, kConfigError},
+     KDV_CONFIG_ERROR "line 9 (the model) is empty"},
+    {"MissingDataFile", [](KdvJob& j) { j.Config(9, j.InModel("none.dat")); },
+     KDV_CONFIG_ERROR "line 9 names {model}none.dat: No such file or directory"},
     {"NoRunSummary", [](KdvJob& j) { std::filesystem::remove(j.InModel("t1.kd3")); },
      kSummaryError},
     {"NoStepsNoStruts",
