@@ -60,12 +60,12 @@ std::string DataFileFault(const std::string& configPath, const std::string& data
   return fault;
 }
 
-std::string Utf8ModelWarning(const std::string& path) {
-  std::string bytes;
-  if (!ReadRawBytes(path, bytes) || !IsUtf8NotCp949(bytes)) return "";
-  return "WARNING : " + path +
-         " is saved as UTF-8; the suite reads and writes CP949, so its Hangul texts are garbled"
-         " in every result. Convert it: iconv -f UTF-8 -t CP949 " + path + " > NEW.dat";
+std::string Utf8ModelWarning(const std::string& path, const std::string& bytes) {
+  if (!IsUtf8NotCp949(bytes)) return "";
+  return "INPUT FILE : " + path +
+         " IS SAVED AS UTF-8. The suite reads and writes CP949: every Hangul text of the model is"
+         " garbled in the listing, the result files and the printed pages. Convert the file with"
+         " iconv -f UTF-8 -t CP949 " + path + " > CONVERTED.dat";
 }
 
 }  // namespace kadon

@@ -25,10 +25,10 @@ std::string ConfigFileFault(const std::string& path);
 // converts the configuration file.
 std::string DataFileFault(const std::string& configPath, const std::string& dataFile);
 
-// The warning for a model file saved as UTF-8 (the suite reads CP949):
-// empty when `path` cannot be read or is not UTF-8 with multi-byte
-// characters that CP949 cannot read.
-std::string Utf8ModelWarning(const std::string& path);
+// The warning for a model file at `path` whose contents `bytes` were saved
+// as UTF-8 (the suite reads CP949): empty unless they are UTF-8 with
+// multi-byte characters that CP949 cannot read.
+std::string Utf8ModelWarning(const std::string& path, const std::string& bytes);
 
 }  // namespace kadon
 

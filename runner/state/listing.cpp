@@ -1,5 +1,7 @@
 #include "runner/state/listing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -102,8 +104,29 @@ void PageBreak(RunContext& ctx, int& count) {
   count = 3;
 }
 
+void NoteRunWarning(RunContext& ctx, const std::string& text) {
+  // The back analysis repeats the steps thousands of times: a warning is
+  // one however often it is met.
+  if (std::find(ctx.Warnings.begin(), ctx.Warnings.end(), text) == ctx.Warnings.end())
+    ctx.Warnings.push_back(text);
+}
+
+void NoteNotConverged(RunContext& ctx, float step) {
+  const int n = static_cast<int>(std::lround(std::fabs(step)));
+  if (std::find(ctx.NotConvergedSteps.begin(), ctx.NotConvergedSteps.end(), n) == ctx.NotConvergedSteps.end())
+    ctx.NotConvergedSteps.push_back(n);
+}
+
+std::string RunSummaryLine(size_t warnings, const std::vector<int>& notConverged) {
+  std::string line = "RUN SUMMARY : " + std::to_string(warnings) + " WARNING(S), NOT CONVERGED :";
+  if (notConverged.empty()) return line + " NONE";
+  for (int step : notConverged) line += " " + std::to_string(step);
+  return line;
+}
+
 void ReportMessage(RunContext& ctx, int kind, const std::string& text) {
   if (kind == 0) return;
+  if (kind == 1) NoteRunWarning(ctx, text);
   if (ctx.Listing.IsOpen()) {
     if (kind == 1) ctx.Listing.WriteLine(" ***** WARNING IN " + text);
     if (kind == 2) ctx.Listing.WriteLine(" ***** ERROR IN " + text);
