@@ -103,6 +103,29 @@ TEST(Kdv, StepWordInTextsShowsEveryBlock) {
   }
 }
 
+// A kadon.cfg edited by hand in a UTF-8 editor: line 9 names a model in a
+// Hangul folder that exists, but the suite reads the line as CP949. The box
+// says so and how to convert the file.
+TEST(Kdv, ALine9SavedAsUtf8IsNamed) {
+  KdvJob job;
+  const std::string folder = job.Home() + "/../1차 현장";
+  std::filesystem::create_directories(folder);
+  for (const char* ext : {"dat", "kd2", "kd3"}) {
+    std::filesystem::copy_file(job.InModel(std::string("t1.") + ext), folder + "/t1." + ext);
+  }
+  const std::string cfg = job.Home() + "/kadon.cfg";
+  WriteBytes(cfg, "gedit\r\nM.exe\r\n\r\n\r\n\r\n1\r\nx\r\ny\r\n" + folder + "/t1.dat\r\n");
+  ASSERT_EQ(job.Run(), 1);
+  const auto messages = job.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("Error In Configuration File, Kadon.cfg\\r\\n" + cfg + ": line 9 names "))
+      << messages[0];
+  EXPECT_TRUE(messages[0].ends_with(": No such file or directory\\r\\nline 9 was saved as UTF-8; as UTF-8 it names " +
+                                    folder + "/t1.dat, which exists. The suite reads CP949: iconv -f UTF-8 -t CP949 " +
+                                    cfg))
+      << messages[0];
+}
+
 struct FailureCase {
   const char* name;
   void (*damage)(KdvJob& job);
