@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/core/encoding.h"
+#include "platform/core/filecheck.h"
 #include "platform/core/textfile.h"
 
 namespace kadon {

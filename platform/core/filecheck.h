@@ -1,8 +1,9 @@
-// Which encoding a file's bytes are in, for the warnings of readers that
-// take CP949: a model saved as UTF-8 (the usual encoding on Linux) reads
-// with the right numbers but with every Hangul text garbled.
-#ifndef KADON_PLATFORM_CORE_ENCODING_H
-#define KADON_PLATFORM_CORE_ENCODING_H
+// What a file holds and why it cannot be opened, for messages that must
+// say more than "error": the encoding of its bytes (a model saved as UTF-8,
+// the usual encoding on Linux, reads with the right numbers but with every
+// Hangul text garbled) and the system's reason for a failed open.
+#ifndef KADON_PLATFORM_CORE_FILECHECK_H
+#define KADON_PLATFORM_CORE_FILECHECK_H
 
 #include <string>
 #include <string_view>
@@ -27,4 +28,4 @@ std::string OpenFailureReason(const std::string& path);
 
 }  // namespace kadon
 
-#endif  // KADON_PLATFORM_CORE_ENCODING_H
+#endif  // KADON_PLATFORM_CORE_FILECHECK_H

@@ -1,4 +1,4 @@
-#include "platform/core/encoding.h"
+#include "platform/core/filecheck.h"
 
 #include <iconv.h>
 
