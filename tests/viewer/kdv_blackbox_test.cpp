@@ -2,9 +2,12 @@
 // shows (one snapshot each), the one-step file it leaves, and the messages
 // and exit status of its start-up failures.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QImage>
+#include <array>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/viewer/kdvjob.h"
@@ -230,6 +233,51 @@ TEST(Kdv, DamagedCommandFileStillShowsTheSteps) {
   EXPECT_EQ(messages[0], "역해석 명령파일 " + job.Base() +
                              ".back을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오");
   EXPECT_EQ(job.SnapshotNames(), Snapshots(1));
+}
+
+// The viewer's window driven by `kdcheck gui` (first line `program kdv`) on
+// a 1280 x 1024 screen: its first size lies within the screen, so that its
+// buttons can be pressed; they step through the blocks.
+TEST(KdvGui, TheWindowFitsTheScreenAndItsButtonsStep) {
+  KdvJob job;
+  WriteBytes(job.InModel("t1.kd2"), StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 "}));
+  WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 3   5   0   1   0 \r\n");
+  const std::string script = job.Home() + "/../t.script", out = job.Home() + "/../out.txt";
+  const std::string png = job.Home() + "/../plot.png";
+  WriteBytes(script,
+             "program kdv\nshow frmkdr\nshow frme1\nshow cmdEnd\nshow txtStepNo\nclick cmdNext\nshow txtStepNo\n"
+             "click cmdLast\nshow txtStepNo\nclick cmdPrev\nshow txtStepNo\nsnap pctPlot " + png + "\nclick cmdEnd\n");
+  const std::string command = "env -u KADON_HOME KADON_MSGLOG=" + job.Home() + "/../gui.log" +
+                              " QT_QPA_PLATFORM=offscreen:configfile=" + std::string(KADON_TEST_DATA) +
+                              "/kdr/screen-1280x1024.json " + KADON_BIN_DIR + "/kdcheck gui --home " + job.Home() +
+                              " " + script + " > " + out + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string shown = ReadBytes(out);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << shown;
+  // Geometries are printed in twips (15 a pixel).
+  auto geometry = [&shown](const std::string& name) {
+    const std::regex pattern(name + ": .* geometry=(-?[0-9]+),(-?[0-9]+),([0-9]+),([0-9]+)");
+    std::smatch m;
+    std::array<int, 4> g{-1, -1, -1, -1};
+    if (std::regex_search(shown, m, pattern))
+      for (int i = 0; i < 4; ++i) g[static_cast<size_t>(i)] = std::stoi(m[i + 1]) / 15;
+    return g;
+  };
+  const auto window = geometry("frmkdr"), panel = geometry("frme1"), end = geometry("cmdEnd");
+  ASSERT_GE(window[2], 1) << shown;
+  EXPECT_GE(window[0], 0);
+  EXPECT_GE(window[1], 0);
+  EXPECT_LE(window[0] + window[2], 1280) << shown;
+  EXPECT_LE(window[1] + window[3], 1024) << shown;
+  EXPECT_LE(panel[1] + end[1] + end[3], window[3]) << "the end button lies inside the window";
+  std::vector<std::string> steps;
+  for (size_t at = shown.find("txtStepNo: ["); at != std::string::npos; at = shown.find("txtStepNo: [", at + 1))
+    steps.push_back(shown.substr(at + 12, shown.find(']', at) - at - 12));
+  ASSERT_EQ(steps.size(), 4u) << shown;
+  for (size_t i = 0; i < steps.size(); ++i) steps[i].erase(0, steps[i].find_first_not_of(' '));
+  EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3", "2"}));
+  EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
 
 }  // namespace
