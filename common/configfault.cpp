@@ -48,15 +48,20 @@ std::string ConfigFileFault(const std::string& path) {
   return "";
 }
 
+std::string Utf8Line9Hint(const std::string& configPath) {
+  std::string bytes, raw;
+  if (!ReadRawBytes(configPath, bytes) || !RawLine(bytes, 9, raw) || !IsUtf8NotCp949(raw) ||
+      !OpenFailureReason(raw).empty()) {
+    return "";
+  }
+  return "line 9 was saved as UTF-8; as UTF-8 it names " + raw +
+         ", which exists. The suite reads CP949: iconv -f UTF-8 -t CP949 " + configPath;
+}
+
 std::string DataFileFault(const std::string& configPath, const std::string& dataFile) {
   if (dataFile.empty()) return "line 9 (the model) is empty";
   std::string fault = "line 9 names " + dataFile + ": " + OpenFailureReason(dataFile);
-  std::string bytes, raw;
-  if (ReadRawBytes(configPath, bytes) && RawLine(bytes, 9, raw) && IsUtf8NotCp949(raw) &&
-      OpenFailureReason(raw).empty()) {
-    fault += std::string(kCrLf) + "line 9 was saved as UTF-8; as UTF-8 it names " + raw +
-             ", which exists. The suite reads CP949: iconv -f UTF-8 -t CP949 " + configPath;
-  }
+  if (const std::string hint = Utf8Line9Hint(configPath); !hint.empty()) fault += std::string(kCrLf) + hint;
   return fault;
 }
 

@@ -19,6 +19,11 @@ std::string ConfigErrorText(const std::string& path, const std::string& fault);
 // Empty when the file has them.
 std::string ConfigFileFault(const std::string& path);
 
+// When line 9 of the configuration file at `configPath` was saved as
+// UTF-8 and its UTF-8 reading names a file that exists: a text that says
+// so, with the command that converts the file; empty otherwise.
+std::string Utf8Line9Hint(const std::string& configPath);
+
 // Why the file named on line 9 (`dataFile`, as read from CP949) cannot be
 // read: the system's reason; when the line was saved as UTF-8 and its UTF-8
 // reading names a file that exists, that is said, with the command that

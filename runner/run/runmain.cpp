@@ -128,6 +128,14 @@ void RunnerMain(const RunnerProcedures& p) {
     EndProgramAtOnce(1);
   }
 
+  // A line 9 saved as UTF-8 names a model that cannot be opened as read,
+  // while its UTF-8 reading exists: that is a fault of the configuration
+  // file, which the box names with the command that mends it.
+  if (mode != RunMode::NoRun && FileStatus(config.InputFilePath) == 2 && !Utf8Line9Hint(configPath).empty()) {
+    ShowMessage(ConfigErrorText(configPath, DataFileFault(configPath, config.InputFilePath)));
+    EndProgramAtOnce(1);
+  }
+
   std::unique_ptr<RunWindow> window = p.LoadWindow();
   window->SetCaption("Kadon 실행");
   window->DisableNavigation();

@@ -657,5 +657,29 @@ TEST(KdrRun, AUtf8ModelIsWarnedAbout) {
   EXPECT_FALSE(Contains(ReadLines(Base(cp949) + ".out"), "UTF-8"));
 }
 
+// kadon.cfg edited in a UTF-8 editor: line 9 names a model in a Hangul
+// folder that exists only in the UTF-8 reading. The configuration error
+// says so and how to convert the file; nothing is run or written.
+TEST(KdrStart, ALine9SavedAsUtf8IsNamed) {
+  KdrJob job;
+  const std::string folder = job.ModelFolder() + "/1차 현장";
+  std::filesystem::create_directories(folder);
+  const std::string model = folder + "/wall.dat";
+  std::filesystem::copy_file(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat", model);
+  const std::string cfg = job.InHome("kadon.cfg");
+  std::ofstream(cfg, std::ios::binary) << "Notepad.exe\r\nM.exe\r\n\r\n\r\n\r\n1\r\nx 0 0\r\ny 1 1\r\n" << model
+                                       << "\r\n";
+  EXPECT_EQ(job.Run(), 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\\r\\n" + cfg + ": line 9 names "), std::string::npos)
+      << log[0];
+  EXPECT_NE(log[0].find("\\r\\nline 9 was saved as UTF-8; as UTF-8 it names " + model +
+                        ", which exists. The suite reads CP949: iconv -f UTF-8 -t CP949 " + cfg + "\t"),
+            std::string::npos)
+      << log[0];
+  EXPECT_FALSE(std::filesystem::exists(folder + "/wall.out"));
+}
+
 }  // namespace
 }  // namespace kadon
