@@ -105,10 +105,14 @@ void PageBreak(RunContext& ctx, int& count) {
 }
 
 void NoteRunWarning(RunContext& ctx, const std::string& text) {
-  // The back analysis repeats the steps thousands of times: a warning is
-  // one however often it is met.
-  if (std::find(ctx.Warnings.begin(), ctx.Warnings.end(), text) == ctx.Warnings.end())
-    ctx.Warnings.push_back(text);
+  // The same warning in two steps is two warnings; the back analysis
+  // repeats the steps thousands of times, and a warning of a step is one
+  // however often the step is repeated.
+  const int step = static_cast<int>(std::lround(ctx.Counts.CurrentStep));
+  const std::string entry =
+      step > 0 && text.find("STEP ") == std::string::npos ? "STEP " + std::to_string(step) + " : " + text : text;
+  if (std::find(ctx.Warnings.begin(), ctx.Warnings.end(), entry) == ctx.Warnings.end())
+    ctx.Warnings.push_back(entry);
 }
 
 void NoteNotConverged(RunContext& ctx, float step) {

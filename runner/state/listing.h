@@ -50,7 +50,8 @@ void PageBreak(RunContext& ctx, int& count);
 void ReportMessage(RunContext& ctx, int kind, const std::string& text);
 
 // Counts a warning for the run's summary (ReportMessage of kind 1 does it
-// too); a text already counted is not counted again.
+// too), with the step being read when the text names none; a warning
+// already counted for the step is not counted again.
 void NoteRunWarning(RunContext& ctx, const std::string& text);
 // Records that `step` (its sign dropped: the pass before a pre-loaded strut
 // belongs to the step) stopped at its iteration limit.
