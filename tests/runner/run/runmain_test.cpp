@@ -78,6 +78,16 @@ struct ProgramEnded {
   int status;
 };
 
+// The stand-in window, whose last message text outlives it.
+class MessageRecordingWindow : public WindowStandIn {
+public:
+  explicit MessageRecordingWindow(std::string& sink) : sink_(sink) {}
+  void SetMessageText(const std::string& t) override { sink_ = t; }
+
+private:
+  std::string& sink_;
+};
+
 // RunnerMain with stand-ins; records the order of what it does.
 struct MainRun {
   Folder home;
@@ -89,6 +99,8 @@ struct MainRun {
   std::vector<int> notConverged;
   // Lines of the message log when the viewer started.
   size_t logLinesAtViewer = 0;
+  // The window's last message text.
+  std::string windowMessages;
 
   int Run(const std::string& line6, bool writeConfig = true, int lines = 9) {
     setenv("KADON_HOME", home.Path().c_str(), 1);
@@ -101,7 +113,7 @@ struct MainRun {
     RunnerProcedures p;
     p.LoadWindow = [this] {
       events.push_back("load");
-      return std::make_unique<WindowStandIn>();
+      return std::make_unique<MessageRecordingWindow>(windowMessages);
     };
     auto run = [this](const char* name) {
       return [this, name](RunWindow&, const std::string& path) {
@@ -109,6 +121,7 @@ struct MainRun {
         RunOutcome outcome{refuse, "M"};
         outcome.Warnings = warnings;
         outcome.NotConvergedSteps = notConverged;
+        outcome.MessageText = "\r\nthe run's own messages";
         return outcome;
       };
     };
@@ -186,6 +199,8 @@ TEST(RunnerMain, WarningsAndNonConvergenceAreToldBeforeTheViewer) {
     for (int step : c.notConverged)
       EXPECT_NE(log[1].find("Calculation not converged in Step " + std::to_string(step)), std::string::npos);
     EXPECT_EQ(m.logLinesAtViewer, 2u);
+    // The window's last status line is the summary, after the run's own.
+    EXPECT_EQ(m.windowMessages, "\r\nthe run's own messages\r\n" + std::string(c.line));
   }
 }
 
