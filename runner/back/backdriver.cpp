@@ -56,6 +56,30 @@ bool ModelFitsTheTables(RunContext& ctx) {
   return false;
 }
 
+// The fitted coefficients act as factors on the Rankine-Coulomb
+// coefficients of the nodes; a Peck envelope or an earth-pressure table
+// given by a step command does not follow them as the fit assumes. The
+// engineer is told at the start, with the commands named, in the listing
+// and in one box; the run goes on.
+void WarnUnfittedPressureModels(RunContext& ctx) {
+  std::string commands;
+  for (const std::string& raw : ctx.StepLines) {
+    std::string line = UpperCase(TrimBlanks(raw));
+    if (!line.empty() && line[0] == '\t') line = TrimBlanks(line.substr(1));
+    const std::string key = line.substr(0, 3);
+    if (key != "PEC" && key != "EAR") continue;
+    const std::string command = line.substr(0, line.find_first_of(" \t,"));
+    if ((" " + commands + ",").find(" " + command + ",") != std::string::npos) continue;
+    commands += (commands.empty() ? "" : ", ") + command;
+  }
+  if (commands.empty()) return;
+  const std::string text = "BACK ANALYSIS: THE EARTH PRESSURE OF " + commands +
+                           " IS NOT FITTED; THE FITTED Ka AND Kp SCALE RANKINE-COULOMB "
+                           "COEFFICIENTS ONLY";
+  ReportMessage(ctx, 1, text);
+  ShowMessage(text);
+}
+
 RunOutcome Refused(BackRun& b) {
   b.Run.Files.Close();
   CloseRunFiles(b.Ctx);
@@ -130,6 +154,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   ctx.TraceKeepsEarlierRuns = mode == BackMode::Genetic;
   if (!StartBackRun(b, s.InputPath)) return false;
   if (!ModelFitsTheTables(ctx)) return false;
+  WarnUnfittedPressureModels(ctx);
   s.Counts = b.Counts();
 
   // Phase 3: the back-analysis inputs.

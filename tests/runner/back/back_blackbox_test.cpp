@@ -169,10 +169,10 @@ std::filesystem::file_time_type ModTime(const std::string& path) {
 // A back-analysis run: the program folder also holds the optimizer library.
 class BackJob : public KdrJob {
 public:
-  explicit BackJob(const std::string& fixture) {
+  explicit BackJob(const std::string& fixture, const std::string& folder = kBackData) {
     std::filesystem::create_symlink(std::string(KADON_BIN_DIR) + "/libminlo.so",
                                     InHome("libminlo.so"));
-    model_ = ModelFromFile(kBackData + fixture, fixture);
+    model_ = ModelFromFile(folder + fixture, fixture);
     base_ = StripExtension(model_);
   }
   const std::string& Model() const { return model_; }
@@ -370,6 +370,49 @@ TEST(BackBlackBox, NoGroupReproducesTheForwardRun) {
     ASSERT_EQ(back.Disp.at(step).size(), disp.size());
     for (size_t i = 0; i < disp.size(); ++i) {
       EXPECT_NEAR(1000 * back.Disp.at(step)[i], 1000 * disp[i], 0.01) << step << " " << i + 1;
+    }
+  }
+}
+
+// The displacements of every step block of two graphic result files agree
+// within `mm` at every node.
+void ExpectSameDisplacements(const GraphicResult& a, const GraphicResult& b, double mm) {
+  ASSERT_EQ(a.Disp.size(), b.Disp.size());
+  for (const auto& [step, disp] : b.Disp) {
+    ASSERT_EQ(a.Disp.at(step).size(), disp.size());
+    for (size_t i = 0; i < disp.size(); ++i) {
+      EXPECT_NEAR(1000 * a.Disp.at(step)[i], 1000 * disp[i], mm) << step << " " << i + 1;
+    }
+  }
+}
+
+const std::string kExamples = std::string(KADON_TEST_DATA) + "/../../examples/";
+
+// A back analysis with nothing to fit (a measured step without CAL) runs
+// the analysis run's model: every node of every step within 0.01 mm, on
+// models with cohesion, layers that share a soil, pre-loaded struts,
+// arching, water on both sides and a surcharge, in both modes.
+TEST(BackBlackBox, NothingToFitIsTheAnalysisRun) {
+  struct Case {
+    const char* fixture;
+    std::string folder;
+  };
+  const Case cases[] = {{"strutted-wall.dat", kExamples},
+                        {"layered-sand.dat", kBackData},
+                        {"arching-clay.dat", kBackData},
+                        {"water-surcharge.dat", kBackData}};
+  for (const Case& c : cases) {
+    for (const char* mode : {"2", "3"}) {
+      SCOPED_TRACE(std::string(c.fixture) + " mode " + mode);
+      BackJob job(c.fixture, c.folder);
+      job.Forward();
+      const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
+      ASSERT_GE(truth.BlockCount, 3u);
+      job.Back({"RES", "STE 2 2021 5 1", "END", ""});
+      WriteLines(job.File(".mea"), {"# 2021 5 1", "1 1", ""});
+      job.Mode(mode);
+      ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+      ExpectSameDisplacements(ReadKd2(job.File(".kd2")), truth, 0.01);
     }
   }
 }
@@ -591,18 +634,6 @@ std::vector<std::vector<double>> GaTraceRows(const std::vector<std::string>& tra
                     std::stod(line.substr(line.size() - 8))});
   }
   return rows;
-}
-
-// The displacements of every step block of two graphic result files agree
-// within `mm` at every node.
-void ExpectSameDisplacements(const GraphicResult& a, const GraphicResult& b, double mm) {
-  ASSERT_EQ(a.Disp.size(), b.Disp.size());
-  for (const auto& [step, disp] : b.Disp) {
-    ASSERT_EQ(a.Disp.at(step).size(), disp.size());
-    for (size_t i = 0; i < disp.size(); ++i) {
-      EXPECT_NEAR(1000 * a.Disp.at(step)[i], 1000 * disp[i], mm) << step << " " << i + 1;
-    }
-  }
 }
 
 // After S-1 (mode 2), the restart file patched to start the group at

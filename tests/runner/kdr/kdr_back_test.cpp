@@ -150,6 +150,34 @@ TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
                                             "Step No.   1", "Step No.   2", "end"}));
 }
 
+// A Peck envelope given by step commands is not what the fit scales: the
+// start of the run says so once, naming the commands, and the run goes on.
+TEST(KdrBack, UnfittedPressureModelIsToldAtTheStart) {
+  KdrJob job;
+  job.WithOptimizer();
+  std::vector<std::string> lines = ReadLines(kCantilever);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("STEP  1", 0) == 0) lines.insert(lines.begin() + i + 1, "      peck1 0.2 0.25 0.25");
+    if (lines[i].rfind("STEP  2", 0) == 0) {
+      lines.insert(lines.begin() + i + 1, "      PECK2 0.65 0.25 0.25");
+      lines.insert(lines.begin() + i + 2, "      PECK1 0.2 0.25 0.25");
+      break;
+    }
+  }
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+  WriteMeasurements(base);
+  job.Config("2", model);
+
+  ASSERT_EQ(job.Run(), 0);
+  const std::string text =
+      "BACK ANALYSIS: THE EARTH PRESSURE OF PECK1, PECK2 IS NOT FITTED; THE FITTED Ka AND Kp "
+      "SCALE RANKINE-COULOMB COEFFICIENTS ONLY";
+  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{text});
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN " + text));
+}
+
 // The model is beyond the tables, or a file of the back analysis cannot be
 // written (a folder stands in its place).
 TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
