@@ -417,6 +417,21 @@ TEST(BackBlackBox, NothingToFitIsTheAnalysisRun) {
   }
 }
 
+// Step 1 measured by the analysis run itself: the fit finds nothing to
+// change, and the deeper layers the fit did not reach keep their values,
+// so every later step stays the analysis run's.
+TEST(BackBlackBox, PerfectFitAtTheFirstStepLeavesTheLaterSteps) {
+  BackJob job("layered-sand.dat");
+  job.Forward();
+  job.MeasureFromTruth({"1", "2022", "3", "1"});
+  job.Back({"RES", "STE 1 2022 3 1", "CAL", "END", ""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  ASSERT_EQ(Reports(job.Listing()).size(), 1u);
+  const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
+  ASSERT_EQ(truth.BlockCount, 4u);
+  ExpectSameDisplacements(ReadKd2(job.File(".kd2")), truth, 0.05);
+}
+
 
 size_t PlotScreens(const std::string& folder) {
   size_t n = 0;
