@@ -56,8 +56,9 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     }
     out.WriteLine("Ka" + FmtN(k, 8, 0) + FmtN(data.Layers->At(step, k).KaOrg, 8, 3) +
                   FmtN(args.X[At(j)], 8, 3));
+    // The fitted Kp is the one the last re-run applied: the current column's.
     out.WriteLine("Kp" + FmtN(k, 8, 0) + FmtN(data.Layers->At(step, k).KpOrg, 8, 3) +
-                  FmtN(data.Layers->At(step + 1, k).Kp, 8, 3));
+                  FmtN(data.Layers->At(ctx.Counts.StepCount + 1, k).Kp, 8, 3));
   }
 
   if (firstSupport > 0) {
