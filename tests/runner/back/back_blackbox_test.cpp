@@ -216,6 +216,12 @@ private:
   std::string mode_ = "2";
 };
 
+std::string GraphicResultBlocks(const BackJob& job) {
+  const GraphicResult r = ReadKd2(job.File(".kd2"));
+  EXPECT_GT(r.BlockCount, 0u);
+  return r.Blocks;
+}
+
 const std::vector<std::string> kS1Back = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
 
 // The final run's step-2 displacements against the truth (the forward
@@ -430,6 +436,59 @@ TEST(BackBlackBox, PerfectFitAtTheFirstStepLeavesTheLaterSteps) {
   const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
   ASSERT_EQ(truth.BlockCount, 4u);
   ExpectSameDisplacements(ReadKd2(job.File(".kd2")), truth, 0.05);
+}
+
+// A restart file of the model before it changed (a strut moved, a step
+// added), holding creep and force differences: it is refused, and the run
+// is exactly the run without a restart file, with CON and with neither CON
+// nor RES, in both modes.
+TEST(BackBlackBox, ARefusedRestartFileLeavesNothingBehind) {
+  struct Change {
+    const char* name;
+    std::string from, to;  // a model line replaced
+  };
+  const Change changes[] = {
+      {"strut moved", "        2    4.5 ", "        2    4.0 "},
+      {"step added", "END", "STEP  7  Excavation to 8.5 m\n      EXCAVATION 8.5\n\nEND"},
+  };
+  for (const Change& change : changes) {
+    for (const char* first : {"CON", ""}) {
+      for (const char* mode : {"2", "3"}) {
+        SCOPED_TRACE(std::string(change.name) + " / " + first + " / mode " + mode);
+        BackJob job("strutted-six.dat");
+        job.Forward();
+        job.MeasureFromTruth({"2", "2020", "1", "1"});
+        job.Back({"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+        ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+        std::vector<std::string> patch = {"sav-patch", job.File(".sav")};
+        for (int k = 1; k <= 7; ++k) {
+          for (const char* field : {"Creep", "dP"}) {
+            patch.insert(patch.end(), {"--support", "2", std::to_string(k), field, "0.01"});
+          }
+        }
+        ASSERT_EQ(Kdcheck(patch), 0);
+        std::string model = ReadBytes(job.Model());
+        const size_t at = model.rfind(change.from);
+        ASSERT_NE(at, std::string::npos);
+        std::string to = change.to;
+        for (size_t p = to.find("\n"); p != std::string::npos; p = to.find("\n", p)) to.replace(p, 1, "\r\n"), p += 2;
+        model.replace(at, change.from.size(), to);
+        std::ofstream(job.Model(), std::ios::binary) << model;
+
+        std::vector<std::string> back = {"STE 2 2020 1 1", "END", ""};
+        if (*first != 0) back.insert(back.begin(), first);
+        job.Back(back);
+        job.Mode(mode);
+        ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+        const std::string refused = GraphicResultBlocks(job);
+        EXPECT_EQ(Count(job.Listing(), " ***** WARNING IN RESTART FILE "), 1u);
+
+        std::filesystem::remove(job.File(".sav"));
+        ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+        EXPECT_EQ(refused, GraphicResultBlocks(job));
+      }
+    }
+  }
 }
 
 
