@@ -1,6 +1,9 @@
 #include "runner/back/backdriver.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +11,7 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -80,6 +84,57 @@ void WarnUnfittedPressureModels(RunContext& ctx) {
   ShowMessage(text);
 }
 
+// The result files an earlier run of the model left. The command and
+// measurement files are read once the model is, and reading the model
+// starts the run files; so their bytes are kept aside first and put back
+// when the back-analysis inputs are refused, and a refused back analysis
+// loses none of the earlier results.
+class EarlierResults {
+public:
+  explicit EarlierResults(const std::string& base) {
+    for (const char* ext : {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}) {
+      Kept file{base + ext, false, {}};
+      std::error_code ec;
+      const auto status = std::filesystem::status(file.Path, ec);
+      if (std::filesystem::exists(status)) {
+        // Only a regular file is kept; anything else (a device, a folder)
+        // is left to the run as it stands.
+        if (!std::filesystem::is_regular_file(status)) continue;
+        std::ifstream in(file.Path, std::ios::binary);
+        if (!in) continue;
+        file.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) continue;
+        file.Existed = true;
+      }
+      files_.push_back(std::move(file));
+    }
+  }
+  // Every file as it was: written back through a temporary file, or
+  // removed when there was none.
+  void PutBack() const {
+    for (const Kept& f : files_) {
+      if (!f.Existed) {
+        DeleteFile(f.Path);
+        continue;
+      }
+      AtomicTextFile file;
+      if (file.Begin(f.Path)) {
+        file.Writer().WriteRaw(f.Bytes);
+        file.Commit();
+      }
+    }
+  }
+  void Forget() { files_.clear(); }
+
+private:
+  struct Kept {
+    std::string Path;
+    bool Existed;
+    std::string Bytes;
+  };
+  std::vector<Kept> files_;
+};
+
 RunOutcome Refused(BackRun& b) {
   b.Run.Files.Close();
   CloseRunFiles(b.Ctx);
@@ -149,6 +204,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   BindRunWindow(b.Run);
   ShowProgressWindow(s.Progress, true);
   ShowProgressWindow(s.Progress, false);
+  EarlierResults earlier(s.Base);
   StartOptimizerTrace();
   b.Run.Converged = true;
   ctx.TraceKeepsEarlierRuns = mode == BackMode::Genetic;
@@ -166,8 +222,11 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   if (readError == 1) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
     b.Run.Files.Close();
-    EndRunAtOnce(ctx);
+    CloseRunFiles(ctx);
+    earlier.PutBack();
+    EndProgramAtOnce(1);
   }
+  earlier.Forget();
 
   // Phase 4: the snapshot of the model as read.
   SaveModelSnapshot(ctx, b.Snapshot);
