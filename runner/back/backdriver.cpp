@@ -1,5 +1,7 @@
 #include "runner/back/backdriver.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +137,34 @@ private:
   std::vector<Kept> files_;
 };
 
+// The CAL and SAV steps whose date window found no measurement set (the
+// measurement reader sets their Flag to 0): one listing warning each and
+// one box naming them with their dates. True when at least one step asked
+// to be fitted and none of them found a set: nothing would be fitted.
+bool WarnUnmatchedSteps(RunContext& ctx, const BackStepTable& steps,
+                        const std::array<float, kBackMaxSteps + 1>& asked) {
+  const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
+  int askedSteps = 0, matched = 0;
+  std::string box;
+  for (int k = 1; k <= last; ++k) {
+    const auto& step = steps[static_cast<size_t>(k)];
+    if (asked[static_cast<size_t>(k)] < 1) continue;
+    ++askedSteps;
+    if (step.Flag >= 1 || step.date1.empty()) {
+      ++matched;
+      continue;
+    }
+    const std::string text = "BACK ANALYSIS: NO MEASUREMENT SET OF " + StripExtension(ctx.InputFilePath) +
+                             ".mea IS DATED FROM " + TrimBlanks(step.date1) + " TO " +
+                             TrimBlanks(step.date2) + ", THE WINDOW OF STEP " + std::to_string(k) +
+                             "; THE STEP IS NOT FITTED";
+    ReportMessage(ctx, 1, text);
+    box += (box.empty() ? "" : CRLF) + text;
+  }
+  if (!box.empty()) ShowMessage(box);
+  return askedSteps > 0 && matched == 0;
+}
+
 RunOutcome Refused(BackRun& b) {
   b.Run.Files.Close();
   CloseRunFiles(b.Ctx);
@@ -216,11 +246,25 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   // Phase 3: the back-analysis inputs.
   int16_t readError = 0;
   ReadBackFile(ctx, *s.Steps, s.Settings, readError, ctx.OutputOption);
+  std::array<float, kBackMaxSteps + 1> asked{};
+  for (size_t k = 0; k < asked.size(); ++k) asked[k] = (*s.Steps)[k].Flag;
   ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption);
   BuildBackGroups(*s.Steps, s.Counts.Steps, s.Groups, s.GroupCount, &ctx.Trace,
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
+    b.Run.Files.Close();
+    CloseRunFiles(ctx);
+    earlier.PutBack();
+    EndProgramAtOnce(1);
+  }
+  if (WarnUnmatchedSteps(ctx, *s.Steps, asked)) {
+    // A back analysis that can fit nothing is refused before its first
+    // step, and the earlier results stay.
+    ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF " + s.Base +
+                    ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
+                    ".mea; CHECK THE DATES OF BOTH FILES",
+                MsgIcon::Critical);
     b.Run.Files.Close();
     CloseRunFiles(ctx);
     earlier.PutBack();

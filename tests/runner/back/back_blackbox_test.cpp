@@ -491,6 +491,73 @@ TEST(BackBlackBox, ARefusedRestartFileLeavesNothingBehind) {
   }
 }
 
+// A two-digit year on the STE line is the year the measurement file writes
+// in full: 20 is 2020.
+TEST(BackBlackBox, TwoDigitYearMatchesTheMeasurementSet) {
+  BackJob job("cantilever.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "10"});
+  job.Back({"RES", "STE 2 20 1 10", "CAL", "END", ""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
+  const std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NEAR(reports[1].KaBack, 0.333, 0.005);
+}
+
+bool Logged(const std::vector<std::string>& log, size_t i, const std::string& text) {
+  return i < log.size() && log[i].find(text) != std::string::npos;
+}
+
+// A CAL step whose date window finds no measurement set is told in the
+// listing and a box; when no CAL step found one, nothing is fitted: the run
+// ends with status 1 and the earlier results stay as they were.
+TEST(BackBlackBox, DateWindowsThatFindNoSet) {
+  {
+    SCOPED_TRACE("the only CAL step");
+    BackJob job("cantilever.dat");
+    job.Forward();
+    job.MeasureFromTruth({"2", "2020", "1", "1"});
+    std::vector<std::string> earlier;
+    for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".tot"}) {
+      earlier.push_back(ReadBytes(job.File(ext)));
+    }
+    job.Back({"RES", "STE 2 2020 1 10", "CAL", "END", ""});
+    EXPECT_EQ(job.RunBack(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, 0, "IS DATED FROM 2020 1 10 TO 2020 1 10, THE WINDOW OF STEP 2;"));
+    EXPECT_TRUE(Logged(log, 1, "BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF "));
+    size_t i = 0;
+    for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".tot"}) {
+      EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
+    }
+    EXPECT_FALSE(std::filesystem::exists(job.File(".sav")));
+  }
+  {
+    SCOPED_TRACE("one of two CAL steps");
+    BackJob job("strutted-six.dat");
+    job.Forward();
+    job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1"});
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 5 2020 2 9", "CAL", "END", ""});
+    ASSERT_EQ(job.RunBack(), 0);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    const std::string text = "IS DATED FROM 2020 2 5 TO 2020 2 9, THE WINDOW OF STEP 4; THE STEP IS NOT FITTED";
+    EXPECT_TRUE(Logged(log, 0, text));
+    const std::vector<std::string> listing = job.Listing();
+    EXPECT_EQ(std::count_if(listing.begin(), listing.end(),
+                            [&](const std::string& l) {
+                              return StartsWith(l, " ***** WARNING IN BACK ANALYSIS: NO MEASUREMENT SET") &&
+                                     l.find(text) != std::string::npos;
+                            }),
+              1);
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 2u);  // the group of steps 1 and 2 only
+    EXPECT_EQ(reports[1].Step, 2);
+  }
+}
+
 
 size_t PlotScreens(const std::string& folder) {
   size_t n = 0;
