@@ -21,6 +21,7 @@ class LineFile {
  public:
   void Open(const std::string& path) {
     if (!reader_.Open(path)) throw ReadError{};
+    reader_.SkipByteOrderMark();
   }
   void Close() { reader_.Close(); }
   std::string Next() {

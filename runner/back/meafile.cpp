@@ -37,6 +37,7 @@ struct MeaReader {
   bool OpenAtFirstLine() {
     file.Close();
     if (!file.Open(MeaFilePath(ctx))) return false;
+    file.SkipByteOrderMark();
     return file.ReadLine(InputLine);
   }
   bool NextLine() { return file.IsOpen() && file.ReadLine(InputLine); }

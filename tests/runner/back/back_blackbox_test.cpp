@@ -558,6 +558,28 @@ TEST(BackBlackBox, DateWindowsThatFindNoSet) {
   }
 }
 
+// Command and measurement files saved as UTF-8 with a byte-order mark: the
+// mark is passed over, so RES starts anew (the restart file of the run
+// before is not continued) and the first set is read.
+TEST(BackBlackBox, ByteOrderMarksArePassedOver) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  std::filesystem::remove(job.File(".fout"));
+  const std::string bom = "\xEF\xBB\xBF";
+  std::ofstream(job.File(".back"), std::ios::binary)
+      << bom << "RES\r\nSTE 2 2020 1 1\r\nCAL\r\nEND\r\n";
+  const std::string mea = ReadBytes(job.File(".mea"));
+  ASSERT_EQ(mea.rfind("#", 0), 0u);
+  std::ofstream(job.File(".mea"), std::ios::binary) << bom << mea;
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(std::filesystem::exists(job.File(".fout")));  // an initial run: RES was read
+  const std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  ASSERT_EQ(reports[1].Differences.size(), 47u);  // the set was read
+  for (double d : reports[1].Differences) EXPECT_LE(std::fabs(d), 0.01);
+}
+
 
 size_t PlotScreens(const std::string& folder) {
   size_t n = 0;
