@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -20,6 +21,7 @@
 #include "runner/back/backfile.h"
 #include "runner/back/backreport.h"
 #include "runner/back/backrun.h"
+#include "runner/back/backstatus.h"
 #include "runner/back/gabridge.h"
 #include "runner/back/groups.h"
 #include "runner/back/meafile.h"
@@ -443,6 +445,49 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
   }
 }
 
+// The current column as SetUpGroup left it: the group's start design.
+struct StartDesign {
+  std::array<float, kMaxDesignVariables + 1> X{};
+  std::vector<LayerParam> Layers;
+  std::vector<SupportParam> Supports;
+
+  void Keep(const BackSession& s, const MinloArgs& args) {
+    const BackCounts& c = s.Counts;
+    X = args.X;
+    Layers.clear();
+    Supports.clear();
+    for (int L = 1; L <= c.Profiles + 1; ++L) Layers.push_back(s.B->Layers->At(c.Current(), L));
+    for (int i = 1; i <= c.Supports(); ++i) Supports.push_back(s.B->Supports->At(c.Current(), i));
+  }
+  void PutBack(BackSession& s, MinloArgs& args) const {
+    const BackCounts& c = s.Counts;
+    args.X = X;
+    for (int L = 1; L <= static_cast<int>(Layers.size()); ++L) {
+      s.B->Layers->At(c.Current(), L) = Layers[static_cast<size_t>(L - 1)];
+    }
+    for (int i = 1; i <= static_cast<int>(Supports.size()); ++i) {
+      s.B->Supports->At(c.Current(), i) = Supports[static_cast<size_t>(i - 1)];
+    }
+  }
+};
+
+// A group whose every evaluation failed to converge has no design to
+// prefer: the search's last is arbitrary, and it would be carried to the
+// later steps. The start design is put back for the group's last run, and
+// the listing, the run's messages and the progress window say so.
+void KeepStartDesign(BackSession& s, int group, const StartDesign& start, MinloArgs& args) {
+  start.PutBack(s, args);
+  s.Report.StartDesignKept = true;
+  const std::string text = "BACK ANALYSIS GROUP " + std::to_string(group) +
+                           ": NO EVALUATION CONVERGED; NOTHING IS FITTED, THE START VALUES ARE KEPT";
+  ReportMessage(s.Ctx, 1, text);
+  if (s.Progress != nullptr && s.Progress->SetText) {
+    BackStatus texts;
+    texts.Progress = text;
+    s.Progress->SetText(texts, 2);
+  }
+}
+
 // Phase 7: the final run with the fitted values and the end block.
 RunOutcome FinishBackAnalysis(BackSession& s) {
   RunContext& ctx = s.Ctx;
@@ -491,12 +536,17 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
     report.SearchCount = search.Iteration;
     report.EvaluationCount = search.Calls;
   };
+  StartDesign start;
   for (group = s.FirstGroup; group <= s.GroupCount; ++group) {
     b.Pass.GroupFinished = false;
+    // Every group is a problem of its own: the optimizer's arguments start
+    // from their defaults, whatever the group before left in them.
     *args = MinloArgs{};
     score.StartGroup();
     search = GroupSearch{};
+    s.Report.StartDesignKept = false;
     const bool refused = SetUpGroup(s, group, *args);
+    start.Keep(s, *args);
     // A refused group is not searched: its steps run once, with the report.
     if (refused) search.Finished = true;
     for (;;) {
@@ -510,10 +560,15 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
         }
       }
       b.Pass.GroupFinished = search.Finished;
+      if (search.Finished && !finishedBefore && score.NoConvergedEvaluation()) {
+        KeepStartDesign(s, group, start, *args);
+      }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (!measured) return;
         EvalObjective(ctx, s.Displacements, *s.Loads, layers, supports, s.Settings.LFA, *args,
                       score, b.Run.Converged);
+        // The window keeps saying that the start design was kept.
+        if (s.Report.StartDesignKept) return;
         ShowBackProgress(progress, ctx, *args, layers, supports, s.Displacements, *s.Loads, group,
                          search);
       });
@@ -548,13 +603,17 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
     report.SearchCount = search.Generation;
     report.EvaluationCount = search.EvalCount;
   };
+  StartDesign start;
   for (group = s.FirstGroup; group <= s.GroupCount; ++group) {
     b.Pass.GroupFinished = false;
+    // Each group starts from the default arguments, as with the optimizer.
     *args = MinloArgs{};
     score.StartGroup();
     search = GaSearch{};
     search.Method = Method;
+    s.Report.StartDesignKept = false;
     const bool refused = SetUpGroup(s, group, *args);
+    start.Keep(s, *args);
     if (refused) {
       // Not searched: its steps run once, with the report.
       search.Finished = true;
@@ -565,6 +624,9 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
     for (;;) {
       if (!refused) GaStep(ctx.Trace, s.Counts, ga, search, *args, layers, supports);
       b.Pass.GroupFinished = search.Finished;
+      if (search.Finished && !refused && score.NoConvergedEvaluation()) {
+        KeepStartDesign(s, group, start, *args);
+      }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (measured) {
           EvalObjective(ctx, s.Displacements, *s.Loads, layers, supports, s.Settings.LFA, *args,

@@ -34,6 +34,7 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   out.WriteLine("Objective Function = " + FmtN(args.OBJ, 5, 3));
   out.WriteLine("Average Diffence between Measured and Calculated Displacement(mm) = " +
                 FmtN(std::sqrt(std::fabs(static_cast<double>(args.OBJ))), 5, 3));
+  if (data.StartDesignKept) out.WriteLine(kStartDesignKeptText);
   out.WriteLine("");
   out.WriteLine("");
 

@@ -580,6 +580,35 @@ TEST(BackBlackBox, ByteOrderMarksArePassedOver) {
   for (double d : reports[1].Differences) EXPECT_LE(std::fabs(d), 0.01);
 }
 
+// Measurements at a step whose analysis never converges: every evaluation
+// scores the cap. Both modes keep the group's start design and say so, the
+// genetic algorithm within its first population, and the final run is the
+// analysis run's.
+TEST(BackBlackBox, GroupWithoutAConvergedEvaluationKeepsItsStart) {
+  for (const char* mode : {"2", "3"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    BackJob job("nonconv.dat", std::string(KADON_TEST_DATA) + "/kdr/");
+    job.Forward();
+    WriteLines(job.File(".mea"), {"# 2020 1 1", "0 10", "1 8", "2 6", ""});
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    job.Mode(mode);
+    ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<std::string> listing = job.Listing();
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 2u);
+    for (const Report& r : reports) EXPECT_EQ(r.KaBack, r.KaInitial);
+    EXPECT_EQ(Count(listing, "No evaluation of this group converged: nothing is fitted, the start "
+                             "values are kept"),
+              2u);
+    EXPECT_EQ(Count(listing, " ***** WARNING IN BACK ANALYSIS GROUP 1: NO EVALUATION CONVERGED"), 1u);
+    if (std::string(mode) == "3") {
+      // One population of six, and no generation after it.
+      EXPECT_EQ(Count(listing, "Total Number of Dispalcement Calculation =    6"), 2u);
+    }
+    ExpectSameDisplacements(ReadKd2(job.File(".kd2")), ReadKd2(job.File(".truth.kd2")), 0.01);
+  }
+}
+
 
 size_t PlotScreens(const std::string& folder) {
   size_t n = 0;
