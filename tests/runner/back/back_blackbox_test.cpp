@@ -609,6 +609,48 @@ TEST(BackBlackBox, GroupWithoutAConvergedEvaluationKeepsItsStart) {
   }
 }
 
+// The optimizer's iteration histories of a trace file, one text a group.
+std::vector<std::string> IterationHistories(const std::vector<std::string>& trace) {
+  std::vector<std::string> blocks;
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (!StartsWith(trace[i], "icall Iter")) continue;
+    std::string block;
+    for (size_t j = i; j < trace.size() && !Words(trace[j]).empty(); ++j) block += trace[j] + "\n";
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+// Every group is a problem of its own: the optimizer's arguments start from
+// their defaults at each group. The second group of a run searches exactly
+// as it does when a restart makes it the first group the process searches.
+TEST(BackBlackBox, EachGroupStartsTheOptimizerFromItsDefaults) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  // The measurements of step 2 and 4 a few millimetres off the truth, so
+  // that both searches have work to do.
+  job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1"});
+  std::vector<std::string> mea = ReadLines(job.File(".mea"));
+  for (std::string& line : mea) {
+    const std::vector<std::string> w = Words(line);
+    if (w.size() == 2 && !StartsWith(line, "#")) line = w[0] + " " + FmtN(1.2 * std::stod(w[1]), 3, 3);
+  }
+  WriteLines(job.File(".mea"), mea);
+  std::vector<std::string> back = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "STE 4 2020 2 1", "CAL",
+                                   "END", ""};
+  job.Back(back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> both = IterationHistories(ReadLines(job.File(".dbg")));
+  ASSERT_EQ(both.size(), 2u);
+  back[0] = "CON";
+  job.Back(back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> second = IterationHistories(ReadLines(job.File(".dbg")));
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0], both[1]);
+  EXPECT_GT(std::count(both[1].begin(), both[1].end(), '\n'), 4);
+}
+
 
 size_t PlotScreens(const std::string& folder) {
   size_t n = 0;
