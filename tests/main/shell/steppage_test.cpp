@@ -96,6 +96,16 @@ TEST_F(StepPageTest, FilesWithoutStepsAndUnendedLines) {
   w.mnuStep_Click();
   EXPECT_TRUE(w.frmeStep->isVisible());
   EXPECT_TRUE(w.StepText().isEmpty());
+  // Steps typed into the empty file get the closing empty line and END, so
+  // the page opens the file again with the same steps.
+  w.SetStepText("STEP 1 1차 굴착\r\nEXCAVATION 3", 0);
+  w.cmdStepSave_Click();
+  EXPECT_EQ(ReadBytes(model), "STEP 1 1\xC2\xF7 \xB1\xBC\xC2\xF8\r\nEXCAVATION 3\r\n\r\nEND\r\n");
+  ClearLog();
+  w.mnuStep_Click();
+  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(w.frmeStep->isVisible());
+  EXPECT_EQ(w.StepText(), QString::fromUtf8("STEP 1 1차 굴착 \r\nEXCAVATION 3\r\n\r\n"));
 }
 
 TEST_F(StepPageTest, ClipboardSurvivesOpeningAndAnotherFileClosesThePage) {
