@@ -330,8 +330,22 @@ void frmDesign::Rebuild() {
   DSelectedView(ViewDVwall);
 }
 
+bool frmDesign::AskToLeave() {
+  if (!isVisible()) return true;
+  const MsgAnswer answer = Ui().MessageBox(
+      "Design 입력 창이 열려 있습니다 (" + openedFile_ + ")." + CRLF +
+          "Design 데이터를 저장하고 창을 나가겠습니까 ?",
+      MsgStyle{MsgButtons::YesNo, MsgIcon::Question, 0}, "KADON Program");
+  if (answer != MsgAnswer::Yes) return false;
+  cmdDesignSave_Click(1);
+  return !isVisible();
+}
+
 void frmDesign::cmdDesignSave_Click(int index) {
   if (index != 1) return;
+  // A hidden window has let go of the file: its tables may be older than
+  // the file now, and writing them would undo another page's save.
+  if (!isVisible()) return;
   Ui().SetWaitCursor(true);
   PrepareStrutsForSave();
   // A failed write has told its reason; the window stays so nothing is lost.

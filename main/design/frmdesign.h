@@ -80,6 +80,11 @@ public slots:
   // The current analysis input file changed: the window closes without
   // writing, as the main window's pages do.
   void CloseWithoutSaving();
+  // Another page of the main window wants the file the window holds: asks
+  // whether to leave the window; "yes" leaves it as the exit does (writing
+  // the file). True when the window has let go of the file, false when the
+  // other command is to be cancelled (the answer "no", or a failed write).
+  bool AskToLeave();
 
   void tabDesign_Click();
   void cmbDVwFrame_Click();

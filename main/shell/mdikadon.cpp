@@ -486,6 +486,9 @@ void mdiKadon::SetRichText(const std::string& crlfText) {
 
 void mdiKadon::FileEdit(const QString& pathArg) {
   const std::string path = S(pathArg);
+  // The page's text is saved back whole: it must not be older than what
+  // the holder of the file's tables writes when it leaves.
+  if (!ReleaseTables(path)) return;
   SetCancelButton(cmdClose);
   std::string text;
   if (!ReadWholeText(path, text)) {
@@ -742,6 +745,7 @@ bool mdiKadon::WriteShownText(const std::string& path) {
 
 void mdiKadon::cmdSave_Click() {
   if (textPagePath_.empty()) return;
+  if (!ReleaseTables(textPagePath_)) return;
   WriteShownText(textPagePath_);
 }
 
@@ -770,6 +774,7 @@ void mdiKadon::cmdSaveAs_Click() {
     if (answer == MsgAnswer::Cancel) return;
     if (answer == MsgAnswer::Yes) break;
   }
+  if (!ReleaseTables(target)) return;
   if (!WriteShownText(target)) return;
   std::string text;
   if (ReadWholeText(target, text)) SetRichText(text);
@@ -896,7 +901,11 @@ void mdiKadon::mnuPrinterSelect_Click() {
   }
 }
 
-void mdiKadon::mnuModel_Click() { RunPluggedCommand("mnuModel", "Model 데이터 수정"); }
+void mdiKadon::mnuModel_Click() {
+  // The model page reads the whole file into the tables.
+  if (!ReleaseTables(RecentFiles[1])) return;
+  RunPluggedCommand("mnuModel", "Model 데이터 수정");
+}
 void mdiKadon::mnuEditDesign_Click() {
   RunPluggedCommand("mnuEditDesign", "Design 데이터 수정");
 }

@@ -306,6 +306,9 @@ void mdiKadon::CloseStepPage() {
 }
 
 void mdiKadon::mnuStep_Click() {
+  // The page's save rewrites the file: whoever holds its tables lets go
+  // first, or a later write of theirs would undo this one.
+  if (!ReleaseTables(RecentFiles[1])) return;
   SetCancelButton(cmdStepCancel);
   Picture1->hide();
   frmePrintMode->hide();
@@ -342,6 +345,7 @@ void mdiKadon::mnuStep_Click() {
 
 void mdiKadon::cmdStepSave_Click() {
   if (stepPagePath_.empty()) return;
+  if (!ReleaseTables(stepPagePath_)) return;
   StepFileCut cut;
   cut.head = txtTest1->toPlainText();
   cut.tail = txtTest2->toPlainText();
