@@ -247,7 +247,8 @@ bool mdiKadon::eventFilter(QObject* watched, QEvent* event) {
     stepFieldProcs_->ClearFieldHelp();
   }
   if ((watched == frmeStepEdit || watched == frmeLineEdit) &&
-      (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
+      (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+       event->type() == QEvent::MouseButtonRelease)) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     int button = 0;
     if (mouse->buttons() & Qt::LeftButton) button |= 1;
@@ -259,10 +260,23 @@ bool mdiKadon::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->modifiers() & Qt::AltModifier) shift |= 4;
     const float x = static_cast<float>(mouse->position().x());
     const float y = static_cast<float>(mouse->position().y());
-    if (event->type() == QEvent::MouseMove) {
-      if (watched == frmeStepEdit) frmeStepEdit_MouseMove(button, shift, x, y);
-      else frmeLineEdit_MouseMove(button, shift, x, y);
+    auto* frame = static_cast<QWidget*>(watched);
+    clsDragForm& drag = watched == frmeStepEdit ? *stepEditDrag_ : *lineEditDrag_;
+    if (event->type() == QEvent::MouseButtonPress) {
+      // The pressed button alone: buttons() of a press holds it as well.
+      int pressed = 0;
+      if (mouse->button() == Qt::LeftButton) pressed = 1;
+      if (mouse->button() == Qt::RightButton) pressed = 2;
+      if (mouse->button() == Qt::MiddleButton) pressed = 4;
+      drag.MouseDownEvent(frame, static_cast<int16_t>(pressed), static_cast<int16_t>(shift), x, y);
+      return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      drag.MouseUpEvent(frame);
+      return true;
+    }
+    if (watched == frmeStepEdit) frmeStepEdit_MouseMove(button, shift, x, y);
+    else frmeLineEdit_MouseMove(button, shift, x, y);
   }
   return QMainWindow::eventFilter(watched, event);
 }
