@@ -117,6 +117,9 @@ public:
   QLineEdit* txtPointsMinus = nullptr;
 
   QListWidget* lstSoil = nullptr;
+  // The captions over the soil list's two lines of a soil.
+  QLabel* lblSoilHeader1 = nullptr;
+  QLabel* lblSoilHeader2 = nullptr;
   QLineEdit* txtSoilno = nullptr;
   QLineEdit* txtSoilName = nullptr;
   // txtGammat, txtGammasub, txtCtop, txtPhiTop, txtKsTop, txtCbot,
@@ -178,6 +181,7 @@ private:
 
   void FillProjectTab();
   void FillSoilList();
+  void AlignSoilHeaders();
   void FillListViews();
   void FillListView(int tab);
 

@@ -154,6 +154,17 @@ void mdiKadon::CreatePages() {
   frmePrintMode->resize(TwipsToPixels(kPrintModeWidth), TwipsToPixels(kPrintModeHeight));
   frmePrintMode->setAutoFillBackground(true);
   CreatePrintModeFrame();
+
+  // The pages stand on the workspace's dark grey but are not part of it:
+  // they take the window colour back, or their captions (the disabled ones
+  // greyed) would be grey on dark grey.
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  for (QWidget* page : {static_cast<QWidget*>(frmeModel), static_cast<QWidget*>(frmeStep),
+                        static_cast<QWidget*>(Picture1), static_cast<QWidget*>(frmePrintMode)}) {
+    QPalette own = page->palette();
+    own.setColor(QPalette::Window, window);
+    page->setPalette(own);
+  }
 }
 
 void mdiKadon::CreatePrintModeFrame() {
