@@ -361,23 +361,17 @@ void frmeModel::FollowStepReferences(int tab, const std::vector<int>& newNumberO
   if (changed.empty()) return;
   const std::string word = StepWord(table);
   std::string text = word + " 번호가 바뀌었습니다. 다음 Step 데이터 줄이 옛 번호를 씁니다:" + CRLF;
-  bool renumbered = false;
   for (const StepReference& r : changed) {
     text += "  STEP " + std::to_string(StepData[static_cast<size_t>(r.step)].number) + " : " +
             Trimmed(r.text) + "  →  ";
     if (r.newNumber > 0) {
       text += word + " " + std::to_string(r.newNumber);
-      renumbered = true;
     } else {
-      text += "삭제된 " + word + " (그대로 둡니다)";
+      text += "삭제된 " + word + ": 줄을 지웁니다";
     }
     text += CRLF;
   }
-  if (!renumbered) {
-    ShowMessage(text, MsgIcon::Exclamation, "KADON Program");
-    return;
-  }
-  text += "Step 데이터의 번호를 고쳐 같은 " + word + "를 가리키게 하겠습니까 ?";
+  text += "Step 데이터를 고쳐 각 Step이 같은 " + word + "를 설치하고 제거하게 하겠습니까 ?";
   const MsgAnswer answer = Ui().MessageBox(
       text, MsgStyle{MsgButtons::YesNo, MsgIcon::Question, 0}, "KADON Program");
   if (answer == MsgAnswer::Yes) RenumberStepReferences(changed);

@@ -88,6 +88,18 @@ void RenumberStepReferences(const std::vector<StepReference>& references) {
     StepRecord& step = StepData[static_cast<size_t>(r.step)];
     step.SetCommandLine(r.line, WithReferencedNumber(step.CommandLine(r.line), r.newNumber));
   }
+  // A line of a deleted record would name whichever record took its
+  // number: it goes. From the last, so that earlier line numbers hold.
+  for (auto it = references.rbegin(); it != references.rend(); ++it) {
+    if (it->newNumber >= 1) continue;
+    StepRecord& step = StepData[static_cast<size_t>(it->step)];
+    if (it->line < 1 || it->line > step.lineCount ||
+        static_cast<size_t>(it->line) >= step.commandLines.size()) {
+      continue;
+    }
+    step.commandLines.erase(step.commandLines.begin() + it->line);
+    --step.lineCount;
+  }
 }
 
 }  // namespace kadon

@@ -21,7 +21,7 @@ struct StepReference {
   int step = 0;       // index into StepData, from 1
   int line = 0;       // command line, from 1
   int oldNumber = 0;
-  int newNumber = 0;  // 0: the record was deleted (the line is left alone)
+  int newNumber = 0;  // 0: the record was deleted
   std::string text;   // the line as it stands
 };
 
@@ -38,7 +38,9 @@ std::string WithReferencedNumber(const std::string& line, int number);
 // is gone, in file order.
 std::vector<StepReference> ChangedStepReferences(SupportTable table,
                                                  const std::vector<int>& newNumberOf);
-// Rewrites the listed lines that have a new number.
+// Rewrites the listed lines that have a new number and removes those of a
+// deleted record (which would otherwise name the record that took its
+// number). `references` as ChangedStepReferences lists them, in file order.
 void RenumberStepReferences(const std::vector<StepReference>& references);
 
 }  // namespace kadon

@@ -247,5 +247,61 @@ TEST_F(SideBySide, InsertedStrutKeepsEveryStepBuildingTheSameStruts) {
   }
 }
 
+// Each row command that moves struts, with either answer: the step lines
+// of steps 2 and 3 afterwards (the example builds strut 1 in step 2 and
+// strut 2 in step 3).
+TEST_F(SideBySide, RowCommandsOfferToRenumberTheStepLines) {
+  const struct {
+    const char* name;
+    const char* answer;
+    std::function<void(frmeModel&)> act;
+    std::vector<std::string> step2, step3;
+  } cases[] = {
+      {"strut 1 duplicated", "yes", [](frmeModel& p) { p.mnuMCopy_Click(); },
+       {"CONSTRUCTION STRUT 1 ", "EXCAVATION 5 "}, {"CONSTRUCTION STRUT 3 ", "EXCAVATION 7 "}},
+      {"strut 1 deleted", "yes", [](frmeModel& p) { p.cmdModelDelete_Click(); },
+       {"EXCAVATION 5 "}, {"CONSTRUCTION STRUT 1 ", "EXCAVATION 7 "}},
+      {"strut 1 moved below strut 2", "yes",
+       [](frmeModel& p) {
+         p.Box("txtStDepth")->setText(QStringLiteral("6"));
+         p.cmdModelCopy_Click();
+       },
+       {"CONSTRUCTION STRUT 2 ", "EXCAVATION 5 "}, {"CONSTRUCTION STRUT 1 ", "EXCAVATION 7 "}},
+      {"strut 1 moved, lines kept", "no",
+       [](frmeModel& p) {
+         p.Box("txtStDepth")->setText(QStringLiteral("6"));
+         p.cmdModelCopy_Click();
+       },
+       {"CONSTRUCTION STRUT 1 ", "EXCAVATION 5 "}, {"CONSTRUCTION STRUT 2 ", "EXCAVATION 7 "}},
+  };
+  mdiKadon& w = Start();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Current("rows" + std::to_string(++n) + ".dat");
+    w.mnuModel_Click();
+    frmeModel* page = ModelPage();
+    page->SSTab1->setCurrentIndex(4);
+    page->ViewSt->selectRow(0);
+    page->ShowSelectedRow(page->ViewSt);
+    Settle();
+    ClearLog();
+    Answers(c.answer);
+    c.act(*page);
+    EXPECT_EQ(Log().size(), 1u);
+    auto lines = [](int step) {
+      std::vector<std::string> out;
+      for (int j = 1; j <= StepData[static_cast<size_t>(step)].lineCount; ++j) {
+        out.push_back(StepData[static_cast<size_t>(step)].CommandLine(j));
+      }
+      return out;
+    };
+    EXPECT_EQ(lines(2), c.step2);
+    EXPECT_EQ(lines(3), (std::vector<std::string>{c.step3[0], c.step3[1], "GROUND SETTLEMENT ",
+                                                  "INSERTION CHECK "}));
+    page->cmdModelCancel_Click();
+  }
+}
+
 }  // namespace
 }  // namespace kadon::test

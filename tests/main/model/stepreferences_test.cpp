@@ -40,7 +40,7 @@ TEST(StepReferences, OnlyTheNumberOfTheLineChanges) {
 }
 
 // Three steps over struts 1..3; strut 2 is deleted, strut 3 becomes 2.
-TEST(StepReferences, DeletedRecordIsListedAndLeftAlone) {
+TEST(StepReferences, DeletedRecordsLinesGoAndTheOthersFollow) {
   RecordCounts = {};
   DeleteStepData();
   const std::vector<std::vector<std::string>> steps = {
@@ -62,12 +62,14 @@ TEST(StepReferences, DeletedRecordIsListedAndLeftAlone) {
   EXPECT_EQ(changed[1].newNumber, 2);
   EXPECT_EQ(changed[2].line, 2);
   RenumberStepReferences(changed);
+  EXPECT_EQ(StepData[1].lineCount, 2);
   EXPECT_EQ(StepData[1].CommandLine(1), "CONSTRUCTION STRUT 1");
-  EXPECT_EQ(StepData[2].CommandLine(1), "CONSTRUCTION STRUT 2");  // its strut is gone
-  EXPECT_EQ(StepData[2].CommandLine(2), "CONSTRUCTION ANCHOR 2");
+  // The deleted strut is built and removed nowhere; strut 3 is now 2.
+  EXPECT_EQ(StepData[2].lineCount, 1);
+  EXPECT_EQ(StepData[2].CommandLine(1), "CONSTRUCTION ANCHOR 2");
+  EXPECT_EQ(StepData[3].lineCount, 2);
   EXPECT_EQ(StepData[3].CommandLine(1), "CONSTRUCTION STRUT 2");
-  EXPECT_EQ(StepData[3].CommandLine(2), "REMOVE STRUT 2");  // the deleted strut
-  EXPECT_EQ(StepData[3].CommandLine(3), "REMOVE STRUT 7");  // never named a record
+  EXPECT_EQ(StepData[3].CommandLine(2), "REMOVE STRUT 7");  // never named a record
   DeleteStepData();
 }
 
