@@ -75,7 +75,8 @@ public:
 
 public slots:
   // Exit "나가기(&S)" (element 1): writes the file and hides the window; a
-  // failed write keeps it open.
+  // failed write keeps it open. A hidden window writes nothing: it has let
+  // go of the file, which other pages may have saved since.
   void cmdDesignSave_Click(int index);
   // The current analysis input file changed: the window closes without
   // writing, as the main window's pages do.
