@@ -43,6 +43,6 @@ _show_build_progress() {
   if [ -n "$any" ]; then
     printf '\n'
   else
-    printf '  building: nothing to do, the programs are up to date\n'
+    printf '  building: nothing to do, the build is up to date\n'
   fi
 }
