@@ -400,8 +400,9 @@ const std::string kExamples = std::string(KADON_TEST_DATA) + "/../../examples/";
 
 // A back analysis with nothing to fit (a measured step without CAL) runs
 // the analysis run's model: every node of every step within 0.01 mm, on
-// models with cohesion, layers that share a soil, pre-loaded struts,
-// arching, water on both sides and a surcharge, in both modes.
+// models with cohesion, layers that share a soil, pre-loaded struts and
+// anchors, arching, water on both sides, a surcharge, Coulomb pressures
+// with wall friction and a strip load, in both modes.
 TEST(BackBlackBox, NothingToFitIsTheAnalysisRun) {
   struct Case {
     const char* fixture;
@@ -410,7 +411,8 @@ TEST(BackBlackBox, NothingToFitIsTheAnalysisRun) {
   const Case cases[] = {{"strutted-wall.dat", kExamples},
                         {"layered-sand.dat", kBackData},
                         {"arching-clay.dat", kBackData},
-                        {"water-surcharge.dat", kBackData}};
+                        {"water-surcharge.dat", kBackData},
+                        {"anchor-coulomb.dat", kBackData}};
   for (const Case& c : cases) {
     for (const char* mode : {"2", "3"}) {
       SCOPED_TRACE(std::string(c.fixture) + " mode " + mode);
