@@ -5,8 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,17 +114,24 @@ public:
     }
   }
   // Every file as it was: written back through a temporary file, or
-  // removed when there was none.
+  // removed when there was none. A file that cannot be put back is named
+  // in a box.
   void PutBack() const {
     for (const Kept& f : files_) {
       if (!f.Existed) {
-        DeleteFile(f.Path);
+        if (FileExists(f.Path) && !DeleteFile(f.Path)) {
+          ShowMessage("RUN FILE : CANNOT REMOVE " + f.Path, MsgIcon::Critical);
+        }
         continue;
       }
       AtomicTextFile file;
-      if (file.Begin(f.Path)) {
+      bool written = file.Begin(f.Path);
+      if (written) {
         file.Writer().WriteRaw(f.Bytes);
-        file.Commit();
+        written = file.Commit();
+      }
+      if (!written) {
+        ShowMessage("RUN FILE : CANNOT PUT BACK THE EARLIER " + f.Path, MsgIcon::Critical);
       }
     }
   }
