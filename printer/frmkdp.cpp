@@ -50,10 +50,22 @@ std::string ListItemText(const StepEntry& e) {
   return number + " " + e.Title;
 }
 
-// The entry a list item names by its leading number (0 when none).
-int EntryOf(const QString& itemText) {
-  const int k = CInt(LeadingNumber(S(itemText)));
-  return k >= 1 && k <= StepTableCount ? k : 0;
+// The entry of the step table a list item was made from, kept in the
+// item's data: the item's text cannot give it back, as a leading number
+// read from "01 1차 굴착" joins the title's digits (11).
+constexpr int kEntryRole = Qt::UserRole;
+
+QListWidgetItem* EntryItem(int entry) {
+  auto* item = new QListWidgetItem(Q(ListItemText(StepTable[static_cast<size_t>(entry)])));
+  item->setData(kEntryRole, entry);
+  return item;
+}
+
+// The entry of a list item (0 when it holds none in range).
+int EntryOf(const QListWidgetItem* item) {
+  bool ok = false;
+  const int k = item->data(kEntryRole).toInt(&ok);
+  return ok && k >= 1 && k <= StepTableCount ? k : 0;
 }
 
 std::string Upper(std::string s) {
@@ -113,6 +125,7 @@ bool frmKdp::eventFilter(QObject* watched, QEvent* event) {
 std::string frmKdp::StatusText() const { return S(SBarPanel->text()); }
 
 void frmKdp::BuildControls() {
+  setObjectName("frmKdp");
   setWindowTitle(Q("Kadon Graphic File 인쇄"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -211,6 +224,17 @@ void frmKdp::BuildControls() {
 
   BuildPreview(central, listFont);
 
+  // The controls answer to their names, as scripts and tests find them.
+  const std::pair<QObject*, const char*> names[] = {
+      {cmdAdd, "cmdAdd"}, {cmdAddAll, "cmdAddAll"}, {cmdDelete, "cmdDelete"}, {cmdDeleteAll, "cmdDeleteAll"},
+      {txtLeft, "txtLeft"}, {txtTop, "txtTop"}, {txtWidth, "txtWidth"}, {txtHeight, "txtHeight"},
+      {optStep[0], "optStep_0"}, {optStep[1], "optStep_1"}, {optPrint[0], "optPrint_0"},
+      {optPrint[1], "optPrint_1"}, {optColor[0], "optColor_0"}, {optColor[1], "optColor_1"},
+      {chkFile, "chkFile"}, {cmdPrinter, "cmdPrinter"}, {cmdPreview, "cmdPreview"},
+      {cmdPrintStart, "cmdPrintStart"}, {cmdExit, "cmdExit"}, {Combo1, "Combo1"}, {Combo2, "Combo2"},
+      {frmePreview, "frmePreview"}, {pctShow1, "pctShow1"}, {pctShow2, "pctShow2"}};
+  for (const auto& [object, name] : names) object->setObjectName(name);
+
   SBarPanel = new QLabel(statusBar());
   statusBar()->addWidget(SBarPanel, 1);
   statusBar()->setSizeGripEnabled(false);
@@ -290,7 +314,7 @@ void frmKdp::Load() {
     const QSignalBlocker a(lstAll), b(lstSelected);
     lstAll->clear();
     lstSelected->clear();
-    for (int i = 1; i <= StepTableCount; ++i) lstAll->addItem(Q(ListItemText(StepTable[static_cast<size_t>(i)])));
+    for (int i = 1; i <= StepTableCount; ++i) lstAll->addItem(EntryItem(i));
     if (StepTableCount > 0) lstAll->item(0)->setSelected(true);
   }
   {
@@ -357,12 +381,12 @@ void frmKdp::AddSelectedSteps() {
   for (int i = 1; i <= n && i <= lstAll->count(); ++i) {
     QListWidgetItem* item = lstAll->item(i - 1);
     if (!item->isSelected()) continue;
-    if (StepTable[static_cast<size_t>(i)].Selected == 0) lstSelected->addItem(item->text());
+    if (StepTable[static_cast<size_t>(i)].Selected == 0) lstSelected->addItem(EntryItem(i));
     item->setSelected(false);
   }
   for (int i = 1; i <= n; ++i) StepTable[static_cast<size_t>(i)].Selected = 0;
   for (int j = 0; j < lstSelected->count(); ++j) {
-    if (const int k = EntryOf(lstSelected->item(j)->text()); k != 0) StepTable[static_cast<size_t>(k)].Selected = -1;
+    if (const int k = EntryOf(lstSelected->item(j)); k != 0) StepTable[static_cast<size_t>(k)].Selected = -1;
     lstSelected->item(j)->setSelected(false);
   }
   if (lstSelected->count() > 0) lstSelected->item(0)->setSelected(true);
@@ -381,7 +405,7 @@ void frmKdp::AddAllSteps() {
   const QSignalBlocker a(lstAll), b(lstSelected);
   lstSelected->clear();
   for (int i = 1; i <= StepTableCount && i <= lstAll->count(); ++i) {
-    lstSelected->addItem(lstAll->item(i - 1)->text());
+    lstSelected->addItem(EntryItem(i));
     StepTable[static_cast<size_t>(i)].Selected = -1;
     lstAll->item(i - 1)->setSelected(false);
   }
@@ -402,7 +426,7 @@ void frmKdp::RemoveSelectedSteps() {
     if (lstSelected->item(j)->isSelected()) delete lstSelected->takeItem(j);
   for (int i = 1; i <= StepTableCount; ++i) StepTable[static_cast<size_t>(i)].Selected = 0;
   for (int j = 0; j < lstSelected->count(); ++j)
-    if (const int k = EntryOf(lstSelected->item(j)->text()); k != 0) StepTable[static_cast<size_t>(k)].Selected = -1;
+    if (const int k = EntryOf(lstSelected->item(j)); k != 0) StepTable[static_cast<size_t>(k)].Selected = -1;
   lstSelected->clearSelection();
   if (lstSelected->count() > r) lstSelected->item(r)->setSelected(true);
   else if (lstSelected->count() > 0) lstSelected->item(0)->setSelected(true);

@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+
+#include "common/configfault.h"
 #include "common/genSub.h"
 #include "main/model/config.h"
 #include "platform/core/textfile.h"
@@ -28,8 +32,17 @@ std::string Upper(std::string s) {
 }  // namespace
 
 bool ReadPrintConfig(const std::string& path) {
+  std::string fault;
+  return ReadPrintConfig(path, fault);
+}
+
+bool ReadPrintConfig(const std::string& path, std::string& fault) {
   std::vector<std::string> lines;
-  if (!ReadAllLines(path, lines) || lines.size() < 9) return false;
+  if (!ReadAllLines(path, lines) || lines.size() < 9) {
+    fault = ConfigFileFault(path);
+    if (fault.empty()) fault = "cannot be read";
+    return false;
+  }
   PrintSettingsType settings;
   for (int i = 0; i < 6; ++i) settings.ConfigLines[static_cast<size_t>(i)] = lines[static_cast<size_t>(i)];
   ReadPrintSettingsLine(lines[6], settings.LeftMargin, settings.TopMargin);
@@ -38,7 +51,10 @@ bool ReadPrintConfig(const std::string& path) {
   int count = 0;
   for (size_t i = 9; i < lines.size(); ++i) {
     if (lines[i].empty()) break;
-    if (count == kMaxFurtherNames) return false;
+    if (count == kMaxFurtherNames) {
+      fault = "has more than " + std::to_string(kMaxFurtherNames) + " names after line 9";
+      return false;
+    }
     settings.FurtherNames[static_cast<size_t>(++count)] = lines[i];
   }
   PrintSettings = settings;
@@ -67,16 +83,24 @@ bool ReadUnitSystem(const std::string& dataFile) {
 }
 
 bool SavePrintConfig(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!ReadAllLines(path, lines) || lines.size() < 8) {
-    ShowMessage("CFG파일 에러");
+  // The box names the file and the reason: the margins and scales the user
+  // set are lost, and only the reason tells how to keep them next time.
+  auto fail = [&path](const std::string& reason) {
+    ShowMessage(std::string("CFG파일 에러") + CRLF + path + ": " + reason);
     return false;
+  };
+  std::vector<std::string> lines;
+  if (!ReadAllLines(path, lines)) {
+    const std::string reason = ConfigFileFault(path);
+    return fail(reason.empty() ? "cannot be read" : reason);
   }
+  if (lines.size() < 8) return fail("has " + std::to_string(lines.size()) + " lines; lines 7 and 8 are rewritten");
   lines[6] = PrintSettingsLine(kPrintOffsetLabel, PrintSettings.LeftMargin, PrintSettings.TopMargin);
   lines[7] = PrintSettingsLine(kPrintScaleLabel, PrintSettings.WidthScale, PrintSettings.HeightScale);
+  errno = 0;
   if (!WriteAllLinesAtomic(path, lines)) {
-    ShowMessage("CFG파일 에러");
-    return false;
+    const int error = errno;
+    return fail(error != 0 ? std::strerror(error) : "cannot be written");
   }
   return true;
 }

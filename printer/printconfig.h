@@ -14,6 +14,8 @@ namespace kadon::kdp {
 // taken whole, then the further names up to an empty line or the end.
 // False for a missing or short file or a sixth further name.
 bool ReadPrintConfig(const std::string& path);
+// The same, with what is wrong in `fault` when false.
+bool ReadPrintConfig(const std::string& path, std::string& fault);
 
 // The unit system that a unit line gives: "S" when its field 2, upper-cased,
 // begins with "S", else "M".
@@ -29,7 +31,8 @@ bool ReadUnitSystem(const std::string& dataFile);
 // five blanks Str(height)) and keeps every other line as the file now
 // reads, through a temporary file and a rename. A file that cannot be read,
 // has fewer than 8 lines or cannot be written gives the box "CFG파일 에러"
-// and is left as it was; false then.
+// with a second line naming the file and the reason, and is left as it
+// was; false then.
 bool SavePrintConfig(const std::string& path);
 
 }  // namespace kadon::kdp

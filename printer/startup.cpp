@@ -1,5 +1,6 @@
 #include "printer/startup.h"
 
+#include "common/configfault.h"
 #include "common/genSub.h"
 #include "platform/core/ui.h"
 #include "printer/printconfig.h"
@@ -11,15 +12,18 @@ namespace kadon::kdp {
 
 StartOutcome StartPrintProgram(const std::string& configPath) {
   UnitSystem.assign(1, 'M');
-  auto fail = [] {
-    ShowMessage(kConfigErrorText);
+  auto fail = [](const std::string& secondLine) {
+    ShowMessage(std::string(kConfigErrorText) + CRLF + secondLine);
     return StartOutcome::Failed;
   };
-  if (!ReadPrintConfig(configPath)) return fail();
-  if (!ReadUnitSystem(PrintSettings.DataFilePath)) return fail();
+  std::string fault;
+  if (!ReadPrintConfig(configPath, fault)) return fail(configPath + ": " + fault);
+  if (!ReadUnitSystem(PrintSettings.DataFilePath))
+    return fail(configPath + ": " + DataFileFault(configPath, PrintSettings.DataFilePath));
   if (FileStatus(GraphicResultPath()) != 1) return StartOutcome::Silent;
   std::string failure;
-  if (!BuildStepTable(GraphicResultPath(), failure)) return fail();
+  // The reader's reason names the file, the line and what it expected.
+  if (!BuildStepTable(GraphicResultPath(), failure)) return fail(failure);
   ReadProfileVoid(PrintSettings.DataFilePath, PrintProfileVoid);
   return StartOutcome::ShowWindow;
 }

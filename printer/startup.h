@@ -14,11 +14,12 @@ enum class StartOutcome {
   Failed,      // configuration error shown: end with status 1
 };
 
-inline constexpr const char* kConfigErrorText = "Error In Configuration File, Kadon.cfg";
-
 // Reads kadon.cfg at `configPath`, the unit line of the data file, builds
 // the step table and reads the void flags. A failure shows the box
-// "Error In Configuration File, Kadon.cfg" (OK) once.
+// "Error In Configuration File, Kadon.cfg" (OK) once, with a second line
+// that names the file and what is wrong: the configuration file's fault,
+// the model that line 9 names, or the reader's exact reason for a damaged
+// graphic result file (file, line and what was expected).
 StartOutcome StartPrintProgram(const std::string& configPath);
 
 }  // namespace kadon::kdp

@@ -1,5 +1,6 @@
 #include "viewer/kdvmain.h"
 
+#include "common/configfault.h"
 #include "common/genSub.h"
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
@@ -20,8 +21,9 @@ void ViewerMain(const LoadStepView& loadWindow) {
   static int16_t runCommand = 0;
 
   ViewerStart start;
-  if (!ReadViewerConfig(InProgramFolder("kadon.cfg"), start)) {
-    EndWithMessage("Error In Configuration File, Kadon.cfg");
+  std::string fault;
+  if (!ReadViewerConfig(InProgramFolder("kadon.cfg"), start, fault)) {
+    EndWithMessage(ConfigErrorText(InProgramFolder("kadon.cfg"), fault));
   }
   const std::string base = StripExtension(start.DataFilePath);
 

@@ -1,5 +1,6 @@
 #include "viewer/viewerstart.h"
 
+#include "common/configfault.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
@@ -8,18 +9,38 @@
 namespace kadon {
 
 bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start) {
+  std::string fault;
+  return ReadViewerConfig(cfgPath, start, fault);
+}
+
+bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start, std::string& fault) {
+  fault = ConfigFileFault(cfgPath);
+  if (!fault.empty()) return false;
   TextReader cfg;
-  if (!cfg.Open(cfgPath)) return false;
+  if (!cfg.Open(cfgPath)) {
+    fault = "cannot be read";
+    return false;
+  }
   // Every line is read whole: a comma in the editor line must not shift
   // the later lines.
   std::string line;
   for (int k = 1; k <= 9; ++k) {
-    if (!cfg.ReadLine(line)) return false;
+    if (!cfg.ReadLine(line)) {
+      fault = "has " + std::to_string(k - 1) + " lines; 9 are needed (line 9 names the model)";
+      return false;
+    }
     if (k >= 3 && k <= 5) start.ReservedLines[static_cast<size_t>(k - 3)] = line;
   }
-  if (line.empty()) return false;
+  if (line.empty()) {
+    fault = DataFileFault(cfgPath, line);
+    return false;
+  }
   start.DataFilePath = line;
-  return ReadUnitSystem(start.DataFilePath, start.UnitSystem);
+  if (!ReadUnitSystem(start.DataFilePath, start.UnitSystem)) {
+    fault = DataFileFault(cfgPath, line);
+    return false;
+  }
+  return true;
 }
 
 bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem) {

@@ -23,6 +23,9 @@ struct ViewerStart {
 // file cannot be read: the viewer then shows "Error In Configuration File,
 // Kadon.cfg" and ends.
 bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start);
+// The same, with what is wrong in `fault` when false (the second line of
+// the box).
+bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start, std::string& fault);
 
 // "S" when the first unit line of the file (its first three characters,
 // trimmed of blanks and upper-cased, are "UNI") has a second field that

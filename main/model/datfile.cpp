@@ -10,6 +10,7 @@
 #include "main/model/config.h"
 #include "main/model/datlines.h"
 #include "main/model/modeldata.h"
+#include "platform/core/filecheck.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -674,7 +675,9 @@ void ReadFromDat(const std::string& path) {
 
   std::vector<std::string> lines;
   if (!ReadAllLines(path, lines)) {
-    ShowMessage("파일 error", MsgIcon::Critical);
+    const std::string reason = OpenFailureReason(path);
+    ShowMessage("파일 error" + std::string(CRLF) + path + ": " + (reason.empty() ? "cannot be read" : reason),
+                MsgIcon::Critical);
     return;
   }
   DatReader(lines).Run();

@@ -28,8 +28,10 @@ std::string ConfigItem(const std::string& line) {
   return item.substr(first, last - first + 1);
 }
 
-void ReportSystemError(int error) {
-  ShowMessage("Error " + Str(error) + "  " + std::strerror(error));
+// The number and the system's text as ever, with the file or folder they
+// concern: "No such file or directory" alone does not say which.
+void ReportSystemError(const std::string& path, int error) {
+  ShowMessage("Error " + Str(error) + "  " + path + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -89,14 +91,14 @@ bool PutOnTopOfRecentFiles(const std::string& pathIn) {
   if (FileStatus(path) == 2) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
-      ReportSystemError(errno);
+      ReportSystemError(path, errno);
     } else {
       std::fclose(f);
     }
   }
 
   std::string folder = FolderToMakeCurrent(path);
-  if (!folder.empty() && !SetCurrentFolder(folder)) ReportSystemError(errno);
+  if (!folder.empty() && !SetCurrentFolder(folder)) ReportSystemError(folder, errno);
 
   std::vector<std::string> list{path};
   for (int i = 1; i <= kMaxRecentFiles && !RecentFiles[i].empty(); ++i) {

@@ -386,6 +386,13 @@ void mdiKadon::AddRecentFile(const QString& pathArg) {
     frmeModel->hide();
     CloseStepPage();
     for (const auto& action : fileChangeActions_) action();
+    // So is a text page that shows the old model itself: the label then
+    // names the new model, as the caption does, even when its text cannot
+    // be shown.
+    if (Picture1->isVisible() && textPagePath_ == RecentFiles[1]) {
+      Picture1->hide();
+      lblFileName->setText(Q("* 파일명: " + path));
+    }
   }
   PutOnTopOfRecentFiles(path);
   RebuildFileMenu();

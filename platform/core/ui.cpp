@@ -256,4 +256,16 @@ WaitCursor::~WaitCursor() {
 
 int WaitCursorDepth() { return waitCursorDepth; }
 
+void ReportStatusLine(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  if (!IsUnattended()) return;
+  const char* log = std::getenv("KADON_MSGLOG");
+  if (log == nullptr || *log == '\0') return;
+  if (FILE* f = std::fopen(log, "ab")) {
+    std::fputs((line + "\n").c_str(), f);
+    std::fclose(f);
+  }
+}
+
 }  // namespace kadon

@@ -124,6 +124,12 @@ private:
   size_t nextAnswer_ = 0;
 };
 
+// Writes `line` as a line of its own to standard error and, in unattended
+// mode, to the message log (KADON_MSGLOG; standard error holds it already
+// when that is unset): what a program reports besides its boxes, for
+// whoever runs it from a script.
+void ReportStatusLine(const std::string& line);
+
 // Re-reads the environment: a fresh unattended service replaces the one in
 // force (tests use it after setting KADON_MSGLOG / KADON_ANSWERS).
 void ResetUiServiceForTesting();

@@ -502,6 +502,9 @@ RunOutcome FinishBackAnalysis(BackSession& s) {
   ShowProgressWindow(s.Progress, false);
   if (s.Window != nullptr) s.Window->ShowRun();
   ctx.MessageText.clear();
+  // The summary tells of the final run, not of every trial of the search.
+  ctx.Warnings.clear();
+  ctx.NotConvergedSteps.clear();
   if (s.Window != nullptr) s.Window->SetMessageText("");
   if (!ReadSnapshotFile(s.InputPath, ctx)) {
     RefuseRun(ctx, "SNAPSHOT FILE " + SnapshotFilePath(s.InputPath) + " CANNOT BE READ");
@@ -515,7 +518,7 @@ RunOutcome FinishBackAnalysis(BackSession& s) {
   CloseRunFiles(ctx);
   EndRunDisplays(b.Run);
   if (!RunFilesWritten(b.Run)) return Refused(b);
-  return RunOutcome{false, ctx.UnitSystem};
+  return FinishedOutcome(ctx);
 }
 
 }  // namespace

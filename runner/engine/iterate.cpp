@@ -62,6 +62,7 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     if (verdict == IterationConvergence::Verdict::Continue) continue;
     if (verdict == IterationConvergence::Verdict::NotConverged) {
       ReportMessage(ctx, 3, "Calculation not converged in Step " + Str(step));
+      NoteNotConverged(ctx, step);
       ReportMessage(ctx, 3, "      Change data and run again");
       convergedFlag = false;
       result.Converged = false;

@@ -141,6 +141,7 @@ bool ProfileChangeCommand(RunContext& ctx) {
   if (n > count || active > ctx.Counts.SoilCount || passive > ctx.Counts.SoilCount) {
     ctx.Listing.WriteLine(" ****** WARNING IN  PROFILE DATA, Leagal Data Form  is as follows ");
     ctx.Listing.WriteLine(" PROFILE   (prof no.)  (active side soil no) (passive side soil no.)");
+    NoteRunWarning(ctx, "PROFILE DATA : " + InputLine);
   }
   if (n < 1 || n > count) {
     return RefuseRun(ctx, "PROFILE DATA : LAYER " + std::to_string(n) +

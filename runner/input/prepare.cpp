@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/configfault.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
@@ -77,6 +78,10 @@ bool PrepareInputFile(RunContext& ctx) {
     return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + path);
   }
   ctx.Input.Close();
+  if (const std::string utf8 = Utf8ModelWarning(path, original); !utf8.empty()) {
+    ReportMessage(ctx, 1, utf8);
+    ShowMessage(utf8, MsgIcon::Exclamation);
+  }
   const std::vector<std::string> lines = SplitRawLines(original);
 
   // The echo switch counts only before the first end line.
@@ -100,9 +105,14 @@ bool PrepareInputFile(RunContext& ctx) {
   bool sectionSeen = false;
   bool inSection = false;
   int stepNumber = 0;
+  int fileLine = 0;
   for (const std::string& raw : lines) {
+    ++fileLine;
     const std::string key = KeywordOf(raw);
-    if (!sectionSeen && key == "STE") sectionSeen = inSection = true;
+    if (!sectionSeen && key == "STE") {
+      sectionSeen = inSection = true;
+      ctx.StepLinesFileLine = fileLine;
+    }
     if (inSection && (key == "DEG" || key == "END")) {
       inSection = false;
       stepLines.push_back("END");
@@ -160,6 +170,14 @@ bool PrepareInputFile(RunContext& ctx) {
   if (!noEcho) WriteInputEcho(ctx, rewritten);
   if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + path);
   return true;
+}
+
+std::string StepLinePlace(const RunContext& ctx) {
+  const int k = ctx.StepCursor - 1;
+  const std::string text =
+      k >= 1 && k < static_cast<int>(ctx.StepLines.size()) ? ctx.StepLines[static_cast<size_t>(k)] : std::string();
+  return "IN STEP " + TrimBlanks(Str(ctx.Counts.CurrentStep)) + ", LINE " +
+         std::to_string(ctx.StepLinesFileLine + k - 1) + " : " + text;
 }
 
 void NextStepLine(RunContext& ctx, std::string& line, double start) {

@@ -25,6 +25,10 @@ bool PrepareInputFile(RunContext& ctx);
 // gives the empty text.
 void NextStepLine(RunContext& ctx, std::string& line, double start);
 
+// Where the step line read last stands, for a warning about it: "IN STEP
+// s, LINE l : " and the line's text (l the line number in the input file).
+std::string StepLinePlace(const RunContext& ctx);
+
 // Reads the next line of the input stream into InputLine. False at the end
 // of the file (InputLine is then empty).
 bool ReadInputLine(RunContext& ctx);

@@ -77,6 +77,7 @@ void MinimumActiveCommand(RunContext& ctx) {
   ctx.MinActiveFactor = FieldText[2].substr(0, 3) == "ACT" ? FieldSingle[3] : FieldSingle[2];
   if (ctx.MinActiveFactor < -10 || ctx.MinActiveFactor > 10) {
     ctx.Listing.WriteLine(" ***** WARNING IN  RANGE OF PARAMETER IN MINIMUM ACTIVE DATA");
+    NoteRunWarning(ctx, "RANGE OF PARAMETER IN MINIMUM ACTIVE DATA");
   }
 }
 
@@ -204,6 +205,10 @@ bool ReadStep(RunContext& ctx) {
       ctx.GroundSettlementFlag = 1;
     } else if (key == "STE" || key == "END" || key == "DEG") {
       return true;
+    } else if (!InputLine.empty()) {
+      // A misspelt command would leave the wall analysed for another
+      // construction sequence without a word.
+      ReportMessage(ctx, 1, "WARNING : UNKNOWN STEP COMMAND " + StepLinePlace(ctx) + " (THE LINE IS SKIPPED)");
     }
     if (!ok) return false;
   }

@@ -5,6 +5,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "runner/input/prepare.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -272,6 +273,12 @@ bool KindCount(const RunContext& ctx, const std::string& kind, int& count) {
   return true;
 }
 
+// "THE MODEL HAS 3 STRUTS": what a number out of range is measured against.
+std::string SupportCountText(const std::string& kind, int count) {
+  const char* name = kind == "STR" ? "STRUT" : kind == "ANC" ? "ANCHOR" : kind == "SLA" ? "SLAB" : "INNER WALL";
+  return "THE MODEL HAS " + std::to_string(count) + " " + name + (count == 1 ? "" : "S");
+}
+
 // A strut, anchor or slab that the model never defined has no node.
 bool HasNode(const RunContext& ctx, const std::string& kind, int n) {
   if (kind == "STR") return ctx.StrutSupports[static_cast<size_t>(n)].Node >= 1;
@@ -286,7 +293,11 @@ void ConstructionCommand(RunContext& ctx) {
   SplitFields(3);
   const std::string kind = FieldText[2].substr(0, 3);
   int count = 0;
-  if (!KindCount(ctx, kind, count)) return;
+  if (!KindCount(ctx, kind, count)) {
+    ReportMessage(ctx, 1, "WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) " +
+                              StepLinePlace(ctx) + " (THE LINE IS SKIPPED)");
+    return;
+  }
   RecordNumber r = Number(FieldSingle[3], count);
   if (r.valid && !HasNode(ctx, kind, r.n)) {
     r.valid = false;
@@ -298,14 +309,21 @@ void ConstructionCommand(RunContext& ctx) {
     if (kind == "SLA") ConstructSlab(ctx, r.n);
     if (kind == "WAL") ConstructInnerWall(ctx, r.n);
   }
-  if (r.mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA");
+  if (r.mark) {
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA " + StepLinePlace(ctx) + " (" +
+                              SupportCountText(kind, count) + ")");
+  }
 }
 
 void RemoveCommand(RunContext& ctx) {
   SplitFields(3);
   const std::string kind = FieldText[2].substr(0, 3);
   int count = 0;
-  if (!KindCount(ctx, kind, count)) return;
+  if (!KindCount(ctx, kind, count)) {
+    ReportMessage(ctx, 1, "WARNING : UNKNOWN KIND OF REMOVE (STRUT, ANCHOR, SLAB OR WALL) " + StepLinePlace(ctx) +
+                              " (THE LINE IS SKIPPED)");
+    return;
+  }
   const RecordNumber r = Number(FieldSingle[3], count);
   if (r.valid) {
     if (kind == "STR") RemoveStrut(ctx, r.n);
@@ -313,7 +331,10 @@ void RemoveCommand(RunContext& ctx) {
     if (kind == "SLA") RemoveSlab(ctx, r.n);
     if (kind == "WAL") RemoveInnerWall(ctx, r.n);
   }
-  if (r.mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER REMOVE DATA");
+  if (r.mark) {
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER REMOVE DATA " + StepLinePlace(ctx) + " (" +
+                              SupportCountText(kind, count) + ")");
+  }
   if (Listed(ctx)) {
     ctx.Listing.WriteLine("");
     ctx.Listing.WriteLine("");

@@ -4,6 +4,7 @@
 
 #include "common/numtext.h"
 #include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -115,6 +116,14 @@ void CheckWallDepth(RunContext& ctx, float excavationDepth, float stepNumber,
   out.WriteLine("");
   out.WriteLine(supported ? " 1.2 is recommended for Minimum Factor of Safety"
                           : " 1.3 is recommended for Minimum Factor of Safety");
+  // A wall short of the recommended embedment is a failed check the run's
+  // summary must name, not only a number inside the listing.
+  const double recommended = supported ? 1.2 : 1.3;
+  if (ma > 0 && mp / ma < recommended) {
+    NoteRunWarning(ctx, "WALL DEPTH CHECK OF STEP " + TrimBlanks(Str(stepNumber)) + " : FACTOR OF SAFETY (Mp/Ma) = " +
+                            TrimBlanks(FmtN(mp / ma, 5, 2)) + ", BELOW THE RECOMMENDED " +
+                            (supported ? "1.2" : "1.3"));
+  }
 }
 
 }  // namespace kadon

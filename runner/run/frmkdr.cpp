@@ -1,5 +1,7 @@
 #include "runner/run/frmkdr.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -91,6 +93,18 @@ void frmkdr::Load() {
   hScale_ = size.width() * 15.0 / 9600.0;
   vScale_ = size.height() * 15.0 / 7200.0;
   setGeometry(Px(165, hScale_), Px(450, vScale_), Px(11115, hScale_), Px(7785, vScale_));
+  // The twip sizes scale with the whole screen and come out larger than
+  // it (1482 x 1107 on 1280 x 1024); without a window manager to maximise
+  // it the buttons would lie off the screen. The first size is at most the
+  // screen's available area, placed inside it.
+  if (screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    QRect g = geometry();
+    g.setSize(g.size().boundedTo(area.size()));
+    g.moveLeft(std::clamp(g.left(), area.left(), area.left() + area.width() - g.width()));
+    g.moveTop(std::clamp(g.top(), area.top(), area.top() + area.height() - g.height()));
+    setGeometry(g);
+  }
 
   // The left panel and its controls (places relative to the panel).
   frme1 = new QFrame(this);

@@ -496,7 +496,7 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
     return refused;
   }
   if (options.Finished) options.Finished(ctx);
-  return RunOutcome{false, ctx.UnitSystem};
+  return FinishedOutcome(ctx);
 }
 
 }  // namespace kadon

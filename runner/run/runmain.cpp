@@ -120,10 +120,19 @@ RunnerProcedures DefaultRunnerProcedures(
 
 void RunnerMain(const RunnerProcedures& p) {
   RunnerConfig config;
-  const bool read = ReadRunnerConfig(InProgramFolder(names::kConfigFile), config);
+  const std::string configPath = InProgramFolder(names::kConfigFile);
+  const bool read = ReadRunnerConfig(configPath, config);
   const RunMode mode = read ? RunModeOf(config.RunModeText) : RunMode::ConfigError;
   if (mode == RunMode::ConfigError) {
-    ShowMessage(kConfigErrorText);
+    ShowMessage(ConfigErrorText(configPath, RunnerConfigFault(configPath, config, read)));
+    EndProgramAtOnce(1);
+  }
+
+  // A line 9 saved as UTF-8 names a model that cannot be opened as read,
+  // while its UTF-8 reading exists: that is a fault of the configuration
+  // file, which the box names with the command that mends it.
+  if (mode != RunMode::NoRun && FileStatus(config.InputFilePath) == 2 && !Utf8Line9Hint(configPath).empty()) {
+    ShowMessage(ConfigErrorText(configPath, DataFileFault(configPath, config.InputFilePath)));
     EndProgramAtOnce(1);
   }
 
@@ -159,8 +168,41 @@ void RunnerMain(const RunnerProcedures& p) {
     RemoveStaleSummary(config.InputFilePath);
     EndProgramAtOnce(1);
   }
+  if (mode != RunMode::NoRun) ReportRunSummary(outcome, *window, config.InputFilePath);
   if (p.StartViewer) p.StartViewer();
   EndProgramAtOnce(0);
+}
+
+std::string RunnerConfigFault(const std::string& path, const RunnerConfig& config, bool read) {
+  if (!read) {
+    const std::string fault = ConfigFileFault(path);
+    return fault.empty() ? "cannot be read" : fault;
+  }
+  const std::string modes = "1 analysis, 2 back analysis by the optimizer, 3 by the genetic algorithm";
+  if (config.RunModeText.empty()) return "line 6 is empty; it holds the run mode: " + modes;
+  return "line 6 (\"" + config.RunModeText + "\") is not a run mode: " + modes;
+}
+
+RunOutcome FinishedOutcome(const RunContext& ctx) {
+  RunOutcome outcome{false, ctx.UnitSystem};
+  outcome.Warnings = ctx.Warnings;
+  outcome.NotConvergedSteps = ctx.NotConvergedSteps;
+  outcome.MessageText = ctx.MessageText;
+  return outcome;
+}
+
+void ReportRunSummary(const RunOutcome& outcome, RunWindow& window, const std::string& inputPath) {
+  const std::string line = RunSummaryLine(outcome.Warnings.size(), outcome.NotConvergedSteps);
+  ReportStatusLine(line);
+  window.SetMessageText(outcome.MessageText + CRLF + line);
+  if (outcome.Warnings.empty() && outcome.NotConvergedSteps.empty()) return;
+  std::string text = line;
+  const std::string crlf = CRLF;
+  for (const std::string& w : outcome.Warnings) text += crlf + w;
+  for (int step : outcome.NotConvergedSteps)
+    text += crlf + "Calculation not converged in Step " + std::to_string(step) + ": the result is not reliable";
+  text += crlf + crlf + "See the listing " + StripExtension(inputPath) + ".out";
+  ShowMessage(text, MsgIcon::Exclamation, "Kadon");
 }
 
 }  // namespace kadon

@@ -22,12 +22,13 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "common/configfault.h"
 #include "runner/run/runwindow.h"
 
 namespace kadon {
 
-// The message of every failure to read the configuration file.
-inline constexpr const char* kConfigErrorText = "Error In Configuration File, Kadon.cfg";
 // A back-analysis run mode for which the procedures name no driver (kdr
 // names both; the defaults below name none, the drivers living apart).
 inline constexpr const char* kNoBackAnalysisText =
@@ -43,6 +44,10 @@ struct RunnerConfig {
 // has fewer than 9 lines. Nothing after line 9 is read.
 bool ReadRunnerConfig(const std::string& path, RunnerConfig& config);
 
+// The second line of the configuration error box: what is wrong with the
+// file at `path` (see ConfigFileFault) or with its line 6, the run mode.
+std::string RunnerConfigFault(const std::string& path, const RunnerConfig& config, bool read);
+
 enum class RunMode {
   Analysis,        // 0 or 1
   BackOptimizer,   // 2
@@ -57,9 +62,28 @@ RunMode RunModeOf(const std::string& firstWord);
 
 // How a run ended, when it returned at all.
 struct RunOutcome {
+  RunOutcome() = default;
+  RunOutcome(bool refused, std::string unitSystem) : Refused(refused), UnitSystem(std::move(unitSystem)) {}
+
   bool Refused = false;
   std::string UnitSystem = "M";  // of the model run, for the total summary
+  // What the summary of a finished run reports (RunContext::Warnings and
+  // NotConvergedSteps), and the run's message text the window shows.
+  std::vector<std::string> Warnings;
+  std::vector<int> NotConvergedSteps;
+  std::string MessageText;
 };
+
+struct RunContext;
+// The outcome of a run that finished on `ctx`.
+RunOutcome FinishedOutcome(const RunContext& ctx);
+
+// Tells the user how a finished run went: the summary line (RunSummaryLine)
+// to standard error and, unattended, to the message log; the line as the
+// last text of the window's messages; and, when a warning was counted or a
+// step did not converge, a box with the line and the warnings before the
+// viewer starts, naming the listing of `inputPath`.
+void ReportRunSummary(const RunOutcome& outcome, RunWindow& window, const std::string& inputPath);
 
 // The unit system an input file asks for: "S" when a UNIT line's second
 // word begins with S, else "M" (also when the file cannot be read).

@@ -1,5 +1,7 @@
 #include "runner/state/listing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -102,8 +104,33 @@ void PageBreak(RunContext& ctx, int& count) {
   count = 3;
 }
 
+void NoteRunWarning(RunContext& ctx, const std::string& text) {
+  // The same warning in two steps is two warnings; the back analysis
+  // repeats the steps thousands of times, and a warning of a step is one
+  // however often the step is repeated.
+  const int step = static_cast<int>(std::lround(ctx.Counts.CurrentStep));
+  const std::string entry =
+      step > 0 && text.find("STEP ") == std::string::npos ? "STEP " + std::to_string(step) + " : " + text : text;
+  if (std::find(ctx.Warnings.begin(), ctx.Warnings.end(), entry) == ctx.Warnings.end())
+    ctx.Warnings.push_back(entry);
+}
+
+void NoteNotConverged(RunContext& ctx, float step) {
+  const int n = static_cast<int>(std::lround(std::fabs(step)));
+  if (std::find(ctx.NotConvergedSteps.begin(), ctx.NotConvergedSteps.end(), n) == ctx.NotConvergedSteps.end())
+    ctx.NotConvergedSteps.push_back(n);
+}
+
+std::string RunSummaryLine(size_t warnings, const std::vector<int>& notConverged) {
+  std::string line = "RUN SUMMARY : " + std::to_string(warnings) + " WARNING(S), NOT CONVERGED :";
+  if (notConverged.empty()) return line + " NONE";
+  for (int step : notConverged) line += " " + std::to_string(step);
+  return line;
+}
+
 void ReportMessage(RunContext& ctx, int kind, const std::string& text) {
   if (kind == 0) return;
+  if (kind == 1) NoteRunWarning(ctx, text);
   if (ctx.Listing.IsOpen()) {
     if (kind == 1) ctx.Listing.WriteLine(" ***** WARNING IN " + text);
     if (kind == 2) ctx.Listing.WriteLine(" ***** ERROR IN " + text);

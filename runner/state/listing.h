@@ -49,6 +49,18 @@ void PageBreak(RunContext& ctx, int& count);
 // kind but 0 appends CR LF and the text to the run's message text.
 void ReportMessage(RunContext& ctx, int kind, const std::string& text);
 
+// Counts a warning for the run's summary (ReportMessage of kind 1 does it
+// too), with the step being read when the text names none; a warning
+// already counted for the step is not counted again.
+void NoteRunWarning(RunContext& ctx, const std::string& text);
+// Records that `step` (its sign dropped: the pass before a pre-loaded strut
+// belongs to the step) stopped at its iteration limit.
+void NoteNotConverged(RunContext& ctx, float step);
+
+// The run's summary line: "RUN SUMMARY : <W> WARNING(S), NOT CONVERGED : "
+// then "NONE" or the step numbers separated by single blanks.
+std::string RunSummaryLine(size_t warnings, const std::vector<int>& notConverged);
+
 // " (t" in metric units, "(kN" in SI: both three characters, so headings
 // keep their columns.
 std::string ForceUnitLabel(std::string_view unitSystem);

@@ -49,6 +49,9 @@ struct RunModel {
   std::vector<std::string> StepLines;
   // Index of the next entry NextStepLine returns.
   int StepCursor = 0;
+  // The line number in the input file of entry 1, so that a warning can
+  // name the file line of an entry.
+  int StepLinesFileLine = 0;
 
   // Single values of the model.
   std::string ProjectTitle;
@@ -165,6 +168,13 @@ struct RunContext : RunModel {
   std::string MessageText;
   // Set when the run was refused; nothing more is read or computed.
   bool Refused = false;
+
+  // What the run's summary reports: the text of every warning (each once),
+  // and the steps that stopped at their iteration limit, in order, each
+  // once. Kept out of the snapshot: a restored model does not take back
+  // what the user must be told.
+  std::vector<std::string> Warnings;
+  std::vector<int> NotConvergedSteps;
 
   RunHooks Hooks;
 };

@@ -205,7 +205,8 @@ TEST_F(PrintWindowTest, CloseSavesLinesSevenAndEightOnly) {
   window->close();
   EXPECT_FALSE(std::filesystem::exists(job->Cfg()));
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find("CFG파일 에러"), std::string::npos);
+  EXPECT_NE(Messages()[0].find("CFG파일 에러\\r\\n" + job->Cfg() + ": No such file or directory"), std::string::npos)
+      << Messages()[0];
 }
 
 TEST_F(PrintWindowTest, StatusBarHelp) {

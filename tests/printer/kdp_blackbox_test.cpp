@@ -73,44 +73,81 @@ TEST(KdpBlackBox, PrintsEveryStepAndRewritesLinesSevenAndEight) {
   EXPECT_EQ(test::ReadUtf8Lines(job.Cfg()), expected);
 }
 
+// Each failure keeps the box's first line and names the file and what is
+// wrong on a second line ("{cfg}", "{dat}" and "{kd2}" stand for the
+// job's files).
 TEST(KdpBlackBox, StartUpFailures) {
   struct Case {
     const char* what;
     int status;
-    bool message;
+    const char* second;  // the box's second line; "" for no box
   } cases[] = {
-      {"a sixth further name", 1, true},
-      {"a missing data file", 1, true},
-      {"101 positive steps", 1, true},
-      {"no graphic result file", 0, false},
+      {"a sixth further name", 1, "{cfg}: has more than 5 names after line 9"},
+      {"a missing data file", 1, "{cfg}: line 9 names {dat}: No such file or directory"},
+      {"101 positive steps", 1, "graphic result file {kd2} holds more than 100 steps"},
+      {"a graphic result file cut short", 1,
+       "graphic result file {kd2} ends where the model section's node line 3 of 5 was expected"},
+      {"no graphic result file", 0, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     test::PrintJob job;
     std::vector<std::string> cfg = job.CfgLines();
-    if (c.what == std::string("a sixth further name")) {
+    const std::string what = c.what;
+    if (what == "a sixth further name") {
       cfg.insert(cfg.end(), {"a", "b", "c", "d", "e"});
-    } else if (c.what == std::string("a missing data file")) {
+    } else if (what == "a missing data file") {
       std::filesystem::remove(job.dat);
-    } else if (c.what == std::string("101 positive steps")) {
+    } else if (what == "101 positive steps") {
       std::vector<test::BlockSpec> many;
       for (int k = 1; k <= 101; ++k) many.push_back(test::Step(k, "S"));
       job.WriteKd2(many);
+    } else if (what == "a graphic result file cut short") {
+      std::vector<std::string> lines = test::Kd2Lines({test::Step(1, "1차 굴착")});
+      lines.resize(7);  // title, wall bottom, counts, two layers, two of five nodes
+      test::WriteCp949Lines(job.kd2, lines);
     } else {
       std::filesystem::remove(job.kd2);
     }
     test::WriteCp949Lines(job.Cfg(), cfg);
     const std::string before = kadon::test::ReadBytes(job.Cfg());
     const KdpRun run = RunKdp(job);
-    EXPECT_EQ(run.status, c.status) << c.what;
-    EXPECT_EQ(kadon::test::ReadBytes(job.Cfg()), before) << c.what;
-    EXPECT_TRUE(run.pdfs.empty()) << c.what;
-    if (c.message) {
-      ASSERT_EQ(run.messages.size(), 1u) << c.what;
-      EXPECT_NE(run.messages[0].find("Error In Configuration File, Kadon.cfg"), std::string::npos);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(kadon::test::ReadBytes(job.Cfg()), before);
+    EXPECT_TRUE(run.pdfs.empty());
+    std::string second = c.second;
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{cfg}", job.Cfg()},
+                                     {"{dat}", job.dat}, {"{kd2}", job.kd2}}) {
+      if (const size_t at = second.find(key); at != std::string::npos) second.replace(at, key.size(), value);
+    }
+    if (second.empty()) {
+      EXPECT_TRUE(run.messages.empty());
     } else {
-      EXPECT_TRUE(run.messages.empty()) << c.what;
+      ASSERT_EQ(run.messages.size(), 1u);
+      EXPECT_EQ(run.messages[0], "kdp\tmsgbox\tok\tError In Configuration File, Kadon.cfg\\r\\n" + second + "\tok");
     }
   }
+}
+
+// The program folder or its configuration file missing: the box says which.
+TEST(KdpBlackBox, AMissingConfigurationIsNamed) {
+  test::PrintJob job;
+  std::filesystem::remove(job.Cfg());
+  KdpRun run = RunKdp(job);
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_NE(run.messages[0].find("Kadon.cfg\\r\\n" + job.Cfg() + ": No such file or directory\t"),
+            std::string::npos)
+      << run.messages[0];
+  job.home = job.dir / "no-such-folder";
+  std::filesystem::remove(job.dir / "messages.log");
+  run = RunKdp(job);
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_NE(run.messages[0].find("Kadon.cfg\\r\\n" + job.home + "/kadon.cfg: the program folder " + job.home +
+                                 " does not exist (KADON_HOME)\t"),
+            std::string::npos)
+      << run.messages[0];
 }
 
 }  // namespace

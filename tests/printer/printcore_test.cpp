@@ -109,7 +109,17 @@ TEST_F(PrintCoreTest, SaveRewritesOnlyLinesSevenAndEight) {
   EXPECT_FALSE(SavePrintConfig(job.Cfg()));
   EXPECT_FALSE(std::filesystem::exists(job.Cfg()));
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find("CFG파일 에러"), std::string::npos);
+  EXPECT_NE(Messages()[0].find("CFG파일 에러\\r\\n" + job.Cfg() + ": No such file or directory"), std::string::npos)
+      << Messages()[0];
+  // Too short to hold lines 7 and 8: the box says so, the file stays.
+  test::WriteCp949Lines(job.Cfg(), {"Notepad.exe", "M.exe", "", "", "", "1"});
+  const std::string shortFile = kadon::test::ReadBytes(job.Cfg());
+  EXPECT_FALSE(SavePrintConfig(job.Cfg()));
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_NE(Messages()[1].find("CFG파일 에러\\r\\n" + job.Cfg() + ": has 6 lines; lines 7 and 8 are rewritten"),
+            std::string::npos)
+      << Messages()[1];
+  EXPECT_EQ(kadon::test::ReadBytes(job.Cfg()), shortFile);
 }
 
 TEST_F(PrintCoreTest, StartUpOutcomes) {

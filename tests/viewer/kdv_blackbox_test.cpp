@@ -2,9 +2,12 @@
 // shows (one snapshot each), the one-step file it leaves, and the messages
 // and exit status of its start-up failures.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QImage>
+#include <array>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/viewer/kdvjob.h"
@@ -103,10 +106,34 @@ TEST(Kdv, StepWordInTextsShowsEveryBlock) {
   }
 }
 
+// A kadon.cfg edited by hand in a UTF-8 editor: line 9 names a model in a
+// Hangul folder that exists, but the suite reads the line as CP949. The box
+// says so and how to convert the file.
+TEST(Kdv, ALine9SavedAsUtf8IsNamed) {
+  KdvJob job;
+  const std::string folder = job.Home() + "/../1차 현장";
+  std::filesystem::create_directories(folder);
+  for (const char* ext : {"dat", "kd2", "kd3"}) {
+    std::filesystem::copy_file(job.InModel(std::string("t1.") + ext), folder + "/t1." + ext);
+  }
+  const std::string cfg = job.Home() + "/kadon.cfg";
+  WriteBytes(cfg, "gedit\r\nM.exe\r\n\r\n\r\n\r\n1\r\nx\r\ny\r\n" + folder + "/t1.dat\r\n");
+  ASSERT_EQ(job.Run(), 1);
+  const auto messages = job.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("Error In Configuration File, Kadon.cfg\\r\\n" + cfg + ": line 9 names "))
+      << messages[0];
+  EXPECT_TRUE(messages[0].ends_with(": No such file or directory\\r\\nline 9 was saved as UTF-8; as UTF-8 it names " +
+                                    folder + "/t1.dat, which exists. The suite reads CP949: iconv -f UTF-8 -t CP949 " +
+                                    cfg))
+      << messages[0];
+}
+
 struct FailureCase {
   const char* name;
   void (*damage)(KdvJob& job);
-  const char* message;  // the logged text; "{base}" stands for the result base
+  const char* message;  // the logged text; "{base}" stands for the result base, "{cfg}" for
+                        // the configuration file and "{model}" for the model folder
 };
 
 class KdvStartFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -117,8 +144,10 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
   c.damage(job);
   ASSERT_EQ(job.Run(), 1);
   std::string expected = c.message;
-  if (const size_t at = expected.find("{base}"); at != std::string::npos) {
-    expected.replace(at, 6, job.Base());
+  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{base}", job.Base()},
+                                    {"{cfg}", job.Home() + "/kadon.cfg"},
+                                    {"{model}", job.InModel("")}}) {
+    if (const size_t at = expected.find(key); at != std::string::npos) expected.replace(at, key.size(), value);
   }
   const auto messages = job.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -132,19 +161,23 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
   EXPECT_FALSE(std::filesystem::exists(job.InModel("t1.kdx2")));
 }
 
-const char kConfigError[] = "Error In Configuration File, Kadon.cfg";
+// The configuration errors name the file and what is wrong with it.
+#define KDV_CONFIG_ERROR "Error In Configuration File, Kadon.cfg\\r\\n{cfg}: "
 const char kSummaryError[] = "Error In {base}.kd3  ";
 
 const FailureCase kFailureCases[] = {
-    {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); }, kConfigError},
-    {"EightLines", [](KdvJob& j) { j.Config(8); }, kConfigError},
+    {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); },
+     KDV_CONFIG_ERROR "No such file or directory"},
+    {"EightLines", [](KdvJob& j) { j.Config(8); },
+     KDV_CONFIG_ERROR "has 8 lines; 9 are needed (line 9 names the model)"},
     {"EmptyLine9",
      [](KdvJob& j) {
        WriteBytes(j.Home() + "/kadon.cfg",
                   "gedit\r\nM.exe\r\n\r\n\r\n\r\n1\r\nx\r\ny\r\n\r\n/a.dat\r\n");
      },
-     kConfigError},
-    {"MissingDataFile", [](KdvJob& j) { j.Config(9, j.InModel("none.dat")); }, kConfigError},
+     KDV_CONFIG_ERROR "line 9 (the model) is empty"},
+    {"MissingDataFile", [](KdvJob& j) { j.Config(9, j.InModel("none.dat")); },
+     KDV_CONFIG_ERROR "line 9 names {model}none.dat: No such file or directory"},
     {"NoRunSummary", [](KdvJob& j) { std::filesystem::remove(j.InModel("t1.kd3")); },
      kSummaryError},
     {"NoStepsNoStruts",
@@ -200,6 +233,51 @@ TEST(Kdv, DamagedCommandFileStillShowsTheSteps) {
   EXPECT_EQ(messages[0], "역해석 명령파일 " + job.Base() +
                              ".back을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오");
   EXPECT_EQ(job.SnapshotNames(), Snapshots(1));
+}
+
+// The viewer's window driven by `kdcheck gui` (first line `program kdv`) on
+// a 1280 x 1024 screen: its first size lies within the screen, so that its
+// buttons can be pressed; they step through the blocks.
+TEST(KdvGui, TheWindowFitsTheScreenAndItsButtonsStep) {
+  KdvJob job;
+  WriteBytes(job.InModel("t1.kd2"), StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 "}));
+  WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 3   5   0   1   0 \r\n");
+  const std::string script = job.Home() + "/../t.script", out = job.Home() + "/../out.txt";
+  const std::string png = job.Home() + "/../plot.png";
+  WriteBytes(script,
+             "program kdv\nshow frmkdr\nshow frme1\nshow cmdEnd\nshow txtStepNo\nclick cmdNext\nshow txtStepNo\n"
+             "click cmdLast\nshow txtStepNo\nclick cmdPrev\nshow txtStepNo\nsnap pctPlot " + png + "\nclick cmdEnd\n");
+  const std::string command = "env -u KADON_HOME KADON_MSGLOG=" + job.Home() + "/../gui.log" +
+                              " QT_QPA_PLATFORM=offscreen:configfile=" + std::string(KADON_TEST_DATA) +
+                              "/kdr/screen-1280x1024.json " + KADON_BIN_DIR + "/kdcheck gui --home " + job.Home() +
+                              " " + script + " > " + out + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string shown = ReadBytes(out);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << shown;
+  // Geometries are printed in twips (15 a pixel).
+  auto geometry = [&shown](const std::string& name) {
+    const std::regex pattern(name + ": .* geometry=(-?[0-9]+),(-?[0-9]+),([0-9]+),([0-9]+)");
+    std::smatch m;
+    std::array<int, 4> g{-1, -1, -1, -1};
+    if (std::regex_search(shown, m, pattern))
+      for (int i = 0; i < 4; ++i) g[static_cast<size_t>(i)] = std::stoi(m[i + 1]) / 15;
+    return g;
+  };
+  const auto window = geometry("frmkdr"), panel = geometry("frme1"), end = geometry("cmdEnd");
+  ASSERT_GE(window[2], 1) << shown;
+  EXPECT_GE(window[0], 0);
+  EXPECT_GE(window[1], 0);
+  EXPECT_LE(window[0] + window[2], 1280) << shown;
+  EXPECT_LE(window[1] + window[3], 1024) << shown;
+  EXPECT_LE(panel[1] + end[1] + end[3], window[3]) << "the end button lies inside the window";
+  std::vector<std::string> steps;
+  for (size_t at = shown.find("txtStepNo: ["); at != std::string::npos; at = shown.find("txtStepNo: [", at + 1))
+    steps.push_back(shown.substr(at + 12, shown.find(']', at) - at - 12));
+  ASSERT_EQ(steps.size(), 4u) << shown;
+  for (size_t i = 0; i < steps.size(); ++i) steps[i].erase(0, steps[i].find_first_not_of(' '));
+  EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3", "2"}));
+  EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(PageTest, AFileThatCannotBeRead) {
   page->mnuModel_Click();
   Settle();
   ASSERT_EQ(log.Boxes().size(), 1u);
-  EXPECT_EQ(log.Boxes()[0].text, "파일 error");
+  EXPECT_EQ(log.Boxes()[0].text, "파일 error\\r\\n" + (dir / "missing.dat") + ": No such file or directory");
   EXPECT_TRUE(page->isVisible());
   EXPECT_EQ(page->txtProj->text(), QString());
   EXPECT_EQ(page->txtDivision->text(), QStringLiteral("0"));

@@ -231,7 +231,7 @@ TEST_F(DatFile, FileThatCannotBeOpened) {
   ReadFromDat(dir_ / "missing.dat");
   auto boxes = log_.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "파일 error");
+  EXPECT_EQ(boxes[0].text, "파일 error\\r\\n" + (dir_ / "missing.dat") + ": No such file or directory");
   EXPECT_EQ(RecordCounts.soils, 0);
   EXPECT_EQ(RecordCounts.steps, 0);
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "common/genSub.h"
@@ -197,6 +198,35 @@ TEST_F(FileMenuTest, RecentItems) {
   EXPECT_TRUE(Log().empty());
   EXPECT_EQ(RecentFiles[1], gone);
   EXPECT_EQ(ReadBytes(home + "/kadon.cfg"), before);
+}
+
+// A recent model whose folder has vanished, opened anyway ("yes"): every box
+// names the file or folder, and the caption and the file-name label name
+// the same file, whose text the page no longer pretends to show.
+TEST_F(FileMenuTest, AVanishedModelIsNamedAndCaptionAndLabelAgree) {
+  const std::string folder = home + "/site 2", gone = folder + "/1차 굴착.dat";
+  MakeFolder(folder);
+  WriteCrLf(gone, {"GONE"});
+  ASSERT_TRUE(WriteAllLinesAtomic(home + "/kadon.cfg",
+                                  {"Notepad.exe", "M.exe", "", "", "", "1", "인쇄   0      0",
+                                   "확대   1      1", current, gone}));
+  mdiKadon& w = Start();
+  ASSERT_EQ(w.lblFileName->text().toStdString(), "* 파일명: " + current);
+  DeleteFile(gone);
+  std::filesystem::remove(folder);
+  ClearLog();
+  Answers("yes");
+  w.mnuFileItem_Click(5);
+  const std::vector<LoggedBox> log = Log();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[0].text, "파일 " + gone + " 이 없습니다.\\r\\n새로 만들겠습니까 ? ");
+  EXPECT_EQ(log[1].text, "Error  2  " + gone + ": No such file or directory");
+  EXPECT_EQ(log[2].text, "Error  2  " + folder + ": No such file or directory");
+  EXPECT_EQ(log[3].kind, "beep");
+  EXPECT_EQ(log[4].text, "파일(" + gone + ")이 없거나 파일 형식이 잘못되었습니다");
+  EXPECT_EQ(w.windowTitle().toStdString(), "KADON - " + gone);
+  EXPECT_EQ(w.lblFileName->text().toStdString(), "* 파일명: " + gone);
+  EXPECT_FALSE(w.Picture1->isVisible());
 }
 
 TEST(RunProducts, KeptAndDeletedNames) {

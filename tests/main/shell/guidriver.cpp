@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "main/shell/mdikadon.h"
@@ -149,6 +151,22 @@ std::string Escaped(std::string s) {
 
 }  // namespace
 
+GuiDriver::GuiDriver(mdiKadon& window, std::ostream& out) : window_(window), kd_(&window), out_(out) {}
+
+std::map<std::string, GuiProgram>& GuiPrograms() {
+  static std::map<std::string, GuiProgram> programs;
+  return programs;
+}
+
+GuiProgramRegistration::GuiProgramRegistration(const std::string& name, GuiProgram program) {
+  GuiPrograms()[name] = std::move(program);
+}
+
+GuiProgram FindGuiProgram(const std::string& name) {
+  auto it = GuiPrograms().find(name);
+  return it == GuiPrograms().end() ? GuiProgram() : it->second;
+}
+
 QObject* GuiDriver::Find(const std::string& name) const {
   const QString n = Q(name);
   if (window_.objectName() == n) return &window_;
@@ -199,7 +217,11 @@ bool GuiDriver::RunLine(const std::string& rawLine, std::string& error) {
   const std::string& command = w[0];
 
   if (command == "model" && w.size() >= 2) {
-    window_.AddRecentFile(Q(Words(line, 1).back()));
+    if (kd_ == nullptr) {
+      error = "model needs kd's main window";
+      return false;
+    }
+    kd_->AddRecentFile(Q(Words(line, 1).back()));
   } else if (command == "file" && w.size() >= 2) {
     std::vector<std::string> lines;
     if (!ReadAllLines(Words(line, 1).back(), lines)) {
@@ -235,6 +257,10 @@ bool GuiDriver::RunLine(const std::string& rawLine, std::string& error) {
       else if (auto* e = qobject_cast<QComboBox*>(widget); e && e->lineEdit()) e->lineEdit()->selectAll();
       if (text.empty()) QTest::keyClick(widget, Qt::Key_Delete);
       else QTest::keyClicks(widget, Q(text));
+    } else if (command == "pick" && w.size() >= 3 && qobject_cast<QComboBox*>(o) == nullptr) {
+      if (!Pick(o, w, error)) return false;
+    } else if (command == "snap" && w.size() >= 3) {
+      if (!Snap(o, Words(line, 2).back(), error)) return false;
     } else if (command == "pick" && w.size() >= 3) {
       auto* combo = qobject_cast<QComboBox*>(o);
       int n = 0;
@@ -285,6 +311,49 @@ bool GuiDriver::RunLine(const std::string& rawLine, std::string& error) {
     }
   }
   Settle();
+  if (afterLine_ && !afterLine_(error)) return false;
+  Settle();
+  return true;
+}
+
+// A list item chosen as a click on it (alone) or a Ctrl+click (added) would
+// choose it.
+bool GuiDriver::Pick(QObject* o, const std::vector<std::string>& w, std::string& error) {
+  auto* view = qobject_cast<QAbstractItemView*>(o);
+  int n = 0;
+  const bool add = w.size() == 4 && w[3] == "add";
+  if (view == nullptr || view->model() == nullptr || !ToInt(w[2], n) || n < 0 ||
+      n >= view->model()->rowCount() || (w.size() == 4 && !add) || w.size() > 4) {
+    error = "cannot pick item " + w[2];
+    return false;
+  }
+  if (add && view->selectionMode() != QAbstractItemView::ExtendedSelection &&
+      view->selectionMode() != QAbstractItemView::MultiSelection) {
+    error = w[1] + " takes one item only";
+    return false;
+  }
+  const QModelIndex index = view->model()->index(n, 0);
+  view->scrollTo(index);
+  const QRect r = view->visualRect(index);
+  Focus(view);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, add ? Qt::ControlModifier : Qt::NoModifier, r.center());
+  if (!view->selectionModel()->isSelected(index)) {
+    // A Ctrl+click on a chosen item takes it out: "add" keeps it in.
+    view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  return true;
+}
+
+bool GuiDriver::Snap(QObject* o, const std::string& file, std::string& error) {
+  auto* widget = qobject_cast<QWidget*>(o);
+  if (widget == nullptr) {
+    error = o->objectName().toStdString() + " is not a widget";
+    return false;
+  }
+  if (!widget->grab().save(Q(file), "PNG")) {
+    error = "cannot save " + file;
+    return false;
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/main/shell/kdtest.h"
 
@@ -57,6 +58,41 @@ TEST_F(GuiScriptTest, ALineItCannotCarryOutEndsTheScript) {
   EXPECT_NE(ReadBytes(dir / "err.txt").find("line 2"), std::string::npos);
   Run("click nothingHere\n", status);
   EXPECT_EQ(status, 1);
+}
+
+// Without --home and without KADON_HOME the program folder is a fresh
+// temporary one, removed at the end: a script never writes kadon.cfg into
+// the folder of the build's programs. An unknown program is refused.
+TEST_F(GuiScriptTest, TheProgramFolderIsFreshUnlessGiven) {
+  WriteBytes(dir / "t.script", "show mdiKadon\n");
+  const std::string run = std::string("env -u KADON_HOME ") + KADON_BIN_DIR + "/kdcheck gui " + (dir / "t.script") +
+                          " > " + (dir / "out.txt") + " 2> " + (dir / "err.txt");
+  int raw = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadBytes(dir / "err.txt");
+  const std::string out = ReadBytes(dir / "out.txt");
+  const size_t at = out.find("[KADON - ");
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string model = out.substr(at + 9, out.find(']', at) - at - 9);
+  const std::string folder = model.substr(0, model.find("/data/ss1.DAT"));
+  EXPECT_NE(folder.find("/kdcheck-gui-"), std::string::npos) << model;
+  EXPECT_NE(folder, std::string(KADON_BIN_DIR));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+
+  const std::string given = dir / "given";
+  MakeFolder(given);
+  WriteBytes(dir / "t.script", "# a comment first\nshow mdiKadon\n");
+  raw = std::system((std::string("env -u KADON_HOME ") + KADON_BIN_DIR + "/kdcheck gui --home " + given + " " +
+                     (dir / "t.script") + " > " + (dir / "out.txt") + " 2> " + (dir / "err.txt"))
+                        .c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadBytes(dir / "err.txt");
+  EXPECT_NE(ReadBytes(dir / "out.txt").find("[KADON - " + given + "/data/ss1.DAT]"), std::string::npos);
+  EXPECT_TRUE(FileExists(given + "/kadon.cfg"));
+
+  int status = 0;
+  Run("program kdx\nshow mdiKadon\n", status);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(ReadBytes(dir / "err.txt").find("no program kdx"), std::string::npos);
 }
 
 }  // namespace

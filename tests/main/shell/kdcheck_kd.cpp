@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "main/design/design_plugin.h"
 #include "main/editor/modelpage_plugin.h"
@@ -52,22 +54,81 @@ int KdStart(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The script's first line that is neither blank nor a comment, when it
+// names the program to drive ("program kdp"); empty for kd.
+std::string ScriptProgram(std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
+    std::string first, name, more;
+    if (!(words >> first) || first[0] == '#') continue;
+    if (first != "program") return "";
+    words >> name;
+    if (words >> more) return "?";
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+    return name.empty() ? "?" : name;
+  }
+  return "";
+}
+
 int Gui(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: kdcheck gui SCRIPT\n");
+  std::string home, script;
+  if (args.size() == 3 && args[0] == "--home") {
+    home = args[1];
+    script = args[2];
+  } else if (args.size() == 1) {
+    script = args[0];
+  } else {
+    std::fprintf(stderr, "usage: kdcheck gui [--home DIR] SCRIPT\n");
     return 2;
   }
   std::vector<std::string> lines;
-  if (!ReadAllLines(args[0], lines)) {
-    std::fprintf(stderr, "gui: cannot read %s\n", args[0].c_str());
+  if (!ReadAllLines(script, lines)) {
+    std::fprintf(stderr, "gui: cannot read %s\n", script.c_str());
     return 1;
   }
-  auto app = StartQt();
-  InstallModelPage();
-  InstallDesignCommands();
-  std::unique_ptr<mdiKadon> window(StartKd());
-  GuiDriver driver(*window, std::cout);
-  return driver.RunScript(lines);
+  std::string program = ScriptProgram(lines);
+  GuiProgram other;
+  if (!program.empty() && program != "kd") {
+    other = FindGuiProgram(program);
+    if (!other) {
+      std::fprintf(stderr, "gui: no program %s (kd, kdp or kdv)\n", program.c_str());
+      return 2;
+    }
+  }
+  // Without --home the program folder is KADON_HOME when set, else a fresh
+  // one, so that a script never writes kadon.cfg into the folder of the
+  // build's own programs.
+  std::error_code ec;
+  std::filesystem::path scratch;
+  if (const char* env = std::getenv("KADON_HOME"); home.empty() && env != nullptr && *env != '\0') home = env;
+  if (home.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "kdcheck-gui-XXXXXX").string();
+    if (ec || mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "gui: cannot make a program folder\n");
+      return 1;
+    }
+    scratch = pattern;
+    home = pattern;
+  } else if (!std::filesystem::is_directory(home, ec)) {
+    std::fprintf(stderr, "gui: %s is not a folder\n", home.c_str());
+    return 2;
+  }
+  setenv("KADON_HOME", home.c_str(), 1);
+  int status = 0;
+  if (other) {
+    setenv("KADON_UNATTENDED", "1", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    status = other(lines);
+  } else {
+    auto app = StartQt();
+    InstallModelPage();
+    InstallDesignCommands();
+    std::unique_ptr<mdiKadon> window(StartKd());
+    GuiDriver driver(*window, std::cout);
+    status = driver.RunScript(lines);
+  }
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+  return status;
 }
 
 KdcheckCommand kdStart("kd-start", "kd-start DIR",
@@ -75,10 +136,12 @@ KdcheckCommand kdStart("kd-start", "kd-start DIR",
                        "caption, the File-menu items and the current folder, then ends",
                        KdStart);
 KdcheckCommand gui(
-    "gui", "gui SCRIPT",
-    "starts kd (headless, unattended) and runs the script's lines in order: "
-    "model FILE | call OBJECT SLOT [ARG...] | text OBJECT TEXT | pick OBJECT N | row OBJECT N | "
-    "click OBJECT [N] | key OBJECT KEY | close OBJECT | show OBJECT | show focus | file FILE; "
+    "gui", "gui [--home DIR] SCRIPT",
+    "starts kd, or the program of a first line `program kdp` or `program kdv`, headless and "
+    "unattended on program folder DIR (default: KADON_HOME, else a fresh temporary folder), without the "
+    "program's own unattended run, and runs the script's lines in order: "
+    "model FILE | call OBJECT SLOT [ARG...] | text OBJECT TEXT | pick OBJECT N [add] | row OBJECT N | "
+    "click OBJECT [N] | key OBJECT KEY | close OBJECT | show OBJECT | show focus | file FILE | snap OBJECT FILE.png; "
     "show and file print plain lines; a line that cannot be carried out ends with status 1",
     Gui);
 

@@ -213,10 +213,11 @@ TEST_F(StartTest, AddRecentFileCreatesAMissingFileAndReportsWhatFails) {
   const std::string lost = home + "/nowhere/x.dat";
   w.AddRecentFile(QString::fromStdString(lost));
   std::vector<LoggedBox> log = Log();
-  const std::string expected = "Error  2  " + std::string(std::strerror(ENOENT));
+  // Each box names what it could not create or enter.
+  const std::string reason = ": " + std::string(std::strerror(ENOENT));
   ASSERT_EQ(log.size(), 2u);  // creating the file, changing the folder
-  EXPECT_EQ(log[0].text, expected);
-  EXPECT_EQ(log[1].text, expected);
+  EXPECT_EQ(log[0].text, "Error  2  " + lost + reason);
+  EXPECT_EQ(log[1].text, "Error  2  " + home + "/nowhere" + reason);
   EXPECT_EQ(FileMenu(w), MenuOf({lost, fresh, home + "/data/ss1.DAT"}));
   EXPECT_EQ(CurrentFolder(), home);
 }

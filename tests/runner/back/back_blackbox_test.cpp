@@ -170,6 +170,15 @@ std::filesystem::file_time_type ModTime(const std::string& path) {
   return std::filesystem::last_write_time(path);
 }
 
+// The boxes of a message log, without the summary lines that every
+// finished run adds.
+std::vector<std::string> BoxLines(const std::vector<std::string>& log) {
+  std::vector<std::string> boxes;
+  for (const std::string& line : log)
+    if (line.rfind("RUN SUMMARY : ", 0) != 0) boxes.push_back(line);
+  return boxes;
+}
+
 // A back-analysis run: the program folder also holds the optimizer library.
 class BackJob : public KdrJob {
 public:
@@ -505,7 +514,7 @@ TEST(BackBlackBox, TwoDigitYearMatchesTheMeasurementSet) {
   job.MeasureFromTruth({"2", "2020", "1", "10"});
   job.Back({"RES", "STE 2 20 1 10", "CAL", "END", ""});
   ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
-  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(BoxLines(job.MessageLog()).empty()) << testing::PrintToString(job.MessageLog());
   const std::vector<Report> reports = Reports(job.Listing());
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NEAR(reports[1].KaBack, 0.333, 0.005);
@@ -530,7 +539,7 @@ TEST(BackBlackBox, DateWindowsThatFindNoSet) {
     }
     job.Back({"RES", "STE 2 2020 1 10", "CAL", "END", ""});
     EXPECT_EQ(job.RunBack(), 1);
-    const std::vector<std::string> log = job.MessageLog();
+    const std::vector<std::string> log = BoxLines(job.MessageLog());
     ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
     EXPECT_TRUE(Logged(log, 0, "IS DATED FROM 2020 1 10 TO 2020 1 10, THE WINDOW OF STEP 2;"));
     EXPECT_TRUE(Logged(log, 1, "BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF "));
@@ -547,7 +556,7 @@ TEST(BackBlackBox, DateWindowsThatFindNoSet) {
     job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1"});
     job.Back({"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 5 2020 2 9", "CAL", "END", ""});
     ASSERT_EQ(job.RunBack(), 0);
-    const std::vector<std::string> log = job.MessageLog();
+    const std::vector<std::string> log = BoxLines(job.MessageLog());
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
     const std::string text = "IS DATED FROM 2020 2 5 TO 2020 2 9, THE WINDOW OF STEP 4; THE STEP IS NOT FITTED";
     EXPECT_TRUE(Logged(log, 0, text));
@@ -578,7 +587,7 @@ TEST(BackBlackBox, ByteOrderMarksArePassedOver) {
   ASSERT_EQ(mea.rfind("#", 0), 0u);
   std::ofstream(job.File(".mea"), std::ios::binary) << bom << mea;
   ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
-  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(BoxLines(job.MessageLog()).empty()) << testing::PrintToString(job.MessageLog());
   EXPECT_TRUE(std::filesystem::exists(job.File(".fout")));  // an initial run: RES was read
   const std::vector<Report> reports = Reports(job.Listing());
   ASSERT_EQ(reports.size(), 2u);

@@ -274,13 +274,19 @@ TEST(SupportCommands, NumbersThatNameNoRecordWarnAndChangeNothing) {
   EXPECT_EQ(last.AnchorSupports[2].State, 1);
   EXPECT_FLOAT_EQ(last.AnchorSupports[2].Dini, -0.013f);
   const std::string& text = s.run.Ctx().MessageText;
-  const Lines expected = {"WARNING : RANGE OF PARAMETER CONSTRUCTION DATA",
-                          "WARNING : RANGE OF PARAMETER REMOVE DATA",
-                          "WARNING : RANGE OF PARAMETER SLIP DATA : ANCHOR 9 DOES NOT EXIST",
-                          "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA"};
+  // Each warning names the step, the file line and its text; an unknown
+  // kind (BEAM) changes nothing and is warned too.
+  const Lines expected = {
+      "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 5, LINE 46 : CONSTRUCTION STRUT 0 (THE MODEL HAS 3 STRUTS)",
+      "WARNING : RANGE OF PARAMETER REMOVE DATA IN STEP 5, LINE 47 : REMOVE ANCHOR 7 (THE MODEL HAS 2 ANCHORS)",
+      "WARNING : RANGE OF PARAMETER SLIP DATA : ANCHOR 9 DOES NOT EXIST",
+      "WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) IN STEP 5, LINE 49 : CONSTRUCTION BEAM 1 "
+      "(THE LINE IS SKIPPED)",
+      "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 5, LINE 50 : CONSTRUCTION ANCHOR 2.4 (THE MODEL HAS 2 "
+      "ANCHORS)"};
   std::string all;
   for (const std::string& line : expected) all += "\r\n" + line;
-  EXPECT_EQ(text, all);  // CONSTRUCTION BEAM 1 changes nothing and reports nothing
+  EXPECT_EQ(text, all);
 }
 
 TEST(ConstructionCommand, SlabSpringOfARefilledGap) {

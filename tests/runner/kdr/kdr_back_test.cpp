@@ -33,6 +33,8 @@ const char* kReadErrorBox = "역해석 명령파일 또는 계측데이터 파�
 std::vector<std::string> BoxTexts(const KdrJob& job) {
   std::vector<std::string> texts;
   for (const std::string& line : job.MessageLog()) {
+    // The run's summary line is no box.
+    if (line.rfind("RUN SUMMARY : ", 0) == 0) continue;
     std::vector<std::string> fields;
     size_t from = 0;
     for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {

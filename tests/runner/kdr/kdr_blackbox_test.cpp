@@ -40,7 +40,12 @@ TEST(KdrStart, ConfigurationErrorsTouchNothing) {
     EXPECT_EQ(job.Run(), 1);
     const std::vector<std::string> log = job.MessageLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\t"), std::string::npos);
+    const std::string fault = lines == 0 ? "No such file or directory"
+                                         : "has 8 lines; 9 are needed (line 9 names the model)";
+    EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\\r\\n" + job.InHome("kadon.cfg") + ": " +
+                          fault + "\t"),
+              std::string::npos)
+        << log[0];
     EXPECT_EQ(job.ModelFiles(), std::vector<std::string>{"small.dat"});
     EXPECT_EQ(ReadBytes(model), before);
     EXPECT_EQ(job.ViewerRecord(0.5), "");
@@ -77,7 +82,7 @@ TEST(KdrStart, BackAnalysisByTheGeneticAlgorithmRuns) {
   for (const char* ext : {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp", ".stepsav"}) {
     EXPECT_TRUE(std::filesystem::exists(base + ext)) << ext;
   }
-  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(job.MessageLog(), std::vector<std::string>{"RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE"});
 }
 
 TEST(KdrRun, NormalRunInAFolderWithBlanks) {
@@ -141,9 +146,10 @@ TEST(KdrRun, WithoutTheViewerTheRunIsStillComplete) {
   job.Config("1", model);
   ASSERT_EQ(job.Run(), 0);
   const std::vector<std::string> log = job.MessageLog();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find("Shell Program 실행에러"), std::string::npos);
-  EXPECT_NE(log[0].find(job.InHome("kdv")), std::string::npos);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
+  EXPECT_NE(log[1].find("Shell Program 실행에러"), std::string::npos);
+  EXPECT_NE(log[1].find(job.InHome("kdv")), std::string::npos);
   EXPECT_EQ(ReadLines(Base(model) + ".out").back(), "\f");
   EXPECT_EQ(ReadLines(Base(model) + ".kd2").back(), "STEP   -1000");
 }
@@ -544,6 +550,135 @@ TEST(KdrRun, TheExampleJob) {
     for (int x = 400; x < 700 && !curve; ++x) curve = last.pixelColor(x, y) == QColor(0, 255, 255);
   }
   EXPECT_TRUE(curve);
+}
+
+// The ordinary slips of a working day, made in the bundled example (its
+// wall-depth check taken out, so that the slip is the only warning): the
+// listing names the step, the file line and its text, the message log has
+// the run's summary line, and the run finishes as before.
+TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
+  struct Case {
+    const char* name;
+    int line;  // the file line changed (from 1)
+    const char* from;
+    const char* to;
+    const char* warning;  // the listing's warning line
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"misspelt command", 28, "EXCAVATION 5", "EXAVATION 5",
+       " ***** WARNING IN WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 28 : EXAVATION 5 (THE LINE IS SKIPPED)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"misspelt kind", 31, "CONSTRUCTION STRUT 2", "CONSTRUCTION STURT 2",
+       " ***** WARNING IN WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) IN STEP 3, LINE 31 : "
+       "CONSTRUCTION STURT 2 (THE LINE IS SKIPPED)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"support beyond the model's", 31, "CONSTRUCTION STRUT 2", "CONSTRUCTION STRUT 3",
+       " ***** WARNING IN WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 3, LINE 31 : CONSTRUCTION STRUT 3 "
+       "(THE MODEL HAS 2 STRUTS)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"excavation below the toe", 32, "EXCAVATION 7", "EXCAVATION 12",
+       " ***** WARNING IN WARNING : RANGE OF PARAMETER EXCAVATION DATA",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 3"},
+  };
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_GE(example.size(), 34u);
+  ASSERT_NE(example[33].find("INSERTION CHECK"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = example;
+    lines[33] = "";
+    std::string& changed = lines[static_cast<size_t>(c.line - 1)];
+    ASSERT_NE(changed.find(c.from), std::string::npos) << changed;
+    changed.replace(changed.find(c.from), std::string(c.from).size(), c.to);
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.warning)), 1);
+    EXPECT_EQ(listing.back(), "\f");  // the run went to its end
+    EXPECT_EQ(ReadLines(Base(model) + ".kd2").back(), "STEP   -1000");
+    // The steps the summary names are those the listing reports.
+    const std::string summary = c.summary;
+    for (int step = 1; step <= 3; ++step) {
+      const bool reported = Contains(listing, "Calculation not converged in Step  " + std::to_string(step));
+      const bool named = summary.find("CONVERGED : " + std::to_string(step)) != std::string::npos;
+      EXPECT_EQ(reported, named) << step;
+    }
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_EQ(log[0], summary);
+    EXPECT_NE(log[1].find("\t" + summary + "\\r\\n"), std::string::npos) << log[1];
+  }
+}
+
+// The example as bundled: its wall falls short of the recommended embedment
+// (0.81 against 1.2), which the summary counts as its one warning.
+TEST(KdrRun, TheExampleSummaryCountsTheShortEmbedment) {
+  KdrJob job;
+  const std::string model =
+      job.ModelFromFile(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat", "strutted-wall.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  EXPECT_TRUE(Contains(ReadLines(Base(model) + ".out"), " Factor Of Safety  (Mp/Ma) =     0.81"));
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+  EXPECT_EQ(log[0], "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+  EXPECT_NE(log[1].find("WALL DEPTH CHECK OF STEP 3 : FACTOR OF SAFETY (Mp/Ma) = 0.81, BELOW THE RECOMMENDED 1.2"),
+            std::string::npos)
+      << log[1];
+}
+
+// A model saved as UTF-8 still runs, with one warning that says how to
+// convert it.
+TEST(KdrRun, AUtf8ModelIsWarnedAbout) {
+  KdrJob job;
+  const std::string source = ReadBytes(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  const std::string model = job.InModel("wall.dat");
+  std::ofstream(model, std::ios::binary) << Cp949ToUtf8(source);
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+  const std::string warning = " ***** WARNING IN INPUT FILE : " + model + " IS SAVED AS UTF-8.";
+  size_t found = 0;
+  for (const std::string& l : listing) found += l.rfind(warning, 0) == 0 ? 1 : 0;
+  EXPECT_EQ(found, 1u);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find("iconv -f UTF-8 -t CP949 " + model), std::string::npos) << log[0];
+  EXPECT_EQ(log[1], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE");
+  // The same file in CP949 gets no such warning.
+  KdrJob plain;
+  const std::string cp949 = plain.ModelFromFile(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat",
+                                                "wall.dat");
+  plain.Config("1", cp949);
+  ASSERT_EQ(plain.Run(), 0);
+  EXPECT_FALSE(Contains(ReadLines(Base(cp949) + ".out"), "UTF-8"));
+}
+
+// kadon.cfg edited in a UTF-8 editor: line 9 names a model in a Hangul
+// folder that exists only in the UTF-8 reading. The configuration error
+// says so and how to convert the file; nothing is run or written.
+TEST(KdrStart, ALine9SavedAsUtf8IsNamed) {
+  KdrJob job;
+  const std::string folder = job.ModelFolder() + "/1차 현장";
+  std::filesystem::create_directories(folder);
+  const std::string model = folder + "/wall.dat";
+  std::filesystem::copy_file(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat", model);
+  const std::string cfg = job.InHome("kadon.cfg");
+  std::ofstream(cfg, std::ios::binary) << "Notepad.exe\r\nM.exe\r\n\r\n\r\n\r\n1\r\nx 0 0\r\ny 1 1\r\n" << model
+                                       << "\r\n";
+  EXPECT_EQ(job.Run(), 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\\r\\n" + cfg + ": line 9 names "), std::string::npos)
+      << log[0];
+  EXPECT_NE(log[0].find("\\r\\nline 9 was saved as UTF-8; as UTF-8 it names " + model +
+                        ", which exists. The suite reads CP949: iconv -f UTF-8 -t CP949 " + cfg + "\t"),
+            std::string::npos)
+      << log[0];
+  EXPECT_FALSE(std::filesystem::exists(folder + "/wall.out"));
 }
 
 }  // namespace

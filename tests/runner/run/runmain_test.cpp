@@ -78,12 +78,29 @@ struct ProgramEnded {
   int status;
 };
 
+// The stand-in window, whose last message text outlives it.
+class MessageRecordingWindow : public WindowStandIn {
+public:
+  explicit MessageRecordingWindow(std::string& sink) : sink_(sink) {}
+  void SetMessageText(const std::string& t) override { sink_ = t; }
+
+private:
+  std::string& sink_;
+};
+
 // RunnerMain with stand-ins; records the order of what it does.
 struct MainRun {
   Folder home;
   std::vector<std::string> events;
   bool refuse = false;
   bool summaryFails = false;
+  // What the stand-in run reports for the summary.
+  std::vector<std::string> warnings;
+  std::vector<int> notConverged;
+  // Lines of the message log when the viewer started.
+  size_t logLinesAtViewer = 0;
+  // The window's last message text.
+  std::string windowMessages;
 
   int Run(const std::string& line6, bool writeConfig = true, int lines = 9) {
     setenv("KADON_HOME", home.Path().c_str(), 1);
@@ -96,12 +113,16 @@ struct MainRun {
     RunnerProcedures p;
     p.LoadWindow = [this] {
       events.push_back("load");
-      return std::make_unique<WindowStandIn>();
+      return std::make_unique<MessageRecordingWindow>(windowMessages);
     };
     auto run = [this](const char* name) {
       return [this, name](RunWindow&, const std::string& path) {
         events.push_back(std::string(name) + " " + path);
-        return RunOutcome{refuse, "M"};
+        RunOutcome outcome{refuse, "M"};
+        outcome.Warnings = warnings;
+        outcome.NotConvergedSteps = notConverged;
+        outcome.MessageText = "\r\nthe run's own messages";
+        return outcome;
       };
     };
     p.RunAnalysis = run("analysis");
@@ -111,7 +132,10 @@ struct MainRun {
       events.push_back("summary");
       return !summaryFails;
     };
-    p.StartViewer = [this] { events.push_back("viewer"); };
+    p.StartViewer = [this] {
+      events.push_back("viewer");
+      logLinesAtViewer = home.MessageLog().size();
+    };
     SetEndProgramHookForTesting([](int status) { throw ProgramEnded{status}; });
     int status = -1;
     try {
@@ -140,7 +164,43 @@ TEST(RunnerMain, ModesRunThenSummaryThenViewer) {
     want.push_back("summary");
     want.push_back("viewer");
     EXPECT_EQ(m.events, want) << c.line6;
-    EXPECT_TRUE(m.home.MessageLog().empty());
+    // A run reports its summary line; a mode that runs nothing does not.
+    const std::vector<std::string> summary = {"RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE"};
+    EXPECT_EQ(m.home.MessageLog(), c.run.empty() ? std::vector<std::string>{} : summary) << c.line6;
+  }
+}
+
+// Warnings and steps that did not converge: the line counts them, and a box
+// names each before the viewer starts; the run still ends with status 0.
+TEST(RunnerMain, WarningsAndNonConvergenceAreToldBeforeTheViewer) {
+  struct Case {
+    std::vector<std::string> warnings;
+    std::vector<int> notConverged;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 30 : EXAVATION 9 (THE LINE IS SKIPPED)"},
+       {},
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {{"A", "B"}, {4, 5}, "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : 4 5"},
+      {{}, {3}, "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : 3"},
+  };
+  for (const Case& c : cases) {
+    MainRun m;
+    m.warnings = c.warnings;
+    m.notConverged = c.notConverged;
+    EXPECT_EQ(m.Run("1"), 0);
+    const std::vector<std::string> log = m.home.MessageLog();
+    ASSERT_EQ(log.size(), 2u) << c.line;
+    EXPECT_EQ(log[0], c.line);
+    EXPECT_NE(log[1].find("\tmsgbox\t"), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find("\t" + std::string(c.line) + "\\r\\n"), std::string::npos) << log[1];
+    for (const std::string& w : c.warnings) EXPECT_NE(log[1].find("\\r\\n" + w + "\\r\\n"), std::string::npos);
+    for (int step : c.notConverged)
+      EXPECT_NE(log[1].find("Calculation not converged in Step " + std::to_string(step)), std::string::npos);
+    EXPECT_EQ(m.logLinesAtViewer, 2u);
+    // The window's last status line is the summary, after the run's own.
+    EXPECT_EQ(m.windowMessages, "\r\nthe run's own messages\r\n" + std::string(c.line));
   }
 }
 
@@ -150,18 +210,23 @@ TEST(RunnerMain, ConfigurationErrorsEndWithStatusOne) {
     bool write;
     int lines;
     const char* line6;
+    std::string fault;  // the second line of the box, after the path
   };
-  const Case cases[] = {{"missing file", false, 9, "1"},
-                        {"eight lines", true, 8, "1"},
-                        {"empty run mode", true, 9, ""},
-                        {"run mode not a number", true, 9, "abc"}};
+  const std::string modes = "1 analysis, 2 back analysis by the optimizer, 3 by the genetic algorithm";
+  const Case cases[] = {
+      {"missing file", false, 9, "1", "No such file or directory"},
+      {"eight lines", true, 8, "1", "has 8 lines; 9 are needed (line 9 names the model)"},
+      {"empty run mode", true, 9, "", "line 6 is empty; it holds the run mode: " + modes},
+      {"run mode not a number", true, 9, "abc", "line 6 (\"abc\") is not a run mode: " + modes}};
   for (const Case& c : cases) {
     MainRun m;
     EXPECT_EQ(m.Run(c.line6, c.write, c.lines), 1) << c.name;
     EXPECT_TRUE(m.events.empty()) << c.name;  // no window, run, summary or viewer
     const std::vector<std::string> log = m.home.MessageLog();
     ASSERT_EQ(log.size(), 1u) << c.name;
-    EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\t"), std::string::npos)
+    EXPECT_NE(log[0].find("\tError In Configuration File, Kadon.cfg\\r\\n" + (m.home / "kadon.cfg") + ": " +
+                          c.fault + "\t"),
+              std::string::npos)
         << log[0];
   }
 }

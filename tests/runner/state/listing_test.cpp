@@ -203,6 +203,32 @@ TEST(ReportMessage, KindsGoToTheListingAndTheMessageText) {
                            " ***** ERROR IN STEP DATA"}));
 }
 
+// What the run's summary counts: a warning per step (the same text in two
+// steps is two, a step repeated by the back analysis is one), and the steps
+// that did not converge, in order, the initial-strut pass counted for its
+// step.
+TEST(RunSummary, CountsWarningsPerStepAndNamesTheSteps) {
+  ListingOnly l;
+  l.ctx.Counts.CurrentStep = 0;
+  ReportMessage(l.ctx, 1, "WARNING : RANGE OF PARAMETER IN SOIL DATA");
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    for (float step : {1.0f, 2.0f}) {
+      l.ctx.Counts.CurrentStep = step;
+      ReportMessage(l.ctx, 1, "WARNING : RANGE OF PARAMETER ITERATION DATA");
+    }
+  }
+  ReportMessage(l.ctx, 3, "Calculation not converged in Step 2");  // not a warning
+  EXPECT_EQ(l.ctx.Warnings, (std::vector<std::string>{"WARNING : RANGE OF PARAMETER IN SOIL DATA",
+                                                      "STEP 1 : WARNING : RANGE OF PARAMETER ITERATION DATA",
+                                                      "STEP 2 : WARNING : RANGE OF PARAMETER ITERATION DATA"}));
+  for (float step : {4.0f, -5.0f, 5.0f, 4.0f}) NoteNotConverged(l.ctx, step);
+  EXPECT_EQ(l.ctx.NotConvergedSteps, (std::vector<int>{4, 5}));
+  EXPECT_EQ(RunSummaryLine(l.ctx.Warnings.size(), l.ctx.NotConvergedSteps),
+            "RUN SUMMARY : 3 WARNING(S), NOT CONVERGED : 4 5");
+  EXPECT_EQ(RunSummaryLine(0, {}), "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
+  EXPECT_EQ(RunSummaryLine(12, {10}), "RUN SUMMARY : 12 WARNING(S), NOT CONVERGED : 10");
+}
+
 TEST(ForceUnitLabel, ThreeCharactersInEitherUnitSystem) {
   EXPECT_EQ(ForceUnitLabel("M"), " (t");
   EXPECT_EQ(ForceUnitLabel("S"), "(kN");
