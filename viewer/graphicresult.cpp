@@ -4,6 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "platform/core/textfile.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -187,7 +188,7 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
   BlockLineReader lines(in, fileName, r.StepNumber);
   try {
     lines.Line("the step name");
-    r.StepName = InputLine;
+    r.StepName = CutToCp949Width(InputLine, kStepNameWidth);
 
     const char* values[] = {"the excavation depth", "the wall-side water level",
                             "the excavation-side water level", "the fourth step value",

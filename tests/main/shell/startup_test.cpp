@@ -157,13 +157,43 @@ TEST_F(StartTest, ShortConfigurationFiles) {
   EXPECT_EQ(w.windowTitle().toStdString(), "KADON - " + home + "/data/ss1.DAT");
   EXPECT_EQ(Lines(home + "/kadon.cfg")[2], "r3");
   window.reset();
-  // Five lines: replaced by the default file.
-  WriteConfig({Model("x.dat")}, 5);
-  Start();
-  std::vector<std::string> cfg = Lines(home + "/kadon.cfg");
-  ASSERT_EQ(cfg.size(), 9u);
-  EXPECT_EQ(cfg[2], "");
-  EXPECT_EQ(cfg[8], home + "/data/ss1.DAT");
+  // Fewer than eight lines: the lines there are kept (the user's editor,
+  // reserved lines and offsets), the missing ones take the default, and
+  // one box names the file and says so.
+  struct Case {
+    size_t lines;
+    const char* box;
+  };
+  const Case cases[] = {
+      {7, "설정 파일에 7줄만 있어 8-8번째 줄을 기본값으로 채웠습니다."},
+      {3, "설정 파일에 3줄만 있어 4-8번째 줄을 기본값으로 채웠습니다."},
+      {0, "설정 파일에 0줄만 있어 1-8번째 줄을 기본값으로 채웠습니다."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::vector<std::string> lines{"vim", "M.exe", "r3", "r4", "r5", "1", "인쇄   5     -3"};
+    lines.resize(c.lines);
+    ASSERT_TRUE(WriteAllLinesAtomic(home + "/kadon.cfg", lines));
+    const size_t before = Log().size();
+    mdiKadon& w = Start();
+    EXPECT_EQ(w.windowTitle().toStdString(), "KADON - " + home + "/data/ss1.DAT");
+    std::vector<std::string> cfg = Lines(home + "/kadon.cfg");
+    ASSERT_EQ(cfg.size(), 9u);
+    const std::vector<std::string> defaults{"Notepad.exe", "M.exe", "", "", "", "1",
+                                            "인쇄   0      0", "확대   1      1"};
+    for (size_t i = 0; i < 8; ++i) {
+      if (i == 5) continue;  // the run mode, set by every start
+      EXPECT_EQ(cfg[i], i < c.lines ? lines[i] : defaults[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(cfg[8], home + "/data/ss1.DAT");
+    std::vector<LoggedBox> log = Log();
+    std::vector<std::string> texts;
+    for (size_t i = before; i < log.size(); ++i) {
+      if (log[i].text.find("kadon.mtl") == std::string::npos) texts.push_back(log[i].text);
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{home + "/kadon.cfg\\r\\n" + c.box});
+    window.reset();
+  }
 }
 
 TEST_F(StartTest, AddRecentFileReordersTheListAndMovesTheFolder) {

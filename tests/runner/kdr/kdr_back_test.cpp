@@ -23,6 +23,11 @@ using kdrtest::ReadLines;
 // A cantilever in sand, two excavation steps.
 const char* kCantilever = KADON_TEST_DATA "/runner/back/replay-cantilever.dat";
 
+// A restart file that cannot be written, with no older one left behind.
+const std::string kRestartBox =
+    "재시작 파일을 쓰지 못했습니다. 이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 "
+    "처음부터 시작합니다.";
+
 const char* kReadErrorBox = "역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.";
 
 // The text of every logged message box, in order (CR LF as the log writes
@@ -188,7 +193,11 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
        [](const std::string& base) {
          return " ***** ERROR IN SNAPSHOT FILE " + base + ".stepsav CANNOT BE WRITTEN";
        }},
-      {"restart file", {}, ".sav", 0, [](const std::string&) { return std::vector<std::string>{}; },
+      // A folder in place of the restart file is no older restart file.
+      {"restart file", {}, ".sav", 0,
+       [](const std::string& base) {
+         return std::vector<std::string>{base + ".sav (Is a directory)\\r\\n" + kRestartBox};
+       },
        [](const std::string& base) {
          return " ***** WARNING IN RESTART FILE " + base +
                 ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2";
