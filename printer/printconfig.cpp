@@ -62,6 +62,7 @@ bool ReadUnitSystem(const std::string& dataFile) {
       break;
     }
   }
+  if (in.ErrorCode() != 0) return false;
   UnitSystem = unit;
   return true;
 }

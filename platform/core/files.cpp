@@ -247,6 +247,12 @@ bool CopyFileWhole(const std::string& from, const std::string& to) {
       return false;
     }
   }
+  if (!MayRewrite(target)) {
+    const int e = errno;
+    close(in);
+    errno = e;
+    return false;
+  }
   const size_t slash = target.find_last_of('/');
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string tmpl = FolderOfPath(target) + "/." + name + ".XXXXXX";

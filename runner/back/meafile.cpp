@@ -108,7 +108,7 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
   int points = 0;
   if (!NextLine()) return false;
   for (;;) {
-    if (file.AtEnd()) return true;
+    if (file.AtEnd()) return file.ErrorCode() == 0;
     InputLine = UpperCase(TrimBlanks(InputLine));
     if (!InputLine.empty() && InputLine.front() == '\t') {
       InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
