@@ -229,6 +229,62 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
   }
 }
 
+// A folder in place of the restart file is no restart file: a continued
+// run (CON) starts anew, as without one, and finishes; the folder stays.
+TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
+  KdrJob job;
+  job.WithOptimizer();
+  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  WriteMeasurements(base);
+  std::filesystem::create_directory(base + ".sav");
+  job.Config("2", model);
+
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // the initial run of a fresh start
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"), "TOTAL SOLUTION TIME"));
+  EXPECT_TRUE(std::filesystem::is_directory(base + ".sav"));
+  EXPECT_NE(job.ViewerRecord(), "");
+}
+
+// A restart file that cannot be written (the older one read-only, which
+// stops only an unprivileged user): a box names the file and the reason,
+// the listing says that the older file is removed, and it is: a later
+// continued run (CON) cannot resume from fitted values this run replaced,
+// and starts anew.
+TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
+  KdrJob job;
+  if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
+  job.WithOptimizer();
+  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+  const std::string base = StripExtension(model);
+  const std::vector<std::string> saving = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
+  kdrtest::WriteLines(base + ".back", saving);
+  WriteMeasurements(base);
+  job.Config("2", model);
+  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+  ASSERT_TRUE(std::filesystem::is_regular_file(base + ".sav"));
+  ASSERT_EQ(chmod((base + ".sav").c_str(), 0444), 0);
+  std::filesystem::remove(job.InHome("messages.log"));
+
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{base + ".sav (Permission denied)\\r\\n" + kRestartBox}));
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"),
+                       " ***** WARNING IN RESTART FILE " + base +
+                           ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "
+                           "IS REMOVED"));
+  EXPECT_FALSE(std::filesystem::exists(base + ".sav"));
+
+  std::filesystem::remove(base + ".temp");
+  std::filesystem::remove(job.InHome("messages.log"));
+  kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // started anew
+}
+
 // A run file of the back analysis whose writes all fail (linked to
 // /dev/full): the run ends with status 1 and a box naming the file and the
 // system's reason; no total summary, no viewer. The listing and the graphic
