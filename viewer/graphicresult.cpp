@@ -1,5 +1,7 @@
 #include "viewer/graphicresult.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "common/genSub.h"
@@ -176,7 +178,7 @@ bool LoadModelSection(DelimitedReader& in, const std::string& fileName, ViewerRe
 bool ReadGraphicModel(const std::string& kd2Path, ViewerRecords& records, std::string& failure) {
   DelimitedReader in;
   if (!in.Open(kd2Path)) {
-    failure = kd2Path + ": the file cannot be read";
+    failure = kd2Path + ": the file cannot be read (" + std::strerror(errno != 0 ? errno : EIO) + ")";
     return false;
   }
   return ReadGraphicHeader(in, kd2Path, records, failure) &&

@@ -2,14 +2,18 @@
 // AddRecentFile and the window's frame, menus and unload.
 #include <QAction>
 #include <QScreen>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
 
 #include "common/genSub.h"
 #include "main/model/config.h"
+#include "main/model/datfile.h"
 #include "main/shell/kdstart.h"
 #include "platform/core/textfile.h"
 #include "tests/main/shell/kdtest.h"
@@ -193,6 +197,53 @@ TEST_F(StartTest, ShortConfigurationFiles) {
     }
     EXPECT_EQ(texts, std::vector<std::string>{home + "/kadon.cfg\\r\\n" + c.box});
     window.reset();
+  }
+}
+
+// A pipe in place of the member library, the configuration file or the
+// current model would block an ordinary open for ever: kd starts within
+// seconds and names the file in its box. The configuration file is then
+// not replaced, and the model page refuses to save over the model.
+TEST_F(StartTest, APipeInPlaceOfAFileIsRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::string (*file)(const std::string& home);
+    std::string (*box)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"member library", [](const std::string& h) { return h + "/kadon.mtl"; },
+       [](const std::string& p) { return p + "파일이 잘못작성되었거나 손상되었습니다"; }},
+      {"configuration file", [](const std::string& h) { return h + "/kadon.cfg"; },
+       [](const std::string& p) { return "CFG파일 에러\\r\\n" + p + " (Invalid argument)"; }},
+      {"model", [](const std::string& h) { return h + "/models/pipe.dat"; },
+       [](const std::string& p) { return "파일(" + p + ")이 없거나 파일 형식이 잘못되었습니다"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(home + "/kadon.mtl");
+    const std::string model = Model("wall.dat");
+    WriteConfig({model});
+    const std::string path = c.file(home);
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    if (std::string(c.what) == "model") WriteConfig({path, model});
+    ClearLog();
+    const auto start = std::chrono::steady_clock::now();
+    Start();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::vector<std::string> texts;
+    for (const LoggedBox& b : Log()) texts.push_back(b.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.box(path)), texts.end())
+        << testing::PrintToString(texts);
+    struct stat st{};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (std::string(c.what) == "model") {
+      EXPECT_EQ(UnreadModelFile(), path);
+      EXPECT_FALSE(DSaveToDat(path));
+    }
+    window.reset();
+    std::filesystem::remove(path);
   }
 }
 
