@@ -4,6 +4,7 @@
 // about because a file of the back analysis cannot be written. Each case
 // checks the message boxes in the order they came.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -116,6 +117,33 @@ TEST(KdrBack, InputsThatCannotBeReadEndTheProgram) {
     const std::vector<std::string> listing = ReadLines(base + ".out");
     EXPECT_TRUE(Contains(listing, "K   A   D   O   N"));
     EXPECT_FALSE(Contains(listing, "TOTAL SOLUTION TIME"));
+  }
+}
+
+// A pipe in place of the command file or the measurement file would block
+// an ordinary open: the program ends within seconds with the file's box,
+// as for a file that cannot be read.
+TEST(KdrBack, APipeInPlaceOfAnInputEndsTheProgram) {
+  struct Case {
+    const char* extension;
+    const char* reader;
+  };
+  for (const Case& c : {Case{".back", "역해석 명령파일 "}, Case{".mea", "계측치 파일 "}}) {
+    SCOPED_TRACE(c.extension);
+    KdrJob job;
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+    const std::string base = StripExtension(model);
+    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    WriteMeasurements(base);
+    std::filesystem::remove(base + c.extension);
+    ASSERT_EQ(mkfifo((base + c.extension).c_str(), 0644), 0);
+    job.Config("2", model);
+    EXPECT_EQ(job.Run(10), 1);
+    EXPECT_EQ(BoxTexts(job),
+              (std::vector<std::string>{std::string(c.reader) + base + c.extension +
+                                            "을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오",
+                                        kReadErrorBox}));
   }
 }
 

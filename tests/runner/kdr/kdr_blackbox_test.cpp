@@ -451,6 +451,30 @@ TEST(KdrRun, AModelReachedThroughALinkIsRewrittenThroughIt) {
   EXPECT_TRUE(Contains(ReadLines(file), "STEP    1  Excavation to 3 m")) << testing::PrintToString(ReadLines(file));
 }
 
+// A step name longer than any place shows it is cut where the model is
+// read, to 255 CP949 bytes, never inside a Hangul character: the listing,
+// the graphic result file and the run window all get the cut name.
+TEST(KdrRun, AVeryLongStepNameIsCutWhereItIsRead) {
+  KdrJob job;
+  std::vector<std::string> lines = TwoLayerCantilever("3000");
+  const auto step = std::find(lines.begin(), lines.end(), "STEP  1  Excavation to 3 m");
+  ASSERT_NE(step, lines.end());
+  std::string name = "1";
+  for (int i = 0; i < 200000; ++i) name += "차굴착";  // 1.2 MB in CP949
+  *step = "STEP  1  " + name;
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(), 0);
+  std::string cut = "1";
+  for (int i = 0; i < 42; ++i) cut += "차굴착";  // 1 + 252 bytes; one more syllable would pass 255
+  cut += "차";                                   // 255
+  const std::vector<std::string> kd2 = ReadLines(Base(model) + ".kd2");
+  const auto head = std::find(kd2.begin(), kd2.end(), "STEP   1 ");
+  ASSERT_NE(head, kd2.end());
+  ASSERT_NE(head + 1, kd2.end());
+  EXPECT_TRUE(*(head + 1) == cut) << (head + 1)->size();
+}
+
 TEST(KdrRun, NineHundredNinetyNineNodesRun) {
   KdrJob job;
   const std::string model = job.ModelFromFixture("nodes999.dat");
