@@ -63,7 +63,7 @@ bool PrepareInputFile(RunContext& ctx) {
   const std::string& path = ctx.InputFilePath;
   std::string original;
   if (!ReadWholeFile(path, original)) {
-    return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + path);
+    return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + path + " (" + std::strerror(errno != 0 ? errno : EIO) + ")");
   }
   ctx.Input.Close();
   const std::vector<std::string> lines = SplitRawLines(original);
