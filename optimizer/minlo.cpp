@@ -247,6 +247,9 @@ void StartCall(const Args& a, Trace& t) {
   s.xOut = s.x;
   s.xBest = s.x;
   if (kind == Kind::kBfgs || kind == Kind::kSlp || kind == Kind::kSqp) s.h.assign(static_cast<size_t>(n) * (n + 1) / 2, 0.0);
+  if (kind < Kind::kSlp) {
+    for (auto* v : {&s.fPlus, &s.hPlus, &s.curv}) v->assign(n, 0.0);
+  }
   if (kind >= Kind::kSlp) {
     const int32_t m = ncon;
     s.active.assign(ncola, 0);
@@ -374,6 +377,7 @@ bool IssueNextProbe(const Args& a, RunState& s, const Context& ctx) {
         ProbeFor(static_cast<float>(s.x[i]), a.xl[i], a.xu[i], ctx.prm.fdch, ctx.prm.fdchm);
     if (probe.step == 0) {
       s.g[i] = 0;
+      if (s.kind < static_cast<int32_t>(Kind::kSlp)) s.hPlus[i] = 0;
       if (s.kind >= static_cast<int32_t>(Kind::kSlp)) {
         for (int j = 0; j < ctx.m; ++j) s.jac[static_cast<size_t>(j) * ctx.n + i] = 0;
       }
@@ -533,6 +537,7 @@ void ContinuationCall(const Args& a, Trace& t) {
       Consider(s, ctx, f);
       const int i = s.fdIndex;
       s.g[i] = Difference(f, s.f, s.fdStep);
+      if (!constrained) s.fPlus[i] = f, s.hPlus[i] = s.fdStep;
       for (int j = 0; j < ctx.m && constrained; ++j) {
         s.jac[static_cast<size_t>(j) * ctx.n + i] = Difference(ctx.gNow[j], s.gv[j], s.fdStep);
       }

@@ -76,6 +76,7 @@ bool Plausible(const RunState& s) {
   if (s.stage == static_cast<int32_t>(Stage::kProbe) && !InRange(s.fdIndex, 0, n - 1)) return false;
   if (s.iter < 0 || s.nFunc < 0 || s.nGrad < 0) return false;
   if (s.phase < 0 || s.phase > 3) return false;
+  if (!InRange(s.restart, -2, n)) return false;
   return true;
 }
 

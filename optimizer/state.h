@@ -21,9 +21,9 @@
 // Storage rule (what the start call requires, derived from the layout).
 // Without constraints (E = NDV):
 //   IWK = 30 + NDV
-//   WK  = E + 1 + 2 (16 + 8 NDV)                             Fletcher-Reeves
-//   WK  = E + 1 + 2 (16 + 8 NDV + NDV (NDV + 1) / 2)         BFGS
-// For 50 variables that is IWK 80, and WK 883 or 3433, inside the 250 and
+//   WK  = E + 1 + 2 (16 + 11 NDV)                            Fletcher-Reeves
+//   WK  = E + 1 + 2 (16 + 11 NDV + NDV (NDV + 1) / 2)        BFGS
+// For 50 variables that is IWK 80, and WK 1183 or 3733, inside the 250 and
 // 5000 that the back analysis passes. With NCON >= 1 constraints (E = (NCON
 // + 1) NDV) the constrained methods add the active-constraint list and the
 // constraint values, gradients and multipliers:
@@ -97,7 +97,11 @@ struct RunState {
   int32_t hReady = 0;        // the metric has taken a curvature update
   int32_t haveStep = 0;      // xPrev/gPrev hold the previous iterate
   int32_t firstStep = 1;     // size the next first trial by DX1/DX2/DOBJ1/DOBJ2
-  int32_t spare = 0;
+  // The curvature restart of the methods without constraints (see
+  // unconstrained.h): 0 until it begins at the current design; 1 + i while
+  // the mirror probe of variable i is out; -1 once its direction is searched;
+  // -2 when it is due as soon as the gradient at a new design is in.
+  int32_t restart = 0;
   double f = 0;           // objective at x, in the methods' sign
   double fdStep = 0;      // the step of the probe that is out
   double fIterStart = 0;  // objective when the iteration began
@@ -113,6 +117,10 @@ struct RunState {
   std::vector<double> xBest;  // the best design seen, probes included
   std::vector<int32_t> blocked;  // variable held on a bound this iteration
   std::vector<double> h;  // BFGS: inverse-Hessian estimate; SLP, SQP: Hessian estimate; packed
+  // Methods without constraints: the forward-difference probes of the
+  // gradient at x (the value and the step actually applied, 0 for a variable
+  // that took none), and the curvature of the restart.
+  std::vector<double> fPlus, hPlus, curv;
   // Methods with constraints.
   int32_t phase = 0;        // which search is out (ConstrainedPhase)
   int32_t corrections = 0;  // corrections made at the current trial
@@ -171,7 +179,7 @@ void RunState::Describe(V& v) {
   v.Int(stage), v.Int(fdIndex), v.Int(iter), v.Int(nFunc), v.Int(nGrad), v.Int(scaleCount);
   v.Int(endReason);
   v.Int(relCount), v.Int(absCount), v.Int(sinceRestart), v.Int(steepest), v.Int(hReady);
-  v.Int(haveStep), v.Int(firstStep), v.Int(spare);
+  v.Int(haveStep), v.Int(firstStep), v.Int(restart);
   v.Real(f), v.Real(fdStep), v.Real(fIterStart), v.Real(alphaPrev), v.Real(slopePrev);
   v.Real(fBest);
   ls.Describe(v);
@@ -182,7 +190,10 @@ void RunState::Describe(V& v) {
       kind == static_cast<int32_t>(Kind::kSqp)) {
     v.Reals(h, n * (n + 1) / 2);
   }
-  if (kind < static_cast<int32_t>(Kind::kSlp)) return;
+  if (kind < static_cast<int32_t>(Kind::kSlp)) {
+    v.Reals(fPlus, n), v.Reals(hPlus, n), v.Reals(curv, n);
+    return;
+  }
   const int64_t m = ncon > 0 ? ncon : 0;
   const int64_t slots = ncola > 0 ? ncola : 0;
   v.Int(phase), v.Int(corrections), v.Int(activeCount), v.Int(trialCount);

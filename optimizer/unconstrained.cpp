@@ -12,6 +12,12 @@ namespace {
 
 constexpr double kActiveDistance = 1e-3;
 constexpr double kFutileGain = 0.1;
+constexpr double kCurvatureFloor = 1e-6;
+
+// s.restart beyond the mirror probes (1 + i while that of variable i is out).
+constexpr int32_t kRestartNone = 0;
+constexpr int32_t kRestartSearched = -1;  // the restart direction is searched
+constexpr int32_t kRestartDue = -2;       // restart once the gradient is in
 
 // What s.blocked holds for a variable in this iteration.
 constexpr int32_t kFree = 0;
@@ -125,6 +131,9 @@ bool SearchIsFutile(const RunState& s, const Context& ctx) {
 // Proposes ls.atrial; trials that would not change the design end the search.
 Action ProposeOrConclude(RunState& s, Context& ctx, SearchStep step);
 
+// A search along the steepest direction found nothing: restart, or end.
+Action RestartOrEnd(RunState& s, Context& ctx, EndReason why);
+
 Action StartSearchAlongDirection(RunState& s, Context& ctx) {
   const int n = ctx.n;
   std::vector<double> p = PathDirection(s, n);
@@ -132,7 +141,7 @@ Action StartSearchAlongDirection(RunState& s, Context& ctx) {
   for (int i = 0; i < n; ++i) s0 += s.g[i] * p[i];
   double amax = PathEnd(ctx, s.x, p);
   if (!(s0 < 0) || !(amax > 0)) {
-    if (s.steepest) return Finish(s, EndReason::kNoDescent);
+    if (s.steepest) return RestartOrEnd(s, ctx, EndReason::kNoDescent);
     if (IsBfgs(s)) SetIdentity(s, n);
     SteepestDirection(s, n);
     s.sinceRestart = 1;
@@ -175,7 +184,7 @@ Action AcceptStep(RunState& s, Context& ctx) {
 }
 
 Action SearchFailed(RunState& s, Context& ctx) {
-  if (s.steepest) return Finish(s, EndReason::kNoDescent);
+  if (s.steepest) return RestartOrEnd(s, ctx, EndReason::kNoDescent);
   const int n = ctx.n;
   if (IsBfgs(s)) SetIdentity(s, n);
   SteepestDirection(s, n);
@@ -194,7 +203,7 @@ Action ProposeOrConclude(RunState& s, Context& ctx, SearchStep step) {
     if (SearchIsFutile(s, ctx)) {
       // Along the steepest direction nothing left to gain can reach DABOBJ:
       // the run has converged by the absolute rule.
-      if (s.steepest) return Finish(s, EndReason::kAbsoluteChange);
+      if (s.steepest) return RestartOrEnd(s, ctx, EndReason::kAbsoluteChange);
       return SearchFailed(s, ctx);
     }
     const bool stale = TrialIsStale(s, ctx, p, base);
@@ -202,6 +211,102 @@ Action ProposeOrConclude(RunState& s, Context& ctx, SearchStep step) {
     step = StopAtResolution(s.ls);
   }
   return AcceptStep(s, ctx);
+}
+
+// A new iteration from the best design seen, where a probe or a trial
+// landed below the current one: the gradient there is formed afresh, and
+// the restart follows at once.
+Action RestartFromBest(RunState& s, Context& ctx, EndReason why) {
+  s.x = s.xBest;
+  s.f = s.fBest;
+  if (IsBfgs(s)) SetIdentity(s, ctx.n);
+  s.haveStep = 0;
+  s.sinceRestart = 0;
+  s.firstStep = 1;
+  const Action next = BeginIteration(s, ctx);
+  s.restart = kRestartDue;
+  s.endReason = static_cast<int32_t>(why);
+  return next;
+}
+
+bool BetterPointSeen(const RunState& s) { return s.fBest < s.f && !SamePoint(s.xBest, s.x); }
+
+// The search along the restart direction: steepest descent in the variables
+// scaled by their own curvature, d_i = -g_i / c_i (scaled units). A variable
+// whose curvature is not known, or is below a millionth of the largest,
+// takes that millionth instead, so the direction among the flat variables
+// stays the steepest one. For BFGS the same diagonal is the new metric.
+Action SearchRestartDirection(RunState& s, Context& ctx) {
+  const int n = ctx.n;
+  s.restart = kRestartSearched;
+  double cmax = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!s.blocked[i]) cmax = std::max(cmax, s.curv[i] * s.scale[i] * s.scale[i]);
+  }
+  const double floor = cmax > 0 && std::isfinite(cmax) ? kCurvatureFloor * cmax : 1.0;
+  for (int i = 0; i < n; ++i) {
+    const double c = std::max(s.curv[i] * s.scale[i] * s.scale[i], floor);
+    s.d[i] = s.blocked[i] ? 0 : -ScaledGradient(s, i) / c;
+  }
+  if (IsBfgs(s)) {
+    SetIdentity(s, n);
+    for (int i = 0; i < n; ++i) {
+      s.h[Packed(i, i)] = 1 / std::max(s.curv[i] * s.scale[i] * s.scale[i], floor);
+    }
+    s.hReady = 1;
+  }
+  s.steepest = 1;
+  s.sinceRestart = 0;
+  s.firstStep = 1;
+  return StartSearchAlongDirection(s, ctx);
+}
+
+// Sends out the mirror probe x - h_i of the first free variable from i on
+// whose forward probe moved it and whose mirror lies within the bounds;
+// once none is left, the restart direction is searched.
+Action NextMirror(RunState& s, Context& ctx, int from) {
+  for (int i = from; i < ctx.n; ++i) {
+    s.curv[i] = 0;
+    if (s.blocked[i] || !(s.hPlus[i] != 0) || !std::isfinite(s.fPlus[i])) continue;
+    const float xm = static_cast<float>(s.x[i] - s.hPlus[i]);
+    if (xm < ctx.xl[i] || xm > ctx.xu[i] || xm == static_cast<float>(s.x[i])) continue;
+    ctx.trial = s.x;
+    ctx.trial[i] = xm;
+    s.restart = i + 1;
+    return Action::kEvaluate;
+  }
+  return SearchRestartDirection(s, ctx);
+}
+
+// The value at the mirror probe of variable i: with the forward probe it
+// gives the slope at x free of the curvature term that a forward difference
+// carries (h c / 2), and the curvature c itself.
+Action OnMirrorValue(RunState& s, Context& ctx, double f) {
+  const int i = s.restart - 1;
+  const double hp = s.hPlus[i];
+  const double hm = static_cast<double>(static_cast<float>(s.x[i] - hp)) - s.x[i];
+  if (std::isfinite(f) && hm != 0 && hp != hm) {
+    const double dp = (s.fPlus[i] - s.f) / hp, dm = (f - s.f) / hm;
+    const double c = 2 * (dp - dm) / (hp - hm);
+    const double slope = dp - 0.5 * c * hp;
+    if (std::isfinite(c) && std::isfinite(slope)) {
+      s.curv[i] = c;
+      s.g[i] = std::fabs(slope) >= 1e-10 ? slope : 0;
+    }
+  }
+  return NextMirror(s, ctx, i + 1);
+}
+
+Action RestartOrEnd(RunState& s, Context& ctx, EndReason why) {
+  // A failed restart ends the run for the reason the first search gave.
+  if (s.restart != kRestartNone) {
+    const EndReason first = static_cast<EndReason>(s.endReason);
+    return Finish(s, first != EndReason::kNone ? first : why);
+  }
+  if (s.igrad) return Finish(s, why);
+  if (BetterPointSeen(s)) return RestartFromBest(s, ctx, why);
+  s.endReason = static_cast<int32_t>(why);
+  return NextMirror(s, ctx, 0);
 }
 
 }  // namespace
@@ -222,6 +327,8 @@ double FirstStep(const RunState& s, const Context& ctx, const std::vector<double
 
 Action BeginIteration(RunState& s, Context& ctx) {
   ++s.iter;
+  s.restart = kRestartNone;
+  s.endReason = static_cast<int32_t>(EndReason::kNone);
   s.fIterStart = s.f;
   std::vector<double> old;
   if (UpdateScale(s, ctx, old)) {
@@ -271,6 +378,7 @@ Action UnconstrainedOnGradient(RunState& s, Context& ctx) {
     }
   }
   if (!(gg > 0)) return Finish(s, EndReason::kNoDescent);
+  if (s.restart == kRestartDue) return NextMirror(s, ctx, 0);
 
   if (IsBfgs(s)) {
     for (int i = 0; i < n; ++i) {
@@ -317,6 +425,7 @@ Action UnconstrainedOnGradient(RunState& s, Context& ctx) {
 }
 
 Action UnconstrainedOnValue(RunState& s, Context& ctx, double f) {
+  if (s.restart > 0) return OnMirrorValue(s, ctx, f);
   return ProposeOrConclude(s, ctx, TakeValue(s.ls, f));
 }
 

@@ -36,11 +36,30 @@
 //     - Fletcher-Reeves: the last accepted step times the ratio of the last
 //       slope to the new one (the same predicted first-order change).
 //  5. A failed search with a direction other than -g is repeated along -g
-//     (BFGS forgets H); a failed search along -g ends the run: no descent is
-//     left at the resolution of the gradient. A search that keeps cutting its
-//     step without a decrease ends as failed once its next trial could gain
-//     no more than 0.1 DABOBJ (step times slope): along -g the run has then
-//     converged by the absolute rule.
+//     (BFGS forgets H). A search that keeps cutting its step without a
+//     decrease ends as failed once its next trial could gain no more than
+//     0.1 DABOBJ (step times slope). A failed search along -g does not end
+//     the run yet: where it fails on the floor of a narrow valley, the
+//     forward differences have read the curvature across the valley as a
+//     slope (h c / 2) and point across it, while the objective can still
+//     fall along the floor. So the run restarts once from the best design
+//     seen (a new iteration with its own gradient when a probe or trial
+//     lies below the current design):
+//     - a mirror probe x - h_i e_i of every free variable, against its
+//       forward probe x + h_i e_i, gives the slope at x without that term,
+//       and the curvature c_i (these evaluations are the restart's own; the
+//       gradient stays the forward difference of the protocol);
+//     - the direction is the steepest descent in variables scaled by their
+//       curvature, d_i = -g_i / c_i (scaled units), where a curvature that is
+//       unknown, not positive or below 1e-6 of the largest takes that
+//       fraction of the largest; BFGS takes the same diagonal as its fresh
+//       metric; Fletcher-Reeves starts its conjugate directions afresh at the
+//       next iteration;
+//     - the search along it starts with the DX1/DX2/DOBJ1/DOBJ2 step.
+//     When that search fails too, the run ends (for the reason the first
+//     failure gave: no descent, or no gain worth DABOBJ, the absolute rule).
+//     With gradients supplied by the caller there are no probes to mirror,
+//     and a failed search along -g ends the run.
 //  6. Accept the best point of the search, count the changes of OBJ for the
 //     stopping rule, end at ITMAX, otherwise begin the next iteration.
 #ifndef KADON_OPTIMIZER_UNCONSTRAINED_H

@@ -116,9 +116,9 @@ struct StartCase {
   std::string trace;     // the whole trace after the call
 };
 
-// Three variables in [0, 2], FR: WK 3 + 1 + 2 (16 + 24) = 84, IWK 33.
+// Three variables in [0, 2], FR: WK 3 + 1 + 2 (16 + 33) = 102, IWK 33.
 MinloArgs Small() {
-  MinloArgs a(3, 0, 84, 33);
+  MinloArgs a(3, 0, 102, 33);
   a.method = 2;
   a.SetBox({0.5f, 1.0f, 1.5f}, 0, 2);
   return a;
@@ -127,17 +127,17 @@ MinloArgs Small() {
 std::vector<StartCase> StartCases() {
   const std::string storageWk = Lines({"", "  DIMENSIONED SIZE OF WK OR IWK IS TOO SMALL", "",
                                        "  ARRAY  DIMENSIONED  REQUIRED",
-                                       "    WK        83        84", "   IWK        33        33", "",
+                                       "    WK       101       102", "   IWK        33        33", "",
                                        "              <<DISASTER ERROR>>",
                                        "            OPTIMIZATION TERMINATED"});
   const std::string storageIwk = Lines({"", "  DIMENSIONED SIZE OF WK OR IWK IS TOO SMALL", "",
                                         "  ARRAY  DIMENSIONED  REQUIRED",
-                                        "    WK        84        84", "   IWK        32        33", "",
+                                        "    WK       102       102", "   IWK        32        33", "",
                                         "              <<DISASTER ERROR>>",
                                         "            OPTIMIZATION TERMINATED"});
   return {
       {"consistent", [](MinloArgs&) {}, 1, 0, {0.5f, 1.0f, 1.5f}, ""},
-      {"wk_one_short", [](MinloArgs& a) { a.nrwk = 83; }, 0, 1, {0.5f, 1.0f, 1.5f}, storageWk},
+      {"wk_one_short", [](MinloArgs& a) { a.nrwk = 101; }, 0, 1, {0.5f, 1.0f, 1.5f}, storageWk},
       {"iwk_one_short", [](MinloArgs& a) { a.nriwk = 32; }, 0, 1, {0.5f, 1.0f, 1.5f}, storageIwk},
       {"bounds_overlap_5e-7_passes",
        [](MinloArgs& a) { a.xl[1] = 1.0000005f, a.xu[1] = 1.0f; },  // 4.8e-7 apart
@@ -160,7 +160,7 @@ std::vector<StartCase> StartCases() {
               "  XL(I) =     0.0000  XU(I) =        INF  I =    1", "",
               "  * * DISASTER ERROR - OPTIMIZATION TERMINATED * *"})},
       {"storage_checked_before_bounds",
-       [](MinloArgs& a) { a.nrwk = 83, a.xl[0] = 3; }, 0, 1, {0.5f, 1.0f, 1.5f}, storageWk},
+       [](MinloArgs& a) { a.nrwk = 101, a.xl[0] = 3; }, 0, 1, {0.5f, 1.0f, 1.5f}, storageWk},
       {"below_lower_by_5e-6_moves_silently", [](MinloArgs& a) { a.xl[0] = 1, a.x[0] = 0.999995f; },
        1, 0, {1.0f, 1.0f, 1.5f}, ""},
       {"below_lower_by_2e-5_moves_with_message",

@@ -23,10 +23,10 @@ TEST(MinloStorageRule, MatchesTheDocumentedFormulas) {
     const int64_t e = n;
     Storage fr = RequiredStorage(n, 0, Kind::kFletcherReeves, 0);
     EXPECT_EQ(fr.iwk, 30 + n);
-    EXPECT_EQ(fr.wk, e + 1 + 2 * (16 + 8 * n));
+    EXPECT_EQ(fr.wk, e + 1 + 2 * (16 + 11 * n));
     Storage bfgs = RequiredStorage(n, 0, Kind::kBfgs, 0);
     EXPECT_EQ(bfgs.iwk, 30 + n);
-    EXPECT_EQ(bfgs.wk, e + 1 + 2 * (16 + 8 * n + n * (n + 1) / 2));
+    EXPECT_EQ(bfgs.wk, e + 1 + 2 * (16 + 11 * n + n * (n + 1) / 2));
   }
   // With constraints: NCON 3, NCOLA 2.
   for (int n : {1, 4, 10}) {
@@ -57,7 +57,8 @@ RunState FilledState(int n, int nrwk, int nriwk) {
   s.ls.fhi = std::numeric_limits<double>::infinity();
   uint64_t payload = 0x7FF4000000000123ull;  // a signalling NaN
   std::memcpy(&s.ls.atrial, &payload, sizeof payload);
-  for (auto* v : {&s.x, &s.g, &s.scale, &s.d, &s.xPrev, &s.gPrev, &s.xOut, &s.xBest}) {
+  for (auto* v : {&s.x, &s.g, &s.scale, &s.d, &s.xPrev, &s.gPrev, &s.xOut, &s.xBest, &s.fPlus,
+                  &s.hPlus, &s.curv}) {
     v->resize(n);
     for (int i = 0; i < n; ++i) (*v)[i] = 1.0 / 3 + i * 1e-17 + v->size() * 0.1;
   }

@@ -24,6 +24,7 @@ using test::Hs100;
 using test::Hs3;
 using test::Hs6Pair;
 using test::Hs71Pair;
+using test::NarrowValley;
 using test::MinloArgs;
 using test::Outcome;
 using test::Plain;
@@ -169,6 +170,28 @@ TEST_F(MinloStandardProblemTest, MethodsWithoutConstraints) {
     Report("hs2", 0, r);
     EXPECT_NEAR(r.args.obj, 0.0504262, 0.005 * 0.0504262);
     EXPECT_NEAR(r.args.x[1], 1.5, 1e-6);
+  }
+}
+
+// On the floor of a narrow valley the forward differences point across it,
+// and the search along the steepest direction finds nothing: the run must
+// restart from there instead of ending 4 above the minimum, and end once the
+// restart finds nothing either.
+TEST_F(MinloStandardProblemTest, FailedSteepestSearchOnAValleyFloorRestarts) {
+  // The second box puts the lower bound of x2 at its start: no probe, mirror
+  // or trial may go below it.
+  const float lowX2[] = {-10, 1};
+  for (float lo : lowX2) {
+    for (int method : {0, 2}) {
+      SCOPED_TRACE(std::to_string(method) + " x2 from " + std::to_string(lo));
+      RunResult r = Solve(method, {0.3f, 1}, {0, lo}, {1, 10}, 0, Plain(NarrowValley));
+      Report("narrow valley", method, r);
+      ASSERT_EQ(r.out.last().info, 0);
+      EXPECT_EQ(r.outside, 0);
+      EXPECT_LT(r.args.obj, 0.01);
+      EXPECT_NEAR(r.args.x[1], 3, 0.1);
+      EXPECT_LE(WastedAfterBest(r), 12);
+    }
   }
 }
 

@@ -81,6 +81,15 @@ inline double Weighted(const float* x) {
   return f;
 }
 
+// A valley so narrow across x1 that a forward difference of the default
+// step (0.001 |x1|) reads a slope of 1e6 x 0.0003 = 300 on its floor, where
+// the true slope is 0; the floor climbs slowly with x2 towards the minimum 0
+// at (0.302, 3).
+inline double NarrowValley(const float* x) {
+  const double across = double(x[0]) - 0.3 - 0.001 * (double(x[1]) - 1);
+  return 1e6 * across * across + std::pow(double(x[1]) - 3, 2);
+}
+
 inline Problem Plain(double (*f)(const float*)) {
   return Problem{[f](const float* x, float*) { return f(x); }, {}};
 }

@@ -108,6 +108,7 @@ struct Report {
   int Group = 0;
   int Step = 0;
   double Objective = -1;
+  int Calculations = -1;  // displacement calculations of the group
   double KaInitial = -1;  // layer 1
   double KaBack = -1;
   std::vector<double> Differences;  // mm
@@ -129,6 +130,9 @@ std::vector<Report> Reports(const std::vector<std::string>& listing) {
     Report& r = reports.back();
     if (StartsWith(line, "Step No =")) r.Step = std::stoi(w.back());
     if (StartsWith(line, "Objective Function =")) r.Objective = std::stod(w.back());
+    if (StartsWith(line, "Total Number of Dispalcement Calculation =")) {
+      r.Calculations = std::stoi(line.substr(line.find('=') + 1));
+    }
     if (w.size() == 4 && w[0] == "Ka" && w[1] == "1") {
       r.KaInitial = std::stod(w[2]);
       r.KaBack = std::stod(w[3]);
@@ -560,6 +564,49 @@ TEST(BackBlackBox, RestartPointInTheMiddle) {
   const GraphicResult con = ReadKd2(job.File(".kd2"));
   EXPECT_EQ(con.BlockCount, 6u);
   EXPECT_EQ(con.Blocks, res.Blocks);
+}
+
+// A wall with three struts in one sand, fitted to the displacements of the
+// same wall whose active limit is raised by a fifth (RANKINE 1.2 0 0 in step
+// 1 of three-strut-truth.dat), measured at steps 2, 4 and 6. The last group
+// fits Ka together with the creep of the three struts, in a valley so narrow
+// in Ka that a forward difference misjudges its slope: the optimizer must
+// not stop on its first failed search there, but come within half again of
+// what the genetic algorithm reaches, with fewer calculations.
+const std::vector<std::string> kThreeStrutMeasured = {"2", "2020", "1", "2", "4", "2020",
+                                                      "1", "4", "6", "2020", "1", "6"};
+
+// The measurement file of the test data is the truth model's own result.
+TEST(BackBlackBox, ThreeStrutMeasurementsAreTheTruthModelsDisplacements) {
+  BackJob truth("three-strut-truth.dat");
+  truth.Forward();
+  truth.MeasureFromTruth(kThreeStrutMeasured);
+  EXPECT_EQ(ReadBytes(truth.File(".mea")), ReadBytes(kBackData + "three-strut.mea"));
+}
+
+TEST(BackBlackBox, OptimizerComesNearTheGeneticAlgorithmOnAThreeStrutWall) {
+  // The last report of group 3 after a back analysis in the run mode.
+  auto lastGroup = [](const std::string& mode) {
+    BackJob job("three-strut.dat");
+    std::filesystem::copy_file(kBackData + "three-strut.back", job.File(".back"));
+    std::filesystem::copy_file(kBackData + "three-strut.mea", job.File(".mea"));
+    job.Mode(mode);
+    EXPECT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+    Report last;
+    for (const Report& r : Reports(job.Listing())) {
+      if (r.Group == 3) last = r;
+    }
+    return last;
+  };
+  const Report optimizer = lastGroup("2");
+  const Report genetic = lastGroup("3");
+  ASSERT_EQ(optimizer.Group, 3);
+  ASSERT_EQ(genetic.Group, 3);
+  ASSERT_GT(genetic.Objective, 0.0);
+  ASSERT_GT(optimizer.Calculations, 0);
+  EXPECT_LE(optimizer.Objective, 1.5 * genetic.Objective)
+      << "optimizer " << optimizer.Objective << " genetic algorithm " << genetic.Objective;
+  EXPECT_LT(optimizer.Calculations, genetic.Calculations);
 }
 
 // ---- Run mode 3: the genetic algorithm ----
