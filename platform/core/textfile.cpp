@@ -333,8 +333,25 @@ TextWriter::~TextWriter() { Close(); }
 
 bool TextWriter::Open(const std::string& path, Mode mode) {
   Close();
-  file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-  if (file_ == nullptr) return false;
+  // Non-blocking, so that a pipe with no reader in place of the file fails
+  // at once (ENXIO) instead of hanging the program; the writes then block
+  // as usual.
+  int fd;
+  do {
+    fd = open(path.c_str(),
+              O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                  (mode == Mode::Append ? O_APPEND : O_TRUNC),
+              0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  if (const int flags = fcntl(fd, F_GETFL); flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  file_ = fdopen(fd, mode == Mode::Append ? "ab" : "wb");
+  if (file_ == nullptr) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return false;
+  }
   path_ = path;
   good_ = true;
   error_ = 0;

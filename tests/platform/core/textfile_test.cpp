@@ -199,6 +199,11 @@ TEST(TextReaderTest, OnlyRegularFilesAreRead) {
     EXPECT_FALSE(CopyFileWhole(c.path, dir / "old.bak"));
     EXPECT_EQ(ReadBytes(dir / "old.bak"), "older\r\n");
   }
+  // A writer's open of a pipe that nobody reads fails at once, too.
+  TextWriter w;
+  errno = 0;
+  EXPECT_FALSE(w.Open(fifo));
+  EXPECT_EQ(errno, ENXIO);
   // A writer on the pipe changes nothing.
   const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
