@@ -441,7 +441,12 @@ bool AtomicTextFile::Begin(const std::string& targetPath) {
   // Keep the target's permissions; a new file gets the usual ones.
   struct stat st{};
   mode_t mode = 0644;
-  if (stat(resolved_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  if (stat(resolved_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+    // The owner and group stay where the system lets them (a shared
+    // model's group, say); where it does not, the file is the writer's.
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
+  }
   fchmod(fd, mode);
   FILE* f = fdopen(fd, "wb");
   if (f == nullptr) {

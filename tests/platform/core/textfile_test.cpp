@@ -324,6 +324,28 @@ TEST(AtomicRewrite, ALinkStaysALinkAndItsFileGetsTheText) {
   EXPECT_EQ(ReadBytes(dir / "models/wall.dat"), "copied\r\n");
 }
 
+// A rewrite keeps the file's permissions and, where the system lets the
+// writer keep them (the superuser rewriting another user's model), its
+// owner and group.
+TEST(AtomicRewrite, PermissionsAndOwnerStay) {
+  ScratchDir dir;
+  const std::string path = dir / "model.dat";
+  WriteBytes(path, "old\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  test::UserIds other;
+  const bool chowned = geteuid() == 0 && test::UnprivilegedUser(other) &&
+                       chown(path.c_str(), other.uid, other.gid) == 0;
+  struct stat before{};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(WriteAllLinesAtomic(path, {"new"}));
+  struct stat after{};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (!chowned) GTEST_SKIP() << "the owner is checked only when the test may give the file away";
+}
+
 // A file its user may not write (mode 0444) in a folder they may write is
 // not replaced by a rewrite or a whole copy: nothing is written, the reason
 // is EACCES. Run as an unprivileged user (the superuser writes anything).
