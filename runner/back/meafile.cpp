@@ -251,6 +251,8 @@ bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
         }
         if (!r.NextLine()) return false;
       }
+      // A read error is no end of the file: the later sets are missing.
+      if (r.file.ErrorCode() != 0) return false;
       if (sets == 0) {
         b.Flag = 0;
         if (!r.OpenAtFirstLine()) return false;
