@@ -160,20 +160,10 @@ bool MayRewrite(const std::string& path) {
 }
 
 namespace {
-bool g_failNextCommit = false;
 bool g_failNextWholeCopy = false;
 }  // namespace
 
 void FailNextWholeCopyForTesting() { g_failNextWholeCopy = true; }
-
-namespace detail {
-void InjectCommitFailure() { g_failNextCommit = true; }
-bool TakeInjectedCommitFailure() {
-  const bool fail = g_failNextCommit;
-  g_failNextCommit = false;
-  return fail;
-}
-}  // namespace detail
 
 namespace {
 

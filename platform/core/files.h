@@ -47,12 +47,6 @@ std::string RewriteTargetOf(const std::string& path);
 // A file that does not exist yet may be made.
 bool MayRewrite(const std::string& path);
 
-namespace detail {
-// The injected failure of AtomicTextFile::FailNextCommitForTesting.
-void InjectCommitFailure();
-bool TakeInjectedCommitFailure();
-}  // namespace detail
-
 // Direct file operations (no shell). Each returns false with errno set.
 // CopyFile copies a regular file only (EISDIR for a folder, EINVAL for a
 // device or a pipe, which could be read without end).

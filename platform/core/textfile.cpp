@@ -406,6 +406,8 @@ void TextWriter::EmergencyClose() {
 // ---------------------------------------------------------------- atomic
 
 namespace {
+bool g_failNextCommit = false;
+
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -414,7 +416,7 @@ std::string FolderOf(const std::string& path) {
 }
 }  // namespace
 
-void AtomicTextFile::FailNextCommitForTesting() { detail::InjectCommitFailure(); }
+void AtomicTextFile::FailNextCommitForTesting() { g_failNextCommit = true; }
 
 AtomicTextFile::~AtomicTextFile() { Abandon(); }
 
@@ -473,7 +475,8 @@ bool AtomicTextFile::Commit() {
   bool ok = writer_.Flush();
   if (ok && fsync(fileno(writer_.file_)) != 0) ok = false;
   if (!writer_.Close()) ok = false;
-  if (ok && detail::TakeInjectedCommitFailure()) {
+  if (ok && g_failNextCommit) {
+    g_failNextCommit = false;
     errno = ENOSPC;
     ok = false;
   }
