@@ -280,6 +280,14 @@ bool DSaveToDat(const std::string& path) {
                 MsgIcon::Critical);
     return false;
   }
+  // A model its user may not write is not replaced (nor its backup made):
+  // the rename would put a new file in its place.
+  if (!MayRewrite(path)) {
+    ShowMessage(path + " (" + std::strerror(errno) + ")" + CRLF +
+                    "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",
+                MsgIcon::Critical);
+    return false;
+  }
   // The backup holds the file as it was before this save, whole or not at
   // all. A model that is not on disk yet has nothing to back up; a failed
   // copy is no reason to lose the save, but the user must know that the
@@ -292,7 +300,9 @@ bool DSaveToDat(const std::string& path) {
   }
 
   if (!WriteAllLinesAtomic(path, DatFileLines())) {
-    ShowMessage(path + CRLF + "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",
+    // The reason tells a read-only model from a full disk.
+    ShowMessage(path + " (" + std::strerror(errno) + ")" + CRLF +
+                    "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",
                 MsgIcon::Critical);
     return false;
   }

@@ -240,9 +240,12 @@ bool ReadWholeText(const std::string& path, std::string& utf8) {
 
 bool WriteWholeTextAtomic(const std::string& path, std::string_view utf8) {
   AtomicTextFile file;
-  if (!file.Begin(path)) return false;
-  file.Writer().WriteRaw(Utf8ToCp949KeepingBytes(utf8));
-  return file.Commit();
+  if (file.Begin(path)) {
+    file.Writer().WriteRaw(Utf8ToCp949KeepingBytes(utf8));
+    if (file.Commit()) return true;
+  }
+  errno = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
+  return false;
 }
 
 // ---------------------------------------------------------------- reader
@@ -503,9 +506,12 @@ void AtomicTextFile::Abandon() {
 
 bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
   AtomicTextFile file;
-  if (!file.Begin(path)) return false;
-  for (const auto& line : lines) file.Writer().WriteLine(line);
-  return file.Commit();
+  if (file.Begin(path)) {
+    for (const auto& line : lines) file.Writer().WriteLine(line);
+    if (file.Commit()) return true;
+  }
+  errno = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
+  return false;
 }
 
 }  // namespace kadon

@@ -40,7 +40,8 @@ std::string Utf8ToCp949KeepingBytes(std::string_view utf8);
 // cannot be read.
 bool ReadWholeText(const std::string& path, std::string& utf8);
 // Writes a whole UTF-8 text (line ends as they stand) as CP949 through a
-// temporary file renamed over `path`; false on failure, the old file intact.
+// temporary file renamed over `path`; false (errno set) on failure, the old
+// file intact.
 bool WriteWholeTextAtomic(const std::string& path, std::string_view utf8);
 
 // Reads a text file line by line. Accepts CR LF, LF or CR line ends; a
@@ -172,7 +173,8 @@ private:
   int error_ = 0;
 };
 
-// Writes whole lines atomically; false on failure (old file intact).
+// Writes whole lines atomically; false (errno set) on failure, the old file
+// intact.
 bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace kadon

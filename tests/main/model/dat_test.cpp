@@ -16,6 +16,7 @@
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "tests/main/model/modeltest.h"
+#include "tests/support/asuser.h"
 
 namespace kadon {
 namespace {
@@ -237,6 +238,33 @@ TEST_F(DatFile, AReadErrorIsNoEndOfTheModel) {
   Load(dir_ / "missing.dat");
   EXPECT_EQ(UnreadModelFile(), "");
   EXPECT_TRUE(DSaveToDat(dir_ / "missing.dat"));
+}
+
+// A model its user may not write (mode 0444), in a folder they may write,
+// is not replaced, and its old backup stays: one box names the file and
+// the reason. The superuser writes anything, so the case runs as another
+// user.
+TEST_F(DatFile, AReadOnlyModelIsNotReplaced) {
+  test::UserIds user;
+  if (!test::UnprivilegedUser(user)) GTEST_SKIP() << "no unprivileged user on this machine";
+  const std::string path = dir_ / "model.dat";
+  ProjectData.name = "1차 굴착 모델";
+  ASSERT_TRUE(DSaveToDat(path));
+  ASSERT_TRUE(DSaveToDat(path));
+  const std::string model = ReadBytes(path);
+  const std::string backup = ReadBytes(dir_ / "model.bak");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  test::GiveTree(dir_.path(), user);
+  test::GiveTree(log_.Folder(), user);
+  ProjectData.name = "changed";
+  const int status = test::RunAsUser(user, [&] { return DSaveToDat(path) ? 1 : 0; });
+  if (status == test::kCannotBecomeUser) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(path), model);
+  EXPECT_EQ(ReadBytes(dir_ / "model.bak"), backup);
+  auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, path + " (Permission denied)\\r\\n파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.");
 }
 
 TEST_F(DatFile, FailedSaveKeepsTheOldFileAndSaysSo) {
