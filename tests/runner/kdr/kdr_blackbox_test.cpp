@@ -2,6 +2,7 @@
 // program folder with kadon.cfg and a stub viewer, the model folder as the
 // current folder, headless and unattended (see kdrjob.h).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -451,6 +452,20 @@ TEST(KdrRun, AModelReachedThroughALinkIsRewrittenThroughIt) {
   EXPECT_TRUE(Contains(ReadLines(file), "STEP    1  Excavation to 3 m")) << testing::PrintToString(ReadLines(file));
 }
 
+// A pipe in place of the model would block an ordinary open: the run is
+// refused within seconds, naming the file.
+TEST(KdrRun, APipeInPlaceOfTheModelIsRefusedAtOnce) {
+  KdrJob job;
+  const std::string model = job.InModel("wall.dat");
+  ASSERT_EQ(mkfifo(model.c_str(), 0644), 0);
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(10), 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find(model), std::string::npos) << log[0];
+  EXPECT_EQ(job.ViewerRecord(0.5), "");
+}
+
 // A step name longer than any place shows it is cut where the model is
 // read, to 255 CP949 bytes, never inside a Hangul character: the listing,
 // the graphic result file and the run window all get the cut name.
@@ -466,8 +481,8 @@ TEST(KdrRun, AVeryLongStepNameIsCutWhereItIsRead) {
   job.Config("1", model);
   EXPECT_EQ(job.Run(), 0);
   std::string cut = "1";
-  for (int i = 0; i < 42; ++i) cut += "차굴착";  // 1 + 252 bytes; one more syllable would pass 255
-  cut += "차";                                   // 255
+  for (int i = 0; i < 42; ++i) cut += "차굴착";  // 1 + 252 bytes
+  cut += "차";  // 255: a further syllable would pass the width
   const std::vector<std::string> kd2 = ReadLines(Base(model) + ".kd2");
   const auto head = std::find(kd2.begin(), kd2.end(), "STEP   1 ");
   ASSERT_NE(head, kd2.end());
