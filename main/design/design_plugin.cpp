@@ -21,6 +21,13 @@ void PlugDesignCommands(mdiKadon& window) {
   window.OnCurrentFileChange([] {
     if (frmDesign* design = frmDesign::Instance()) design->CloseWithoutSaving();
   });
+  // While the window is open it owns the file's tables: a page that reads
+  // or rewrites that file asks it to leave first.
+  window.SetTablesOwner([](const std::string& path) {
+    frmDesign* design = frmDesign::Instance();
+    if (design == nullptr || !design->isVisible() || design->OpenedFile() != path) return true;
+    return design->AskToLeave();
+  });
   window.SetCommand(QStringLiteral("mnuDesignOutputWord"), [] { RunDesignReport(RecentFiles[1]); });
 }
 

@@ -1,7 +1,9 @@
 // Plugs the design window and the design report into the main window of
 // kd: "Design 데이터 수정" hides the window's pages and opens the design
 // window, a change of the current file closes it without writing, and
-// "Ms Word 형식" writes the design report of the current model.
+// "Ms Word 형식" writes the design report of the current model. While the
+// design window is open it owns its file's tables: a page of the main
+// window that reads or rewrites that file first asks to leave it.
 #ifndef KADON_MAIN_DESIGN_DESIGN_PLUGIN_H
 #define KADON_MAIN_DESIGN_DESIGN_PLUGIN_H
 

@@ -104,9 +104,13 @@ private:
     return "lbl" + n;
   }
   QLabel* Label(const char* caption, const char* name, double following) {
-    const double width = ByteLength(caption) * 90.0 + 90;
+    // A byte of the caption is 90 twips, unless the font is wider (Latin
+    // capitals): the caption must show whole.
+    const QString text = QString::fromUtf8(caption);
+    const double measured = (frame_->fontMetrics().horizontalAdvance(text) + 4) * 15.0;
+    const double width = std::max(ByteLength(caption) * 90.0 + 90, measured);
     if (x_ + width + following > right_ && x_ > left_) NewRow();
-    auto* label = new QLabel(QString::fromUtf8(caption), frame_);
+    auto* label = new QLabel(text, frame_);
     label->setObjectName(name);
     label->setGeometry(Tw(x_, y_, width, 285));
     x_ += width;
@@ -142,6 +146,12 @@ QTableWidget* List(QWidget* page, const char* name, double l, double t) {
   list->setTabKeyNavigation(false);
   list->verticalHeader()->setVisible(false);
   list->horizontalHeader()->setHighlightSections(false);
+  // Rows and header as tight as the list font allows, so that the short
+  // list shows at least four rows of the page's records.
+  const int line = list->fontMetrics().height();
+  list->verticalHeader()->setMinimumSectionSize(line + 2);
+  list->verticalHeader()->setDefaultSectionSize(line + 2);
+  list->horizontalHeader()->setFixedHeight(line + 6);
   return list;
 }
 
@@ -330,8 +340,22 @@ void frmDesign::Rebuild() {
   DSelectedView(ViewDVwall);
 }
 
+bool frmDesign::AskToLeave() {
+  if (!isVisible()) return true;
+  const MsgAnswer answer = Ui().MessageBox(
+      "Design 입력 창이 열려 있습니다 (" + openedFile_ + ")." + CRLF +
+          "Design 데이터를 저장하고 창을 나가겠습니까 ?",
+      MsgStyle{MsgButtons::YesNo, MsgIcon::Question, 0}, "KADON Program");
+  if (answer != MsgAnswer::Yes) return false;
+  cmdDesignSave_Click(1);
+  return !isVisible();
+}
+
 void frmDesign::cmdDesignSave_Click(int index) {
   if (index != 1) return;
+  // A hidden window has let go of the file: its tables may be older than
+  // the file now, and writing them would undo another page's save.
+  if (!isVisible()) return;
   Ui().SetWaitCursor(true);
   PrepareStrutsForSave();
   // A failed write has told its reason; the window stays so nothing is lost.
@@ -353,15 +377,17 @@ void frmDesign::DefaultData() {
 
 void frmDesign::FillLists() {
   const RecordCountTable& c = RecordCounts;
+  // Each list's columns fit beside its vertical scroll bar: no row needs a
+  // horizontal one.
   SetColumns(ViewDVwall, {{"구간번호", 900}, {"상단심도", 900}, {"하단심도", 900},
-                          {"부재종류", 2000}, {"부재규격", 3250}});
+                          {"부재종류", 2000}, {"부재규격", 3000}});
   for (int i = 1; i <= c.designWalls && i <= kDesignWallCapacity; ++i) {
     const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(i)];
     AddRow(ViewDVwall, {QString::number(i), Num(s.topDepth), Num(s.bottomDepth),
                         KindName(0, s.kindIndex), Q(s.sizeName)});
   }
   const std::initializer_list<Column> memberColumns = {
-      {"구간번호", 1000}, {"구간심도", 1600}, {"부재종류", 2000}, {"부재규격", 3350}};
+      {"구간번호", 1000}, {"구간심도", 1400}, {"부재종류", 2000}, {"부재규격", 3300}};
   SetColumns(ViewDStrut, memberColumns);
   for (int i = 1; i <= c.designStruts && i <= kDesignStrutCapacity; ++i) {
     const DesignStrutRecord& s = DesignStrut[static_cast<size_t>(i)];
@@ -374,9 +400,9 @@ void frmDesign::FillLists() {
     AddRow(ViewDWale, {QString::number(i), Num(w.depth), KindName(2, w.kindIndex),
                        SizeName(2, w.kindIndex, w.sizeIndex)});
   }
-  SetColumns(ViewDTimber, {{"구간번호", 900}, {"상단심도", 1000}, {"하단심도", 1000},
-                           {"허용휨응력", 1240}, {"허용전단응력", 1290}, {"H-Flange", 1240},
-                           {"토압감소율", 1280}});
+  SetColumns(ViewDTimber, {{"구간번호", 800}, {"상단심도", 900}, {"하단심도", 900},
+                           {"허용휨응력", 1250}, {"허용전단응력", 1350}, {"H-Flange", 1200},
+                           {"토압감소율", 1300}});
   for (int i = 1; i <= c.designTimbers && i <= kDesignTimberCapacity; ++i) {
     const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(i)];
     AddRow(ViewDTimber, {QString::number(i), Num(t.topDepth), Num(t.bottomDepth),
@@ -967,10 +993,12 @@ void frmDesign::BuildForm() {
   cmdDesignInsert = button("cmdDesignInsert", "삽입(&I)", 2205, 1170);
   cmdDesignDelete = button("cmdDesignDelete", "삭제(&D)", 3600, 1170);
   cmdDesignSave = button("cmdDesignSave_1", "나가기(&S)", 7440, 1365);
-  lblHelp = new QLabel(QString::fromUtf8("도움말"), bottom);
+  // The caption stands upright beside the help box, a syllable a line: a
+  // word-wrapped label keeps a Hangul word whole and showed only its first.
+  lblHelp = new QLabel(QStringLiteral("도\n움\n말"), bottom);
   lblHelp->setObjectName("lblHelp");
-  lblHelp->setWordWrap(true);
-  lblHelp->setGeometry(Tw(495, 690, 225, 555));
+  lblHelp->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  lblHelp->setGeometry(Tw(465, 630, 285, 720));
   txtDesignHelp = new QPlainTextEdit(bottom);
   txtDesignHelp->setObjectName("txtDesignHelp");
   txtDesignHelp->setReadOnly(true);
@@ -1012,7 +1040,8 @@ void frmDesign::BuildWallPage(QWidget* page) {
     txtDHpSf = f.Box("txtDHpSf", "할증율");
     txtDHpLop = f.Box("txtDHpLop", "비지지장");
   }
-  fraDSpOpt = Frame(page, "fraDSpOpt", "SHEET PILE", 495, 3950, 8235, 930);
+  // Two rows of fields: the frame is as tall as the DWall panel's rows allow.
+  fraDSpOpt = Frame(page, "fraDSpOpt", "SHEET PILE", 495, 3950, 8235, 1040);
   {
     Flow f(fraDSpOpt, 8235);
     txtDSpSf = f.Box("txtDSpSf", "할증율", 600);
@@ -1042,7 +1071,8 @@ void frmDesign::BuildWallPage(QWidget* page) {
     txtDSCWHpSf = f.Box("txtDSCWHpSf", "HP할증율", 600);
     txtDSCWHpLop = f.Box("txtDSCWHpLop", "HP비지지장", 600);
   }
-  fraDDwOpt = Frame(page, "fraDDwOpt", "DWall", 495, 3525, 8235, 2130);
+  // Its last row ends at 1735 twips: the frame ends above the page's edge.
+  fraDDwOpt = Frame(page, "fraDDwOpt", "DWall", 495, 3525, 8235, 1800);
   {
     auto* method = new QLabel(QString::fromUtf8("설계방법"), fraDDwOpt);
     method->setObjectName("lblDDwMethod");
@@ -1131,8 +1161,9 @@ void frmDesign::BuildStrutPage(QWidget* page) {
   fraDStrutCsLop = Frame(fraDStrutCorner, "fraDStrutCsLop", "지지간격", 100, 930, 2455, 520);
   {
     Flow f(fraDStrutCsLop, 2455, 80, 200);
-    txtDStrutCsLength1 = f.Box("txtDStrutCsLength1", "강축", 600);
-    txtDStrutCsLength2 = f.Box("txtDStrutCsLength2", "약축", 600);
+    // Both boxes on the frame's one row: a second row lay below the frame.
+    txtDStrutCsLength1 = f.Box("txtDStrutCsLength1", "강축", 540);
+    txtDStrutCsLength2 = f.Box("txtDStrutCsLength2", "약축", 540);
   }
   fraDStrutBolt = Frame(page, "fraDStrutBolt", "Bolt", 6915, 3795, 1830, 1515);
   {

@@ -75,11 +75,17 @@ public:
 
 public slots:
   // Exit "나가기(&S)" (element 1): writes the file and hides the window; a
-  // failed write keeps it open.
+  // failed write keeps it open. A hidden window writes nothing: it has let
+  // go of the file, which other pages may have saved since.
   void cmdDesignSave_Click(int index);
   // The current analysis input file changed: the window closes without
   // writing, as the main window's pages do.
   void CloseWithoutSaving();
+  // Another page of the main window wants the file the window holds: asks
+  // whether to leave the window; "yes" leaves it as the exit does (writing
+  // the file). True when the window has let go of the file, false when the
+  // other command is to be cancelled (the answer "no", or a failed write).
+  bool AskToLeave();
 
   void tabDesign_Click();
   void cmbDVwFrame_Click();

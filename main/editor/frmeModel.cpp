@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -363,18 +364,26 @@ void frmeModel::BuildSoilTab() {
   auto* layout = new QVBoxLayout(page);
   QFont fixed(MappedFontFamily("굴림체"));
   fixed.setPointSizeF(9);
-  auto* header1 = new QLabel(U("번호  토질명칭"), page);
-  auto* header2 = new QLabel(
-      U("γt        γsub     상단의C    상단의Φ     상단의ks     하단의C     하단의Φ     하단의ks"), page);
-  header1->setFont(fixed);
-  header2->setFont(fixed);
-  layout->addWidget(header1);
-  layout->addWidget(header2);
+  lblSoilHeader1 = new QLabel(page);
+  lblSoilHeader2 = new QLabel(page);
+  lblSoilHeader1->setObjectName(QStringLiteral("lblSoilHeader1"));
+  lblSoilHeader2->setObjectName(QStringLiteral("lblSoilHeader2"));
+  lblSoilHeader1->setFont(fixed);
+  lblSoilHeader2->setFont(fixed);
+  layout->addWidget(lblSoilHeader1);
+  layout->addWidget(lblSoilHeader2);
   lstSoil = new QListWidget(page);
   lstSoil->setObjectName(QStringLiteral("lstSoil"));
   lstSoil->setSelectionMode(QAbstractItemView::MultiSelection);
   lstSoil->setFont(fixed);
   layout->addWidget(lstSoil, 1);
+  // The captions start where the list draws its text: past its frame and
+  // the item's text margin.
+  const int indent = lstSoil->frameWidth() +
+                     lstSoil->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstSoil) + 1;
+  lblSoilHeader1->setContentsMargins(indent, 0, 0, 0);
+  lblSoilHeader2->setContentsMargins(indent, 0, 0, 0);
+  AlignSoilHeaders();
   auto* grid = new QGridLayout();
   layout->addLayout(grid);
   txtSoilno = MakeNumberBox(page, "txtSoilno");
@@ -692,6 +701,57 @@ void frmeModel::FillSoilList() {
     }
     lstSoil->addItem(U(line));
   }
+  AlignSoilHeaders();
+}
+
+namespace {
+
+// The caption line whose captions start at the pixel where characters
+// `at[i].first` of `line` start, drawn in the same font; a caption that
+// cannot reach its place follows the previous one after a blank.
+QString CaptionsOver(const QFontMetrics& fm, const QString& line,
+                     const std::vector<std::pair<int, const char*>>& at) {
+  QString out;
+  for (const auto& [index, caption] : at) {
+    const int target = fm.horizontalAdvance(line.left(index));
+    while (fm.horizontalAdvance(out) < target) out += u' ';
+    if (!out.isEmpty() && !out.endsWith(u' ')) out += u' ';
+    out += QString::fromUtf8(caption);
+  }
+  return out;
+}
+
+// Where each value of a soil's second line starts.
+std::vector<int> FieldStarts(const QString& line) {
+  std::vector<int> starts;
+  for (int i = 0; i < line.size(); ++i) {
+    if (line[i] != u' ' && (i == 0 || line[i - 1] == u' ')) starts.push_back(i);
+  }
+  return starts;
+}
+
+}  // namespace
+
+void frmeModel::AlignSoilHeaders() {
+  // The list puts eight blanks between values of any length: the captions
+  // follow the first soil's lines (an all-zero soil's while there is none).
+  QString first = QString(2, u' ') + QString(8, u' ');
+  QString second = U(Spaces(6) + "0");
+  for (int i = 1; i < 8; ++i) second += U(Spaces(8) + "0");
+  if (lstSoil->count() >= 2) {
+    first = lstSoil->item(0)->text();
+    second = lstSoil->item(1)->text();
+  }
+  const QFontMetrics fm(lstSoil->font());
+  lblSoilHeader1->setText(CaptionsOver(fm, first, {{0, "번호"}, {10, "토질명칭"}}));
+  static const char* const kCaptions[8] = {"γt",      "γsub",    "상단의C", "상단의Φ",
+                                           "상단의ks", "하단의C", "하단의Φ", "하단의ks"};
+  const std::vector<int> starts = FieldStarts(second);
+  std::vector<std::pair<int, const char*>> at;
+  for (size_t i = 0; i < 8; ++i) {
+    at.emplace_back(i < starts.size() ? starts[i] : static_cast<int>(second.size()), kCaptions[i]);
+  }
+  lblSoilHeader2->setText(CaptionsOver(fm, second, at));
 }
 
 void frmeModel::FillListViews() {

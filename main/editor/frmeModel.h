@@ -117,6 +117,9 @@ public:
   QLineEdit* txtPointsMinus = nullptr;
 
   QListWidget* lstSoil = nullptr;
+  // The captions over the soil list's two lines of a soil.
+  QLabel* lblSoilHeader1 = nullptr;
+  QLabel* lblSoilHeader2 = nullptr;
   QLineEdit* txtSoilno = nullptr;
   QLineEdit* txtSoilName = nullptr;
   // txtGammat, txtGammasub, txtCtop, txtPhiTop, txtKsTop, txtCbot,
@@ -178,6 +181,7 @@ private:
 
   void FillProjectTab();
   void FillSoilList();
+  void AlignSoilHeaders();
   void FillListViews();
   void FillListView(int tab);
 
@@ -196,6 +200,13 @@ private:
   void SortByDepth(QTableWidget* list);
   std::vector<std::string> SoilLinesFromBoxes() const;
   void RefuseInsert(int tab);
+  // Step lines name struts, anchors, slabs and inner walls by number. A row
+  // command marks each row of the tab's list with its number before the
+  // command (column 0, which the store rewrites); FollowStepReferences then
+  // offers to renumber the step lines whose record moved.
+  void MarkRowNumbers(int tab);
+  std::vector<int> NewNumbersOfMarkedRows(int tab, int oldCount) const;
+  void FollowStepReferences(int tab, const std::vector<int>& newNumberOf);
 
   FieldProcedures& fields_;
   clsnavi& navi_;

@@ -20,6 +20,7 @@
 #include "main/editor/tablerowlist.h"
 #include "main/model/memberident.h"
 #include "main/model/modeldata.h"
+#include "main/model/stepreferences.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
@@ -117,6 +118,8 @@ void frmeModel::cmdModelAdd_Click() {
   }
   RowTab& rt = rowTabs_[tab];
   QTableWidget* list = rt.list;
+  const int oldCount = count - 1;
+  MarkRowNumbers(tab);
   {
     const QSignalBlocker block(list);
     const int r = list->rowCount();
@@ -127,7 +130,9 @@ void frmeModel::cmdModelAdd_Click() {
     }
   }
   SortByDepth(list);
+  const std::vector<int> newNumbers = NewNumbersOfMarkedRows(tab, oldCount);
   StoreListsToModel();
+  FollowStepReferences(tab, newNumbers);
   SelectLastRow(list);
   list->setFocus(Qt::OtherFocusReason);
   ShowSelectedRow(list);
@@ -172,6 +177,8 @@ void frmeModel::cmdModelCopy_Click() {
   QTableWidget* list = rt.list;
   const int r = SelectedRow(list);
   if (r == 0) return;
+  const int oldCount = CountOfTab(tab);
+  MarkRowNumbers(tab);
   {
     const QSignalBlocker block(list);
     for (size_t i = 0; i < rt.values.size(); ++i) {
@@ -179,7 +186,9 @@ void frmeModel::cmdModelCopy_Click() {
     }
   }
   SortByDepth(list);
+  const std::vector<int> newNumbers = NewNumbersOfMarkedRows(tab, oldCount);
   StoreListsToModel();
+  FollowStepReferences(tab, newNumbers);
   SelectLastRow(list);
   list->setFocus(Qt::OtherFocusReason);
   ShowSelectedRow(list);
@@ -223,6 +232,8 @@ void frmeModel::cmdModelDelete_Click() {
   const int r = SelectedRow(list);
   if (r == 0) return;
   int16_t& count = CountOfTab(tab);
+  const int oldCount = count;
+  MarkRowNumbers(tab);
   count = static_cast<int16_t>(std::max(0, count - 1));
   if (tab == 3 && count == 0) SetEfficiencyBoxShown(false);
   {
@@ -230,7 +241,9 @@ void frmeModel::cmdModelDelete_Click() {
     list->removeRow(r - 1);
   }
   list->viewport()->update();
+  const std::vector<int> newNumbers = NewNumbersOfMarkedRows(tab, oldCount);
   StoreListsToModel();
+  FollowStepReferences(tab, newNumbers);
   ResetEmptyTab();
   if (list->rowCount() > 0) {
     SelectLastRow(list);
@@ -247,17 +260,25 @@ void frmeModel::mnuMCopy_Click() {
   QTableWidget* list = rowTabs_[tab].list;
   const int r = SelectedRow(list);
   if (r == 0) return;
-  TableRowList rows(*list);
-  const QSignalBlocker block(list);
-  const auto row = static_cast<int16_t>(r);
-  switch (tab) {
-    case 2: CopyDepthRow(rows, row); break;
-    case 3: CopyVwallRow(rows, row); break;
-    case 4: CopyStRow(rows, row); break;
-    case 5: CopyAnchRow(rows, row); break;
-    case 6: CopySlabRow(rows, row); break;
-    default: CopyWallRow(rows, row); break;
+  const int oldCount = CountOfTab(tab);
+  {
+    TableRowList rows(*list);
+    const QSignalBlocker block(list);
+    const auto row = static_cast<int16_t>(r);
+    switch (tab) {
+      case 2: CopyDepthRow(rows, row); break;
+      case 3: CopyVwallRow(rows, row); break;
+      case 4: CopyStRow(rows, row); break;
+      case 5: CopyAnchRow(rows, row); break;
+      case 6: CopySlabRow(rows, row); break;
+      default: CopyWallRow(rows, row); break;
+    }
   }
+  if (CountOfTab(tab) == oldCount) return;  // refused
+  // The copy is number r + 1: the records behind it move down one.
+  std::vector<int> newNumbers(static_cast<size_t>(oldCount) + 1, 0);
+  for (int k = 1; k <= oldCount; ++k) newNumbers[static_cast<size_t>(k)] = k <= r ? k : k + 1;
+  FollowStepReferences(tab, newNumbers);
 }
 
 void frmeModel::ShortCut(QTableWidget* list, int16_t KeyCode, int16_t Shift) {
@@ -274,6 +295,86 @@ void frmeModel::ShortCut(QTableWidget* list, int16_t KeyCode, int16_t Shift) {
 void frmeModel::DPopup(QTableWidget* list, int16_t Button, const QPoint& globalPos) {
   if (list == nullptr || Button != 2 || list->rowCount() == 0) return;
   mnuMPopup->popup(globalPos);
+}
+
+// -------------------------------------------------------- step references
+
+namespace {
+
+// The table a row tab's step lines name; false for tabs no step line names.
+bool StepTableOfTab(int tab, SupportTable& table) {
+  switch (tab) {
+    case 4: table = SupportTable::Strut; return true;
+    case 5: table = SupportTable::Anchor; return true;
+    case 6: table = SupportTable::Slab; return true;
+    case 7: table = SupportTable::InnerWall; return true;
+    default: return false;
+  }
+}
+
+const char* StepWord(SupportTable table) {
+  switch (table) {
+    case SupportTable::Strut: return "스트러트";
+    case SupportTable::Anchor: return "앵커";
+    case SupportTable::Slab: return "슬래브";
+    default: return "벽체";
+  }
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+void frmeModel::MarkRowNumbers(int tab) {
+  SupportTable table;
+  if (!StepTableOfTab(tab, table)) return;
+  QTableWidget* list = rowTabs_[tab].list;
+  const QSignalBlocker block(list);
+  for (int r = 0; r < list->rowCount(); ++r) {
+    list->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+  }
+}
+
+std::vector<int> frmeModel::NewNumbersOfMarkedRows(int tab, int oldCount) const {
+  std::vector<int> newNumbers(static_cast<size_t>(std::max(oldCount, 0)) + 1, 0);
+  SupportTable table;
+  if (!StepTableOfTab(tab, table)) return newNumbers;
+  const QTableWidget* list = rowTabs_[tab].list;
+  for (int r = 0; r < list->rowCount(); ++r) {
+    const QTableWidgetItem* item = list->item(r, 0);
+    const int old = item != nullptr ? item->text().toInt() : 0;
+    if (old >= 1 && old <= oldCount && newNumbers[static_cast<size_t>(old)] == 0) {
+      newNumbers[static_cast<size_t>(old)] = r + 1;
+    }
+  }
+  return newNumbers;
+}
+
+void frmeModel::FollowStepReferences(int tab, const std::vector<int>& newNumberOf) {
+  SupportTable table;
+  if (!StepTableOfTab(tab, table)) return;
+  const std::vector<StepReference> changed = ChangedStepReferences(table, newNumberOf);
+  if (changed.empty()) return;
+  const std::string word = StepWord(table);
+  std::string text = word + " 번호가 바뀌었습니다. 다음 Step 데이터 줄이 옛 번호를 씁니다:" + CRLF;
+  for (const StepReference& r : changed) {
+    text += "  STEP " + std::to_string(StepData[static_cast<size_t>(r.step)].number) + " : " +
+            Trimmed(r.text) + "  →  ";
+    if (r.newNumber > 0) {
+      text += word + " " + std::to_string(r.newNumber);
+    } else {
+      text += "삭제된 " + word + ": 줄을 지웁니다";
+    }
+    text += CRLF;
+  }
+  text += "Step 데이터를 고쳐 각 Step이 같은 " + word + "를 설치하고 제거하게 하겠습니까 ?";
+  const MsgAnswer answer = Ui().MessageBox(
+      text, MsgStyle{MsgButtons::YesNo, MsgIcon::Question, 0}, "KADON Program");
+  if (answer == MsgAnswer::Yes) RenumberStepReferences(changed);
 }
 
 // ----------------------------------------------------------------- storing

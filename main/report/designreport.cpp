@@ -9,6 +9,7 @@
 
 #include "common/genSub.h"
 #include "platform/core/events.h"
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "platform/office/wordproc.h"
@@ -39,8 +40,8 @@ class Report {
 public:
   Report(const std::vector<std::string>& lines, std::string picture)
       : lines_(lines), picture_(std::move(picture)) {}
-  // False after a box when the picture cannot be read.
-  bool Run();
+  // Types the whole report into a new document.
+  void Run();
   office::Document& Document() { return *doc_; }
 
 private:
@@ -54,7 +55,7 @@ private:
   void MixRatioBlock();
   void AnchorDesignBlock();
   void AnchorLengthBlock();
-  bool RepresentativeBlock();
+  void RepresentativeBlock();
   void FormattedBlock();
   void FormatSelection();
   void SoilLayerTable(int n);
@@ -64,6 +65,7 @@ private:
   size_t next_ = 0;
   bool ended_ = false;  // the file ended inside a block
   std::string picture_;
+  bool pictureRefused_ = false;
   Application app_;
   office::Document* doc_ = nullptr;
   Selection* sel_ = nullptr;
@@ -99,7 +101,7 @@ int Report::ReadRows(int fieldsRead, int fieldsKept) {
   return n;
 }
 
-bool Report::Run() {
+void Report::Run() {
   doc_ = &app_.Documents().Add();
   doc_->Activate();
   app_.SetVisible(true);
@@ -144,7 +146,7 @@ bool Report::Run() {
     } else {
       if (Trimmed() == kLength8 || Trimmed() == kLength6) AnchorLengthBlock();
       if (ended_) break;
-      if (Trimmed() == kSectionTitle && !RepresentativeBlock()) return false;
+      if (Trimmed() == kSectionTitle) RepresentativeBlock();
       if (ended_) break;
       if (Trimmed() == "<!") FormattedBlock();
       if (ended_) break;
@@ -154,7 +156,6 @@ bool Report::Run() {
       sel_->TypeParagraph();
     }
   }
-  return true;
 }
 
 void Report::MixRatioBlock() {
@@ -349,15 +350,18 @@ void Report::SevenColumnTable(int n, bool lengthTable) {
   s.MoveDown(5, 1);
 }
 
-bool Report::RepresentativeBlock() {
+void Report::RepresentativeBlock() {
   sel_->TypeText(InputLine);
   sel_->TypeParagraph();
-  if (FileStatus(picture_) == 1 && !sel_->InlineShapes().AddPicture(picture_, false, true)) {
-    ShowMessage("그림 파일(" + picture_ + ")을 읽을 수 없습니다.", MsgIcon::Exclamation);
-    return false;
+  // A picture that is there but cannot be decoded is left out, as a
+  // missing one is; the engineer is told once which file it was.
+  if (FileStatus(picture_) == 1 && !sel_->InlineShapes().AddPicture(picture_, false, true) &&
+      !pictureRefused_) {
+    pictureRefused_ = true;
+    ShowMessage("그림 파일(" + picture_ + ")을 읽을 수 없어 보고서에 넣지 않았습니다.",
+                MsgIcon::Exclamation);
   }
   Read();
-  return true;
 }
 
 void Report::FormatSelection() {
@@ -442,6 +446,35 @@ std::string DesignReportPath(const std::string& modelPath) {
   return StripExtension(modelPath) + "-design.odt";
 }
 
+std::string NextFreeReportPath(const std::string& modelPath) {
+  const std::string base = StripExtension(modelPath) + "-design";
+  auto taken = [](const std::string& path) { return FileExists(path) || IsFolder(path); };
+  if (!taken(base + ".odt")) return base + ".odt";
+  for (int n = 2;; ++n) {
+    const std::string path = base + "-" + std::to_string(n) + ".odt";
+    if (!taken(path)) return path;
+  }
+}
+
+namespace {
+
+// Where the report goes: its own name, unless an earlier report stands
+// there and the engineer keeps it; then the next free name. An earlier
+// report may hold the engineer's edits, so it is never replaced unasked;
+// the default answer keeps it.
+std::string ReportTarget(const std::string& modelPath) {
+  const std::string out = DesignReportPath(modelPath);
+  if (!FileExists(out) || IsFolder(out)) return out;
+  const std::string next = NextFreeReportPath(modelPath);
+  const MsgAnswer answer = Ui().MessageBox(
+      "파일 " + out + " 이(가) 이미있습니다." + CRLF + "덧 씌워서 저장하시겠습니까 ? " + CRLF +
+          "(아니오: " + next + " 으로 저장합니다)",
+      MsgStyle{MsgButtons::YesNo, MsgIcon::Exclamation, 1}, "KADON Program");
+  return answer == MsgAnswer::Yes ? out : next;
+}
+
+}  // namespace
+
 std::string RunDesignReport(const std::string& modelPath) {
   const std::string base = StripExtension(modelPath);
   const std::string dsn = base + ".dsn";
@@ -451,10 +484,11 @@ std::string RunDesignReport(const std::string& modelPath) {
     return "";
   }
   Report report(lines, base + ".bmp");
-  if (!report.Run()) return "";
-  const std::string out = DesignReportPath(modelPath);
-  if (!report.Document().SaveAs(out)) {
-    ShowMessage("MS WORD 2000이 필요합니다.");
+  report.Run();
+  const std::string out = ReportTarget(modelPath);
+  std::string reason;
+  if (!report.Document().SaveAs(out, &reason)) {
+    ShowMessage("보고서 파일(" + out + ")을 저장하지 못했습니다: " + reason, MsgIcon::Critical);
     return "";
   }
   if (!IsUnattended()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(out)));

@@ -75,6 +75,19 @@ void clsDragForm::MouseMoveEvent(QWidget* hWndObject, int16_t Button, int16_t Sh
   if (Button == 0) e->dragging = false;
 }
 
+void clsDragForm::MouseDownEvent(QWidget* hWndObject, int16_t Button, int16_t Shift, float X,
+                                 float Y) {
+  Entry* e = Find(hWndObject);
+  if (e == nullptr) return;
+  e->dragging = Button == e->button && Shift == e->shift;
+  e->grabX = X;
+  e->grabY = Y;
+}
+
+void clsDragForm::MouseUpEvent(QWidget* hWndObject) {
+  if (Entry* e = Find(hWndObject)) e->dragging = false;
+}
+
 void clsDragForm::RestoreObj(QWidget* hWndObject) {
   Entry* e = Find(hWndObject);
   if (e == nullptr) return;

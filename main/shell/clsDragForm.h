@@ -29,6 +29,13 @@ public:
   // with the registered button and shift the control follows the mouse,
   // the grab point staying under it; a move without a button ends the drag.
   void MouseMoveEvent(QWidget* hWndObject, int16_t Button, int16_t Shift, float X, float Y);
+  // A press over the control: with the registered button and shift the
+  // drag starts with (X, Y) as its grab point, so that the first move
+  // already carries the control; a release ends the drag. A window system
+  // sends no move without a button to a control it does not track, so the
+  // release is what ends a drag there; a click moves nothing.
+  void MouseDownEvent(QWidget* hWndObject, int16_t Button, int16_t Shift, float X, float Y);
+  void MouseUpEvent(QWidget* hWndObject);
   // Puts the control back at its registered place.
   void RestoreObj(QWidget* hWndObject);
 

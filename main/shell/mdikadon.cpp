@@ -156,6 +156,17 @@ void mdiKadon::CreatePages() {
   frmePrintMode->resize(TwipsToPixels(kPrintModeWidth), TwipsToPixels(kPrintModeHeight));
   frmePrintMode->setAutoFillBackground(true);
   CreatePrintModeFrame();
+
+  // The pages stand on the workspace's dark grey but are not part of it:
+  // they take the window colour back, or their captions (the disabled ones
+  // greyed) would be grey on dark grey.
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  for (QWidget* page : {static_cast<QWidget*>(frmeModel), static_cast<QWidget*>(frmeStep),
+                        static_cast<QWidget*>(Picture1), static_cast<QWidget*>(frmePrintMode)}) {
+    QPalette own = page->palette();
+    own.setColor(QPalette::Window, window);
+    page->setPalette(own);
+  }
 }
 
 void mdiKadon::CreatePrintModeFrame() {
@@ -488,6 +499,9 @@ void mdiKadon::SetRichText(const std::string& crlfText) {
 
 void mdiKadon::FileEdit(const QString& pathArg) {
   const std::string path = S(pathArg);
+  // The page's text is saved back whole: it must not be older than what
+  // the holder of the file's tables writes when it leaves.
+  if (!ReleaseTables(path)) return;
   SetCancelButton(cmdClose);
   std::string text;
   if (!ReadWholeText(path, text)) {
@@ -746,6 +760,7 @@ bool mdiKadon::WriteShownText(const std::string& path) {
 
 void mdiKadon::cmdSave_Click() {
   if (textPagePath_.empty()) return;
+  if (!ReleaseTables(textPagePath_)) return;
   WriteShownText(textPagePath_);
 }
 
@@ -774,6 +789,7 @@ void mdiKadon::cmdSaveAs_Click() {
     if (answer == MsgAnswer::Cancel) return;
     if (answer == MsgAnswer::Yes) break;
   }
+  if (!ReleaseTables(target)) return;
   if (!WriteShownText(target)) return;
   std::string text;
   if (ReadWholeText(target, text)) SetRichText(text);
@@ -900,7 +916,11 @@ void mdiKadon::mnuPrinterSelect_Click() {
   }
 }
 
-void mdiKadon::mnuModel_Click() { RunPluggedCommand("mnuModel", "Model 데이터 수정"); }
+void mdiKadon::mnuModel_Click() {
+  // The model page reads the whole file into the tables.
+  if (!ReleaseTables(RecentFiles[1])) return;
+  RunPluggedCommand("mnuModel", "Model 데이터 수정");
+}
 void mdiKadon::mnuEditDesign_Click() {
   RunPluggedCommand("mnuEditDesign", "Design 데이터 수정");
 }

@@ -68,6 +68,20 @@ public:
     fileChangeActions_.push_back(std::move(action));
   }
 
+  // A window outside the main window that holds a file's tables while it
+  // is open (the design window): before a page reads the file into the
+  // tables or rewrites it, `release` is asked to let go of `path`; it
+  // returns false when the page's command is to be cancelled. One owner at
+  // a time, so that no page resets the tables under another or undoes its
+  // save.
+  void SetTablesOwner(std::function<bool(const std::string& path)> release) {
+    tablesOwner_ = std::move(release);
+  }
+  // True when the page may go on with `path` (no owner, or it let go).
+  bool ReleaseTables(const std::string& path) const {
+    return !tablesOwner_ || tablesOwner_(path);
+  }
+
   // The File-menu item of an index (nullptr beyond the last).
   QAction* FileItem(int index) const;
   int FileItemCount() const { return static_cast<int>(fileItems_.size()); }
@@ -303,6 +317,7 @@ private:
   std::vector<QAction*> fileItems_;
   QMap<QString, std::function<void()>> commands_;
   std::vector<std::function<void()>> fileChangeActions_;
+  std::function<bool(const std::string&)> tablesOwner_;
   QPointer<QPushButton> cancelButton_;
   std::string textPagePath_;
   int16_t fastMargin_ = 10;

@@ -249,7 +249,8 @@ bool mdiKadon::eventFilter(QObject* watched, QEvent* event) {
     stepFieldProcs_->ClearFieldHelp();
   }
   if ((watched == frmeStepEdit || watched == frmeLineEdit) &&
-      (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
+      (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+       event->type() == QEvent::MouseButtonRelease)) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     int button = 0;
     if (mouse->buttons() & Qt::LeftButton) button |= 1;
@@ -261,10 +262,23 @@ bool mdiKadon::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->modifiers() & Qt::AltModifier) shift |= 4;
     const float x = static_cast<float>(mouse->position().x());
     const float y = static_cast<float>(mouse->position().y());
-    if (event->type() == QEvent::MouseMove) {
-      if (watched == frmeStepEdit) frmeStepEdit_MouseMove(button, shift, x, y);
-      else frmeLineEdit_MouseMove(button, shift, x, y);
+    auto* frame = static_cast<QWidget*>(watched);
+    clsDragForm& drag = watched == frmeStepEdit ? *stepEditDrag_ : *lineEditDrag_;
+    if (event->type() == QEvent::MouseButtonPress) {
+      // The pressed button alone: buttons() of a press holds it as well.
+      int pressed = 0;
+      if (mouse->button() == Qt::LeftButton) pressed = 1;
+      if (mouse->button() == Qt::RightButton) pressed = 2;
+      if (mouse->button() == Qt::MiddleButton) pressed = 4;
+      drag.MouseDownEvent(frame, static_cast<int16_t>(pressed), static_cast<int16_t>(shift), x, y);
+      return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      drag.MouseUpEvent(frame);
+      return true;
+    }
+    if (watched == frmeStepEdit) frmeStepEdit_MouseMove(button, shift, x, y);
+    else frmeLineEdit_MouseMove(button, shift, x, y);
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -308,6 +322,9 @@ void mdiKadon::CloseStepPage() {
 }
 
 void mdiKadon::mnuStep_Click() {
+  // The page's save rewrites the file: whoever holds its tables lets go
+  // first, or a later write of theirs would undo this one.
+  if (!ReleaseTables(RecentFiles[1])) return;
   SetCancelButton(cmdStepCancel);
   Picture1->hide();
   frmePrintMode->hide();
@@ -344,6 +361,7 @@ void mdiKadon::mnuStep_Click() {
 
 void mdiKadon::cmdStepSave_Click() {
   if (stepPagePath_.empty()) return;
+  if (!ReleaseTables(stepPagePath_)) return;
   StepFileCut cut;
   cut.head = txtTest1->toPlainText();
   cut.tail = txtTest2->toPlainText();

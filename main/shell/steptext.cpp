@@ -100,7 +100,16 @@ QString WithFinalLineBreak(const QString& text) {
 }
 
 QString JoinStepFile(const StepFileCut& cut) {
-  return cut.head + WithFinalLineBreak(cut.steps) + cut.tail;
+  QString text = cut.head + WithFinalLineBreak(cut.steps) + cut.tail;
+  // Steps typed into a file without an end line (a new, empty file) get
+  // the writer's closing empty line and END: without them the step page
+  // could not cut the file again.
+  if (!cut.steps.isEmpty()) {
+    bool ended = false;
+    for (const QString& line : LinesWithBreaks(cut.tail)) ended = ended || IsEndLine(line);
+    if (!ended) text = WithFinalLineBreak(text) + kCrLf + QStringLiteral("END") + kCrLf;
+  }
+  return text;
 }
 
 StepBlocks SplitStepBlocks(const QString& stepText) {

@@ -30,7 +30,9 @@ bool CutStepFile(const QString& text, StepFileCut& cut);
 
 // The text with a line break after its last line (an empty text stays).
 QString WithFinalLineBreak(const QString& text);
-// The file text to save: head, step text (each line ended) and tail.
+// The file text to save: head, step text (each line ended) and tail; when
+// there are steps and the tail holds no end line, an empty line and "END"
+// close the file.
 QString JoinStepFile(const StepFileCut& cut);
 
 // ASCII letters upper-cased, nothing else: positions never shift.

@@ -316,6 +316,18 @@ bool TextReader::ReadLine(std::string& line) {
 
 bool TextReader::AtEnd() { return Peek() < 0; }
 
+bool TextReader::SkipByteOrderMark() {
+  if (fd_ < 0 || lineNumber_ != 0 || Peek() < 0) return false;
+  // Only at the very start: the buffer holds the file from its first byte
+  // and none of it has been taken.
+  const off_t at = lseek(fd_, 0, SEEK_CUR);
+  if (begin_ != 0 || at < 0 || static_cast<size_t>(at) != end_) return false;
+  const unsigned char* head = reinterpret_cast<const unsigned char*>(buffer_.data());
+  if (end_ < 3 || head[0] != 0xEF || head[1] != 0xBB || head[2] != 0xBF) return false;
+  begin_ = 3;
+  return true;
+}
+
 bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
   lines.clear();
   TextReader reader;

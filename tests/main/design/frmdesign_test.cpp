@@ -455,8 +455,9 @@ TEST_F(DesignWindowTest, FormHasItsSizeControlsAndColumns) {
   EXPECT_EQ(w->tabDesign->tabText(2), "띠장(3)");
   ASSERT_EQ(w->ViewDTimber->columnCount(), 7);
   EXPECT_EQ(w->ViewDTimber->horizontalHeaderItem(6)->text(), "토압감소율");
-  EXPECT_EQ(w->ViewDTimber->columnWidth(6), 1280 / 15);
-  EXPECT_EQ(w->ViewDVwall->columnWidth(4), qRound(3250 / 15.0));
+  // The columns fit beside the vertical scroll bar (no horizontal one).
+  EXPECT_EQ(w->ViewDTimber->columnWidth(6), qRound(1300 / 15.0));
+  EXPECT_EQ(w->ViewDVwall->columnWidth(4), qRound(3000 / 15.0));
 }
 
 }  // namespace

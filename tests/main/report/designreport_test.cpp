@@ -53,7 +53,9 @@ protected:
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(QString::fromStdString(dir_ / "wall1.bmp"), "BMP"));
   }
+  // Each case writes its report afresh (an earlier one would be kept).
   Lines Run(bool formats = false) {
+    std::filesystem::remove(dir_ / "wall1-design.odt");
     const std::string out = RunDesignReport(Model());
     EXPECT_EQ(out, dir_ / "wall1-design.odt");
     if (out.empty()) return {};
@@ -260,25 +262,48 @@ TEST_F(Report, MissingFilesAndFailures) {
   ASSERT_EQ(log_.Boxes().size(), 1u);
   EXPECT_NE(log_.Boxes()[0].text.find(dir_ / "wall1.dsn"), std::string::npos);
   EXPECT_EQ(test::ReadBytes(report), "older report");
-  // A picture that is no picture.
-  Dsn({kSection, "x"});
+  // A picture that is no picture: the report without it, one box naming
+  // it; the earlier report kept (the default answer) and the new one
+  // written under the next free name.
+  Dsn({kSection, "x", kSection, "y"});
   test::WriteBytes(dir_ / "wall1.bmp", "BM broken");
-  EXPECT_EQ(RunDesignReport(Model()), "");
-  ASSERT_EQ(log_.Boxes().size(), 2u);
+  const std::string second = dir_ / "wall1-design-2.odt";
+  EXPECT_EQ(RunDesignReport(Model()), second);
+  ASSERT_EQ(log_.Boxes().size(), 3u);
   EXPECT_NE(log_.Boxes()[1].text.find(dir_ / "wall1.bmp"), std::string::npos);
+  EXPECT_NE(log_.Boxes()[2].text.find(report), std::string::npos);
+  EXPECT_NE(log_.Boxes()[2].text.find(second), std::string::npos);
   EXPECT_EQ(test::ReadBytes(report), "older report");
-  // A report that cannot be written.
+  test::OdtPackage p;
+  std::string error;
+  ASSERT_TRUE(test::ReadOdtPackage(second, p, &error)) << error;
+  EXPECT_EQ(test::DumpOdtBody(p, false),
+            (Lines{"P [" + std::string(kSection) + "]", "P [x]", "P [" + std::string(kSection) + "]",
+                   "P [y]", "P []"}));
+  // A third run keeps both and takes the name after them.
+  const std::string secondBytes = test::ReadBytes(second);
+  EXPECT_EQ(RunDesignReport(Model()), dir_ / "wall1-design-3.odt");
+  EXPECT_EQ(test::ReadBytes(report), "older report");
+  EXPECT_EQ(test::ReadBytes(second), secondBytes);
+  // A report that cannot be written: the file and the system's reason.
   std::filesystem::remove(dir_ / "wall1.bmp");
   std::filesystem::remove(report);
   std::filesystem::create_directory(report);
+  const size_t before = log_.Boxes().size();
   EXPECT_EQ(RunDesignReport(Model()), "");
-  ASSERT_EQ(log_.Boxes().size(), 3u);
-  EXPECT_EQ(log_.Boxes()[2].text, "MS WORD 2000이 필요합니다.");
+  ASSERT_EQ(log_.Boxes().size(), before + 1);
+  const std::string failure = log_.Boxes()[before].text;
+  EXPECT_EQ(failure.rfind("보고서 파일(" + report + ")을 저장하지 못했습니다: ", 0), 0u) << failure;
+  EXPECT_GT(failure.size(), ("보고서 파일(" + report + ")을 저장하지 못했습니다: ").size()) << failure;
   EXPECT_TRUE(std::filesystem::is_directory(report));
-  // Written again over an older report.
+  // Replaced only when the engineer says so.
   std::filesystem::remove(report);
   test::WriteBytes(report, "older report");
+  setenv("KADON_ANSWERS", "yes", 1);
+  ResetUiServiceForTesting();
   EXPECT_EQ(RunDesignReport(Model()), report);
+  unsetenv("KADON_ANSWERS");
+  ResetUiServiceForTesting();
   EXPECT_NE(test::ReadBytes(report), "older report");
 }
 

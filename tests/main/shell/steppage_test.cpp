@@ -96,6 +96,16 @@ TEST_F(StepPageTest, FilesWithoutStepsAndUnendedLines) {
   w.mnuStep_Click();
   EXPECT_TRUE(w.frmeStep->isVisible());
   EXPECT_TRUE(w.StepText().isEmpty());
+  // Steps typed into the empty file get the closing empty line and END, so
+  // the page opens the file again with the same steps.
+  w.SetStepText("STEP 1 1차 굴착\r\nEXCAVATION 3", 0);
+  w.cmdStepSave_Click();
+  EXPECT_EQ(ReadBytes(model), "STEP 1 1\xC2\xF7 \xB1\xBC\xC2\xF8\r\nEXCAVATION 3\r\n\r\nEND\r\n");
+  ClearLog();
+  w.mnuStep_Click();
+  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(w.frmeStep->isVisible());
+  EXPECT_EQ(w.StepText(), QString::fromUtf8("STEP 1 1차 굴착 \r\nEXCAVATION 3\r\n\r\n"));
 }
 
 TEST_F(StepPageTest, ClipboardSurvivesOpeningAndAnotherFileClosesThePage) {
@@ -283,6 +293,46 @@ TEST_F(StepPageTest, CopyFrameFieldsAndDragging) {
   w.frmeLineEdit_MouseMove(1, 1, 10, 10);
   w.frmeLineEdit_MouseMove(2, 0, 40, 40);
   EXPECT_EQ(w.frmeLineEdit->pos(), moved);
+}
+
+// The frames dragged with real press, move and release events, at points
+// of the frame's title band that no child covers: each drag carries the
+// frame by the mouse's way and ends at the release; a click and a move
+// without a button leave it where it is.
+TEST_F(StepPageTest, FramesFollowRealDragsAndStopAtTheRelease) {
+  Model(kThreeSteps);
+  mdiKadon& w = Open();
+  w.mnuOneAdd_Click();
+  w.mnuStepCopy_Click();
+  QApplication::processEvents();
+  for (QWidget* frame : {static_cast<QWidget*>(w.frmeLineEdit), static_cast<QWidget*>(w.frmeStepEdit)}) {
+    SCOPED_TRACE(frame->objectName().toStdString());
+    frame->show();
+    frame->raise();
+    QApplication::processEvents();
+    const QPoint start = frame->pos();
+    auto drag = [frame](QPoint from, QPoint by) {
+      QTest::mousePress(frame, Qt::LeftButton, {}, from);
+      QTest::mouseMove(frame, from + by);
+      // The frame has moved under the mouse: the release is where the
+      // grab point now is.
+      QTest::mouseRelease(frame, Qt::LeftButton, {}, from);
+      QApplication::processEvents();
+    };
+    drag(QPoint(100, 5), QPoint(20, 15));
+    EXPECT_EQ(frame->pos(), start + QPoint(20, 15));
+    drag(QPoint(200, 6), QPoint(10, 5));
+    EXPECT_EQ(frame->pos(), start + QPoint(30, 20));
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(150, 5));
+    QTest::mouseMove(frame, QPoint(60, 8));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->pos(), start + QPoint(30, 20));
+    // Another button does not drag.
+    QTest::mousePress(frame, Qt::RightButton, {}, QPoint(100, 5));
+    QTest::mouseMove(frame, QPoint(140, 30));
+    QTest::mouseRelease(frame, Qt::RightButton, {}, QPoint(140, 30));
+    EXPECT_EQ(frame->pos(), start + QPoint(30, 20));
+  }
 }
 
 }  // namespace
