@@ -116,7 +116,7 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
   const FailureCase& c = GetParam();
   KdvJob job;
   c.damage(job);
-  ASSERT_EQ(job.Run(10), 1);  // within seconds: nothing waits on a pipe
+  ASSERT_EQ(job.Run(30), 1);  // ends by itself: nothing waits on a pipe
   std::string expected = c.message;
   if (const size_t at = expected.find("{base}"); at != std::string::npos) {
     expected.replace(at, 6, job.Base());

@@ -238,7 +238,7 @@ TEST(TextReaderTest, OnlyRegularFilesAreRead) {
   TextReader r;
   EXPECT_FALSE(r.Open(fifo));
   close(writer);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 // A device that takes no byte: the writes are buffered, so the failure

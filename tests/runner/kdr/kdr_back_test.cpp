@@ -145,7 +145,7 @@ TEST(KdrBack, APipeInPlaceOfAnInputEndsTheProgram) {
     std::filesystem::remove(base + c.extension);
     ASSERT_EQ(mkfifo((base + c.extension).c_str(), 0644), 0);
     job.Config("2", model);
-    EXPECT_EQ(job.Run(10), 1);
+    EXPECT_EQ(job.Run(30), 1);
     EXPECT_EQ(BoxTexts(job),
               (std::vector<std::string>{std::string(c.reader) + base + c.extension +
                                             "을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오",

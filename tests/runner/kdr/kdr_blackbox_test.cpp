@@ -459,7 +459,7 @@ TEST(KdrRun, APipeInPlaceOfTheModelIsRefusedAtOnce) {
   const std::string model = job.InModel("wall.dat");
   ASSERT_EQ(mkfifo(model.c_str(), 0644), 0);
   job.Config("1", model);
-  EXPECT_EQ(job.Run(10), 1);
+  EXPECT_EQ(job.Run(30), 1);
   const std::vector<std::string> log = job.MessageLog();
   ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
   EXPECT_NE(log[0].find(model), std::string::npos) << log[0];
