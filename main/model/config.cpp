@@ -95,7 +95,9 @@ bool SaveConfig(const std::string& path) {
   ReadPrintSettingsLine(old[7], ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
 
   if (!WriteAllLinesAtomic(path, ConfigLines())) {
-    ReportConfigError();
+    // A read-only file is kept, and a full disk: the reason tells which.
+    ShowMessage("CFG파일 에러" + std::string(CRLF) + path + " (" + std::strerror(errno) + ")",
+                MsgIcon::Critical);
     return false;
   }
   return true;
