@@ -8,6 +8,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 
 namespace kadon {
@@ -199,11 +200,13 @@ void RecordingTarget::Cls() {
 }
 
 std::shared_ptr<Picture> RecordingTarget::LoadPicture(const std::string& path) {
-  std::ifstream in(path);
+  // A regular file only: a pipe in its place must not block the drawing.
+  std::string bytes;
   std::string line;
   std::string word;
   double w = 0, h = 0;
-  if (in && std::getline(in, line)) {
+  if (ReadWholeFile(path, bytes)) {
+    line = bytes.substr(0, bytes.find('\n'));
     std::istringstream fields(line);
     if (fields >> word >> w >> h && word == "picture" && w > 0 && h > 0) {
       Write("LoadPicture " + Quoted(path) + " size " + Num(w) + " " + Num(h));

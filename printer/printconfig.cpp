@@ -78,6 +78,7 @@ bool ReadUnitSystem(const std::string& dataFile) {
       break;
     }
   }
+  if (in.ErrorCode() != 0) return false;
   UnitSystem = unit;
   return true;
 }

@@ -91,16 +91,25 @@ void ResultInput::Open(const std::string& path) {
   }
 }
 
+bool ResultInput::ReadLine(std::string& line) {
+  if (reader_.ReadLine(line)) return true;
+  if (reader_.ErrorCode() != 0) {
+    throw ResultFileError("graphic result file " + path_ + " cannot be read: " +
+                          std::strerror(reader_.ErrorCode()));
+  }
+  return false;
+}
+
 std::string ResultInput::Expect(const std::string& what) {
   std::string line;
-  if (!reader_.ReadLine(line))
+  if (!ReadLine(line))
     throw ResultFileError("graphic result file " + path_ + " ends where " + what + " was expected");
   return line;
 }
 
 std::string ResultInput::ExpectInBlock(const std::string& block, const std::string& what) {
   std::string line;
-  if (!reader_.ReadLine(line)) {
+  if (!ReadLine(line)) {
     throw ResultFileError("graphic result file " + path_ + ": " + block + " is cut short: the file ends where " +
                           what + " was expected");
   }

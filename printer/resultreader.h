@@ -36,8 +36,9 @@ public:
   void Close() { reader_.Close(); }
   bool IsOpen() const { return reader_.IsOpen(); }
   const std::string& Path() const { return path_; }
-  // The next line; false at the end of the file.
-  bool ReadLine(std::string& line) { return reader_.ReadLine(line); }
+  // The next line; false at the end of the file; throws on a read error,
+  // which is no end of the file.
+  bool ReadLine(std::string& line);
   // The next line; throws, naming `what`, at the end of the file.
   std::string Expect(const std::string& what);
   // The next line of a step block's fixed part: throws when the file ends

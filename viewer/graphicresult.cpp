@@ -1,9 +1,12 @@
 #include "viewer/graphicresult.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "platform/core/textfile.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -175,7 +178,7 @@ bool LoadModelSection(DelimitedReader& in, const std::string& fileName, ViewerRe
 bool ReadGraphicModel(const std::string& kd2Path, ViewerRecords& records, std::string& failure) {
   DelimitedReader in;
   if (!in.Open(kd2Path)) {
-    failure = kd2Path + ": the file cannot be read";
+    failure = kd2Path + ": the file cannot be read (" + std::strerror(errno != 0 ? errno : EIO) + ")";
     return false;
   }
   return ReadGraphicHeader(in, kd2Path, records, failure) &&
@@ -187,7 +190,7 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
   BlockLineReader lines(in, fileName, r.StepNumber);
   try {
     lines.Line("the step name");
-    r.StepName = InputLine;
+    r.StepName = CutToCp949Width(InputLine, kStepNameWidth);
 
     const char* values[] = {"the excavation depth", "the wall-side water level",
                             "the excavation-side water level", "the fourth step value",

@@ -31,6 +31,8 @@ class LineFile {
   }
   bool AtEnd() {
     if (!reader_.IsOpen()) throw ReadError{};
+    // A read error is no end of the file.
+    if (reader_.AtEnd() && reader_.ErrorCode() != 0) throw ReadError{};
     return reader_.AtEnd();
   }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/numtext.h"
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "runner/output/delimited.h"
 #include "viewer/graphicresult.h"
@@ -101,12 +102,11 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
   blocks.StepChunks.emplace_back();
   blocks.HeadNumbers.push_back(0);
 
-  std::ifstream file(kd2Path, std::ios::binary);
-  if (!file) {
+  std::string bytes;
+  if (!ReadWholeFile(kd2Path, bytes)) {
     failure = kd2Path + ": the file cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::vector<RawLine> lines = SplitRawLines(bytes);
   auto text = [&](size_t k) {
     return std::string_view(bytes).substr(lines[k].begin, lines[k].end - lines[k].begin);

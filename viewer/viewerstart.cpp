@@ -53,7 +53,7 @@ bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem) {
     if (UpperCase(FieldText[2]).starts_with("S")) unitSystem = "S";
     break;
   }
-  return true;
+  return in.ErrorCode() == 0;
 }
 
 bool ReadStepBound(const std::string& kd3Path, int& stepBound) {

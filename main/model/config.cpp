@@ -1,6 +1,8 @@
 // The configuration file: the main program's record and its writers.
 #include "main/model/config.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "common/genSub.h"
@@ -73,7 +75,19 @@ bool SaveConfig(const std::string& path) {
   // The print program rewrites lines 7 and 8 when it closes; take its
   // latest values before writing ours.
   std::vector<std::string> old;
-  if (!ReadAllLines(path, old) || old.size() < kFixedLines) {
+  if (!ReadAllLines(path, old)) {
+    // A file that is there but cannot be read (a read error, a pipe or a
+    // folder in its place) is not replaced, and the box says why.
+    const int error = errno != 0 ? errno : EIO;
+    if (error == ENOENT) {
+      ReportConfigError();
+    } else {
+      ShowMessage("CFG파일 에러" + std::string(CRLF) + path + " (" + std::strerror(error) + ")",
+                  MsgIcon::Critical);
+    }
+    return false;
+  }
+  if (old.size() < kFixedLines) {
     ReportConfigError();
     return false;
   }
@@ -81,13 +95,15 @@ bool SaveConfig(const std::string& path) {
   ReadPrintSettingsLine(old[7], ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
 
   if (!WriteAllLinesAtomic(path, ConfigLines())) {
-    ReportConfigError();
+    // A read-only file is kept, and a full disk: the reason tells which.
+    ShowMessage("CFG파일 에러" + std::string(CRLF) + path + " (" + std::strerror(errno) + ")",
+                MsgIcon::Critical);
     return false;
   }
   return true;
 }
 
-bool WriteDefaultConfig(const std::string& programFolder) {
+std::vector<std::string> DefaultConfigLines(const std::string& programFolder) {
   ConfigRecordType start;
   std::vector<std::string> lines;
   lines.push_back(start.EditorProgram);
@@ -97,7 +113,13 @@ bool WriteDefaultConfig(const std::string& programFolder) {
   lines.push_back(PrintSettingsLine(kPrintOffsetLabel, start.PrintOffsetX, start.PrintOffsetY));
   lines.push_back(PrintSettingsLine(kPrintScaleLabel, start.PrintScaleX, start.PrintScaleY));
   lines.push_back(DefaultModelPath(programFolder));
-  if (!WriteAllLinesAtomic(ConfigPathOf(programFolder), lines)) return false;
+  return lines;
+}
+
+bool WriteDefaultConfig(const std::string& programFolder) {
+  if (!WriteAllLinesAtomic(ConfigPathOf(programFolder), DefaultConfigLines(programFolder))) {
+    return false;
+  }
   // A missing data folder only matters when a model is saved there; the
   // configuration file is complete either way.
   std::string data = programFolder + "/" + names::kDataFolder;

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kadon {
 
@@ -76,6 +77,9 @@ bool SaveConfig(const std::string& path);
 // values, line 9 the default model; the data folder is created when it is
 // missing. False (with nothing changed) when the file cannot be written.
 bool WriteDefaultConfig(const std::string& programFolder);
+// The lines of the default configuration file: lines 1..8 and the default
+// model as the one recent file.
+std::vector<std::string> DefaultConfigLines(const std::string& programFolder);
 
 }  // namespace kadon
 

@@ -1,6 +1,8 @@
 // The main program's reader and writer of the analysis input file.
 #include "main/model/datfile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -237,6 +239,8 @@ void WriteStepSection(std::vector<std::string>& out) {
     }
     out.emplace_back();
   }
+  // The steps beyond the table, as they were read.
+  out.insert(out.end(), KeptStepLines.begin(), KeptStepLines.end());
 }
 
 }  // namespace
@@ -270,13 +274,36 @@ bool DSaveToDat(const std::string& path) {
                 MsgIcon::Exclamation, "오류");
     return false;
   }
-  // The backup holds the file as it was before this save. A model that is
-  // not on disk yet has nothing to back up; a failed copy is no reason to
-  // lose the save.
-  if (FileExists(path)) CopyFile(path, BackupPathOf(path));
+  // Data read from a file that could not be read whole would replace the
+  // whole model with the part read (or nothing).
+  if (path == UnreadModelFile()) {
+    ShowMessage(path + CRLF + "파일을 읽지 못해 저장하지 않았습니다. 기존 파일은 그대로 남아 있습니다.",
+                MsgIcon::Critical);
+    return false;
+  }
+  // A model its user may not write is not replaced (nor its backup made):
+  // the rename would put a new file in its place.
+  if (!MayRewrite(path)) {
+    ShowMessage(path + " (" + std::strerror(errno) + ")" + CRLF +
+                    "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",
+                MsgIcon::Critical);
+    return false;
+  }
+  // The backup holds the file as it was before this save, whole or not at
+  // all. A model that is not on disk yet has nothing to back up; a failed
+  // copy is no reason to lose the save, but the user must know that the
+  // backup is not this file.
+  if (FileExists(path) && !CopyFileWhole(path, BackupPathOf(path))) {
+    const int error = errno != 0 ? errno : EIO;
+    ShowMessage(BackupPathOf(path) + " (" + std::strerror(error) + ")" + CRLF +
+                    "백업 파일을 만들지 못했습니다. 이전 백업 파일은 그대로 남아 있습니다.",
+                MsgIcon::Exclamation);
+  }
 
   if (!WriteAllLinesAtomic(path, DatFileLines())) {
-    ShowMessage(path + CRLF + "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",
+    // The reason tells a read-only model from a full disk.
+    ShowMessage(path + " (" + std::strerror(errno) + ")" + CRLF +
+                    "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",
                 MsgIcon::Critical);
     return false;
   }
@@ -364,7 +391,6 @@ private:
 
   LineCursor cur_;
   bool stepSeen_ = false;
-  bool stepsWarned_ = false;
 };
 
 template <typename Fill>
@@ -637,14 +663,15 @@ void DatReader::ReadStep() {
     SplitFields(kMaxFields);
     step->number = FieldInt(2);
     step->name = RestOfFields(3, kMaxFields);
-  } else if (!stepsWarned_) {
-    // One message for the first step beyond the table; later ones pass
-    // over quietly.
-    CapacityMessage("STEP", kStepCapacity);
-    stepsWarned_ = true;
+  } else {
+    // A step beyond the table is kept as it stands and written back after
+    // the table's steps: the page edits none of them, and a save must not
+    // drop the construction sequence's later stages.
+    KeptStepLines.push_back(cur_.Line());
   }
   cur_.Next();
   while (!cur_.AtEnd() && !EndsStep(cur_.Line())) {
+    if (step == nullptr) KeptStepLines.push_back(cur_.Line());
     InputLine = cur_.Line();
     std::string command = RestOfFields(1, kMaxFields);
     // A line of separators only would end the step at the next reading.
@@ -654,6 +681,7 @@ void DatReader::ReadStep() {
     }
     cur_.Next();
   }
+  if (step == nullptr) KeptStepLines.emplace_back();
 }
 
 }  // namespace
@@ -665,22 +693,36 @@ bool IsProfileChange(std::string_view line) {
   return !FieldText[2].empty() && (FieldText[2][0] == 'C' || FieldText[2][0] == 'c');
 }
 
-void ReadFromDat() { ReadFromDat(RecentFiles[1]); }
+namespace {
+// The model file whose last read failed although it is there (a read
+// error, a folder or a pipe in its place, no permission to read).
+std::string g_unreadModelFile;
+}  // namespace
 
-void ReadFromDat(const std::string& path) {
+const std::string& UnreadModelFile() { return g_unreadModelFile; }
+
+bool ReadFromDat() { return ReadFromDat(RecentFiles[1]); }
+
+bool ReadFromDat(const std::string& path) {
   RecordCountTable counts;  // every count 0, design counts included
   RecordCounts = counts;
   KeptModelLines.clear();
+  KeptStepLines.clear();
   ResetDesignDataForReading();
 
   std::vector<std::string> lines;
   if (!ReadAllLines(path, lines)) {
-    const std::string reason = OpenFailureReason(path);
-    ShowMessage("파일 error" + std::string(CRLF) + path + ": " + (reason.empty() ? "cannot be read" : reason),
-                MsgIcon::Critical);
-    return;
+    // Taken before anything else can change errno: a read error names its
+    // own reason, and only a model that does not exist may be saved anew.
+    const int err = errno;
+    g_unreadModelFile = err == ENOENT ? std::string() : path;
+    const std::string reason = err != 0 ? std::strerror(err) : "cannot be read";
+    ShowMessage("파일 error" + std::string(CRLF) + path + ": " + reason, MsgIcon::Critical);
+    return false;
   }
+  g_unreadModelFile.clear();
   DatReader(lines).Run();
+  return true;
 }
 
 }  // namespace kadon

@@ -61,8 +61,13 @@ bool DSaveToDat(const std::string& path);
 // lines (records and ProjectData are not cleared: call DeleteModelData and
 // DeleteStepData first). A file that cannot be opened shows "파일 error";
 // an empty file gives empty tables without a message.
-void ReadFromDat();
-void ReadFromDat(const std::string& path);
+// False when the file could not be read; the counts are then 0.
+bool ReadFromDat();
+bool ReadFromDat(const std::string& path);
+// The model file whose last read failed although the file is there (a read
+// error, a folder or a pipe in its place, no permission), or "": the model
+// data are then not that file's, and DSaveToDat refuses to write over it.
+const std::string& UnreadModelFile();
 
 // The backup beside a model file: the same name with the extension .bak.
 std::string BackupPathOf(const std::string& path);

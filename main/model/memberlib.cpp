@@ -151,6 +151,8 @@ LoadResult ReadLibraryFile(const std::string& path) {
         break;
     }
   }
+  // A read error ended the lines early: what was read is no whole library.
+  if (reader.ErrorCode() != 0) return LoadResult::Damaged;
   return LoadResult::Loaded;
 }
 

@@ -14,6 +14,7 @@ std::array<InnerWallRecord, kInnerWallCapacity + 1> WallData;
 std::array<StepRecord, kStepCapacity + 1> StepData;
 RecordCountTable RecordCounts;
 std::vector<std::string> KeptModelLines;
+std::vector<std::string> KeptStepLines;
 
 const std::string& StepRecord::CommandLine(int j) const {
   static const std::string empty;
@@ -51,6 +52,9 @@ void DeleteModelData() {
   ClearTable(WallData, RecordCounts.innerWalls);
 }
 
-void DeleteStepData() { ClearTable(StepData, RecordCounts.steps); }
+void DeleteStepData() {
+  ClearTable(StepData, RecordCounts.steps);
+  KeptStepLines.clear();
+}
 
 }  // namespace kadon

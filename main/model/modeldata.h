@@ -177,11 +177,18 @@ extern RecordCountTable RecordCounts;
 // them; the writer puts them after the project line.
 extern std::vector<std::string> KeptModelLines;
 
+// The steps of the file beyond the step table, their lines kept as read
+// (each step's STEP line and command lines, then an empty line), so that a
+// save of a model with more steps than the table holds writes every step
+// back.
+extern std::vector<std::string> KeptStepLines;
+
 // Clears ProjectData, the kept lines and the records 1..count of the seven
 // model tables (soils to inner walls), and sets their counts to 0. Records
 // above the old counts, the steps and the design data are left alone.
 void DeleteModelData();
-// Clears the steps 1..count and sets the step count to 0.
+// Clears the steps 1..count, the kept steps beyond them and sets the step
+// count to 0.
 void DeleteStepData();
 
 }  // namespace kadon

@@ -47,9 +47,21 @@ int ReadConfigAtStart(const std::string& programFolder) {
   const std::string path = programFolder + "/" + names::kConfigFile;
   std::vector<std::string> lines;
   bool read = ReadAllLines(path, lines);
-  if ((!read && errno == ENOENT) || (read && lines.size() < kFixedLines)) {
-    // A first run, or a file too short to be ours: start from the default.
+  if (!read && errno == ENOENT) {
+    // A first run: start from the default.
     if (WriteDefaultConfig(programFolder)) read = ReadAllLines(path, lines);
+  } else if (read && lines.size() < kFixedLines) {
+    // A short file still holds the user's editor, reserved lines and
+    // offsets: the lines it has are kept, the missing ones take the
+    // default, and the user is told.
+    const size_t had = lines.size();
+    const std::vector<std::string> defaults = DefaultConfigLines(programFolder);
+    for (size_t i = had; i < kFixedLines; ++i) lines.push_back(defaults[i]);
+    if (!WriteAllLinesAtomic(path, lines)) ReportSystemError(path, errno);
+    ShowMessage(path + CRLF + "설정 파일에 " + std::to_string(had) + "줄만 있어 " +
+                    std::to_string(had + 1) + "-" + std::to_string(kFixedLines) +
+                    "번째 줄을 기본값으로 채웠습니다.",
+                MsgIcon::Exclamation);
   }
   int stored = 0;
   if (read && lines.size() >= kFixedLines) {

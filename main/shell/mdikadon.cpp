@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <initializer_list>
 
@@ -753,9 +755,11 @@ std::string Upper(std::string s) {
 bool mdiKadon::WriteShownText(const std::string& path) {
   Ui().SetWaitCursor(true);
   const bool ok = WriteWholeTextAtomic(path, RichText());
+  const int error = errno;
   Ui().SetWaitCursor(false);
   if (!ok) {
-    ShowMessage("파일(" + path + ")을 저장하지 못했습니다. 원래 파일은 그대로 있습니다.",
+    ShowMessage("파일(" + path + ")을 저장하지 못했습니다 (" + std::strerror(error) +
+                    "). 원래 파일은 그대로 있습니다.",
                 MsgIcon::Critical);
   }
   return ok;

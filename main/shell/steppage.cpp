@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <cerrno>
+#include <cstring>
 
 #include "common/genSub.h"
 #include "main/model/config.h"
@@ -369,7 +371,8 @@ void mdiKadon::cmdStepSave_Click() {
   cut.tail.replace(u'\n', QStringLiteral("\r\n"));
   const QString file = JoinStepFile(cut);
   if (!WriteWholeTextAtomic(stepPagePath_, file.toStdString())) {
-    ShowMessage("파일(" + stepPagePath_ + ")을 저장하지 못했습니다. 원래 파일은 그대로 있습니다.",
+    ShowMessage("파일(" + stepPagePath_ + ")을 저장하지 못했습니다 (" + std::strerror(errno) +
+                    "). 원래 파일은 그대로 있습니다.",
                 MsgIcon::Critical);
     return;
   }

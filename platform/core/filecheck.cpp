@@ -1,11 +1,12 @@
 #include "platform/core/filecheck.h"
 
 #include <iconv.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/core/files.h"
 
 namespace kadon {
 
@@ -77,17 +78,15 @@ bool IsUtf8NotCp949(std::string_view bytes) {
 }
 
 bool ReadRawBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return ReadWholeFile(path, bytes);
 }
 
 std::string OpenFailureReason(const std::string& path) {
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f != nullptr) {
-    std::fclose(f);
+  // The suite's own open: a pipe or a folder in place of the file is a
+  // reason too, and asking must never block on it.
+  const int fd = OpenForReading(path);
+  if (fd >= 0) {
+    close(fd);
     return "";
   }
   return std::strerror(errno != 0 ? errno : ENOENT);

@@ -48,19 +48,144 @@ std::string CurrentFolder() {
 
 bool SetCurrentFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// The read failure a test asked for: the file's identity and the byte at
+// which its reads begin to fail.
+struct ReadFailure {
+  bool on = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  long after = 0;
+};
+ReadFailure g_readFailure;
+
+std::string FolderOfPath(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+void FailReadsForTesting(const std::string& path, long afterBytes) {
+  g_readFailure = ReadFailure{};
   struct stat st{};
-  // Only a regular file is copied: a device or a pipe as the source (a
-  // result file linked to /dev/zero, say) would be read for ever and fill
-  // the disk.
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int e = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : errno;
-    close(in);
+  if (path.empty() || stat(path.c_str(), &st) != 0) return;
+  g_readFailure = ReadFailure{true, st.st_dev, st.st_ino, afterBytes};
+}
+
+int OpenForReading(const std::string& path) {
+  int fd;
+  do {
+    // Non-blocking: a pipe with no writer (or a device) in place of a file
+    // must not hang the open; only a regular file is read on.
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : errno;
+    close(fd);
     errno = e;
+    return -1;
+  }
+  // Reads of a regular file never block; the flag goes so that nothing
+  // downstream meets EAGAIN.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+long ReadSome(int fd, char* buffer, unsigned long size) {
+  if (g_readFailure.on) {
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && st.st_dev == g_readFailure.dev && st.st_ino == g_readFailure.ino) {
+      const off_t at = lseek(fd, 0, SEEK_CUR);
+      if (at >= g_readFailure.after) {
+        errno = EIO;
+        return -1;
+      }
+      size = std::min<unsigned long>(size, static_cast<unsigned long>(g_readFailure.after - at));
+    }
+  }
+  for (;;) {
+    const ssize_t n = read(fd, buffer, size);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = OpenForReading(path);
+  if (fd < 0) return false;
+  char buf[65536];
+  long n;
+  while ((n = ReadSome(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
+  const int e = errno;
+  close(fd);
+  if (n < 0) {
+    bytes.clear();
+    errno = e != 0 ? e : EIO;
     return false;
   }
+  return true;
+}
+
+// ---------------------------------------------------------------- rewriting
+
+std::string RewriteTargetOf(const std::string& path) {
+  std::string p = path;
+  // As many links as the system itself follows; a loop ends at the last one.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st{};
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = readlink(p.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return p;
+    const std::string link(buf.data(), static_cast<size_t>(n));
+    p = link[0] == '/' ? link : FolderOfPath(p) + "/" + link;
+  }
+  return p;
+}
+
+bool MayRewrite(const std::string& path) {
+  const std::string target = RewriteTargetOf(path);
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  return errno == ENOENT;
+}
+
+namespace {
+bool g_failNextWholeCopy = false;
+}  // namespace
+
+void FailNextWholeCopyForTesting() { g_failNextWholeCopy = true; }
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t w = write(fd, data + done, size - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  int in = OpenForReading(from);
+  if (in < 0) return false;
+  struct stat st{};
+  fstat(in, &st);
   // A copy onto the file itself (the same name, or another name of it)
   // would truncate the source before reading it: there is nothing to do.
   if (struct stat target{}; stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
@@ -78,23 +203,12 @@ bool CopyFile(const std::string& from, const std::string& to) {
   char buf[65536];
   bool ok = true;
   for (;;) {
-    ssize_t n = read(in, buf, sizeof buf);
+    const long n = ReadSome(in, buf, sizeof buf);
     if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    if (n < 0 || !WriteAll(out, buf, static_cast<size_t>(n))) {
       ok = false;
       break;
     }
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
-      }
-      done += w;
-    }
-    if (!ok) break;
   }
   int e = errno;
   close(in);
@@ -102,6 +216,76 @@ bool CopyFile(const std::string& from, const std::string& to) {
     ok = false;
     e = errno;
   }
+  errno = e;
+  return ok;
+}
+
+bool CopyFileWhole(const std::string& from, const std::string& to) {
+  int in = OpenForReading(from);
+  if (in < 0) return false;
+  struct stat st{};
+  fstat(in, &st);
+  const std::string target = RewriteTargetOf(to);
+  if (struct stat old{}; stat(target.c_str(), &old) == 0) {
+    if (old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
+      close(in);
+      return true;
+    }
+    if (S_ISDIR(old.st_mode)) {
+      close(in);
+      errno = EISDIR;
+      return false;
+    }
+  }
+  if (!MayRewrite(target)) {
+    const int e = errno;
+    close(in);
+    errno = e;
+    return false;
+  }
+  const size_t slash = target.find_last_of('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string tmpl = FolderOfPath(target) + "/." + name + ".XXXXXX";
+  std::vector<char> temp(tmpl.begin(), tmpl.end());
+  temp.push_back('\0');
+  const int out = mkostemp(temp.data(), O_CLOEXEC);
+  if (out < 0) {
+    const int e = errno;
+    close(in);
+    errno = e;
+    return false;
+  }
+  fchmod(out, st.st_mode & 0777);
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    const long n = ReadSome(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0 || !WriteAll(out, buf, static_cast<size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  int e = errno;
+  close(in);
+  if (ok && fsync(out) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (close(out) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && g_failNextWholeCopy) {
+    g_failNextWholeCopy = false;
+    ok = false;
+    e = ENOSPC;
+  }
+  if (ok && rename(temp.data(), target.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) unlink(temp.data());
   errno = e;
   return ok;
 }

@@ -19,10 +19,45 @@ std::string InProgramFolder(const std::string& name);
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& folder);
 
+// Opens a file for reading: only a regular file is read (EISDIR for a
+// folder, EINVAL for a device or a pipe, which could block the program or
+// be read without end). The open itself never blocks, whatever the name
+// leads to. The descriptor (close-on-exec) or -1 with errno set.
+int OpenForReading(const std::string& path);
+// One read of up to `size` bytes from a descriptor OpenForReading gave:
+// the bytes read, 0 at the end of the file, -1 with errno set on a read
+// error (an interrupted read is repeated).
+long ReadSome(int fd, char* buffer, unsigned long size);
+// Reads a whole regular file as it is on disk; false with errno set when it
+// cannot be opened or a read fails (a read error is never the file's end).
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Test hook: every read of the file `path` names now (its identity, not its
+// name) fails with EIO once `afterBytes` of it have been read, until the
+// hook is cleared (an empty path).
+void FailReadsForTesting(const std::string& path, long afterBytes);
+
+// The file a rewrite of `path` replaces: a symbolic link is followed (even
+// one whose file does not exist yet), so that the link stays a link and the
+// file it names gets the new text.
+std::string RewriteTargetOf(const std::string& path);
+// Whether a rewrite may replace the existing file `path` (after following
+// its links): false with errno set (EACCES, EROFS) when the user may not
+// write it, for a rename would otherwise replace a file its owner protected.
+// A file that does not exist yet may be made.
+bool MayRewrite(const std::string& path);
+
 // Direct file operations (no shell). Each returns false with errno set.
 // CopyFile copies a regular file only (EISDIR for a folder, EINVAL for a
 // device or a pipe, which could be read without end).
 bool CopyFile(const std::string& from, const std::string& to);
+// Copies a regular file whole or not at all: the copy is written to a
+// temporary file beside `to` and renamed over it, so that a failed copy (a
+// full disk, `to` a folder) keeps the old `to` as it was.
+bool CopyFileWhole(const std::string& from, const std::string& to);
+// Test hook: makes the next CopyFileWhole fail at its end as a full disk
+// would (ENOSPC), after its copy is written.
+void FailNextWholeCopyForTesting();
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool MakeFolder(const std::string& path);  // true when it already exists

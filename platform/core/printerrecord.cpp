@@ -1,6 +1,7 @@
 #include "platform/core/printerrecord.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +23,16 @@ struct RecordFile {
 
 bool ReadBytes(const std::string& path, bool create, Bytes& bytes, bool& opened) {
   opened = false;
-  const int fd = ::open(path.c_str(), create ? (O_RDWR | O_CREAT) : O_RDONLY, 0644);
+  // Only a regular file is read, and the open never blocks (a pipe in its
+  // place would hang the program).
+  const int fd = create ? ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644)
+                        : OpenForReading(path);
   if (fd < 0) return false;
+  if (struct stat st{}; fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return false;
+  }
   opened = true;
   bytes.clear();
   unsigned char buffer[4096];

@@ -151,6 +151,19 @@ long Cp949Length(std::string_view utf8) {
   return static_cast<long>(Utf8ToCp949(utf8).size());
 }
 
+std::string CutToCp949Width(std::string_view utf8, size_t bytes) {
+  size_t used = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const size_t n = Utf8SequenceLength(utf8.substr(i));
+    const size_t width = n == 1 ? 1 : 2;
+    if (used + width > bytes) break;
+    used += width;
+    i += n;
+  }
+  return std::string(utf8.substr(0, i));
+}
+
 // A byte that is not part of a CP949 character is carried as one character
 // of a private-use block, U+F780 + (byte - 0x80), so that a text shown and
 // saved again keeps bytes it could not decode. Bytes below 0x80 are always
@@ -205,25 +218,8 @@ std::string Utf8ToCp949KeepingBytes(std::string_view utf8) {
 
 bool ReadWholeText(const std::string& path, std::string& utf8) {
   utf8.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  struct stat st{};
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
-    return false;
-  }
   std::string raw;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) raw.append(buffer, n);
-  bool ok = !std::ferror(f);
-  int error = errno;
-  std::fclose(f);
-  if (!ok) {
-    errno = error != 0 ? error : EIO;
-    return false;
-  }
+  if (!ReadWholeFile(path, raw)) return false;
   // Every line end becomes CR LF.
   std::string normal;
   normal.reserve(raw.size() + raw.size() / 32);
@@ -244,9 +240,12 @@ bool ReadWholeText(const std::string& path, std::string& utf8) {
 
 bool WriteWholeTextAtomic(const std::string& path, std::string_view utf8) {
   AtomicTextFile file;
-  if (!file.Begin(path)) return false;
-  file.Writer().WriteRaw(Utf8ToCp949KeepingBytes(utf8));
-  return file.Commit();
+  if (file.Begin(path)) {
+    file.Writer().WriteRaw(Utf8ToCp949KeepingBytes(utf8));
+    if (file.Commit()) return true;
+  }
+  errno = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
+  return false;
 }
 
 // ---------------------------------------------------------------- reader
@@ -255,38 +254,51 @@ TextReader::~TextReader() { Close(); }
 
 bool TextReader::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
   lineNumber_ = 0;
-  if (file_ == nullptr) return false;
-  struct stat st{};
-  if (fstat(fileno(file_), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(file_);
-    file_ = nullptr;
-    errno = EISDIR;
-    return false;
-  }
+  error_ = 0;
+  begin_ = end_ = 0;
+  fd_ = OpenForReading(path);
+  if (fd_ < 0) return false;
+  buffer_.resize(65536);
   return true;
 }
 
 void TextReader::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  begin_ = end_ = 0;
+}
+
+int TextReader::Peek() {
+  if (begin_ < end_) return static_cast<unsigned char>(buffer_[begin_]);
+  if (fd_ < 0 || error_ != 0) return -1;
+  const long n = ReadSome(fd_, buffer_.data(), buffer_.size());
+  if (n < 0) {
+    error_ = errno != 0 ? errno : EIO;
+    return -1;
+  }
+  begin_ = 0;
+  end_ = static_cast<size_t>(n);
+  return n == 0 ? -1 : static_cast<unsigned char>(buffer_[0]);
 }
 
 bool TextReader::ReadRawLine(std::string& raw) {
   raw.clear();
-  if (file_ == nullptr) return false;
-  int c = std::getc(file_);
-  if (c == EOF) return false;
-  while (c != EOF) {
-    if (c == '\n') break;
-    if (c == '\r') {
-      int next = std::getc(file_);
-      if (next != '\n' && next != EOF) std::ungetc(next, file_);
-      break;
-    }
-    raw.push_back(static_cast<char>(c));
-    c = std::getc(file_);
+  if (Peek() < 0) return false;
+  for (;;) {
+    if (begin_ == end_ && Peek() < 0) break;
+    // The rest of the line within the buffer in one piece.
+    const char* from = buffer_.data() + begin_;
+    const char* to = buffer_.data() + end_;
+    const char* stop = from;
+    while (stop < to && *stop != '\n' && *stop != '\r') ++stop;
+    raw.append(from, static_cast<size_t>(stop - from));
+    begin_ += static_cast<size_t>(stop - from);
+    if (stop == to) continue;
+    const char c = *stop;
+    ++begin_;
+    if (c == '\r' && Peek() == '\n') ++begin_;
+    break;
   }
   return true;
 }
@@ -302,22 +314,18 @@ bool TextReader::ReadLine(std::string& line) {
   return true;
 }
 
-bool TextReader::AtEnd() {
-  if (file_ == nullptr) return true;
-  int c = std::getc(file_);
-  if (c == EOF) return true;
-  std::ungetc(c, file_);
-  return false;
-}
+bool TextReader::AtEnd() { return Peek() < 0; }
 
 bool TextReader::SkipByteOrderMark() {
-  if (file_ == nullptr || lineNumber_ != 0 || std::ftell(file_) != 0) return false;
-  unsigned char head[3] = {};
-  const size_t n = std::fread(head, 1, 3, file_);
-  if (n == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return true;
-  std::clearerr(file_);
-  std::fseek(file_, 0, SEEK_SET);
-  return false;
+  if (fd_ < 0 || lineNumber_ != 0 || Peek() < 0) return false;
+  // Only at the very start: the buffer holds the file from its first byte
+  // and none of it has been taken.
+  const off_t at = lseek(fd_, 0, SEEK_CUR);
+  if (begin_ != 0 || at < 0 || static_cast<size_t>(at) != end_) return false;
+  const unsigned char* head = reinterpret_cast<const unsigned char*>(buffer_.data());
+  if (end_ < 3 || head[0] != 0xEF || head[1] != 0xBB || head[2] != 0xBF) return false;
+  begin_ = 3;
+  return true;
 }
 
 bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
@@ -326,6 +334,11 @@ bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
   if (!reader.Open(path)) return false;
   std::string line;
   while (reader.ReadLine(line)) lines.push_back(line);
+  if (reader.ErrorCode() != 0) {
+    lines.clear();
+    errno = reader.ErrorCode();
+    return false;
+  }
   return true;
 }
 
@@ -335,8 +348,25 @@ TextWriter::~TextWriter() { Close(); }
 
 bool TextWriter::Open(const std::string& path, Mode mode) {
   Close();
-  file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-  if (file_ == nullptr) return false;
+  // Non-blocking, so that a pipe with no reader in place of the file fails
+  // at once (ENXIO) instead of hanging the program; the writes then block
+  // as usual.
+  int fd;
+  do {
+    fd = open(path.c_str(),
+              O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                  (mode == Mode::Append ? O_APPEND : O_TRUNC),
+              0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  if (const int flags = fcntl(fd, F_GETFL); flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  file_ = fdopen(fd, mode == Mode::Append ? "ab" : "wb");
+  if (file_ == nullptr) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return false;
+  }
   path_ = path;
   good_ = true;
   error_ = 0;
@@ -409,9 +439,15 @@ bool AtomicTextFile::Begin(const std::string& targetPath) {
   Abandon();
   error_ = 0;
   target_ = targetPath;
-  size_t slash = targetPath.find_last_of('/');
-  std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
-  std::string tmpl = FolderOf(targetPath) + "/." + name + ".XXXXXX";
+  // A link stays a link: the file it names is rewritten, in its own folder.
+  resolved_ = RewriteTargetOf(targetPath);
+  if (!MayRewrite(resolved_)) {
+    error_ = errno != 0 ? errno : EACCES;
+    return false;
+  }
+  size_t slash = resolved_.find_last_of('/');
+  std::string name = slash == std::string::npos ? resolved_ : resolved_.substr(slash + 1);
+  std::string tmpl = FolderOf(resolved_) + "/." + name + ".XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   int fd = mkstemp(buf.data());
@@ -422,7 +458,12 @@ bool AtomicTextFile::Begin(const std::string& targetPath) {
   // Keep the target's permissions; a new file gets the usual ones.
   struct stat st{};
   mode_t mode = 0644;
-  if (stat(targetPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  if (stat(resolved_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+    // The owner and group stay where the system lets them (a shared
+    // model's group, say); where it does not, the file is the writer's.
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
+  }
   fchmod(fd, mode);
   FILE* f = fdopen(fd, "wb");
   if (f == nullptr) {
@@ -454,7 +495,7 @@ bool AtomicTextFile::Commit() {
     errno = ENOSPC;
     ok = false;
   }
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (ok && std::rename(temp_.c_str(), resolved_.c_str()) != 0) ok = false;
   if (!ok) {
     // The writer's own first failure names the reason better than whatever
     // the later calls left in errno.
@@ -477,9 +518,12 @@ void AtomicTextFile::Abandon() {
 
 bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
   AtomicTextFile file;
-  if (!file.Begin(path)) return false;
-  for (const auto& line : lines) file.Writer().WriteLine(line);
-  return file.Commit();
+  if (file.Begin(path)) {
+    for (const auto& line : lines) file.Writer().WriteLine(line);
+    if (file.Commit()) return true;
+  }
+  errno = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
+  return false;
 }
 
 }  // namespace kadon

@@ -22,6 +22,12 @@ std::string Cp949ToUtf8(std::string_view cp949);
 // first NUL. Display widths of the listings count these bytes.
 long Cp949Length(std::string_view utf8);
 
+// The longest start of the text that takes at most `bytes` CP949 bytes (a
+// character other than ASCII counts 2), never cutting a character. Linear in
+// the part kept: a text read from a file for a box of known width is cut
+// where it is read, so that an absurdly long one cannot stall its display.
+std::string CutToCp949Width(std::string_view utf8, size_t bytes);
+
 // The same conversions for a text that is shown and saved again as a
 // whole: a byte that is not part of a CP949 character is kept as a
 // private-use character (U+F780..U+F7FF) and written back as that byte, so
@@ -34,12 +40,15 @@ std::string Utf8ToCp949KeepingBytes(std::string_view utf8);
 // cannot be read.
 bool ReadWholeText(const std::string& path, std::string& utf8);
 // Writes a whole UTF-8 text (line ends as they stand) as CP949 through a
-// temporary file renamed over `path`; false on failure, the old file intact.
+// temporary file renamed over `path`; false (errno set) on failure, the old
+// file intact.
 bool WriteWholeTextAtomic(const std::string& path, std::string_view utf8);
 
 // Reads a text file line by line. Accepts CR LF, LF or CR line ends; a
 // final line end does not make an extra empty line; a form-feed line is an
-// ordinary line.
+// ordinary line. Only a regular file is opened. A read error ends the lines
+// as the end of the file would, but is kept: a reader that has run out of
+// lines asks ErrorCode() whether the file really ended.
 class TextReader {
 public:
   TextReader() = default;
@@ -51,7 +60,7 @@ public:
   // False (with errno set) when the file cannot be opened.
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
 
   // The next line in UTF-8 without its line end; false at the end of the
   // file (no line read).
@@ -65,14 +74,24 @@ public:
   bool SkipByteOrderMark();
   // Number of lines read so far (1 after the first line).
   long LineNumber() const { return lineNumber_; }
+  // The system's error code (errno) of a read that failed since Open, 0
+  // while none has: after it no more lines are read.
+  int ErrorCode() const { return error_; }
 
 private:
   bool ReadRawLine(std::string& raw);
-  std::FILE* file_ = nullptr;
+  // The next byte without taking it, or -1 at the end (or a read error).
+  int Peek();
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  int error_ = 0;
   long lineNumber_ = 0;
 };
 
-// Reads a whole file as UTF-8 lines. False when it cannot be opened.
+// Reads a whole file as UTF-8 lines. False (errno set) when it cannot be
+// opened or a read fails: the lines read so far are no whole file.
 bool ReadAllLines(const std::string& path, std::vector<std::string>& lines);
 
 // Writes a text file: each line (or piece of a line) is converted to CP949;
@@ -135,6 +154,8 @@ public:
   AtomicTextFile(const AtomicTextFile&) = delete;
   AtomicTextFile& operator=(const AtomicTextFile&) = delete;
 
+  // Follows a symbolic link `targetPath` to the file it names, and refuses
+  // (EACCES) a file the user may not write, which a rename would replace.
   bool Begin(const std::string& targetPath);
   TextWriter& Writer() { return writer_; }
   // Flushes, syncs, closes and renames over the target. False on any
@@ -151,11 +172,13 @@ public:
 private:
   TextWriter writer_;
   std::string target_;
+  std::string resolved_;  // the file the rename replaces
   std::string temp_;
   int error_ = 0;
 };
 
-// Writes whole lines atomically; false on failure (old file intact).
+// Writes whole lines atomically; false (errno set) on failure, the old file
+// intact.
 bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace kadon

@@ -1,12 +1,12 @@
 // The caret and the editing calls of the word-processor stand-in.
 #include "platform/office/wordproc.h"
 
-#include <QFile>
 #include <QString>
 #include <QImage>
 #include <QBuffer>
 #include <algorithm>
 
+#include "platform/core/files.h"
 #include "platform/core/fontnames.h"
 
 namespace kadon::office {
@@ -438,9 +438,10 @@ void FontRef::SetName(const std::string& name) {
 }
 
 bool InlineShapesRef::AddPicture(const std::string& filename, bool, bool) {
-  QFile file(QString::fromStdString(filename));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
+  // Read as every file of the suite is: a regular file only, checked.
+  std::string raw;
+  if (!ReadWholeFile(filename, raw)) return false;
+  const QByteArray bytes(raw.data(), static_cast<qsizetype>(raw.size()));
   QImage image;
   if (!image.loadFromData(bytes)) return false;
   Picture pic;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -104,10 +105,9 @@ public:
         // Only a regular file is kept; anything else (a device, a folder)
         // is left to the run as it stands.
         if (!std::filesystem::is_regular_file(status)) continue;
-        std::ifstream in(file.Path, std::ios::binary);
-        if (!in) continue;
-        file.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) continue;
+        // The checked reader: a read error is no file's end, and throws
+        // nothing.
+        if (!ReadWholeFile(file.Path, file.Bytes)) continue;
         file.Existed = true;
       }
       files_.push_back(std::move(file));
@@ -446,8 +446,21 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
     WriteRestartFile(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
                      counts.Supports(), layers, supports, result);
     if (result != 0) {
+      const int error = errno != 0 ? errno : EIO;
+      // An older restart file would let a later continued run resume from
+      // fitted values this run has replaced: it goes, so that such a run
+      // starts anew (a folder in its place is no restart file).
+      const std::string path = RestartFilePath(s.InputPath);
+      const bool older = FileExists(path) && !IsFolder(path);
+      const bool gone = !older || DeleteFile(path);
       ReportMessage(ctx, 1, "RESTART FILE " + s.Base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
-                                std::to_string(last));
+                                std::to_string(last) +
+                                (!older ? std::string()
+                                 : gone ? "; THE OLDER RESTART FILE IS REMOVED"
+                                        : "; THE OLDER RESTART FILE CANNOT BE REMOVED"));
+      ShowMessage(path + " (" + std::strerror(error) + ")" + CRLF + "재시작 파일을 쓰지 못했습니다. " +
+                  (gone ? "이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 처음부터 시작합니다."
+                        : "이전 재시작 파일을 지우지 못했습니다. 다음 계속 실행(CON) 전에 지우십시오."));
     }
   }
 }

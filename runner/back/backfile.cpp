@@ -38,7 +38,8 @@ bool ReadCommands(RunContext& ctx, BackStepTable& steps, BackSettings& settings)
   if (!file.ReadLine(InputLine)) return false;
   int step = 0;
   for (;;) {
-    if (file.AtEnd()) return true;  // the last line is not interpreted
+    // The last line is not interpreted; a read error is no end of the file.
+    if (file.AtEnd()) return file.ErrorCode() == 0;
     InputLine = PrepareLine(InputLine, true);
     const std::string key = KeywordOfPrepared(InputLine);
     if (key == "END") return true;
@@ -74,7 +75,7 @@ bool ReadCommands(RunContext& ctx, BackStepTable& steps, BackSettings& settings)
       }
       continue;
     }
-    if (!file.ReadLine(InputLine)) return true;
+    if (!file.ReadLine(InputLine)) return file.ErrorCode() == 0;
   }
 }
 

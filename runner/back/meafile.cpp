@@ -100,7 +100,7 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
   int points = 0;
   if (!NextLine()) return false;
   for (;;) {
-    if (file.AtEnd()) return true;
+    if (file.AtEnd()) return file.ErrorCode() == 0;
     InputLine = UpperCase(TrimBlanks(InputLine));
     if (!InputLine.empty() && InputLine.front() == '\t') {
       InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
@@ -243,6 +243,8 @@ bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
         }
         if (!r.NextLine()) return false;
       }
+      // A read error is no end of the file: the later sets are missing.
+      if (r.file.ErrorCode() != 0) return false;
       if (sets == 0) {
         b.Flag = 0;
         if (!r.OpenAtFirstLine()) return false;

@@ -221,11 +221,10 @@ bool WriteBytesAtomic(const std::string& path, const std::string& bytes) {
   return file.Commit();
 }
 
+// A read error, a folder or a pipe in place of the file is no file: the
+// checked reader never takes them for a file's end (nor throws).
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return ReadWholeFile(path, bytes);
 }
 
 }  // namespace

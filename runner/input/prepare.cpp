@@ -9,6 +9,7 @@
 #include "common/configfault.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/state/listing.h"
@@ -17,18 +18,6 @@
 namespace kadon {
 
 namespace {
-
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  bytes.clear();
-  char buf[65536];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
 
 // Lines of the file as their raw bytes (CP949), without their line ends.
 // CR LF, LF and CR all end a line; a final line end makes no extra line.
@@ -74,8 +63,8 @@ void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
 bool PrepareInputFile(RunContext& ctx) {
   const std::string& path = ctx.InputFilePath;
   std::string original;
-  if (!ReadFileBytes(path, original)) {
-    return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + path);
+  if (!ReadWholeFile(path, original)) {
+    return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + path + " (" + std::strerror(errno != 0 ? errno : EIO) + ")");
   }
   ctx.Input.Close();
   if (const std::string utf8 = Utf8ModelWarning(path, original); !utf8.empty()) {

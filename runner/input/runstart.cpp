@@ -1,5 +1,7 @@
 #include "runner/input/runstart.h"
 
+#include <cstring>
+
 #include "common/genSub.h"
 #include "runner/input/assign.h"
 #include "runner/input/echo.h"
@@ -79,6 +81,19 @@ void SetSpringDefaults(RunContext& ctx) {
   if (ctx.RefillGap == 0) ctx.RefillGap = 0.05f;
 }
 
+namespace {
+
+// The passes over the input file read it line by line; a read error ends
+// their lines as the file's end would, so it is asked for after each pass:
+// a model read in part is no model.
+bool InputReadWhole(RunContext& ctx) {
+  const int error = ctx.Input.ErrorCode();
+  if (error == 0) return true;
+  return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + ctx.InputFilePath + " (" + std::strerror(error) + ")");
+}
+
+}  // namespace
+
 bool StartAnalysisRun(RunContext& ctx, const std::string& inputPath, RunStage until) {
   if (!OpenRunFiles(ctx, inputPath)) return false;
   PageHeader(ctx, HeaderKind::TitlePage, 0, "", "");
@@ -87,6 +102,7 @@ bool StartAnalysisRun(RunContext& ctx, const std::string& inputPath, RunStage un
   if (until == RunStage::Prepared) return true;
 
   if (!CollectKeyDepths(ctx) || !BuildNodeList(ctx)) return false;
+  if (!InputReadWhole(ctx)) return false;
   if (ctx.Hooks.ShowInputTitle) ctx.Hooks.ShowInputTitle(ctx);
   RaiseModelCounts(ctx);
   if (ctx.Hooks.WriteModelSummary) ctx.Hooks.WriteModelSummary(ctx);
@@ -97,7 +113,7 @@ bool StartAnalysisRun(RunContext& ctx, const std::string& inputPath, RunStage un
   SetRunDefaults(ctx);
   if (ctx.Hooks.WaitWhilePaused) ctx.Hooks.WaitWhilePaused(ctx);
   SetNodeDepths(ctx);
-  if (!ReadModel(ctx)) return false;
+  if (!ReadModel(ctx) || !InputReadWhole(ctx)) return false;
   SetSpringDefaults(ctx);
   if (until == RunStage::ModelRead) return true;
 

@@ -4,6 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "platform/core/textfile.h"
 #include "runner/input/assign.h"
 #include "runner/state/listing.h"
 #include "runner/input/loadcommands.h"
@@ -118,7 +119,7 @@ void NormaliseStepLine() {
 bool ReadStep(RunContext& ctx) {
   SplitFields(10);
   ctx.Counts.CurrentStep = FieldSingle[2];
-  ctx.StepName = RestOfFields(3, 10);
+  ctx.StepName = CutToCp949Width(RestOfFields(3, 10), kStepNameWidth);
   if (ctx.OutputOption >= 1) {
     PageHeader(ctx, HeaderKind::Running, ctx.Counts.CurrentStep, ctx.StepName, ctx.ProjectTitle);
   }

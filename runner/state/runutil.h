@@ -4,11 +4,18 @@
 #ifndef KADON_RUNNER_STATE_RUNUTIL_H
 #define KADON_RUNNER_STATE_RUNUTIL_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace kadon {
+
+// The most CP949 bytes of a step name the programs keep: more than any
+// listing line, result file line or text box of the suite shows. A longer
+// name is cut where it is read, for laying out a name of megabytes would
+// stall the run window and the viewer.
+constexpr size_t kStepNameWidth = 255;
 
 // `value` (taken in single precision) in exponent form with nInt digits
 // before the point (the first not zero unless the value is), exactly nDec

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
+#include "platform/core/files.h"
 #include "platform/core/printerrecord.h"
 #include "platform/core/ui.h"
 #include "printer/printconfig.h"
@@ -120,6 +122,25 @@ TEST_F(PrintCoreTest, SaveRewritesOnlyLinesSevenAndEight) {
             std::string::npos)
       << Messages()[1];
   EXPECT_EQ(kadon::test::ReadBytes(job.Cfg()), shortFile);
+}
+
+// A read of kadon.cfg that fails after its first lines is no short file to
+// be rewritten: the recent files after line 9 stay, nothing is written.
+TEST_F(PrintCoreTest, AReadErrorKeepsTheConfigurationFile) {
+  PrintJob job;
+  std::vector<std::string> lines = job.CfgLines();
+  lines.insert(lines.end(), {"/models/1차 굴착.dat", "/models/wall.dat"});
+  test::WriteCp949Lines(job.Cfg(), lines);
+  std::ifstream in(job.Cfg(), std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PrintSettings.LeftMargin = 12.5f;
+  FailReadsForTesting(job.Cfg(), static_cast<long>(before.size()) - 10);
+  const bool saved = SavePrintConfig(job.Cfg());
+  FailReadsForTesting("", 0);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(test::ReadUtf8Lines(job.Cfg()), lines);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("CFG파일 에러"), std::string::npos);
 }
 
 TEST_F(PrintCoreTest, StartUpOutcomes) {

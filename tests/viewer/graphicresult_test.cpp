@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/textfile.h"
 #include "tests/viewer/viewertest.h"
 #include "viewer/stepblocks.h"
 
@@ -70,6 +71,35 @@ TEST(GraphicResult, ModelAndStepRecordsOfT1) {
   EXPECT_EQ(r.StepIterations, 3);
   EXPECT_EQ(r.StepMaxError, 0.005f);
   EXPECT_EQ(r.StepMessage, "\r\n\r\n");
+}
+
+// A step name is cut where it is read to 255 CP949 bytes, never inside a
+// Hangul character (which takes 2); a name within that stays whole.
+TEST(GraphicResult, AStepNameIsCutToTheShownWidth) {
+  struct Case {
+    std::string name;
+    std::string read;
+  };
+  const std::string hangul(127, 'x');  // 127 bytes, then Hangul syllables
+  std::string many;
+  for (int i = 0; i < 70; ++i) many += "굴착";  // 280 bytes
+  std::string cut;
+  for (int i = 0; i < 63; ++i) cut += "굴착";  // 252 bytes: the next one would pass 255
+  cut += "굴";                                // 254
+  const Case cases[] = {
+      {"CUT TO 3M", "CUT TO 3M"},
+      {std::string(255, 'a'), std::string(255, 'a')},
+      {std::string(256, 'a'), std::string(255, 'a')},
+      {std::string(1 << 20, 'a'), std::string(255, 'a')},
+      {hangul + "가나", hangul + "가나"},
+      {many, cut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read.substr(0, 20));
+    Read t(ReplaceOnce(ViewerFixture("t1.kd2"), "CUT TO 3M", Utf8ToCp949(c.name)));
+    ASSERT_TRUE(t.ok) << t.failure.substr(0, 200);
+    EXPECT_TRUE(t.records.StepName == c.read) << t.records.StepName.size();
+  }
 }
 
 // t1 with one inner wall: its model line and its block line `state`.

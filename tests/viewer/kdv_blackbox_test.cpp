@@ -2,6 +2,7 @@
 // shows (one snapshot each), the one-step file it leaves, and the messages
 // and exit status of its start-up failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <QImage>
@@ -142,7 +143,7 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
   const FailureCase& c = GetParam();
   KdvJob job;
   c.damage(job);
-  ASSERT_EQ(job.Run(), 1);
+  ASSERT_EQ(job.Run(30), 1);  // ends by itself: nothing waits on a pipe
   std::string expected = c.message;
   for (const auto& [key, value] : {std::pair<std::string, std::string>{"{base}", job.Base()},
                                     {"{cfg}", job.Home() + "/kadon.cfg"},
@@ -192,6 +193,26 @@ const FailureCase kFailureCases[] = {
        WriteBytes(j.InModel("t1.kd2"), kd2.substr(0, kd2.find(" 4   .001   4")));
      },
      "t1.kd2: step block 1 (STEP   1) is cut short"},
+    // Only a regular file is read: a folder or a pipe (which would block
+    // the open or the read) in place of the result file is refused.
+    {"ResultFileIsAFolder",
+     [](KdvJob& j) {
+       std::filesystem::remove(j.InModel("t1.kd2"));
+       std::filesystem::create_directory(j.InModel("t1.kd2"));
+     },
+     "{base}.kd2: the file cannot be read (Is a directory)"},
+    {"ResultFileIsAPipe",
+     [](KdvJob& j) {
+       std::filesystem::remove(j.InModel("t1.kd2"));
+       ASSERT_EQ(mkfifo(j.InModel("t1.kd2").c_str(), 0644), 0);
+     },
+     "{base}.kd2: the file cannot be read (Invalid argument)"},
+    {"ConfigIsAPipe",
+     [](KdvJob& j) {
+       std::filesystem::remove(j.Home() + "/kadon.cfg");
+       ASSERT_EQ(mkfifo((j.Home() + "/kadon.cfg").c_str(), 0644), 0);
+     },
+     KDV_CONFIG_ERROR "Invalid argument"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KdvStartFailure, ::testing::ValuesIn(kFailureCases),

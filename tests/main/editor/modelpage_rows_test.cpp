@@ -2,6 +2,8 @@
 // saved files are compared with files written out by hand.
 #include "tests/main/editor/pagetest.h"
 
+#include "platform/core/files.h"
+
 #include <QMenu>
 
 namespace kadon {
@@ -358,6 +360,56 @@ TEST_F(PageTest, AFailedWriteKeepsThePageOpen) {
   EXPECT_TRUE(page->isVisible());
 }
 
+
+// The strutted example with a read that fails after 400 of its bytes: the
+// page opens with the reader's one box and its save writes nothing, so the
+// model and its backup stay byte for byte; read whole again, it saves.
+TEST_F(PageTest, AReadErrorInTheModelLeavesTheModelAndItsBackup) {
+  const std::string path = dir / "strutted-wall.dat";
+  std::filesystem::copy_file(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat", path);
+  test::WriteBytes(dir / "strutted-wall.bak", "the backup of yesterday\r\n");
+  const std::string model = test::ReadBytes(path);
+  RecentFiles[1] = path;
+  FailReadsForTesting(path, 400);
+  page->mnuModel_Click();
+  FailReadsForTesting("", 0);
+  Settle();
+  ASSERT_EQ(log.Boxes().size(), 1u);
+  EXPECT_EQ(log.Boxes()[0].text, "파일 error\\r\\n" + path + ": Input/output error");
+  page->cmdModelSave->click();
+  EXPECT_EQ(test::ReadBytes(path), model);
+  EXPECT_EQ(test::ReadBytes(dir / "strutted-wall.bak"), "the backup of yesterday\r\n");
+  EXPECT_TRUE(page->isVisible());  // nothing saved: the page stays
+
+  page->mnuModel_Click();
+  Settle();
+  const size_t boxes = log.Boxes().size();
+  page->cmdModelSave->click();
+  EXPECT_EQ(log.Boxes().size(), boxes);
+  EXPECT_EQ(test::ReadBytes(dir / "strutted-wall.bak"), model);
+}
+
+// A model reached through a symbolic link is saved through it: the link
+// stays a link and the file it names gets the page's rows.
+TEST_F(PageTest, AModelReachedThroughALinkIsSavedThroughIt) {
+  std::filesystem::create_directory(dir / "shared");
+  const std::string file = dir / "shared/page.dat";
+  std::filesystem::copy_file(test::kEditorData + "page.dat", file);
+  const std::string link = dir / "page.dat";
+  std::filesystem::create_symlink("shared/page.dat", link);
+  RecentFiles[1] = link;
+  page->mnuModel_Click();
+  Tab(2);
+  Box("txtDepth")->setText(QStringLiteral("30"));
+  page->cmdModelAdd->click();
+  page->cmdModelSave->click();
+  EXPECT_FALSE(page->isVisible());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_NE(test::ReadBytes(file), test::ReadBytes(test::kEditorData + "page.dat"));
+  EXPECT_EQ(test::ReadBytes(dir / "page.bak"), test::ReadBytes(test::kEditorData + "page.dat"));
+  page->mnuModel_Click();
+  EXPECT_EQ(page->ViewDepth->rowCount(), 3);
+}
 
 // A row that matches no library member keeps its own area in the area box
 // when it is shown, and a modify stores that area, not 0.

@@ -4,12 +4,14 @@
 #include "main/model/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/textfile.h"
 #include "tests/main/model/modeltest.h"
+#include "tests/support/asuser.h"
 
 namespace kadon {
 namespace {
@@ -178,7 +180,27 @@ TEST_F(ConfigFile, FailedRewriteKeepsTheOldFile) {
   EXPECT_EQ(test::ReadBytes(path_), before);
   auto boxes = log_.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "CFG파일 에러");
+  EXPECT_EQ(boxes[0].text, "CFG파일 에러\\r\\n" + path_ + " (No space left on device)");
+}
+
+// A configuration file its user may not write is kept as it is (a rename
+// would replace it), and the box says why. Run as an unprivileged user.
+TEST_F(ConfigFile, AReadOnlyFileIsKept) {
+  test::UserIds user;
+  if (!test::UnprivilegedUser(user)) GTEST_SKIP() << "no unprivileged user on this machine";
+  ASSERT_TRUE(WriteDefaultConfig(dir_.path()));
+  const std::string before = test::ReadBytes(path_);
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  test::GiveTree(dir_.path(), user);
+  test::GiveTree(log_.Folder(), user);
+  ConfigRecord.RunMode = "3";
+  const int status = test::RunAsUser(user, [&] { return SaveConfig(path_) ? 1 : 0; });
+  if (status == test::kCannotBecomeUser) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(test::ReadBytes(path_), before);
+  auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "CFG파일 에러\\r\\n" + path_ + " (Permission denied)");
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "main/model/config.h"
 #include "main/model/modeldata.h"
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "tests/main/model/modeltest.h"
+#include "tests/support/asuser.h"
 
 namespace kadon {
 namespace {
@@ -52,6 +56,7 @@ protected:
     StepData = {};
     RecordCounts = {};
     KeptModelLines.clear();
+    KeptStepLines.clear();
   }
   // Saves the model to a fresh file of the scratch folder; its bytes.
   std::string Save(const std::string& name = "model.dat") {
@@ -159,6 +164,107 @@ TEST_F(DatFile, SaveKeepsTheFormerFileAsBackup) {
   EXPECT_NE(ReadBytes(path), first);
   EXPECT_EQ(BackupPathOf("/a.b/model"), "/a.b/model.bak");
   EXPECT_EQ(BackupPathOf("C:\\x.y\\m.DAT"), "C:\\x.y\\m.bak");
+}
+
+// The backup is the former file whole or the backup before it, never a cut
+// copy: a full disk while it is written, or a folder in its place, keeps
+// the old backup, says that no backup was made, and the save goes on.
+TEST_F(DatFile, BackupThatCannotBeMadeKeepsTheOldBackupAndSaysSo) {
+  const std::string path = dir_ / "model.dat";
+  const std::string bak = dir_ / "model.bak";
+  ProjectData.name = "first";
+  ASSERT_TRUE(DSaveToDat(path));
+  ProjectData.name = "1차 굴착";
+  ASSERT_TRUE(DSaveToDat(path));
+  const std::string first = ReadBytes(bak);
+  ASSERT_NE(first.find("first"), std::string::npos);
+  ASSERT_TRUE(log_.Boxes().empty());
+
+  ProjectData.name = "third";
+  FailNextWholeCopyForTesting();
+  EXPECT_TRUE(DSaveToDat(path));
+  EXPECT_EQ(ReadBytes(bak), first);
+  EXPECT_NE(ReadBytes(path).find("third"), std::string::npos);
+  auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, bak + " (No space left on device)\\r\\n백업 파일을 만들지 못했습니다. 이전 "
+                                 "백업 파일은 그대로 남아 있습니다.");
+  // No temporary file is left beside it.
+  std::vector<std::string> names = dir_.Entries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"model.bak", "model.dat"}));
+
+  // A folder where the backup goes.
+  const std::string other = dir_ / "other.dat";
+  ASSERT_TRUE(DSaveToDat(other));
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ / "other.bak"));
+  EXPECT_TRUE(DSaveToDat(other));
+  boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text.rfind(dir_ / "other.bak (Is a directory)", 0), 0u) << boxes[1].text;
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "other.bak"));
+}
+
+// A model that is there but could not be read whole is not replaced by the
+// part read: the read gives its one box, a save is refused with a box and
+// leaves the file and its backup as they were.
+TEST_F(DatFile, AReadErrorIsNoEndOfTheModel) {
+  const std::string path = dir_ / "strutted.dat";
+  std::filesystem::copy_file(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat", path);
+  const std::string model = ReadBytes(path);
+  WriteBytes(dir_ / "strutted.bak", "older backup\r\n");
+  FailReadsForTesting(path, 400);
+  Load(path);
+  FailReadsForTesting("", 0);
+  auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "파일 error\\r\\n" + path + ": Input/output error");
+  EXPECT_EQ(RecordCounts.steps, 0);
+  EXPECT_EQ(UnreadModelFile(), path);
+
+  EXPECT_FALSE(DSaveToDat(path));
+  EXPECT_EQ(ReadBytes(path), model);
+  EXPECT_EQ(ReadBytes(dir_ / "strutted.bak"), "older backup\r\n");
+  boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, path + "\\r\\n파일을 읽지 못해 저장하지 않았습니다. 기존 파일은 그대로 남아 있습니다.");
+
+  // Read whole again, it saves as before; a missing file may be made.
+  Load(path);
+  EXPECT_EQ(UnreadModelFile(), "");
+  EXPECT_GT(RecordCounts.steps, 0);
+  EXPECT_TRUE(DSaveToDat(path));
+  EXPECT_EQ(ReadBytes(dir_ / "strutted.bak"), model);
+  Load(dir_ / "missing.dat");
+  EXPECT_EQ(UnreadModelFile(), "");
+  EXPECT_TRUE(DSaveToDat(dir_ / "missing.dat"));
+}
+
+// A model its user may not write (mode 0444), in a folder they may write,
+// is not replaced, and its old backup stays: one box names the file and
+// the reason. The superuser writes anything, so the case runs as another
+// user.
+TEST_F(DatFile, AReadOnlyModelIsNotReplaced) {
+  test::UserIds user;
+  if (!test::UnprivilegedUser(user)) GTEST_SKIP() << "no unprivileged user on this machine";
+  const std::string path = dir_ / "model.dat";
+  ProjectData.name = "1차 굴착 모델";
+  ASSERT_TRUE(DSaveToDat(path));
+  ASSERT_TRUE(DSaveToDat(path));
+  const std::string model = ReadBytes(path);
+  const std::string backup = ReadBytes(dir_ / "model.bak");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  test::GiveTree(dir_.path(), user);
+  test::GiveTree(log_.Folder(), user);
+  ProjectData.name = "changed";
+  const int status = test::RunAsUser(user, [&] { return DSaveToDat(path) ? 1 : 0; });
+  if (status == test::kCannotBecomeUser) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(path), model);
+  EXPECT_EQ(ReadBytes(dir_ / "model.bak"), backup);
+  auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, path + " (Permission denied)\\r\\n파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.");
 }
 
 TEST_F(DatFile, FailedSaveKeepsTheOldFileAndSaysSo) {
@@ -338,12 +444,6 @@ std::string Struts51() {
   return t + "DIVISION 2\r\n";
 }
 
-std::string Steps81() {
-  std::string t;
-  for (int i = 1; i <= 81; ++i) t += "STEP " + std::to_string(i) + " s\r\n  EXCAVATION 1\r\n\r\n";
-  return t + "DIVISION 2\r\n";
-}
-
 class Overfull : public DatFile, public ::testing::WithParamInterface<OverfullCase> {};
 
 TEST_P(Overfull, OneMessageAndTheTableFull) {
@@ -364,9 +464,48 @@ void PrintTo(const OverfullCase& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(
     Capacities, Overfull,
     ::testing::Values(OverfullCase{"Soils", Soils21, &RecordCountTable::soils, 20, "SOIL"},
-                      OverfullCase{"Struts", Struts51, &RecordCountTable::struts, 50, "STRUT"},
-                      OverfullCase{"Steps", Steps81, &RecordCountTable::steps, 80, "STEP"}),
+                      OverfullCase{"Struts", Struts51, &RecordCountTable::struts, 50, "STRUT"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The steps beyond the step table are kept as they were read and written
+// back after the table's steps: a save drops none of a long construction
+// sequence, quietly, whatever the step names and commands hold.
+TEST_F(DatFile, StepsBeyondTheTableAreWrittenBackUnchanged) {
+  for (int count : {80, 81, 398}) {
+    SCOPED_TRACE(count);
+    std::string steps;
+    for (int i = 1; i <= count; ++i) {
+      steps += "STEP " + std::to_string(i) + (i % 2 ? " 1차 굴착 " : " 0.5 m excavation, ") +
+               std::to_string(i) + "\r\n      EXCAVATION  " + std::to_string(0.05 * i) +
+               "\r\n      CONSTRUCTION STRUT 1\r\n\r\n";
+    }
+    const std::string path = dir_ / "long.dat";
+    WriteBytes(path, Utf8ToCp949("PROJECT 긴 모델\r\nSOIL 1 Clay\r\n  1.8 .8 2 0 2000 2 0 2000\r\n\r\n" +
+                                 steps + "DIVISION 2\r\n"));
+    SetUp();
+    Load(path);
+    EXPECT_TRUE(log_.Boxes().empty());
+    EXPECT_EQ(RecordCounts.steps, std::min(count, kStepCapacity));
+    EXPECT_EQ(ProjectData.division, 2.0f);
+    const std::string saved = Save("saved.dat");
+    // Every step block once, in order, with its name and commands.
+    const std::vector<std::string> lines = test::CrlfLines(Cp949ToUtf8(saved));
+    int seen = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].rfind("STEP", 0) != 0) continue;
+      ++seen;
+      EXPECT_EQ(std::atoi(lines[k].c_str() + 4), seen) << lines[k];
+      EXPECT_NE(lines[k].find(seen % 2 ? "1차 굴착" : "0.5 m excavation"), std::string::npos) << lines[k];
+      ASSERT_LT(k + 2, lines.size());
+      EXPECT_NE(lines[k + 1].find("EXCAVATION"), std::string::npos) << lines[k + 1];
+      EXPECT_NE(lines[k + 2].find("CONSTRUCTION STRUT 1"), std::string::npos) << lines[k + 2];
+    }
+    EXPECT_EQ(seen, count);
+    // A second load and save is stable.
+    Load(dir_ / "saved.dat");
+    EXPECT_EQ(Save("again.dat"), saved);
+  }
+}
 
 TEST_F(DatFile, SoilsWithinCapacityAfterOverflowStayInStep) {
   const std::string path = dir_ / "big.dat";

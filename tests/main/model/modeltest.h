@@ -66,6 +66,9 @@ public:
     return boxes;
   }
 
+  // The folder of the log (given to another user when a case runs as one).
+  const std::string& Folder() const { return dir_.path(); }
+
 private:
   ScratchDir dir_;
   std::string path_;

@@ -2,14 +2,18 @@
 // AddRecentFile and the window's frame, menus and unload.
 #include <QAction>
 #include <QScreen>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
 
 #include "common/genSub.h"
 #include "main/model/config.h"
+#include "main/model/datfile.h"
 #include "main/shell/kdstart.h"
 #include "platform/core/textfile.h"
 #include "tests/main/shell/kdtest.h"
@@ -157,13 +161,90 @@ TEST_F(StartTest, ShortConfigurationFiles) {
   EXPECT_EQ(w.windowTitle().toStdString(), "KADON - " + home + "/data/ss1.DAT");
   EXPECT_EQ(Lines(home + "/kadon.cfg")[2], "r3");
   window.reset();
-  // Five lines: replaced by the default file.
-  WriteConfig({Model("x.dat")}, 5);
-  Start();
-  std::vector<std::string> cfg = Lines(home + "/kadon.cfg");
-  ASSERT_EQ(cfg.size(), 9u);
-  EXPECT_EQ(cfg[2], "");
-  EXPECT_EQ(cfg[8], home + "/data/ss1.DAT");
+  // Fewer than eight lines: the lines there are kept (the user's editor,
+  // reserved lines and offsets), the missing ones take the default, and
+  // one box names the file and says so.
+  struct Case {
+    size_t lines;
+    const char* box;
+  };
+  const Case cases[] = {
+      {7, "설정 파일에 7줄만 있어 8-8번째 줄을 기본값으로 채웠습니다."},
+      {3, "설정 파일에 3줄만 있어 4-8번째 줄을 기본값으로 채웠습니다."},
+      {0, "설정 파일에 0줄만 있어 1-8번째 줄을 기본값으로 채웠습니다."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::vector<std::string> lines{"vim", "M.exe", "r3", "r4", "r5", "1", "인쇄   5     -3"};
+    lines.resize(c.lines);
+    ASSERT_TRUE(WriteAllLinesAtomic(home + "/kadon.cfg", lines));
+    const size_t before = Log().size();
+    mdiKadon& w = Start();
+    EXPECT_EQ(w.windowTitle().toStdString(), "KADON - " + home + "/data/ss1.DAT");
+    std::vector<std::string> cfg = Lines(home + "/kadon.cfg");
+    ASSERT_EQ(cfg.size(), 9u);
+    const std::vector<std::string> defaults{"Notepad.exe", "M.exe", "", "", "", "1",
+                                            "인쇄   0      0", "확대   1      1"};
+    for (size_t i = 0; i < 8; ++i) {
+      if (i == 5) continue;  // the run mode, set by every start
+      EXPECT_EQ(cfg[i], i < c.lines ? lines[i] : defaults[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(cfg[8], home + "/data/ss1.DAT");
+    std::vector<LoggedBox> log = Log();
+    std::vector<std::string> texts;
+    for (size_t i = before; i < log.size(); ++i) {
+      if (log[i].text.find("kadon.mtl") == std::string::npos) texts.push_back(log[i].text);
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{home + "/kadon.cfg\\r\\n" + c.box});
+    window.reset();
+  }
+}
+
+// A pipe in place of the member library, the configuration file or the
+// current model would block an ordinary open for ever: kd starts within
+// seconds and names the file in its box. The configuration file is then
+// not replaced, and the model page refuses to save over the model.
+TEST_F(StartTest, APipeInPlaceOfAFileIsRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::string (*file)(const std::string& home);
+    std::string (*box)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"member library", [](const std::string& h) { return h + "/kadon.mtl"; },
+       [](const std::string& p) { return p + "파일이 잘못작성되었거나 손상되었습니다"; }},
+      {"configuration file", [](const std::string& h) { return h + "/kadon.cfg"; },
+       [](const std::string& p) { return "CFG파일 에러\\r\\n" + p + " (Invalid argument)"; }},
+      {"model", [](const std::string& h) { return h + "/models/pipe.dat"; },
+       [](const std::string& p) { return "파일(" + p + ")이 없거나 파일 형식이 잘못되었습니다"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(home + "/kadon.mtl");
+    const std::string model = Model("wall.dat");
+    WriteConfig({model});
+    const std::string path = c.file(home);
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    if (std::string(c.what) == "model") WriteConfig({path, model});
+    ClearLog();
+    const auto start = std::chrono::steady_clock::now();
+    Start();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    std::vector<std::string> texts;
+    for (const LoggedBox& b : Log()) texts.push_back(b.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.box(path)), texts.end())
+        << testing::PrintToString(texts);
+    struct stat st{};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (std::string(c.what) == "model") {
+      EXPECT_EQ(UnreadModelFile(), path);
+      EXPECT_FALSE(DSaveToDat(path));
+    }
+    window.reset();
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(StartTest, AddRecentFileReordersTheListAndMovesTheFolder) {

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 
 #include "platform/core/files.h"
+#include "tests/support/asuser.h"
 #include "tests/support/testutil.h"
 
 namespace kadon {
@@ -141,6 +148,99 @@ TEST(TextReaderTest, MissingFileAndFolderAreNotOpened) {
   EXPECT_FALSE(r.Open(dir.path()));
 }
 
+// A read that fails part way (injected by the test hook at byte N) is no
+// end of the file: every reader says so, with the system's reason, and
+// none hands on the lines before the failure as the whole file.
+TEST(TextReaderTest, AReadErrorIsNoEndOfTheFile) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 1; i <= 4000; ++i) bytes += "STEP " + std::to_string(i) + " 1차 굴착\r\n";
+  bytes = Utf8ToCp949(bytes);
+  WriteBytes(dir / "in.dat", bytes);
+  ASSERT_GT(bytes.size(), 65536u + 400u);  // more than one buffer of the reader
+  for (long after : {0L, 1L, 400L, 65536L, 65536L + 400L, static_cast<long>(bytes.size()) - 1}) {
+    SCOPED_TRACE(after);
+    FailReadsForTesting(dir / "in.dat", after);
+    TextReader r;
+    ASSERT_TRUE(r.Open(dir / "in.dat"));
+    std::string line;
+    long lines = 0;
+    while (r.ReadLine(line)) ++lines;
+    EXPECT_LE(lines, 4000);  // the last case fails at the final line end
+    EXPECT_EQ(r.ErrorCode(), EIO);
+    EXPECT_TRUE(r.AtEnd());
+    std::vector<std::string> all{"stale"};
+    errno = 0;
+    EXPECT_FALSE(ReadAllLines(dir / "in.dat", all));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_TRUE(all.empty());
+    std::string text = "stale";
+    EXPECT_FALSE(ReadWholeText(dir / "in.dat", text));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_FALSE(ReadWholeFile(dir / "in.dat", text));
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(CopyFile(dir / "in.dat", dir / "copy.dat"));
+    EXPECT_EQ(errno, EIO);
+    WriteBytes(dir / "in.bak", "older\r\n");
+    EXPECT_FALSE(CopyFileWhole(dir / "in.dat", dir / "in.bak"));
+    EXPECT_EQ(ReadBytes(dir / "in.bak"), "older\r\n");
+  }
+  // Without the failure the same file reads whole.
+  FailReadsForTesting("", 0);
+  std::vector<std::string> all;
+  ASSERT_TRUE(ReadAllLines(dir / "in.dat", all));
+  EXPECT_EQ(all.size(), 4000u);
+  EXPECT_EQ(all.back(), "STEP 4000 1차 굴착");
+  EXPECT_TRUE(CopyFileWhole(dir / "in.dat", dir / "in.bak"));
+  EXPECT_TRUE(ReadBytes(dir / "in.bak") == bytes);
+}
+
+// A pipe (with or without a writer), a device or a folder in place of a
+// file: every reader refuses it at once with the reason, instead of
+// blocking on the open or reading for ever.
+TEST(TextReaderTest, OnlyRegularFilesAreRead) {
+  ScratchDir dir;
+  const std::string fifo = dir / "kadon.cfg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  WriteBytes(dir / "old.bak", "older\r\n");
+  struct Case {
+    std::string path;
+    int error;
+  };
+  const Case cases[] = {{fifo, EINVAL}, {"/dev/zero", EINVAL}, {dir.path(), EISDIR}};
+  const auto start = std::chrono::steady_clock::now();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TextReader r;
+    errno = 0;
+    EXPECT_FALSE(r.Open(c.path));
+    EXPECT_EQ(errno, c.error);
+    std::vector<std::string> lines;
+    EXPECT_FALSE(ReadAllLines(c.path, lines));
+    EXPECT_EQ(errno, c.error);
+    std::string text;
+    EXPECT_FALSE(ReadWholeText(c.path, text));
+    EXPECT_FALSE(ReadWholeFile(c.path, text));
+    EXPECT_EQ(errno, c.error);
+    EXPECT_FALSE(CopyFile(c.path, dir / "copy"));
+    EXPECT_FALSE(CopyFileWhole(c.path, dir / "old.bak"));
+    EXPECT_EQ(ReadBytes(dir / "old.bak"), "older\r\n");
+  }
+  // A writer's open of a pipe that nobody reads fails at once, too.
+  TextWriter w;
+  errno = 0;
+  EXPECT_FALSE(w.Open(fifo));
+  EXPECT_EQ(errno, ENXIO);
+  // A writer on the pipe changes nothing.
+  const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "x\r\n", 3), 3);
+  TextReader r;
+  EXPECT_FALSE(r.Open(fifo));
+  close(writer);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
 // A device that takes no byte: the writes are buffered, so the failure
 // shows at the flush; the writer keeps the first error code past Close, and
 // a new Open starts clean.
@@ -205,6 +305,108 @@ TEST(AtomicRewrite, FailuresKeepTheOldFileAndLeaveNoTemporary) {
   // A folder that does not exist: Begin fails at once.
   AtomicTextFile g;
   EXPECT_FALSE(g.Begin(dir / "nowhere/f.txt"));
+}
+
+}  // namespace
+}  // namespace kadon
+
+namespace kadon {
+namespace {
+
+// A rewrite through a symbolic link rewrites the file the link names, in
+// that file's folder: the link stays a link (relative or absolute, a chain
+// of links, a link whose file is not there yet).
+TEST(AtomicRewrite, ALinkStaysALinkAndItsFileGetsTheText) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "models");
+  WriteBytes(dir / "models/wall.dat", "old\r\n");
+  std::filesystem::create_symlink("models/wall.dat", dir / "relative.dat");
+  std::filesystem::create_symlink(dir / "relative.dat", dir / "chain.dat");
+  std::filesystem::create_symlink(dir / "models/new.dat", dir / "dangling.dat");
+  struct Case {
+    const char* link;
+    const char* file;
+  };
+  const Case cases[] = {{"relative.dat", "models/wall.dat"},
+                        {"chain.dat", "models/wall.dat"},
+                        {"dangling.dat", "models/new.dat"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    ASSERT_TRUE(WriteAllLinesAtomic(dir / c.link, {std::string("via ") + c.link}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / c.link));
+    EXPECT_EQ(ReadBytes(dir / c.file), std::string("via ") + c.link + "\r\n");
+  }
+  EXPECT_EQ(RewriteTargetOf(dir / "chain.dat"), dir / "models/wall.dat");
+  // No temporary file is left in either folder.
+  std::vector<std::string> top = dir.Entries();
+  std::sort(top.begin(), top.end());
+  EXPECT_EQ(top, (std::vector<std::string>{"chain.dat", "dangling.dat", "models", "relative.dat"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "models"),
+                          std::filesystem::directory_iterator()),
+            2);
+  // A whole copy onto a link fills the linked file too.
+  WriteBytes(dir / "source.dat", "copied\r\n");
+  ASSERT_TRUE(CopyFileWhole(dir / "source.dat", dir / "relative.dat"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "relative.dat"));
+  EXPECT_EQ(ReadBytes(dir / "models/wall.dat"), "copied\r\n");
+}
+
+// A rewrite keeps the file's permissions and, where the system lets the
+// writer keep them (the superuser rewriting another user's model), its
+// owner and group.
+TEST(AtomicRewrite, PermissionsAndOwnerStay) {
+  ScratchDir dir;
+  const std::string path = dir / "model.dat";
+  WriteBytes(path, "old\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  test::UserIds other;
+  const bool chowned = geteuid() == 0 && test::UnprivilegedUser(other) &&
+                       chown(path.c_str(), other.uid, other.gid) == 0;
+  struct stat before{};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(WriteAllLinesAtomic(path, {"new"}));
+  struct stat after{};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (!chowned) GTEST_SKIP() << "the owner is checked only when the test may give the file away";
+}
+
+// A file its user may not write (mode 0444) in a folder they may write is
+// not replaced by a rewrite or a whole copy: nothing is written, the reason
+// is EACCES. Run as an unprivileged user (the superuser writes anything).
+TEST(AtomicRewrite, AReadOnlyFileIsNotReplaced) {
+  test::UserIds user;
+  if (!test::UnprivilegedUser(user)) GTEST_SKIP() << "no unprivileged user on this machine";
+  ScratchDir dir;
+  WriteBytes(dir / "model.dat", "read-only model\r\n");
+  WriteBytes(dir / "model.bak", "read-only backup\r\n");
+  WriteBytes(dir / "source.dat", "new\r\n");
+  ASSERT_EQ(chmod((dir / "model.dat").c_str(), 0444), 0);
+  ASSERT_EQ(chmod((dir / "model.bak").c_str(), 0444), 0);
+  std::filesystem::create_symlink(dir / "model.dat", dir / "link.dat");
+  test::GiveTree(dir.path(), user);
+  const int status = test::RunAsUser(user, [&] {
+    int failures = 0;
+    for (const char* name : {"model.dat", "link.dat"}) {
+      AtomicTextFile f;
+      if (f.Begin(dir / name) || f.ErrorCode() != EACCES) ++failures;
+      if (WriteAllLinesAtomic(dir / name, {"replaced"})) ++failures;
+    }
+    errno = 0;
+    if (CopyFileWhole(dir / "source.dat", dir / "model.bak") || errno != EACCES) ++failures;
+    // A file the user may write is rewritten as before.
+    if (!WriteAllLinesAtomic(dir / "source.dat", {"rewritten"})) ++failures;
+    return failures;
+  });
+  if (status == test::kCannotBecomeUser) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(dir / "model.dat"), "read-only model\r\n");
+  EXPECT_EQ(ReadBytes(dir / "model.bak"), "read-only backup\r\n");
+  EXPECT_EQ(ReadBytes(dir / "source.dat"), "rewritten\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat"));
+  EXPECT_EQ(dir.Entries().size(), 4u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "common/numtext.h"
+#include "platform/core/files.h"
 #include "tests/runner/back/backtest.h"
 
 namespace kadon::testing {
@@ -154,6 +155,34 @@ TEST(MeaFile, EightyOnePointsFail) {
   // The eighty points read before the failure stay.
   EXPECT_FLOAT_EQ(r.disp[1][80].Value, -0.080f);
   EXPECT_FLOAT_EQ(r.disp[1][80].Depth, 39.5f);
+}
+
+// A read of the measurement file or the command file that fails part way
+// is no end of the file: the reader reports the file as unreadable (error
+// 1, its box), instead of analysing the sets read before the failure. Each
+// offset cuts into a different place: a set, its points, the next window.
+TEST(MeaFile, AReadErrorIsNoEndOfTheFile) {
+  const std::vector<std::string> mea = {"# 2005 3 10", "0 10", "1 8", "2 6",
+                                        "# 2005 3 12", "0 12", "1 9", "2 7", ""};
+  const std::vector<std::string> back = {"STE 1 2005 3 10", "CAL", "STE 2 2005 3 12", "CAL", "END", ""};
+  struct Case {
+    const char* ext;
+    long after;
+  };
+  for (const Case c : {Case{".mea", 5}, Case{".mea", 20}, Case{".mea", 40}, Case{".back", 20}}) {
+    SCOPED_TRACE(std::string(c.ext) + " " + std::to_string(c.after));
+    BackInputsRun r("back/wall.dat");
+    r.WriteBack(back);
+    r.WriteMea(mea);
+    const std::string file = StripExtension(r.run.InputPath()) + c.ext;
+    FailReadsForTesting(file, c.after);
+    r.Read(0);
+    FailReadsForTesting("", 0);
+    EXPECT_EQ(r.error, 1);
+    const auto log = r.run.MessageLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find(file + "을 읽을 수가 없습니다."), std::string::npos) << log[0];
+  }
 }
 
 TEST(MeaFile, TooBigValuesAreWarnedAndUsed) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "runner/state/listing.h"
 #include "tests/runner/rundriver.h"
@@ -271,6 +272,25 @@ TEST(PrepareInputFile, AFailedRewriteLeavesTheInputAsItWas) {
   ASSERT_EQ(listing.size(), kTitlePageLines + 1);
   EXPECT_EQ(listing.back(),
             " ***** ERROR IN INPUT FILE : CANNOT REWRITE " + run.InputPath() + " (No space left on device)");
+}
+
+// A read that fails part way through the model is no end of the model: the
+// run is refused with the file and the reason, and the model, whose steps
+// need renumbering, is not rewritten from the part read.
+TEST(PrepareInputFile, AReadErrorRefusesTheRunAndKeepsTheFile) {
+  auto run = RunDriver::FromFixture("renumber.dat");
+  std::string before, after;
+  ASSERT_TRUE(ReadWholeFile(run.InputPath(), before));
+  FailReadsForTesting(run.InputPath(), 40);
+  const bool started = run.Run(RunStage::Prepared);
+  FailReadsForTesting("", 0);
+  EXPECT_FALSE(started);
+  ASSERT_TRUE(ReadWholeFile(run.InputPath(), after));
+  EXPECT_EQ(after, before);
+  const Lines listing = run.ListingLines();
+  ASSERT_FALSE(listing.empty());
+  EXPECT_EQ(listing.back(),
+            " ***** ERROR IN INPUT FILE : CANNOT READ " + run.InputPath() + " (Input/output error)");
 }
 
 TEST(NextStepLine, MovesTheCursorOnlyWhenAskedAndKeepsItsPlace) {

@@ -4,6 +4,7 @@
 // about because a file of the back analysis cannot be written. Each case
 // checks the message boxes in the order they came.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +23,11 @@ using kdrtest::ReadLines;
 
 // A cantilever in sand, two excavation steps.
 const char* kCantilever = KADON_TEST_DATA "/runner/back/replay-cantilever.dat";
+
+// A restart file that cannot be written, with no older one left behind.
+const std::string kRestartBox =
+    "재시작 파일을 쓰지 못했습니다. 이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 "
+    "처음부터 시작합니다.";
 
 // The result files of a run, the total summary last.
 const char* const kResultFiles[] = {".out", ".kd1", ".kd2", ".kd3", ".tot"};
@@ -119,6 +125,33 @@ TEST(KdrBack, InputsThatCannotBeReadEndTheProgram) {
     }
     EXPECT_NE(earlier[0].find("TOTAL SOLUTION TIME"), std::string::npos);
     EXPECT_NE(earlier[4], "");
+  }
+}
+
+// A pipe in place of the command file or the measurement file would block
+// an ordinary open: the program ends within seconds with the file's box,
+// as for a file that cannot be read.
+TEST(KdrBack, APipeInPlaceOfAnInputEndsTheProgram) {
+  struct Case {
+    const char* extension;
+    const char* reader;
+  };
+  for (const Case& c : {Case{".back", "역해석 명령파일 "}, Case{".mea", "계측치 파일 "}}) {
+    SCOPED_TRACE(c.extension);
+    KdrJob job;
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+    const std::string base = StripExtension(model);
+    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    WriteMeasurements(base);
+    std::filesystem::remove(base + c.extension);
+    ASSERT_EQ(mkfifo((base + c.extension).c_str(), 0644), 0);
+    job.Config("2", model);
+    EXPECT_EQ(job.Run(30), 1);
+    EXPECT_EQ(BoxTexts(job),
+              (std::vector<std::string>{std::string(c.reader) + base + c.extension +
+                                            "을 읽을 수가 없습니다.\\r\\n확인후 다시 실행하십시오",
+                                        kReadErrorBox}));
   }
 }
 
@@ -224,7 +257,11 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
        [](const std::string& base) {
          return " ***** ERROR IN SNAPSHOT FILE " + base + ".stepsav CANNOT BE WRITTEN";
        }},
-      {"restart file", {}, ".sav", 0, [](const std::string&) { return std::vector<std::string>{}; },
+      // A folder in place of the restart file is no older restart file.
+      {"restart file", {}, ".sav", 0,
+       [](const std::string& base) {
+         return std::vector<std::string>{base + ".sav (Is a directory)\\r\\n" + kRestartBox};
+       },
        [](const std::string& base) {
          return " ***** WARNING IN RESTART FILE " + base +
                 ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2";
@@ -254,6 +291,62 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
       EXPECT_TRUE(std::filesystem::is_directory(base + c.folder));
     }
   }
+}
+
+// A folder in place of the restart file is no restart file: a continued
+// run (CON) starts anew, as without one, and finishes; the folder stays.
+TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
+  KdrJob job;
+  job.WithOptimizer();
+  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  WriteMeasurements(base);
+  std::filesystem::create_directory(base + ".sav");
+  job.Config("2", model);
+
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // the initial run of a fresh start
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"), "TOTAL SOLUTION TIME"));
+  EXPECT_TRUE(std::filesystem::is_directory(base + ".sav"));
+  EXPECT_NE(job.ViewerRecord(), "");
+}
+
+// A restart file that cannot be written (the older one read-only, which
+// stops only an unprivileged user): a box names the file and the reason,
+// the listing says that the older file is removed, and it is: a later
+// continued run (CON) cannot resume from fitted values this run replaced,
+// and starts anew.
+TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
+  KdrJob job;
+  if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
+  job.WithOptimizer();
+  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+  const std::string base = StripExtension(model);
+  const std::vector<std::string> saving = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
+  kdrtest::WriteLines(base + ".back", saving);
+  WriteMeasurements(base);
+  job.Config("2", model);
+  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+  ASSERT_TRUE(std::filesystem::is_regular_file(base + ".sav"));
+  ASSERT_EQ(chmod((base + ".sav").c_str(), 0444), 0);
+  std::filesystem::remove(job.InHome("messages.log"));
+
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{base + ".sav (Permission denied)\\r\\n" + kRestartBox}));
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"),
+                       " ***** WARNING IN RESTART FILE " + base +
+                           ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "
+                           "IS REMOVED"));
+  EXPECT_FALSE(std::filesystem::exists(base + ".sav"));
+
+  std::filesystem::remove(base + ".temp");
+  std::filesystem::remove(job.InHome("messages.log"));
+  kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // started anew
 }
 
 // A run file of the back analysis whose writes all fail (linked to

@@ -2,6 +2,7 @@
 // program folder with kadon.cfg and a stub viewer, the model folder as the
 // current folder, headless and unattended (see kdrjob.h).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -371,10 +372,10 @@ TEST(KdrRun, NumbersBeyondSinglePrecisionEndTheRun) {
 // A model whose steps need renumbering, in a folder that takes no new file:
 // the copy's own box (the file and the system's reason), then the refusal of
 // the file's format; status 1, the model as it was, no viewer. The
-// superuser writes into a read-only folder, so the case needs another user.
+// superuser writes into a read-only folder, so the case runs as another user.
 TEST(KdrRun, AFolderThatCannotTakeTheRewrittenInputShowsBothBoxes) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the superuser";
   KdrJob job;
+  if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
   std::vector<std::string> lines = TwoLayerCantilever("3000");
   const auto step = std::find(lines.begin(), lines.end(), "STEP  1  Excavation to 3 m");
   ASSERT_NE(step, lines.end());
@@ -397,6 +398,102 @@ TEST(KdrRun, AFolderThatCannotTakeTheRewrittenInputShowsBothBoxes) {
   EXPECT_NE(log[1].find(model + "\\r\\n\\r\\n파일의 형식이 잘못되었습니다"), std::string::npos) << log[1];
   EXPECT_EQ(ReadBytes(model), before);
   EXPECT_EQ(job.ViewerRecord(0.5), "");
+}
+
+// A model file its user may not write (mode 0444) whose steps need
+// renumbering, in a folder the user may write: the rewrite would replace
+// it through the rename, so the run is refused as for a read-only folder,
+// with the file and the reason; the model stays byte for byte, also when
+// it is reached through a symbolic link. Run as an unprivileged user.
+TEST(KdrRun, AReadOnlyModelIsNotReplaced) {
+  for (bool viaLink : {false, true}) {
+    SCOPED_TRACE(viaLink ? "through a link" : "the file itself");
+    KdrJob job;
+    if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
+    std::vector<std::string> lines = TwoLayerCantilever("3000");
+    const auto step = std::find(lines.begin(), lines.end(), "STEP  1  Excavation to 3 m");
+    ASSERT_NE(step, lines.end());
+    *step = "STEP  7  1차 굴착, 3 m";  // renumbered to 1 by the run
+    const std::string file = job.ModelFromLines(lines, "wall.dat");
+    std::string model = file;
+    if (viaLink) {
+      model = job.InModel("link.dat");
+      std::filesystem::create_symlink("wall.dat", model);
+    }
+    const std::string before = ReadBytes(file);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_NE(log[0].find("파일 복사에 실패했습니다\\r\\n" + model + " (Permission denied)"), std::string::npos)
+        << log[0];
+    EXPECT_NE(log[1].find(model + "\\r\\n\\r\\n파일의 형식이 잘못되었습니다"), std::string::npos) << log[1];
+    EXPECT_EQ(ReadBytes(file), before);
+    struct stat st{};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    if (viaLink) {
+      EXPECT_TRUE(std::filesystem::is_symlink(model));
+    }
+    EXPECT_EQ(job.ViewerRecord(0.5), "");
+  }
+}
+
+// A model reached through a symbolic link whose steps need renumbering:
+// the file the link names gets the renumbered text, the link stays a link.
+TEST(KdrRun, AModelReachedThroughALinkIsRewrittenThroughIt) {
+  KdrJob job;
+  std::vector<std::string> lines = TwoLayerCantilever("3000");
+  const auto step = std::find(lines.begin(), lines.end(), "STEP  1  Excavation to 3 m");
+  ASSERT_NE(step, lines.end());
+  *step = "STEP  7  Excavation to 3 m";
+  std::filesystem::create_directories(job.InModel("shared"));
+  const std::string file = job.ModelFromLines(lines, "shared/wall.dat");
+  const std::string model = job.InModel("wall.dat");
+  std::filesystem::create_symlink("shared/wall.dat", model);
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(model));
+  EXPECT_TRUE(Contains(ReadLines(file), "STEP    1  Excavation to 3 m")) << testing::PrintToString(ReadLines(file));
+}
+
+// A pipe in place of the model would block an ordinary open: the run is
+// refused within seconds, naming the file.
+TEST(KdrRun, APipeInPlaceOfTheModelIsRefusedAtOnce) {
+  KdrJob job;
+  const std::string model = job.InModel("wall.dat");
+  ASSERT_EQ(mkfifo(model.c_str(), 0644), 0);
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(30), 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find(model), std::string::npos) << log[0];
+  EXPECT_EQ(job.ViewerRecord(0.5), "");
+}
+
+// A step name longer than any place shows it is cut where the model is
+// read, to 255 CP949 bytes, never inside a Hangul character: the listing,
+// the graphic result file and the run window all get the cut name.
+TEST(KdrRun, AVeryLongStepNameIsCutWhereItIsRead) {
+  KdrJob job;
+  std::vector<std::string> lines = TwoLayerCantilever("3000");
+  const auto step = std::find(lines.begin(), lines.end(), "STEP  1  Excavation to 3 m");
+  ASSERT_NE(step, lines.end());
+  std::string name = "1";
+  for (int i = 0; i < 200000; ++i) name += "차굴착";  // 1.2 MB in CP949
+  *step = "STEP  1  " + name;
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(), 0);
+  std::string cut = "1";
+  for (int i = 0; i < 42; ++i) cut += "차굴착";  // 1 + 252 bytes
+  cut += "차";  // 255: a further syllable would pass the width
+  const std::vector<std::string> kd2 = ReadLines(Base(model) + ".kd2");
+  const auto head = std::find(kd2.begin(), kd2.end(), "STEP   1 ");
+  ASSERT_NE(head, kd2.end());
+  ASSERT_NE(head + 1, kd2.end());
+  EXPECT_TRUE(*(head + 1) == cut) << (head + 1)->size();
 }
 
 TEST(KdrRun, NineHundredNinetyNineNodesRun) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/runner/run/runtest.h"
+#include "tests/support/asuser.h"
 
 extern char** environ;
 
@@ -54,6 +55,18 @@ public:
     std::filesystem::create_directories(home_);
     std::filesystem::create_directories(model_);
     WithViewer(true);
+  }
+
+  // Runs kdr as an unprivileged user from now on (see asuser.h): the
+  // superuser writes into read-only files and folders. The job's folders
+  // become that user's; the program, the optimizer library and the screen
+  // description are copied into the program folder, for the build tree may
+  // be out of the user's reach. False when there is no such user (the
+  // case cannot run).
+  bool AsUnprivilegedUser() {
+    if (!test::UnprivilegedUser(user_)) return false;
+    unprivileged_ = true;
+    return true;
   }
 
   // The build's optimizer library in the program folder, which a back
@@ -120,21 +133,36 @@ public:
     env.push_back("KADON_HOME=" + home_);
     env.push_back("KADON_UNATTENDED=1");
     env.push_back("KADON_MSGLOG=" + InHome("messages.log"));
-    env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + std::string(KADON_TEST_DATA) +
-                  "/kdr/screen-1280x1024.json");
+    std::string screen = std::string(KADON_TEST_DATA) + "/kdr/screen-1280x1024.json";
+    std::string program = std::string(KADON_BIN_DIR) + "/kdr";
+    if (unprivileged_) {
+      PrepareForUser(screen, program);
+      std::erase_if(env, [](const std::string& v) { return v.rfind("XDG_RUNTIME_DIR=", 0) == 0; });
+      env.push_back("XDG_RUNTIME_DIR=" + root_.Path() + "/runtime");
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen);
     if (!snapshots_.empty()) env.push_back("KADON_SNAPSHOT_DIR=" + snapshots_);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string program = std::string(KADON_BIN_DIR) + "/kdr";
     char* argv[] = {program.data(), nullptr};
 
-    const std::string cwd = std::filesystem::current_path().string();
-    std::filesystem::current_path(model_);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
-    std::filesystem::current_path(cwd);
-    if (rc != 0) return -1;
+    if (unprivileged_) {
+      pid = fork();
+      if (pid < 0) return -1;
+      if (pid == 0) {
+        if (chdir(model_.c_str()) != 0 || !test::BecomeUser(user_)) _exit(test::kCannotBecomeUser);
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+      }
+    } else {
+      const std::string cwd = std::filesystem::current_path().string();
+      std::filesystem::current_path(model_);
+      const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
+      std::filesystem::current_path(cwd);
+      if (rc != 0) return -1;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     for (;;) {
@@ -178,10 +206,34 @@ public:
   }
 
 private:
+  // Copies what kdr needs into the program folder and gives the job's
+  // folders to the user; `screen` and `program` then name the copies.
+  void PrepareForUser(std::string& screen, std::string& program) {
+    namespace fs = std::filesystem;
+    const auto copy = [](const std::string& from, const std::string& to) {
+      if (fs::is_symlink(to)) fs::remove(to);
+      if (!fs::exists(to)) fs::copy_file(from, to);
+    };
+    copy(screen, InHome("screen.json"));
+    copy(program, InHome("kdr"));
+    if (fs::is_symlink(InHome("libminlo.so"))) {
+      copy(std::string(KADON_BIN_DIR) + "/libminlo.so", InHome("libminlo.so"));
+    }
+    screen = InHome("screen.json");
+    program = InHome("kdr");
+    fs::create_directories(root_.Path() + "/runtime");
+    fs::permissions(root_.Path() + "/runtime", fs::perms::owner_all);
+    // The temporary folder itself is private to its maker.
+    fs::permissions(root_.Path(), fs::perms::owner_all);
+    test::GiveTree(root_.Path(), user_);
+  }
+
   Folder root_;
   std::string home_;
   std::string model_;
   std::string snapshots_;
+  bool unprivileged_ = false;
+  test::UserIds user_;
 };
 
 }  // namespace kadon::kdrtest
