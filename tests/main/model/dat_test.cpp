@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main/model/config.h"
+#include "main/model/designdata.h"
 #include "main/model/modeldata.h"
 #include "platform/core/textfile.h"
 #include "tests/main/model/modeltest.h"
@@ -40,19 +41,7 @@ class DatFile : public ::testing::Test {
 protected:
   // Every table empty, over its whole capacity, whatever an earlier test
   // left behind.
-  void SetUp() override {
-    ProjectData = {};
-    SoilData = {};
-    ProfileData = {};
-    VWallData = {};
-    StrutData = {};
-    AnchorData = {};
-    SlabData = {};
-    WallData = {};
-    StepData = {};
-    RecordCounts = {};
-    KeptModelLines.clear();
-  }
+  void SetUp() override { ResetKdTables(); }
   // Saves the model to a fresh file of the scratch folder; its bytes.
   std::string Save(const std::string& name = "model.dat") {
     std::string path = dir_ / name;

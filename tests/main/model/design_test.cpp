@@ -33,25 +33,7 @@ void Load(const std::string& path) {
 
 class Design : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ProjectData = {};
-    RecordCounts = {};
-    StrutData = {};
-    ProfileData = {};
-    StepData = {};
-    KeptModelLines.clear();
-    DesignWallSegment = {};
-    HPileOption = {};
-    SheetPileOption = {};
-    CipOption = {};
-    ScwOption = {};
-    DWallOption = {};
-    DesignStrut = {};
-    DesignWale = {};
-    DesignTimber = {};
-    DesignAnchor = {};
-    DesignSectionFlags = {};
-  }
+  void SetUp() override { ResetKdTables(); }
   std::string Save(const std::string& name = "model.dat") {
     std::string path = dir_ / name;
     EXPECT_TRUE(DSaveToDat(path));
