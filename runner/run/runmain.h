@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "common/runmode.h"
 #include "runner/run/runwindow.h"
 
 namespace kadon {
@@ -42,14 +43,6 @@ struct RunnerConfig {
 // Reads the configuration file at `path`. False when it cannot be opened or
 // has fewer than 9 lines. Nothing after line 9 is read.
 bool ReadRunnerConfig(const std::string& path, RunnerConfig& config);
-
-enum class RunMode {
-  Analysis,        // 0 or 1
-  BackOptimizer,   // 2
-  BackGenetic,     // 3
-  NoRun,           // any other number
-  ConfigError,     // empty or not a number
-};
 
 // The run mode of line 6's first word, compared as a number: "1", "1.0"
 // and "0" select the analysis; "1.5" and "9" no run.
