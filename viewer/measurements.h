@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/dates.h"  // DaySerial: the date rule shared with the runner
 #include "runner/output/screenp.h"
 
 namespace kadon {
@@ -67,12 +68,6 @@ void LoadBackCommands(const std::string& resultBase, Measurements& m);
 // <base>.mea을 읽을 수가 없습니다." CR LF "확인후 다시 실행하십시오"; a set that
 // fails shows it twice, once for the set and once for the file.
 void LoadMeasurements(const std::string& resultBase, Measurements& m);
-
-// The day number of a date by the date-serial rule, for ordering only: a
-// year 0 to 29 is 2000 to 2029, 30 to 99 is 1930 to 1999; a month above 12
-// or below 1 carries into the years, a day beyond its month's length (or 0
-// or below) into the months.
-int64_t DaySerial(int year, int month, int day);
 
 }  // namespace kadon
 

@@ -310,6 +310,16 @@ bool TextReader::AtEnd() {
   return false;
 }
 
+bool TextReader::SkipByteOrderMark() {
+  if (file_ == nullptr || lineNumber_ != 0 || std::ftell(file_) != 0) return false;
+  unsigned char head[3] = {};
+  const size_t n = std::fread(head, 1, 3, file_);
+  if (n == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return true;
+  std::clearerr(file_);
+  std::fseek(file_, 0, SEEK_SET);
+  return false;
+}
+
 bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
   lines.clear();
   TextReader reader;

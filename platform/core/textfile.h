@@ -59,6 +59,10 @@ public:
   // True once the line just read was the last one of the file (or the file
   // is empty): the "at the end of the file" test of the suite's readers.
   bool AtEnd();
+  // Before the first line: passes over a UTF-8 byte-order mark at the start
+  // of the file (an editor's mark, never text of the file), which would
+  // otherwise decode into the first line. True when there was one.
+  bool SkipByteOrderMark();
   // Number of lines read so far (1 after the first line).
   long LineNumber() const { return lineNumber_; }
 

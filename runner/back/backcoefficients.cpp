@@ -1,10 +1,8 @@
 #include "runner/back/backcoefficients.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
-#include "common/genSub.h"
 #include "runner/state/nodesoils.h"
 
 namespace kadon {
@@ -13,18 +11,18 @@ namespace {
 
 inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-bool UsableCoefficient(float k) { return std::isfinite(k) && k > 0; }
-
 int StepNumber(const RunModel& m) { return static_cast<int>(m.Counts.CurrentStep); }
 
-// The running values of one side's runs of equal soil.
+// The running values of one side's runs of nodes with one soil in one
+// layer row.
 struct SoilRuns {
   LayerParamTable& layers;
   int k0;        // the current step's column
   int kStar;     // the current-values column
+  bool retained;
   double sigma = 0;
-  double sumA = 0;  // Pa (retained side) or Pp (excavation side)
-  double sumO = 0;  // Po, retained side only
+  double sumK = 0;   // sigma Ka (retained side) or sigma Kp (excavation side)
+  double sumK0 = 0;  // sigma K0, retained side only
   int previousSoil = 0;
   int row = 0;
   float dmin = 100;
@@ -32,15 +30,15 @@ struct SoilRuns {
   bool fill = false;
 
   // Writes the run's coefficients and starts the next run.
-  void Close(bool retained) {
+  void Close() {
     if (sigma > 0) {
       for (int k = k0; k <= kStar; ++k) {
         LayerParam& r = layers.At(k, row);
         if (retained) {
-          r.KaOrg = static_cast<float>(sumA / sigma);
-          r.KaMax = static_cast<float>(sumO / sigma);
+          r.KaOrg = static_cast<float>(sumK / sigma);
+          r.KaMax = static_cast<float>(sumK0 / sigma);
         } else {
-          r.KpOrg = static_cast<float>(sumA / sigma);
+          r.KpOrg = static_cast<float>(sumK / sigma);
         }
       }
     }
@@ -50,57 +48,32 @@ struct SoilRuns {
       r.db = std::max(r.db, dmax);
       fill = false;
     }
-    sigma = sumA = sumO = 0;
+    sigma = sumK = sumK0 = 0;
   }
 
-  // Takes a node of soil `soil` (fill: a fill soil of its own) into the
-  // runs; returns false when the node has no soil and is passed over.
-  bool Enter(int soil, bool fillSoil, bool retained) {
-    if (fillSoil) fill = true;
-    if (soil == 0) return false;
-    if (soil != previousSoil) {
-      if (previousSoil != 0) Close(retained);
-      previousSoil = soil;
-    }
-    return true;
-  }
-  void Count(double s, double a, double o, int profile, int fillRow, float depth) {
-    sumA += a;
-    sumO += o;
-    sigma += s;
-    row = fill ? fillRow : profile;
-    if (fill) {
+  // Counts a node of soil `soil` in layer row `nodeRow` (fillSoil: a fill
+  // soil of its own); a node without soil is passed over.
+  void Count(int soil, int nodeRow, bool fillSoil, double s, double k, double k0Value, float depth) {
+    if (soil == 0) return;
+    if (previousSoil != 0 && (soil != previousSoil || nodeRow != row)) Close();
+    previousSoil = soil;
+    row = nodeRow;
+    if (fillSoil) {
+      fill = true;
       dmin = std::min(dmin, depth);
       dmax = std::max(dmax, depth);
     }
+    sigma += s;
+    sumK += s * k;
+    sumK0 += s * k0Value;
   }
 };
 
 }  // namespace
 
-void ApplyFittedParameters(RunModel& m, const LayerParamTable& layers,
-                           const SupportParamTable& supports) {
+void ApplyFittedSupports(RunModel& m, const SupportParamTable& supports) {
   const int n = NodesInTables(m);
   const int kStar = m.Counts.StepCount + 1;
-  const int fillRow = m.Counts.ProfileCount + 1;
-  for (int i = 1; i <= n; ++i) {
-    const WallNode& w = m.WallNodes[At(i)];
-    ActiveSideNode& a = m.ActiveSideNodes[At(i)];
-    const float ka = layers.At(kStar, w.ActiveSoil != 0 ? fillRow : w.Profile).Ka;
-    if (UsableCoefficient(ka)) {
-      a.Ka = ka;
-      a.Kp = 1.0f / a.Ka;
-    }
-  }
-  for (int i = 1; i <= n; ++i) {
-    const WallNode& w = m.WallNodes[At(i)];
-    PassiveSideNode& p = m.PassiveSideNodes[At(i)];
-    const float kp = layers.At(kStar, w.PassiveSoil != 0 ? fillRow : w.Profile).Kp;
-    if (UsableCoefficient(kp)) {
-      p.Kp = kp;
-      p.Ka = 1.0f / p.Kp;
-    }
-  }
   const int ns = m.Counts.StrutCount;
   const int na = m.Counts.AnchorCount;
   for (int i = 1; i <= ns && At(i) < m.StrutSupports.size(); ++i) {
@@ -122,7 +95,7 @@ void ApplyFittedParameters(RunModel& m, const LayerParamTable& layers,
   }
 }
 
-void RecordLayerCoefficients(RunModel& m, LayerParamTable& layers) {
+void RecordLayerCoefficients(const RunModel& m, LayerParamTable& layers) {
   const int n = NodesInTables(m);
   const int k0 = StepNumber(m);
   const int kStar = m.Counts.StepCount + 1;
@@ -144,34 +117,29 @@ void RecordLayerCoefficients(RunModel& m, LayerParamTable& layers) {
   layers.At(k0, fillRow).dt = 100;
   layers.At(k0, fillRow).db = -100;
 
-  SoilRuns retained{layers, k0, kStar};
+  SoilRuns retained{layers, k0, kStar, true};
   for (int i = 1; i <= n; ++i) {
     const WallNode& w = m.WallNodes[At(i)];
     const bool fillSoil = w.ActiveSoil != 0;
     const int soil = fillSoil ? w.ActiveSoil : LayerOfNode(m, i).ActiveSoil;
-    if (!retained.Enter(soil, fillSoil, true)) continue;
-    ActiveSideNode& a = m.ActiveSideNodes[At(i)];
+    const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
     const double sigma = static_cast<double>(a.Overburden) + a.Surcharge;
-    a.Pa = static_cast<float>(sigma * a.Ka - 2 * static_cast<double>(a.Cohesion) * SafeSqrt(a.Ka));
-    a.Po = static_cast<float>(sigma * a.K0);
-    retained.Count(sigma, a.Pa, a.Po, w.Profile, fillRow, w.Depth);
+    retained.Count(soil, fillSoil ? fillRow : w.Profile, fillSoil, sigma, a.Ka, a.K0, w.Depth);
   }
-  retained.Close(true);
+  retained.Close();
 
-  SoilRuns excavation{layers, k0, kStar};
+  SoilRuns excavation{layers, k0, kStar, false};
   const float level = m.Excavation.ExcavationDepth;
   for (int i = 1; i <= n; ++i) {
     const WallNode& w = m.WallNodes[At(i)];
     if (w.Depth < level) continue;
     const bool fillSoil = w.PassiveSoil != 0;
     const int soil = fillSoil ? w.PassiveSoil : LayerOfNode(m, i).PassiveSoil;
-    if (!excavation.Enter(soil, fillSoil, false)) continue;
-    PassiveSideNode& p = m.PassiveSideNodes[At(i)];
+    const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
     const double sigma = static_cast<double>(p.Overburden) + p.Surcharge;
-    p.Pp = static_cast<float>(sigma * p.Kp + 2 * static_cast<double>(p.Cohesion) * SafeSqrt(p.Kp));
-    excavation.Count(sigma, p.Pp, 0, w.Profile, fillRow, w.Depth);
+    excavation.Count(soil, fillSoil ? fillRow : w.Profile, fillSoil, sigma, p.Kp, 0, w.Depth);
   }
-  excavation.Close(false);
+  excavation.Close();
 }
 
 void RecordSupportStates(const RunModel& m, SupportParamTable& supports) {

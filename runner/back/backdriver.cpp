@@ -1,19 +1,27 @@
 #include "runner/back/backdriver.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/back/backfile.h"
 #include "runner/back/backreport.h"
 #include "runner/back/backrun.h"
+#include "runner/back/backstatus.h"
 #include "runner/back/gabridge.h"
 #include "runner/back/groups.h"
 #include "runner/back/meafile.h"
@@ -54,6 +62,116 @@ bool ModelFitsTheTables(RunContext& ctx) {
   CloseRunFiles(ctx);
   ctx.Refused = true;
   return false;
+}
+
+// The fitted coefficients act as factors on the Rankine-Coulomb
+// coefficients of the nodes; a Peck envelope or an earth-pressure table
+// given by a step command does not follow them as the fit assumes. The
+// engineer is told at the start, with the commands named, in the listing
+// and in one box; the run goes on.
+void WarnUnfittedPressureModels(RunContext& ctx) {
+  std::string commands;
+  for (const std::string& raw : ctx.StepLines) {
+    std::string line = UpperCase(TrimBlanks(raw));
+    if (!line.empty() && line[0] == '\t') line = TrimBlanks(line.substr(1));
+    const std::string key = line.substr(0, 3);
+    if (key != "PEC" && key != "EAR") continue;
+    const std::string command = line.substr(0, line.find_first_of(" \t,"));
+    if ((" " + commands + ",").find(" " + command + ",") != std::string::npos) continue;
+    commands += (commands.empty() ? "" : ", ") + command;
+  }
+  if (commands.empty()) return;
+  const std::string text = "BACK ANALYSIS: THE EARTH PRESSURE OF " + commands +
+                           " IS NOT FITTED; THE FITTED Ka AND Kp SCALE RANKINE-COULOMB "
+                           "COEFFICIENTS ONLY";
+  ReportMessage(ctx, 1, text);
+  ShowMessage(text);
+}
+
+// The result files an earlier run of the model left. The command and
+// measurement files are read once the model is, and reading the model
+// starts the run files; so their bytes are kept aside first and put back
+// when the back-analysis inputs are refused, and a refused back analysis
+// loses none of the earlier results.
+class EarlierResults {
+public:
+  explicit EarlierResults(const std::string& base) {
+    for (const char* ext : {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}) {
+      Kept file{base + ext, false, {}};
+      std::error_code ec;
+      const auto status = std::filesystem::status(file.Path, ec);
+      if (std::filesystem::exists(status)) {
+        // Only a regular file is kept; anything else (a device, a folder)
+        // is left to the run as it stands.
+        if (!std::filesystem::is_regular_file(status)) continue;
+        std::ifstream in(file.Path, std::ios::binary);
+        if (!in) continue;
+        file.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) continue;
+        file.Existed = true;
+      }
+      files_.push_back(std::move(file));
+    }
+  }
+  // Every file as it was: written back through a temporary file, or
+  // removed when there was none. A file that cannot be put back is named
+  // in a box.
+  void PutBack() const {
+    for (const Kept& f : files_) {
+      if (!f.Existed) {
+        if (FileExists(f.Path) && !DeleteFile(f.Path)) {
+          ShowMessage("RUN FILE : CANNOT REMOVE " + f.Path, MsgIcon::Critical);
+        }
+        continue;
+      }
+      AtomicTextFile file;
+      bool written = file.Begin(f.Path);
+      if (written) {
+        file.Writer().WriteRaw(f.Bytes);
+        written = file.Commit();
+      }
+      if (!written) {
+        ShowMessage("RUN FILE : CANNOT PUT BACK THE EARLIER " + f.Path, MsgIcon::Critical);
+      }
+    }
+  }
+  void Forget() { files_.clear(); }
+
+private:
+  struct Kept {
+    std::string Path;
+    bool Existed;
+    std::string Bytes;
+  };
+  std::vector<Kept> files_;
+};
+
+// The CAL and SAV steps whose date window found no measurement set (the
+// measurement reader sets their Flag to 0): one listing warning each and
+// one box naming them with their dates. True when at least one step asked
+// to be fitted and none of them found a set: nothing would be fitted.
+bool WarnUnmatchedSteps(RunContext& ctx, const BackStepTable& steps,
+                        const std::array<float, kBackMaxSteps + 1>& asked) {
+  const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
+  int askedSteps = 0, matched = 0;
+  std::string box;
+  for (int k = 1; k <= last; ++k) {
+    const auto& step = steps[static_cast<size_t>(k)];
+    if (asked[static_cast<size_t>(k)] < 1) continue;
+    ++askedSteps;
+    if (step.Flag >= 1 || step.date1.empty()) {
+      ++matched;
+      continue;
+    }
+    const std::string text = "BACK ANALYSIS: NO MEASUREMENT SET OF " + StripExtension(ctx.InputFilePath) +
+                             ".mea IS DATED FROM " + TrimBlanks(step.date1) + " TO " +
+                             TrimBlanks(step.date2) + ", THE WINDOW OF STEP " + std::to_string(k) +
+                             "; THE STEP IS NOT FITTED";
+    ReportMessage(ctx, 1, text);
+    box += (box.empty() ? "" : CRLF) + text;
+  }
+  if (!box.empty()) ShowMessage(box);
+  return askedSteps > 0 && matched == 0;
 }
 
 RunOutcome Refused(BackRun& b) {
@@ -125,24 +243,43 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   BindRunWindow(b.Run);
   ShowProgressWindow(s.Progress, true);
   ShowProgressWindow(s.Progress, false);
+  EarlierResults earlier(s.Base);
   StartOptimizerTrace();
   b.Run.Converged = true;
   ctx.TraceKeepsEarlierRuns = mode == BackMode::Genetic;
   if (!StartBackRun(b, s.InputPath)) return false;
   if (!ModelFitsTheTables(ctx)) return false;
+  WarnUnfittedPressureModels(ctx);
   s.Counts = b.Counts();
 
   // Phase 3: the back-analysis inputs.
   int16_t readError = 0;
   ReadBackFile(ctx, *s.Steps, s.Settings, readError, ctx.OutputOption);
+  std::array<float, kBackMaxSteps + 1> asked{};
+  for (size_t k = 0; k < asked.size(); ++k) asked[k] = (*s.Steps)[k].Flag;
   ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption);
   BuildBackGroups(*s.Steps, s.Counts.Steps, s.Groups, s.GroupCount, &ctx.Trace,
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
     b.Run.Files.Close();
-    EndRunAtOnce(ctx);
+    CloseRunFiles(ctx);
+    earlier.PutBack();
+    EndProgramAtOnce(1);
   }
+  if (WarnUnmatchedSteps(ctx, *s.Steps, asked)) {
+    // A back analysis that can fit nothing is refused before its first
+    // step, and the earlier results stay.
+    ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF " + s.Base +
+                    ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
+                    ".mea; CHECK THE DATES OF BOTH FILES",
+                MsgIcon::Critical);
+    b.Run.Files.Close();
+    CloseRunFiles(ctx);
+    earlier.PutBack();
+    EndProgramAtOnce(1);
+  }
+  earlier.Forget();
 
   // Phase 4: the snapshot of the model as read.
   SaveModelSnapshot(ctx, b.Snapshot);
@@ -315,6 +452,49 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
   }
 }
 
+// The current column as SetUpGroup left it: the group's start design.
+struct StartDesign {
+  std::array<float, kMaxDesignVariables + 1> X{};
+  std::vector<LayerParam> Layers;
+  std::vector<SupportParam> Supports;
+
+  void Keep(const BackSession& s, const MinloArgs& args) {
+    const BackCounts& c = s.Counts;
+    X = args.X;
+    Layers.clear();
+    Supports.clear();
+    for (int L = 1; L <= c.Profiles + 1; ++L) Layers.push_back(s.B->Layers->At(c.Current(), L));
+    for (int i = 1; i <= c.Supports(); ++i) Supports.push_back(s.B->Supports->At(c.Current(), i));
+  }
+  void PutBack(BackSession& s, MinloArgs& args) const {
+    const BackCounts& c = s.Counts;
+    args.X = X;
+    for (int L = 1; L <= static_cast<int>(Layers.size()); ++L) {
+      s.B->Layers->At(c.Current(), L) = Layers[static_cast<size_t>(L - 1)];
+    }
+    for (int i = 1; i <= static_cast<int>(Supports.size()); ++i) {
+      s.B->Supports->At(c.Current(), i) = Supports[static_cast<size_t>(i - 1)];
+    }
+  }
+};
+
+// A group whose every evaluation failed to converge has no design to
+// prefer: the search's last is arbitrary, and it would be carried to the
+// later steps. The start design is put back for the group's last run, and
+// the listing, the run's messages and the progress window say so.
+void KeepStartDesign(BackSession& s, int group, const StartDesign& start, MinloArgs& args) {
+  start.PutBack(s, args);
+  s.Report.StartDesignKept = true;
+  const std::string text = "BACK ANALYSIS GROUP " + std::to_string(group) +
+                           ": NO EVALUATION CONVERGED; NOTHING IS FITTED, THE START VALUES ARE KEPT";
+  ReportMessage(s.Ctx, 1, text);
+  if (s.Progress != nullptr && s.Progress->SetText) {
+    BackStatus texts;
+    texts.Progress = text;
+    s.Progress->SetText(texts, 2);
+  }
+}
+
 // Phase 7: the final run with the fitted values and the end block.
 RunOutcome FinishBackAnalysis(BackSession& s) {
   RunContext& ctx = s.Ctx;
@@ -363,12 +543,17 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
     report.SearchCount = search.Iteration;
     report.EvaluationCount = search.Calls;
   };
+  StartDesign start;
   for (group = s.FirstGroup; group <= s.GroupCount; ++group) {
     b.Pass.GroupFinished = false;
+    // Every group is a problem of its own: the optimizer's arguments start
+    // from their defaults, whatever the group before left in them.
     *args = MinloArgs{};
     score.StartGroup();
     search = GroupSearch{};
+    s.Report.StartDesignKept = false;
     const bool refused = SetUpGroup(s, group, *args);
+    start.Keep(s, *args);
     // A refused group is not searched: its steps run once, with the report.
     if (refused) search.Finished = true;
     for (;;) {
@@ -382,10 +567,15 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
         }
       }
       b.Pass.GroupFinished = search.Finished;
+      if (search.Finished && !finishedBefore && score.NoConvergedEvaluation()) {
+        KeepStartDesign(s, group, start, *args);
+      }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (!measured) return;
         EvalObjective(ctx, s.Displacements, *s.Loads, layers, supports, s.Settings.LFA, *args,
                       score, b.Run.Converged);
+        // The window keeps saying that the start design was kept.
+        if (s.Report.StartDesignKept) return;
         ShowBackProgress(progress, ctx, *args, layers, supports, s.Displacements, *s.Loads, group,
                          search);
       });
@@ -420,13 +610,17 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
     report.SearchCount = search.Generation;
     report.EvaluationCount = search.EvalCount;
   };
+  StartDesign start;
   for (group = s.FirstGroup; group <= s.GroupCount; ++group) {
     b.Pass.GroupFinished = false;
+    // Each group starts from the default arguments, as with the optimizer.
     *args = MinloArgs{};
     score.StartGroup();
     search = GaSearch{};
     search.Method = Method;
+    s.Report.StartDesignKept = false;
     const bool refused = SetUpGroup(s, group, *args);
+    start.Keep(s, *args);
     if (refused) {
       // Not searched: its steps run once, with the report.
       search.Finished = true;
@@ -437,6 +631,9 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
     for (;;) {
       if (!refused) GaStep(ctx.Trace, s.Counts, ga, search, *args, layers, supports);
       b.Pass.GroupFinished = search.Finished;
+      if (search.Finished && !refused && score.NoConvergedEvaluation()) {
+        KeepStartDesign(s, group, start, *args);
+      }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (measured) {
           EvalObjective(ctx, s.Displacements, *s.Loads, layers, supports, s.Settings.LFA, *args,

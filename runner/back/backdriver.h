@@ -32,8 +32,9 @@ inline constexpr int kBackModelProfiles = 29;
 // The back analysis by the optimizer on the input file, shown in `window`
 // (null: nothing shown or drawn) with its progress in `progress` (null:
 // none). Returns after the end block; ends the program at once (status 1)
-// when the back-analysis inputs cannot be read. A refused run returns
-// Refused.
+// when the back-analysis inputs cannot be read, with the result files of
+// an earlier run (.out, .dbg, .kd1 to .kd3, .tot) put back as they were. A
+// refused run returns Refused.
 RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
                                     const std::string& inputPath,
                                     BackProgressWindow* progress = nullptr);

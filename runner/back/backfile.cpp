@@ -33,6 +33,7 @@ void ShowBackFileError(const RunContext& ctx, int16_t& backReadError) {
 bool ReadCommands(RunContext& ctx, BackStepTable& steps, BackSettings& settings) {
   TextReader file;
   if (!file.Open(BackFilePath(ctx))) return false;
+  file.SkipByteOrderMark();
   // An empty file has no first line to read.
   if (!file.ReadLine(InputLine)) return false;
   int step = 0;

@@ -34,6 +34,7 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   out.WriteLine("Objective Function = " + FmtN(args.OBJ, 5, 3));
   out.WriteLine("Average Diffence between Measured and Calculated Displacement(mm) = " +
                 FmtN(std::sqrt(std::fabs(static_cast<double>(args.OBJ))), 5, 3));
+  if (data.StartDesignKept) out.WriteLine(kStartDesignKeptText);
   out.WriteLine("");
   out.WriteLine("");
 
@@ -56,8 +57,9 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     }
     out.WriteLine("Ka" + FmtN(k, 8, 0) + FmtN(data.Layers->At(step, k).KaOrg, 8, 3) +
                   FmtN(args.X[At(j)], 8, 3));
+    // The fitted Kp is the one the last re-run applied: the current column's.
     out.WriteLine("Kp" + FmtN(k, 8, 0) + FmtN(data.Layers->At(step, k).KpOrg, 8, 3) +
-                  FmtN(data.Layers->At(step + 1, k).Kp, 8, 3));
+                  FmtN(data.Layers->At(ctx.Counts.StepCount + 1, k).Kp, 8, 3));
   }
 
   if (firstSupport > 0) {

@@ -28,7 +28,14 @@ struct BackReportData {
   int Group = 0;
   int SearchCount = 0;      // the group's optimizer iterations or generations
   int EvaluationCount = 0;  // the group's displacement calculations
+  // No evaluation of the group converged: the start design was kept.
+  bool StartDesignKept = false;
 };
+
+// The line under the objective of a group whose evaluations all failed to
+// converge.
+inline constexpr const char* kStartDesignKeptText =
+    "No evaluation of this group converged: nothing is fitted, the start values are kept";
 
 void PrintBackReport(RunContext& ctx, const BackReportData& data);
 

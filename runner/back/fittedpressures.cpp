@@ -1,59 +1,64 @@
 #include "runner/back/fittedpressures.h"
 
+#include <cmath>
 #include <cstddef>
+#include <vector>
 
-#include "runner/state/nodesoils.h"
 #include "runner/engine/pressures.h"
+#include "runner/state/nodesoils.h"
 
 namespace kadon {
 
 namespace {
-inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
-}  // namespace
 
-void FittedActivePressures(RunModel& m) {
-  const int n = NodesInTables(m);
-  const PressureModel& pm = m.Pressure;
-  const ExcavationState& ex = m.Excavation;
-  for (int i = 1; i <= n; ++i) {
-    ActiveSideNode& a = m.ActiveSideNodes[At(i)];
-    const float depth = m.WallNodes[At(i)].Depth;
-    const double sigma = static_cast<double>(a.Overburden) + a.Surcharge;
-    a.Pa = static_cast<float>(sigma * a.Ka);
-    a.Po = static_cast<float>(sigma * a.K0);
-    a.Pp = static_cast<float>(sigma * a.Kp);
-    a.PaLimit = pm.PaFactor * a.Pa + pm.PoFactor * a.Po;
-    if (depth >= ex.PreviousExcavationDepth && depth < ex.ExcavationDepth) {
-      a.PaLimit = (1 - m.ArchingActiveRatio) * a.PaLimit;
-    }
-    if (a.PaLimit < m.MinActiveFactor) a.PaLimit = m.MinActiveFactor;
-    if (a.Po < a.PaLimit) a.Po = a.PaLimit + kPressureMargin;
-    if (a.Pp < a.Po) a.Pp = a.Po + kPressureMargin;
-    a.Pacted = a.Po;
-    a.FinalPressure = a.Water + a.Pacted + a.Other;
-  }
+inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+double Ratio(float fitted, float recorded) {
+  const double f = static_cast<double>(fitted) / recorded;
+  return std::isfinite(f) && f > 0 && recorded > 0 ? f : 1.0;
 }
 
-void FittedPassivePressures(RunModel& m) {
-  const int n = NodesInTables(m);
-  const float excavation = m.Excavation.ExcavationDepth;
-  const bool loaded = m.Pressure.InForce == 1;
+// A node's own coefficients of both sides.
+struct OwnCoefficients {
+  float ActiveKa, ActiveKp, PassiveKa, PassiveKp;
+};
+
+}  // namespace
+
+LayerFactors FittedFactors(const LayerParamTable& layers, int column, int row) {
+  const LayerParam& r = layers.At(column, row);
+  return LayerFactors{Ratio(r.Ka, r.KaOrg), Ratio(r.Kp, r.KpOrg)};
+}
+
+bool ComputeFittedPressures(RunContext& ctx, const LayerParamTable& layers) {
+  const int n = NodesInTables(ctx);
+  const int kStar = ctx.Counts.StepCount + 1;
+  const int fillRow = ctx.Counts.ProfileCount + 1;
+  // Reused from pass to pass: a back analysis runs thousands of steps.
+  thread_local std::vector<OwnCoefficients> own;
+  own.resize(At(n) + 1);
   for (int i = 1; i <= n; ++i) {
-    PassiveSideNode& p = m.PassiveSideNodes[At(i)];
-    const WallNode& w = m.WallNodes[At(i)];
-    if (w.Depth < excavation) {
-      p.Pa = p.Po = p.Pp = p.Pacted = 0;
-      continue;
-    }
-    const double sigma = static_cast<double>(p.Overburden) + p.Surcharge;
-    p.Pa = static_cast<float>(sigma * p.Ka);
-    p.Pp = static_cast<float>(sigma * p.Kp) * w.WidthRatio;
-    p.Po = static_cast<float>(sigma * p.K0);
-    if (p.Pa < m.MinActiveFactor) p.Pa = m.MinActiveFactor;
-    if (p.Po < p.Pa) p.Po = p.Pa + kPressureMargin;
-    if (p.Pp < p.Po) p.Pp = p.Po + kPressureMargin;
-    p.Pacted = loaded ? p.Po : 0;
+    const WallNode& w = ctx.WallNodes[At(i)];
+    ActiveSideNode& a = ctx.ActiveSideNodes[At(i)];
+    PassiveSideNode& p = ctx.PassiveSideNodes[At(i)];
+    own[At(i)] = {a.Ka, a.Kp, p.Ka, p.Kp};
+    const LayerFactors fa = FittedFactors(layers, kStar, w.ActiveSoil != 0 ? fillRow : w.Profile);
+    const LayerFactors fp = FittedFactors(layers, kStar, w.PassiveSoil != 0 ? fillRow : w.Profile);
+    a.Ka = static_cast<float>(a.Ka * fa.Ka);
+    a.Kp = static_cast<float>(a.Kp * fa.Kp);
+    p.Ka = static_cast<float>(p.Ka * fp.Ka);
+    p.Kp = static_cast<float>(p.Kp * fp.Kp);
   }
+  const bool ok = ComputeEarthPressures(ctx, ctx.Gwl.WallSideLevel);
+  if (ok) ComputePassivePressures(ctx);
+  for (int i = 1; i <= n; ++i) {
+    const OwnCoefficients& o = own[At(i)];
+    ctx.ActiveSideNodes[At(i)].Ka = o.ActiveKa;
+    ctx.ActiveSideNodes[At(i)].Kp = o.ActiveKp;
+    ctx.PassiveSideNodes[At(i)].Ka = o.PassiveKa;
+    ctx.PassiveSideNodes[At(i)].Kp = o.PassiveKp;
+  }
+  return ok;
 }
 
 }  // namespace kadon

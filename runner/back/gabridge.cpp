@@ -118,6 +118,13 @@ void GaStep(TextWriter& trace, const BackCounts& counts, GaArrays& ga, GaSearch&
   FitnessStats(ga.Fit, least, average, greatest, best, search.Npop);
   HandOut(ga, best, args, counts, layers, supports);
   search.Info = 2;
+  // A population that scored the cap throughout found no design whose
+  // steps converge; the generations to come could only wander.
+  if (least >= kObjectiveCap) {
+    search.Info = 1;
+    search.Finished = true;
+    RunCommand() = 0;
+  }
 }
 
 }  // namespace kadon

@@ -19,7 +19,10 @@
 //                   below 0.2
 //   1     true      the best of the last population (the     last analysis
 //                   class finished: 500 populations or
-//                   stagnation)
+//                   stagnation; or every individual of the
+//                   population scored the cap, nothing
+//                   converged: the driver then analyses the
+//                   group's start design)
 //   2     true      the best of the last population (the     last analysis
 //                   user asked for the next group)
 //

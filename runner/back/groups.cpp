@@ -133,8 +133,10 @@ void PropagateFitted(const BackCounts& counts, LayerParamTable& layers,
     const float r = 1.0f / static_cast<float>(L - deepest);
     for (int s = c + 1; s <= n; ++s) {
       LayerParam& at = layers.At(s, L);
-      at.Ka = (at.KaOrg + at.KaOrg * Ra) / (1 + r);
-      at.Kp = (at.KpOrg + at.KpOrg * Rp) / (1 + r);
+      // The scaled value weighs r: the layer just below the zone gets the
+      // mean of its base and the scaled base, deeper ones tend to the base.
+      at.Ka = (at.KaOrg + r * at.KaOrg * Ra) / (1 + r);
+      at.Kp = (at.KpOrg + r * at.KpOrg * Rp) / (1 + r);
     }
   }
 }

@@ -67,7 +67,10 @@ void CopyStepToCurrent(const BackCounts& counts, LayerParamTable& layers,
 // step c = end: the live layers' Ka and Kp and the live supports' creep to
 // steps start..n, the support force differences within and after the
 // group, and the layers below the live zone scaled by the live zone's mean
-// ratios at the steps after c. The current column is not changed.
+// ratios at the steps after c: a layer L below the deepest live layer D
+// gets (base + r base R) / (1 + r) with r = 1 / (L - D), so that R = 1
+// (nothing changed) leaves it at its base. The current column is not
+// changed.
 void PropagateFitted(const BackCounts& counts, LayerParamTable& layers,
                      SupportParamTable& supports, int start, int end);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/dates.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
@@ -12,16 +13,6 @@
 namespace kadon {
 
 namespace {
-
-// Days from 1 January 1970 of a valid civil date (proleptic Gregorian).
-long DaysFromCivil(long y, long m, long d) {
-  y -= m <= 2 ? 1 : 0;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 // Whole value of a date field, half to even, kept in a range where the day
 // arithmetic cannot overflow.
@@ -46,6 +37,7 @@ struct MeaReader {
   bool OpenAtFirstLine() {
     file.Close();
     if (!file.Open(MeaFilePath(ctx))) return false;
+    file.SkipByteOrderMark();
     return file.ReadLine(InputLine);
   }
   bool NextLine() { return file.IsOpen() && file.ReadLine(InputLine); }
@@ -293,12 +285,7 @@ std::string MeaFileErrorText(const RunContext& ctx) {
 }
 
 long CalendarDay(long year, long month, long day) {
-  // Month 13 is January of the next year, month 0 December of the one before.
-  const long m0 = month - 1;
-  const long carry = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
-  const long y = year + carry;
-  const long m = m0 - carry * 12 + 1;
-  return DaysFromCivil(y, m, 1) + (day - 1);
+  return static_cast<long>(DaySerial(year, month, day));
 }
 
 long CalendarDayOfText(const std::string& dateText) {

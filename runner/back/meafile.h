@@ -25,9 +25,10 @@ namespace kadon {
 // The path of the measurement file of the run's input file.
 std::string MeaFilePath(const RunContext& ctx);
 
-// The calendar day of a date, counted as a date serial: months outside 1 to
-// 12 carry into the neighbouring years, days outside the month count on
-// from its first day. Days since 1 January 1970.
+// The calendar day of a date by the rule the viewer shares (common/dates.h):
+// a year 0 to 29 is 2000 to 2029, 30 to 99 is 1930 to 1999; months outside
+// 1 to 12 carry into the neighbouring years, days outside the month count
+// on from its first day. Days since 1 January 1970.
 long CalendarDay(long year, long month, long day);
 // The calendar day of a date text of the step table ("2005 3 12 "): its
 // first three fields rounded half to even.

@@ -58,6 +58,7 @@ void EvalObjective(const RunModel& model, const MeasuredDisplacementTable& displ
                    GroupScore& score, bool converged) {
   const double pen = BoundMovePenalty(model, args, layers, supports);
   if (!converged) {
+    score.Unconverged = true;
     args.OBJ = score.Compared
                    ? static_cast<float>(score.WorstObjective * (1 + 5 * pen) + 5 * pen)
                    : kObjectiveCap;

@@ -32,8 +32,12 @@ struct GroupScore {
   double GroupTermCount = 0;  // differences in the mean; 0 at each evaluation
   double WorstObjective = 0;  // largest mean of the group; 0 at each group
   bool Compared = false;      // a converged step compared something; cleared with WorstObjective
+  bool Unconverged = false;   // a measured step did not converge; cleared with WorstObjective
   void StartEvaluation() { GroupObjective = 0, GroupTermCount = 0; }
-  void StartGroup() { StartEvaluation(), WorstObjective = 0, Compared = false; }
+  void StartGroup() { StartEvaluation(), WorstObjective = 0, Compared = false, Unconverged = false; }
+  // No evaluation of the group converged: every one scored the cap, and a
+  // search would end on an arbitrary design.
+  bool NoConvergedEvaluation() const { return Unconverged && !Compared; }
 };
 
 // The bound-move penalty of the design variables at the current step.

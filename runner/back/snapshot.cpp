@@ -1,10 +1,13 @@
 #include "runner/back/snapshot.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <iterator>
 
 #include "common/genSub.h"
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "runner/back/recordfields.h"
 #include "runner/state/listing.h"
@@ -344,38 +347,44 @@ void WriteRestartFile(const std::string& inputPath, int stepCount, float restart
   }
 }
 
-void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layers,
-                     SupportParamTable& supports, int& resultFlag) {
-  std::string bytes;
-  if (!ReadFileBytes(RestartFilePath(ctx.InputFilePath), bytes)) {
-    resultFlag = 1;
-    return;
+namespace {
+
+// Every value of the file that a run would use is a finite number: the
+// four header numbers and the columns 1..n + 1 of the model's layer rows
+// and supports.
+bool RestartValuesFinite(const RestartHeader& h, const BackCounts& counts,
+                         const LayerParamTable& layers, const SupportParamTable& supports) {
+  for (const TaggedNumber* t : {&h.StepCount, &h.RestartStep, &h.ProfileCount, &h.SupportCount}) {
+    if (!std::isfinite(t->Value)) return false;
   }
-  RestartHeader header;
-  const bool whole = UnpackRestartFile(bytes, header, layers, supports);
-  restartStep = static_cast<float>(header.RestartStep.Value);
-  if (!whole) {
-    resultFlag = 1;
-    return;
+  for (int k = 1; k <= counts.Current(); ++k) {
+    for (int L = 1; L <= counts.Profiles + 1; ++L) {
+      for (const LayerField& f : kLayerFields) {
+        if (!std::isfinite(layers.At(k, L).*(f.Member))) return false;
+      }
+    }
+    for (int i = 1; i <= counts.Supports(); ++i) {
+      for (const SupportField& f : kSupportFields) {
+        if (!std::isfinite(supports.At(k, i).*(f.Member))) return false;
+      }
+    }
   }
-  const BackCounts counts = BackCountsOf(ctx);
-  if (header.StepCount.Value != counts.Steps || header.ProfileCount.Value != counts.Profiles ||
-      header.SupportCount.Value != counts.Supports()) {
-    resultFlag = 1;
-    return;
-  }
-  // A file of another model with the same counts: its first column's
-  // depths tell.
-  bool same = true;
-  for (int L = 1; L <= counts.Profiles && same; ++L) {
+  return true;
+}
+
+// Whether the first column's depths are the model's layers and supports: a
+// file of another model with the same counts differs there.
+bool RestartDepthsMatch(const RunContext& ctx, const BackCounts& counts,
+                        const LayerParamTable& layers, const SupportParamTable& supports) {
+  for (int L = 1; L <= counts.Profiles; ++L) {
     const LayerParam& rec = layers.At(1, L);
     const bool soilless = rec.dt == 100.0f && rec.db == -100.0f;
     const ProfileLayer* layer =
         L < static_cast<int>(ctx.ProfileLayers.size()) ? &ctx.ProfileLayers[L] : nullptr;
     const float top = layer ? layer->Top : 0, bottom = layer ? layer->Bottom : 0;
-    if (!soilless && (rec.dt != top || rec.db != bottom)) same = false;
+    if (!soilless && (rec.dt != top || rec.db != bottom)) return false;
   }
-  for (int i = 1; i <= counts.Supports() && same; ++i) {
+  for (int i = 1; i <= counts.Supports(); ++i) {
     float depth = 0;
     if (i <= counts.Struts) {
       if (i < static_cast<int>(ctx.StrutSupports.size())) depth = ctx.StrutSupports[i].Depth;
@@ -386,15 +395,64 @@ void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layer
       const int b = i - counts.Struts - counts.Anchors;
       if (b < static_cast<int>(ctx.SlabSupports.size())) depth = ctx.SlabSupports[b].Depth;
     }
-    if (supports.At(1, i).Depth != depth) same = false;
+    if (supports.At(1, i).Depth != depth) return false;
   }
-  if (!same) {
+  return true;
+}
+
+std::string Count(double v) {
+  return std::isfinite(v) && std::fabs(v) < 1e9 ? std::to_string(static_cast<long long>(v)) : "?";
+}
+std::string CountText(double steps, double profiles, double supports) {
+  return Count(steps) + " STEPS, " + Count(profiles) + " PROFILE LAYERS AND " + Count(supports) +
+         " SUPPORTS";
+}
+
+}  // namespace
+
+void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layers,
+                     SupportParamTable& supports, int& resultFlag) {
+  const std::string path = RestartFilePath(ctx.InputFilePath);
+  // The file is read into tables of its own: a refused file leaves nothing
+  // behind, and the run starts anew exactly as without one.
+  auto refuse = [&](const std::string& why) {
     resultFlag = 1;
-    ReportMessage(ctx, 1,
-                  "RESTART FILE " + StripExtension(ctx.InputFilePath) +
-                      ".sav : LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL, BACK ANALYSIS "
-                      "STARTS ANEW");
+    restartStep = 0;
+    if (!why.empty()) {
+      ReportMessage(ctx, 1, "RESTART FILE " + path + " : " + why + ", BACK ANALYSIS STARTS ANEW");
+    }
+  };
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    refuse(FileExists(path) ? "IT CANNOT BE READ" : "");
+    return;
   }
+  RestartHeader header;
+  auto fileLayers = std::make_unique<LayerParamTable>();
+  auto fileSupports = std::make_unique<SupportParamTable>();
+  if (!UnpackRestartFile(bytes, header, *fileLayers, *fileSupports)) {
+    refuse("IT IS DAMAGED OR INCOMPLETE");
+    return;
+  }
+  const BackCounts counts = BackCountsOf(ctx);
+  if (header.StepCount.Value != counts.Steps || header.ProfileCount.Value != counts.Profiles ||
+      header.SupportCount.Value != counts.Supports()) {
+    refuse("IT HOLDS " +
+           CountText(header.StepCount.Value, header.ProfileCount.Value, header.SupportCount.Value) +
+           ", THE MODEL " + CountText(counts.Steps, counts.Profiles, counts.Supports()));
+    return;
+  }
+  if (!RestartValuesFinite(header, counts, *fileLayers, *fileSupports)) {
+    refuse("IT HOLDS A VALUE THAT IS NOT A NUMBER");
+    return;
+  }
+  if (!RestartDepthsMatch(ctx, counts, *fileLayers, *fileSupports)) {
+    refuse("LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL");
+    return;
+  }
+  restartStep = static_cast<float>(header.RestartStep.Value);
+  layers = *fileLayers;
+  supports = *fileSupports;
 }
 
 bool OpenBackRunFiles(RunContext& ctx, const std::string& inputPath, ResultFiles& files,

@@ -151,10 +151,12 @@ void WriteRestartFile(const std::string& inputPath, int stepCount, float restart
                       int profileCount, int supportCount, const LayerParamTable& layers,
                       const SupportParamTable& supports, int& resultFlag);
 // Reads <base>.sav: the restart step and both tables come from the file.
-// resultFlag becomes 1 when the file is missing, unreadable or of another
-// model (its counts differ, silently; or the depths of its first column
-// differ from the model's layers and supports, with one warning in the
-// listing and the run's messages). Otherwise resultFlag is left as it is.
+// resultFlag becomes 1, the restart step 0 and both tables stay exactly as
+// they were when the file is missing (silently) or refused: unreadable,
+// damaged, of other counts, holding a value that is not a finite number,
+// or with depths in its first column that differ from the model's layers
+// and supports. A refusal is one warning in the listing and the run's
+// messages that says why. Otherwise resultFlag is left as it is.
 void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layers,
                      SupportParamTable& supports, int& resultFlag);
 

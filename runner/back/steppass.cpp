@@ -11,7 +11,7 @@ BackPass::BackPass(AnalysisRun& run, LayerParamTable& layers, SupportParamTable&
     : Layers(layers), Supports(supports), Calls(run.Calls) {
   PrepareHooks hooks;
   hooks.BeforeChanges = [this](RunContext& c) {
-    if (!Record) ApplyFittedParameters(c, Layers, Supports);
+    if (!Record) ApplyFittedSupports(c, Supports);
   };
   hooks.BeforePressures = [this](RunContext& c) {
     if (!Record) return;
@@ -19,13 +19,9 @@ BackPass::BackPass(AnalysisRun& run, LayerParamTable& layers, SupportParamTable&
     RecordSupportStates(c, Supports);
   };
   hooks.Pressures = [this](RunContext& c) {
-    if (Record) {
-      if (!ComputeEarthPressures(c, c.Gwl.WallSideLevel)) return false;
-      ComputePassivePressures(c);
-    } else {
-      FittedActivePressures(c);
-      FittedPassivePressures(c);
-    }
+    if (!Record) return ComputeFittedPressures(c, Layers);
+    if (!ComputeEarthPressures(c, c.Gwl.WallSideLevel)) return false;
+    ComputePassivePressures(c);
     return true;
   };
   Calls.PrepareStep = [hooks](AnalysisRun& r) { return PrepareStep(r.Ctx, hooks); };

@@ -5,10 +5,11 @@
 //   recording (the initial run)   the model's own pressures, after the
 //                                 step's unfitted layer coefficients and
 //                                 support states are recorded
-//   any other run                 the current-values column's Ka, Kp and
-//                                 creep written into the model first; the
-//                                 limit pressures from them alone
-//                                 (fittedpressures.h)
+//   any other run                 the current-values column's creep
+//                                 written into the model first; the
+//                                 model's own pressures with the fitted
+//                                 coefficients as factors on the nodes'
+//                                 own (fittedpressures.h)
 //
 // Once a group's search has finished, every step with a positive number
 // writes the back-analysis report and the resultants table, whatever the

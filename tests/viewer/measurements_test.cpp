@@ -140,6 +140,15 @@ TEST(Measurements, AStepNumberAboveTheTableAddressesNoRow) {
   ASSERT_EQ(t.log.Boxes().size(), 1u);
 }
 
+// A two-digit year of the command file matches the set the measurement
+// file dates in full, as the back analysis matches it.
+TEST(Measurements, TwoDigitYearOfTheCommandFile) {
+  Loaded t("STE 2 20 1 10\r\nCAL\r\nEND\r\n", "# 2020 1 10\r\n0 10\r\n\r\n");
+  EXPECT_EQ(t.m.BackStepTable[2].CalcFlag, 1);
+  EXPECT_FLOAT_EQ(t.Point(2, 1).Value, -0.01f);
+  EXPECT_TRUE(t.log.Boxes().empty());
+}
+
 struct DateCase {
   const char* name;
   int y1, m1, d1;

@@ -107,6 +107,33 @@ TEST(TextReaderTest, AcceptsEveryLineEndAndFlagsTheLastLine) {
   }
 }
 
+TEST(TextReaderTest, ByteOrderMarkIsPassedOverOnlyAtTheStart) {
+  ScratchDir dir;
+  struct Case { const char* name; std::string bytes; bool mark; std::vector<std::string> lines; } cases[] = {
+      {"mark", "\xEF\xBB\xBFRES\r\nEND\r\n", true, {"RES", "END"}},
+      {"no mark", "RES\r\nEND\r\n", false, {"RES", "END"}},
+      {"mark alone", "\xEF\xBB\xBF", true, {}},
+      {"two bytes of a mark", "\xEF\xBB", false, {"\xEF\xBB"}},
+      {"short file", "A", false, {"A"}},
+      {"Hangul first", "\xC5\xE4\xC1\xFA\r\n", false, {"토질"}},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "in.txt", c.bytes);
+    TextReader r;
+    ASSERT_TRUE(r.Open(dir / "in.txt"));
+    EXPECT_EQ(r.SkipByteOrderMark(), c.mark) << c.name;
+    std::vector<std::string> got;
+    std::string line;
+    while (r.ReadLine(line)) got.push_back(line);
+    // Two bytes of a mark are text (their CP949 decoding is not the point).
+    EXPECT_EQ(got.size(), c.lines.size()) << c.name;
+    if (std::string(c.name) != "two bytes of a mark") {
+      EXPECT_EQ(got, c.lines) << c.name;
+    }
+    EXPECT_FALSE(r.SkipByteOrderMark()) << c.name;  // only before the first line
+  }
+}
+
 TEST(TextReaderTest, MissingFileAndFolderAreNotOpened) {
   ScratchDir dir;
   TextReader r;

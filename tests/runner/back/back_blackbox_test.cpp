@@ -173,10 +173,10 @@ std::filesystem::file_time_type ModTime(const std::string& path) {
 // A back-analysis run: the program folder also holds the optimizer library.
 class BackJob : public KdrJob {
 public:
-  explicit BackJob(const std::string& fixture) {
+  explicit BackJob(const std::string& fixture, const std::string& folder = kBackData) {
     std::filesystem::create_symlink(std::string(KADON_BIN_DIR) + "/libminlo.so",
                                     InHome("libminlo.so"));
-    model_ = ModelFromFile(kBackData + fixture, fixture);
+    model_ = ModelFromFile(folder + fixture, fixture);
     base_ = StripExtension(model_);
   }
   const std::string& Model() const { return model_; }
@@ -219,6 +219,12 @@ private:
   std::string base_;
   std::string mode_ = "2";
 };
+
+std::string GraphicResultBlocks(const BackJob& job) {
+  const GraphicResult r = ReadKd2(job.File(".kd2"));
+  EXPECT_GT(r.BlockCount, 0u);
+  return r.Blocks;
+}
 
 const std::vector<std::string> kS1Back = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
 
@@ -376,6 +382,279 @@ TEST(BackBlackBox, NoGroupReproducesTheForwardRun) {
       EXPECT_NEAR(1000 * back.Disp.at(step)[i], 1000 * disp[i], 0.01) << step << " " << i + 1;
     }
   }
+}
+
+// The displacements of every step block of two graphic result files agree
+// within `mm` at every node.
+void ExpectSameDisplacements(const GraphicResult& a, const GraphicResult& b, double mm) {
+  ASSERT_EQ(a.Disp.size(), b.Disp.size());
+  for (const auto& [step, disp] : b.Disp) {
+    ASSERT_EQ(a.Disp.at(step).size(), disp.size());
+    for (size_t i = 0; i < disp.size(); ++i) {
+      EXPECT_NEAR(1000 * a.Disp.at(step)[i], 1000 * disp[i], mm) << step << " " << i + 1;
+    }
+  }
+}
+
+const std::string kExamples = std::string(KADON_TEST_DATA) + "/../../examples/";
+
+// A back analysis with nothing to fit (a measured step without CAL) runs
+// the analysis run's model: every node of every step within 0.01 mm, on
+// models with cohesion, layers that share a soil, pre-loaded struts and
+// anchors, arching, water on both sides, a surcharge, Coulomb pressures
+// with wall friction and a strip load, in both modes.
+TEST(BackBlackBox, NothingToFitIsTheAnalysisRun) {
+  struct Case {
+    const char* fixture;
+    std::string folder;
+  };
+  const Case cases[] = {{"strutted-wall.dat", kExamples},
+                        {"layered-sand.dat", kBackData},
+                        {"arching-clay.dat", kBackData},
+                        {"water-surcharge.dat", kBackData},
+                        {"anchor-coulomb.dat", kBackData}};
+  for (const Case& c : cases) {
+    for (const char* mode : {"2", "3"}) {
+      SCOPED_TRACE(std::string(c.fixture) + " mode " + mode);
+      BackJob job(c.fixture, c.folder);
+      job.Forward();
+      const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
+      ASSERT_GE(truth.BlockCount, 3u);
+      job.Back({"RES", "STE 2 2021 5 1", "END", ""});
+      WriteLines(job.File(".mea"), {"# 2021 5 1", "1 1", ""});
+      job.Mode(mode);
+      ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+      ExpectSameDisplacements(ReadKd2(job.File(".kd2")), truth, 0.01);
+    }
+  }
+}
+
+// Step 1 measured by the analysis run itself: the fit finds nothing to
+// change, and the deeper layers the fit did not reach keep their values,
+// so every later step stays the analysis run's.
+TEST(BackBlackBox, PerfectFitAtTheFirstStepLeavesTheLaterSteps) {
+  BackJob job("layered-sand.dat");
+  job.Forward();
+  job.MeasureFromTruth({"1", "2022", "3", "1"});
+  job.Back({"RES", "STE 1 2022 3 1", "CAL", "END", ""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  ASSERT_EQ(Reports(job.Listing()).size(), 1u);
+  const GraphicResult truth = ReadKd2(job.File(".truth.kd2"));
+  ASSERT_EQ(truth.BlockCount, 4u);
+  ExpectSameDisplacements(ReadKd2(job.File(".kd2")), truth, 0.05);
+}
+
+// A restart file of the model before it changed (a strut moved, a step
+// added), holding creep and force differences: it is refused, and the run
+// is exactly the run without a restart file, with CON and with neither CON
+// nor RES, in both modes.
+TEST(BackBlackBox, ARefusedRestartFileLeavesNothingBehind) {
+  struct Change {
+    const char* name;
+    std::string from, to;  // a model line replaced
+  };
+  const Change changes[] = {
+      {"strut moved", "        2    4.5 ", "        2    4.0 "},
+      {"step added", "END", "STEP  7  Excavation to 8.5 m\n      EXCAVATION 8.5\n\nEND"},
+  };
+  for (const Change& change : changes) {
+    for (const char* first : {"CON", ""}) {
+      for (const char* mode : {"2", "3"}) {
+        SCOPED_TRACE(std::string(change.name) + " / " + first + " / mode " + mode);
+        BackJob job("strutted-six.dat");
+        job.Forward();
+        job.MeasureFromTruth({"2", "2020", "1", "1"});
+        job.Back({"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+        ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+        std::vector<std::string> patch = {"sav-patch", job.File(".sav")};
+        for (int k = 1; k <= 7; ++k) {
+          for (const char* field : {"Creep", "dP"}) {
+            patch.insert(patch.end(), {"--support", "2", std::to_string(k), field, "0.01"});
+          }
+        }
+        ASSERT_EQ(Kdcheck(patch), 0);
+        std::string model = ReadBytes(job.Model());
+        const size_t at = model.rfind(change.from);
+        ASSERT_NE(at, std::string::npos);
+        std::string to = change.to;
+        for (size_t p = to.find("\n"); p != std::string::npos; p = to.find("\n", p)) to.replace(p, 1, "\r\n"), p += 2;
+        model.replace(at, change.from.size(), to);
+        std::ofstream(job.Model(), std::ios::binary) << model;
+
+        std::vector<std::string> back = {"STE 2 2020 1 1", "END", ""};
+        if (*first != 0) back.insert(back.begin(), first);
+        job.Back(back);
+        job.Mode(mode);
+        ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+        const std::string refused = GraphicResultBlocks(job);
+        EXPECT_EQ(Count(job.Listing(), " ***** WARNING IN RESTART FILE "), 1u);
+
+        std::filesystem::remove(job.File(".sav"));
+        ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+        EXPECT_EQ(refused, GraphicResultBlocks(job));
+      }
+    }
+  }
+}
+
+// A two-digit year on the STE line is the year the measurement file writes
+// in full: 20 is 2020.
+TEST(BackBlackBox, TwoDigitYearMatchesTheMeasurementSet) {
+  BackJob job("cantilever.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "10"});
+  job.Back({"RES", "STE 2 20 1 10", "CAL", "END", ""});
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
+  const std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NEAR(reports[1].KaBack, 0.333, 0.005);
+}
+
+bool Logged(const std::vector<std::string>& log, size_t i, const std::string& text) {
+  return i < log.size() && log[i].find(text) != std::string::npos;
+}
+
+// A CAL step whose date window finds no measurement set is told in the
+// listing and a box; when no CAL step found one, nothing is fitted: the run
+// ends with status 1 and the earlier results stay as they were.
+TEST(BackBlackBox, DateWindowsThatFindNoSet) {
+  {
+    SCOPED_TRACE("the only CAL step");
+    BackJob job("cantilever.dat");
+    job.Forward();
+    job.MeasureFromTruth({"2", "2020", "1", "1"});
+    std::vector<std::string> earlier;
+    for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".tot"}) {
+      earlier.push_back(ReadBytes(job.File(ext)));
+    }
+    job.Back({"RES", "STE 2 2020 1 10", "CAL", "END", ""});
+    EXPECT_EQ(job.RunBack(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, 0, "IS DATED FROM 2020 1 10 TO 2020 1 10, THE WINDOW OF STEP 2;"));
+    EXPECT_TRUE(Logged(log, 1, "BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF "));
+    size_t i = 0;
+    for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".tot"}) {
+      EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
+    }
+    EXPECT_FALSE(std::filesystem::exists(job.File(".sav")));
+  }
+  {
+    SCOPED_TRACE("one of two CAL steps");
+    BackJob job("strutted-six.dat");
+    job.Forward();
+    job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1"});
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 5 2020 2 9", "CAL", "END", ""});
+    ASSERT_EQ(job.RunBack(), 0);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    const std::string text = "IS DATED FROM 2020 2 5 TO 2020 2 9, THE WINDOW OF STEP 4; THE STEP IS NOT FITTED";
+    EXPECT_TRUE(Logged(log, 0, text));
+    const std::vector<std::string> listing = job.Listing();
+    EXPECT_EQ(std::count_if(listing.begin(), listing.end(),
+                            [&](const std::string& l) {
+                              return StartsWith(l, " ***** WARNING IN BACK ANALYSIS: NO MEASUREMENT SET") &&
+                                     l.find(text) != std::string::npos;
+                            }),
+              1);
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 2u);  // the group of steps 1 and 2 only
+    EXPECT_EQ(reports[1].Step, 2);
+  }
+}
+
+// Command and measurement files saved as UTF-8 with a byte-order mark: the
+// mark is passed over, so RES starts anew (the restart file of the run
+// before is not continued) and the first set is read.
+TEST(BackBlackBox, ByteOrderMarksArePassedOver) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  std::filesystem::remove(job.File(".fout"));
+  const std::string bom = "\xEF\xBB\xBF";
+  std::ofstream(job.File(".back"), std::ios::binary)
+      << bom << "RES\r\nSTE 2 2020 1 1\r\nCAL\r\nEND\r\n";
+  const std::string mea = ReadBytes(job.File(".mea"));
+  ASSERT_EQ(mea.rfind("#", 0), 0u);
+  std::ofstream(job.File(".mea"), std::ios::binary) << bom << mea;
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(job.MessageLog().empty()) << testing::PrintToString(job.MessageLog());
+  EXPECT_TRUE(std::filesystem::exists(job.File(".fout")));  // an initial run: RES was read
+  const std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);
+  ASSERT_EQ(reports[1].Differences.size(), 47u);  // the set was read
+  for (double d : reports[1].Differences) EXPECT_LE(std::fabs(d), 0.01);
+}
+
+// Measurements at a step whose analysis never converges: every evaluation
+// scores the cap. Both modes keep the group's start design and say so, the
+// genetic algorithm within its first population, and the final run is the
+// analysis run's.
+TEST(BackBlackBox, GroupWithoutAConvergedEvaluationKeepsItsStart) {
+  for (const char* mode : {"2", "3"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    BackJob job("nonconv.dat", std::string(KADON_TEST_DATA) + "/kdr/");
+    job.Forward();
+    WriteLines(job.File(".mea"), {"# 2020 1 1", "0 10", "1 8", "2 6", ""});
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    job.Mode(mode);
+    ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<std::string> listing = job.Listing();
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 2u);
+    for (const Report& r : reports) EXPECT_EQ(r.KaBack, r.KaInitial);
+    EXPECT_EQ(Count(listing, "No evaluation of this group converged: nothing is fitted, the start "
+                             "values are kept"),
+              2u);
+    EXPECT_EQ(Count(listing, " ***** WARNING IN BACK ANALYSIS GROUP 1: NO EVALUATION CONVERGED"), 1u);
+    if (std::string(mode) == "3") {
+      // One population of six, and no generation after it.
+      EXPECT_EQ(Count(listing, "Total Number of Dispalcement Calculation =    6"), 2u);
+    }
+    ExpectSameDisplacements(ReadKd2(job.File(".kd2")), ReadKd2(job.File(".truth.kd2")), 0.01);
+  }
+}
+
+// The optimizer's iteration histories of a trace file, one text a group.
+std::vector<std::string> IterationHistories(const std::vector<std::string>& trace) {
+  std::vector<std::string> blocks;
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (!StartsWith(trace[i], "icall Iter")) continue;
+    std::string block;
+    for (size_t j = i; j < trace.size() && !Words(trace[j]).empty(); ++j) block += trace[j] + "\n";
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+// Every group is a problem of its own: the optimizer's arguments start from
+// their defaults at each group. The second group of a run searches exactly
+// as it does when a restart makes it the first group the process searches.
+TEST(BackBlackBox, EachGroupStartsTheOptimizerFromItsDefaults) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  // The measurements of step 2 and 4 a few millimetres off the truth, so
+  // that both searches have work to do.
+  job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1"});
+  std::vector<std::string> mea = ReadLines(job.File(".mea"));
+  for (std::string& line : mea) {
+    const std::vector<std::string> w = Words(line);
+    if (w.size() == 2 && !StartsWith(line, "#")) line = w[0] + " " + FmtN(1.2 * std::stod(w[1]), 3, 3);
+  }
+  WriteLines(job.File(".mea"), mea);
+  std::vector<std::string> back = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "STE 4 2020 2 1", "CAL",
+                                   "END", ""};
+  job.Back(back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> both = IterationHistories(ReadLines(job.File(".dbg")));
+  ASSERT_EQ(both.size(), 2u);
+  back[0] = "CON";
+  job.Back(back);
+  ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> second = IterationHistories(ReadLines(job.File(".dbg")));
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0], both[1]);
+  EXPECT_GT(std::count(both[1].begin(), both[1].end(), '\n'), 4);
 }
 
 
@@ -638,18 +917,6 @@ std::vector<std::vector<double>> GaTraceRows(const std::vector<std::string>& tra
                     std::stod(line.substr(line.size() - 8))});
   }
   return rows;
-}
-
-// The displacements of every step block of two graphic result files agree
-// within `mm` at every node.
-void ExpectSameDisplacements(const GraphicResult& a, const GraphicResult& b, double mm) {
-  ASSERT_EQ(a.Disp.size(), b.Disp.size());
-  for (const auto& [step, disp] : b.Disp) {
-    ASSERT_EQ(a.Disp.at(step).size(), disp.size());
-    for (size_t i = 0; i < disp.size(); ++i) {
-      EXPECT_NEAR(1000 * a.Disp.at(step)[i], 1000 * disp[i], mm) << step << " " << i + 1;
-    }
-  }
 }
 
 // After S-1 (mode 2), the restart file patched to start the group at

@@ -43,28 +43,30 @@ struct HandModel {
 };
 
 TEST(RecordLayerCoefficients, LeadingLayersRunsAndTheExcavationSide) {
-  // Layer 1 without soil (nodes at 0 and 1 m), layers 2 and 3 with soil 1:
-  // one run over both, written to row 3 only.
+  // Layer 1 without soil (node at 1 m), layers 2 and 3 of one soil 1: each
+  // layer gets its own row, and the cohesion does not enter.
   HandModel h(4, 3);
   h.m.ProfileLayers[2].ActiveSoil = h.m.ProfileLayers[2].PassiveSoil = 1;
   h.m.ProfileLayers[3].ActiveSoil = h.m.ProfileLayers[3].PassiveSoil = 1;
   h.Node(1, 1, 1, 5, 0.3f, 0.5f);
-  h.Node(2, 2, 2, 10, 0.3f, 0.5f);   // Pa 3, Po 5
-  h.Node(3, 3, 2, 20, 0.4f, 0.6f);   // Pa 8, Po 12
-  h.Node(4, 4, 3, 30, 0.25f, 0.4f, 1);  // Pa 7.5 - 2 x 1 x 0.5 = 6.5, Po 12
+  h.Node(2, 2, 2, 10, 0.3f, 0.5f);      // sigma Ka 3, sigma K0 5
+  h.Node(3, 3, 2, 20, 0.4f, 0.6f);      // sigma Ka 8, sigma K0 12
+  h.Node(4, 4, 3, 30, 0.25f, 0.4f, 1);  // cohesive: sigma Ka 7.5, sigma K0 12
   h.Passive(2, 50, 9, 0);   // above the excavation level: not counted
-  h.Passive(3, 5, 4, 1);    // Pp 20 + 2 x 1 x 2 = 24
-  h.Passive(4, 10, 2, 0);   // Pp 20
+  h.Passive(3, 5, 4, 1);    // sigma Kp 20
+  h.Passive(4, 10, 2, 0);   // sigma Kp 20
   h.m.Excavation.ExcavationDepth = 3;
-  for (int k = 1; k <= 5; ++k) h.layers->At(k, 2).KaOrg = 0.9f;  // kept
   RecordLayerCoefficients(h.m, *h.layers);
 
   for (int k = 2; k <= 5; ++k) {
-    const LayerParam& r = h.layers->At(k, 3);
-    EXPECT_FLOAT_EQ(r.KaOrg, 17.5f / 60) << k;  // (3 + 8 + 6.5) / 60
-    EXPECT_FLOAT_EQ(r.KaMax, 29.0f / 60) << k;
-    EXPECT_FLOAT_EQ(r.KpOrg, 44.0f / 15) << k;
-    EXPECT_FLOAT_EQ(h.layers->At(k, 2).KaOrg, 0.9f);
+    const LayerParam& r2 = h.layers->At(k, 2);
+    EXPECT_FLOAT_EQ(r2.KaOrg, 11.0f / 30) << k;  // (3 + 8) / 30
+    EXPECT_FLOAT_EQ(r2.KaMax, 17.0f / 30) << k;  // (5 + 12) / 30
+    EXPECT_FLOAT_EQ(r2.KpOrg, 4) << k;
+    const LayerParam& r3 = h.layers->At(k, 3);
+    EXPECT_FLOAT_EQ(r3.KaOrg, 0.25f) << k;
+    EXPECT_FLOAT_EQ(r3.KaMax, 0.4f) << k;
+    EXPECT_FLOAT_EQ(r3.KpOrg, 2) << k;
   }
   EXPECT_EQ(h.layers->At(1, 3).KaOrg, 0);  // columns before the step untouched
   // The leading soil-less layer: defaults at the step, empty range at the
@@ -81,11 +83,6 @@ TEST(RecordLayerCoefficients, LeadingLayersRunsAndTheExcavationSide) {
   // The fill row's range at the step starts empty.
   EXPECT_EQ(h.layers->At(2, 4).dt, 100);
   EXPECT_EQ(h.layers->At(2, 4).db, -100);
-  // The pressures are stored in the node records.
-  EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[4].Pa, 6.5f);
-  EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[4].Po, 12);
-  EXPECT_FLOAT_EQ(h.m.PassiveSideNodes[3].Pp, 24);
-  EXPECT_EQ(h.m.PassiveSideNodes[2].Pp, 0);
 }
 
 TEST(RecordLayerCoefficients, SoilLessLayerAfterSoilGetsNothing) {
@@ -141,21 +138,12 @@ TEST(RecordLayerCoefficients, NoStressWritesNothing) {
   EXPECT_FLOAT_EQ(h.layers->At(2, 1).KpOrg, 7);
 }
 
-TEST(ApplyFittedParameters, ReciprocalsSupportsAndUnusableValues) {
+TEST(ApplyFittedSupports, CreepAndForcesWithoutTouchingTheNodes) {
   HandModel h(3, 2);
   h.Node(1, 1, 1, 0, 0.3f, 0.45f);
   h.Node(2, 2, 2, 0, 0.3f, 0.45f);
   h.Node(3, 3, 2, 0, 0.3f, 0.45f);
-  h.m.WallNodes[2].ActiveSoil = 4;  // a fill: row 3
-  h.m.PassiveSideNodes[3].Ka = 0.3f;
-  h.m.PassiveSideNodes[3].Kp = 3.3f;
-  h.m.PassiveSideNodes[3].K0 = 0.45f;
-  LayerParam& row1 = h.layers->At(5, 1);
-  row1.Ka = 0.25f;
-  row1.Kp = 5;
-  h.layers->At(5, 3).Ka = 0.5f;
-  h.layers->At(5, 2).Ka = 0;  // unusable: node 3 keeps its retained side
-  h.layers->At(5, 2).Kp = -1;
+  h.layers->At(5, 1).Ka = 0.25f;  // a fitted layer: the nodes keep their own
   h.m.Counts.StrutCount = 1;
   h.m.Counts.AnchorCount = 1;
   h.m.Counts.SlabCount = 1;
@@ -166,19 +154,12 @@ TEST(ApplyFittedParameters, ReciprocalsSupportsAndUnusableValues) {
   h.supports->At(5, 1) = {0, 0.01f, 5, 0, 0};
   h.supports->At(5, 2) = {0, 0.02f, 6, 0, 0};
   h.supports->At(5, 3) = {0, 0.03f, 7, 0, 0};
-  ApplyFittedParameters(h.m, *h.layers, *h.supports);
+  ApplyFittedSupports(h.m, *h.supports);
 
-  EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[1].Ka, 0.25f);
-  EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[1].Kp, 4);
-  EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[2].Ka, 0.5f);
-  EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[2].Kp, 2);
-  EXPECT_FLOAT_EQ(h.m.PassiveSideNodes[1].Kp, 5);
-  EXPECT_FLOAT_EQ(h.m.PassiveSideNodes[1].Ka, 0.2f);
-  EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[3].Ka, 0.3f);
-  EXPECT_FLOAT_EQ(h.m.PassiveSideNodes[3].Kp, 3.3f);
-  for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[i].K0, 0.45f);
-  EXPECT_FLOAT_EQ(h.m.PassiveSideNodes[3].K0, 0.45f);
-
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[i].Ka, 0.3f);
+    EXPECT_FLOAT_EQ(h.m.ActiveSideNodes[i].K0, 0.45f);
+  }
   EXPECT_FLOAT_EQ(h.m.StrutSupports[1].RefDispExtra, 0.01f);
   EXPECT_FLOAT_EQ(h.m.StrutSupports[1].ForceExtra, 5);
   EXPECT_FLOAT_EQ(h.m.AnchorSupports[1].RefDispExtra, 0.02f);

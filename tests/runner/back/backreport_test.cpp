@@ -16,6 +16,7 @@ TEST(BackReport, HeaderLayersBlocksAndStoredLoadDifference) {
   RunContext ctx;
   ASSERT_TRUE(ctx.Listing.Open(d.Folder() + "/r.out"));
   ctx.Counts.CurrentStep = 2;
+  ctx.Counts.StepCount = 4;  // column 5 holds the fitted values
   ctx.Counts.NodeCount = 2;
   ctx.Counts.StrutCount = 1;
   ctx.StepName = "CUT";
@@ -36,7 +37,8 @@ TEST(BackReport, HeaderLayersBlocksAndStoredLoadDifference) {
   auto layers = std::make_unique<LayerParamTable>();
   layers->At(2, 1).KaOrg = 0.333f;
   layers->At(2, 1).KpOrg = 3;
-  layers->At(3, 1).Kp = 3.333f;
+  layers->At(5, 1).Kp = 3.333f;
+  layers->At(3, 1).Kp = 9;  // the next step's stored value is not the fit
   auto supports = std::make_unique<SupportParamTable>();
   MeasuredDisplacementTable disp = EmptyMeasuredDisplacements();
   for (int j = 1; j <= 11; ++j) disp[2][static_cast<size_t>(j)] = {0.5f * (j - 1), -0.001f};

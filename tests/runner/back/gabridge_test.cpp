@@ -262,6 +262,24 @@ TEST_F(GaBridge, NonFiniteObjective) {
   for (size_t k = 1; k < ga.Fit.size(); ++k) EXPECT_TRUE(std::isfinite(ga.Fit[k]));
 }
 
+// A population that scored the cap throughout (no design converged) ends
+// the group after its six evaluations; one design below the cap lets the
+// search go on.
+TEST_F(GaBridge, APopulationAtTheCapEndsTheGroup) {
+  for (const bool oneConverges : {false, true}) {
+    SCOPED_TRACE(oneConverges);
+    StartGroup();
+    Return r = Call();
+    for (int k = 1; k <= 6; ++k) {
+      ASSERT_FALSE(r.Finished) << k;
+      r = Evaluate(oneConverges && k == 4 ? 50.0f : kObjectiveCap);
+    }
+    EXPECT_EQ(r.EvalCount, 6);
+    EXPECT_EQ(r.Finished, !oneConverges);
+    EXPECT_EQ(r.Info, oneConverges ? 2 : 1);
+  }
+}
+
 // Equal bounds are no error for the real-coded search: the variable stays
 // at its bound while the other is searched.
 TEST_F(GaBridge, EqualBoundsKeepTheVariable) {

@@ -105,8 +105,9 @@ TEST_F(Propagation, ForceDifferencesCarryWithinAndAfterTheGroup) {
   EXPECT_EQ(supports.At(8, 1).dP, 0);
 }
 
-TEST_F(Propagation, LayersBelowAnUnchangedLiveZoneTendToTwiceTheirBase) {
-  // D = 2 with Ra = Rp = 1: layer 3 keeps its base, 4 gets 4/3, 5 gets 1.5.
+TEST_F(Propagation, LayersBelowAnUnchangedLiveZoneKeepTheirBase) {
+  // D = 2 with Ra = Rp = 1: nothing was changed, so layers 3 to 5 keep
+  // their recorded values.
   const BackCounts counts{4, 5, 0, 0, 0};
   for (int k = 1; k <= 5; ++k) {
     for (int L = 1; L <= 6; ++L) {
@@ -118,10 +119,10 @@ TEST_F(Propagation, LayersBelowAnUnchangedLiveZoneTendToTwiceTheirBase) {
   layers.At(5, 1).Live = layers.At(5, 2).Live = 1;
   PropagateFitted(counts, layers, supports, 1, 2);
   for (int s = 3; s <= 4; ++s) {
-    EXPECT_FLOAT_EQ(layers.At(s, 3).Ka, 0.3f);
-    EXPECT_FLOAT_EQ(layers.At(s, 4).Ka, 0.4f);
-    EXPECT_FLOAT_EQ(layers.At(s, 5).Ka, 0.45f);
-    EXPECT_FLOAT_EQ(layers.At(s, 5).Kp, 4.5f);
+    for (int L = 3; L <= 5; ++L) {
+      EXPECT_FLOAT_EQ(layers.At(s, L).Ka, 0.3f) << L;
+      EXPECT_FLOAT_EQ(layers.At(s, L).Kp, 3.0f) << L;
+    }
     EXPECT_FLOAT_EQ(layers.At(s, 6).Ka, 0.3f);  // the fill row is left alone
   }
   EXPECT_EQ(layers.At(2, 5).Ka, 0.3f);  // steps up to c are not scaled
@@ -152,14 +153,15 @@ TEST_F(Propagation, TwoLiveLayersOfDifferentRatios) {
   EXPECT_EQ(layers.At(1, 1).Ka, 0.3f);  // before the group
   EXPECT_EQ(supports.At(1, 1).Creep, 0);
   // Ra = (1 x 1.2 + 2 x 0.8) / 3 = 0.93333, Rp = (1 x 2.5/3 + 2 x 1.25) / 3
-  // = 1.11111. Layer 3 (r = 1): Ka = 0.3 x 1.93333 / 2 = 0.29,
-  // Kp = 3 x 2.11111 / 2 = 3.16667; layer 4 (r = 1/2): Ka = 0.3 x 1.93333 /
-  // 1.5 = 0.386667, Kp = 3 x 2.11111 / 1.5 = 4.22222.
+  // = 1.11111; a layer r below the zone gets (base + r base R) / (1 + r).
+  // Layer 3 (r = 1), the mean: Ka = 0.3 x 1.93333 / 2 = 0.29, Kp = 3 x
+  // 2.11111 / 2 = 3.16667; layer 4 (r = 1/2): Ka = 0.3 x 1.46667 / 1.5 =
+  // 0.293333, Kp = 3 x 1.55556 / 1.5 = 3.11111.
   for (int s = 3; s <= 4; ++s) {
     EXPECT_NEAR(layers.At(s, 3).Ka, 0.29, 1e-6);
     EXPECT_NEAR(layers.At(s, 3).Kp, 3.166667, 1e-5);
-    EXPECT_NEAR(layers.At(s, 4).Ka, 0.386667, 1e-6);
-    EXPECT_NEAR(layers.At(s, 4).Kp, 4.222222, 1e-5);
+    EXPECT_NEAR(layers.At(s, 4).Ka, 0.293333, 1e-6);
+    EXPECT_NEAR(layers.At(s, 4).Kp, 3.111111, 1e-5);
   }
   EXPECT_EQ(layers.At(2, 3).Ka, 0.3f);
   EXPECT_EQ(layers.At(5, 1), currentBefore);

@@ -259,6 +259,11 @@ TEST(MeaFile, CalendarDays) {
   EXPECT_EQ(CalendarDay(2005, 1, 32), CalendarDay(2005, 2, 1));
   EXPECT_EQ(CalendarDay(2005, -11, 1), CalendarDay(2004, 1, 1));
   EXPECT_EQ(CalendarDayOfText("2005 3 12 "), CalendarDay(2005, 3, 12));
+  // The viewer's year rule: 0 to 29 the 2000s, 30 to 99 the 1900s.
+  EXPECT_EQ(CalendarDay(20, 1, 10), CalendarDay(2020, 1, 10));
+  EXPECT_EQ(CalendarDay(0, 1, 1), CalendarDay(2000, 1, 1));
+  EXPECT_EQ(CalendarDay(30, 1, 1), CalendarDay(1930, 1, 1));
+  EXPECT_EQ(CalendarDay(99, 12, 31), CalendarDay(1999, 12, 31));
   EXPECT_EQ(CalendarDayOfText("2005 2.5 12.5 "), CalendarDay(2005, 2, 12));  // half to even
 }
 

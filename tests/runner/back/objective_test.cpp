@@ -199,9 +199,12 @@ TEST_F(Objective, BoundMovePenalties) {
 TEST_F(Objective, UnsoundCasesKeepTheScoreFinite) {
   // No design variable: pen 0 (no division by zero).
   EXPECT_EQ(BoundMovePenalty(m, args, layers, supports), 0);
-  // Not converged before anything was compared: the cap.
+  // Not converged before anything was compared: the cap, and so far no
+  // evaluation of the group converged.
+  EXPECT_FALSE(score.NoConvergedEvaluation());
   Eval(false);
   EXPECT_EQ(args.OBJ, 10000000);
+  EXPECT_TRUE(score.NoConvergedEvaluation());
   // A step that compares nothing (its first point below the wall) leaves
   // OBJ and the score unchanged.
   score.GroupObjective = 7;
@@ -215,6 +218,12 @@ TEST_F(Objective, UnsoundCasesKeepTheScoreFinite) {
   EXPECT_EQ(score.GroupTermCount, 3);
   EXPECT_EQ(score.WorstObjective, 9);
   EXPECT_FALSE(score.Compared);
+  // A converged step that compares something: the group has a design.
+  Point(1, 1, 1.5f, 1);
+  Eval();
+  EXPECT_FALSE(score.NoConvergedEvaluation());
+  score.StartGroup();
+  EXPECT_FALSE(score.Unconverged);
 }
 
 }  // namespace

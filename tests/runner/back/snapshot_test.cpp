@@ -165,41 +165,62 @@ TEST_F(RestartFile, WhichFilesAreUsed) {
   thirteen.StepCount = {2, 13};
   thirteen.ProfileCount = {2, 5};
   thirteen.SupportCount = {2, 5};
+  std::string nanKa = good, nanStep = good;
+  putFloat(nanKa, 18 + ((3 - 1) * 60 + (2 - 1)) * 36 + 4 * 4, std::nanf(""));  // layer 3, step 2, Ka
+  putFloat(nanStep, 6, std::nanf(""));  // the restart step
+  std::string infCreep = good;
+  putFloat(infCreep, 18 + 64800 + ((2 - 1) * 60 + (7 - 1)) * 20 + 1 * 4, INFINITY);  // current column
 
+  const std::string damaged = "IT IS DAMAGED OR INCOMPLETE";
   struct Case {
     const char* name;
     std::string bytes;  // "" : no file
     int flag;
-    bool warning;
+    std::string why;    // of the warning; "" : none
   };
   const Case cases[] = {
-      {"as written", good, 0, false},
-      {"codes swapped", swappedBytes, 0, false},
-      {"soil-less first layer", soilless, 0, false},
-      {"missing", "", 1, false},
-      {"truncated", good.substr(0, good.size() - 1), 1, false},
-      {"header only", good.substr(0, 12), 1, false},
-      {"unknown code", unknownCode, 1, false},
-      {"another step count", PackRestartFile(thirteen, layers, supports), 1, false},
-      {"a layer depth differs", depthMoved, 1, true},
-      {"a support depth differs", supportMoved, 1, true},
+      {"as written", good, 0, ""},
+      {"codes swapped", swappedBytes, 0, ""},
+      {"soil-less first layer", soilless, 0, ""},
+      {"missing", "", 1, ""},
+      {"truncated", good.substr(0, good.size() - 1), 1, damaged},
+      {"header only", good.substr(0, 12), 1, damaged},
+      {"unknown code", unknownCode, 1, damaged},
+      {"another step count", PackRestartFile(thirteen, layers, supports), 1,
+       "IT HOLDS 13 STEPS, 5 PROFILE LAYERS AND 5 SUPPORTS, THE MODEL 6 STEPS, 5 PROFILE LAYERS "
+       "AND 5 SUPPORTS"},
+      {"a layer depth differs", depthMoved, 1, "LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL"},
+      {"a support depth differs", supportMoved, 1, "LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL"},
+      {"a Ka is NaN", nanKa, 1, "IT HOLDS A VALUE THAT IS NOT A NUMBER"},
+      {"the restart step is NaN", nanStep, 1, "IT HOLDS A VALUE THAT IS NOT A NUMBER"},
+      {"a creep is infinite", infCreep, 1, "IT HOLDS A VALUE THAT IS NOT A NUMBER"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir / "model.sav");
     if (!c.bytes.empty()) WriteBytes(dir / "model.sav", c.bytes);
     ctx.MessageText.clear();
+    // The tables hold a marker: a refused file leaves them as they were.
+    readLayers.Clear();
+    readSupports.Clear();
+    readLayers.At(2, 3).Ka = 0.123f;
+    readSupports.At(7, 2).Creep = 0.005f;
     int flag = 0;
     float step = -1;
     ReadRestartFile(ctx, step, readLayers, readSupports, flag);
     EXPECT_EQ(flag, c.flag);
-    const std::string warning = "RESTART FILE " + dir.path() +
-                                "/model.sav : LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL, "
-                                "BACK ANALYSIS STARTS ANEW";
-    EXPECT_EQ(ctx.MessageText, c.warning ? std::string(CRLF) + warning : "");
+    EXPECT_EQ(ctx.MessageText, c.why.empty() ? "" : std::string(CRLF) + "RESTART FILE " + dir.path() +
+                                                     "/model.sav : " + c.why +
+                                                     ", BACK ANALYSIS STARTS ANEW");
     if (c.flag == 0) {
       EXPECT_EQ(step, 4);
       EXPECT_EQ(readSupports.At(3, 2).Penalty, 10);
+    } else {
+      EXPECT_EQ(step, 0);
+      EXPECT_EQ(readLayers.At(2, 3).Ka, 0.123f);
+      EXPECT_EQ(readSupports.At(7, 2).Creep, 0.005f);
+      EXPECT_EQ(readSupports.At(3, 2).Penalty, 0);
+      EXPECT_EQ(readLayers.At(1, 1).dt, 0);
     }
   }
 }

@@ -94,11 +94,11 @@ double LargestDifference(const std::vector<StepResult>& a, const std::vector<Ste
   return worst;
 }
 
-// In a cohesionless soil of one friction angle without wall friction Ka Kp
-// = 1 and the recorded coefficients are the nodes' own, so the fitted path
-// must give the analysis run's results.
+// With the recorded values every fitted factor is 1, so the fitted path
+// must give the analysis run's results, cohesive soil included.
 TEST(BackStepPass, ReplayReproducesTheAnalysisRun) {
-  for (const char* fixture : {"back/replay-strut.dat", "back/replay-cantilever.dat"}) {
+  for (const char* fixture :
+       {"back/replay-strut.dat", "back/replay-cantilever.dat", "back/replay-clay.dat"}) {
     SCOPED_TRACE(fixture);
     const auto analysis = AnalysisRunOf(fixture);
     Replay r(fixture);
@@ -108,11 +108,6 @@ TEST(BackStepPass, ReplayReproducesTheAnalysisRun) {
     EXPECT_LT(LargestDifference(analysis, replay, false), 1e-5);  // 0.01 mm
     EXPECT_LT(LargestDifference(analysis, replay, true), 0.01);
   }
-  // With cohesion the fitted pressures differ: the check has teeth.
-  const auto analysis = AnalysisRunOf("back/replay-clay.dat");
-  Replay r("back/replay-clay.dat");
-  ASSERT_TRUE(r.ok);
-  EXPECT_GT(LargestDifference(analysis, r.Run(), true), 0.01);
 }
 
 TEST(BackStepPass, RecordingIsSilentAndFillsTheTables) {

@@ -23,6 +23,9 @@ using kdrtest::ReadLines;
 // A cantilever in sand, two excavation steps.
 const char* kCantilever = KADON_TEST_DATA "/runner/back/replay-cantilever.dat";
 
+// The result files of a run, the total summary last.
+const char* const kResultFiles[] = {".out", ".kd1", ".kd2", ".kd3", ".tot"};
+
 const char* kReadErrorBox = "역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.";
 
 // The text of every logged message box, in order (CR LF as the log writes
@@ -90,6 +93,8 @@ TEST(KdrBack, InputsThatCannotBeReadEndTheProgram) {
     const std::string base = StripExtension(model);
     RunForwardFirst(job, model);
     std::filesystem::remove(job.InHome("messages.log"));
+    std::vector<std::string> earlier;
+    for (const char* ext : kResultFiles) earlier.push_back(ReadBytes(base + ext));
     if (c.backBytesWithoutLastLineBreak) {
       std::string bytes;
       for (const std::string& l : c.back) bytes += l + "\r\n";
@@ -104,13 +109,14 @@ TEST(KdrBack, InputsThatCannotBeReadEndTheProgram) {
     const std::string reader = std::string(c.mea ? "역해석 명령파일 " : "계측치 파일 ") + base +
                                c.readerBox;
     EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{reader, kReadErrorBox}));
-    EXPECT_FALSE(std::filesystem::exists(base + ".tot"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a viewer would have noted itself
     EXPECT_EQ(job.ViewerStarts(), 1);
-    // The listing holds the set-up, flushed, and no end block.
-    const std::vector<std::string> listing = ReadLines(base + ".out");
-    EXPECT_TRUE(Contains(listing, "K   A   D   O   N"));
-    EXPECT_FALSE(Contains(listing, "TOTAL SOLUTION TIME"));
+    // The earlier run's results are all there, byte for byte.
+    for (size_t i = 0; i < std::size(kResultFiles); ++i) {
+      EXPECT_EQ(ReadBytes(base + kResultFiles[i]), earlier[i]) << kResultFiles[i];
+    }
+    EXPECT_NE(earlier[0].find("TOTAL SOLUTION TIME"), std::string::npos);
+    EXPECT_NE(earlier[4], "");
   }
 }
 
@@ -148,6 +154,34 @@ TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"report", "Step No.   1", "report", "Step No.   2",
                                             "Step No.   1", "Step No.   2", "end"}));
+}
+
+// A Peck envelope given by step commands is not what the fit scales: the
+// start of the run says so once, naming the commands, and the run goes on.
+TEST(KdrBack, UnfittedPressureModelIsToldAtTheStart) {
+  KdrJob job;
+  job.WithOptimizer();
+  std::vector<std::string> lines = ReadLines(kCantilever);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("STEP  1", 0) == 0) lines.insert(lines.begin() + i + 1, "      peck1 0.2 0.25 0.25");
+    if (lines[i].rfind("STEP  2", 0) == 0) {
+      lines.insert(lines.begin() + i + 1, "      PECK2 0.65 0.25 0.25");
+      lines.insert(lines.begin() + i + 2, "      PECK1 0.2 0.25 0.25");
+      break;
+    }
+  }
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+  WriteMeasurements(base);
+  job.Config("2", model);
+
+  ASSERT_EQ(job.Run(), 0);
+  const std::string text =
+      "BACK ANALYSIS: THE EARTH PRESSURE OF PECK1, PECK2 IS NOT FITTED; THE FITTED Ka AND Kp "
+      "SCALE RANKINE-COULOMB COEFFICIENTS ONLY";
+  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{text});
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN " + text));
 }
 
 // The model is beyond the tables, or a file of the back analysis cannot be
