@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "common/genSub.h"
@@ -169,7 +170,7 @@ struct Column {
 };
 
 // Empties a list and gives it its columns again, as every opening does.
-void SetColumns(QTableWidget* list, std::initializer_list<Column> columns) {
+void SetColumns(QTableWidget* list, const std::vector<Column>& columns) {
   list->clear();
   list->setRowCount(0);
   list->setColumnCount(static_cast<int>(columns.size()));
@@ -276,6 +277,54 @@ void CollectReadingOrder(QWidget* container, std::vector<QWidget*>& out) {
 
 }  // namespace
 
+// One page of the window as the row commands see it: its record table with
+// count and capacity, the list that shows the table, the entry boxes that
+// fill a record and the cells of a record's row. Insert, modify, delete,
+// copy, store and count are each one walk over a page; what belongs to the
+// wall page's families (their option records) is added where `families` is
+// set.
+struct DesignPage {
+  QTableWidget* list = nullptr;
+  int16_t* count = nullptr;
+  int capacity = 0;
+  std::vector<Column> columns;
+  // The box whose depth orders an inserted record among the others.
+  QLineEdit* depthBox = nullptr;
+  // The refusal of an insert into an empty page whose depth box is empty.
+  const char* noDepth = "";
+  // The refusal of an insert into a full table.
+  const char* full = "";
+  // The boxes an empty page clears when it is shown.
+  std::vector<QLineEdit*> clearedWhenEmpty;
+  // True on the wall page: its segments carry the option records of their
+  // wall family.
+  bool families = false;
+  // True where an inserted row shows the record as stored rather than the
+  // entries as typed (timber lagging: its cells are numbers).
+  bool newRowShowsRecord = false;
+
+  // The record table, records from 1.
+  std::function<float(int k)> orderingDepth;
+  // Records at..count-1 move down one; record `at` starts afresh.
+  std::function<void(int at, int count)> open;
+  // Records at+1..n move up one.
+  std::function<void(int at, int n)> close;
+  // The record behind the last one after a delete.
+  std::function<void(int k)> clearAfterLast;
+  std::function<void(int k, int16_t number)> setNumber;
+  // The entry boxes into record k.
+  std::function<void(int k)> store;
+  // The entries checked before a modify stores them into record r; false
+  // after a refusal.
+  std::function<bool(int r)> canStore;
+  // A record's list row, its number first.
+  std::function<QStringList(int k)> recordCells;
+  // The list row of the entries as typed, without the number.
+  std::function<QStringList()> entryCells;
+  void (*copy)(RowList&, int16_t) = nullptr;
+  void (frmDesign::*show)() = nullptr;
+};
+
 // ---------------------------------------------------------------------------
 // Loading, opening and leaving
 
@@ -303,6 +352,7 @@ frmDesign::frmDesign(QWidget* mainWindow)
   setWindowTitle(QString::fromUtf8("Design 입력"));
   setFixedSize(Px(9465), Px(7530));
   BuildForm();
+  DescribePages();
   ConnectHandlers();
   ConnectFieldBehaviour();
   // Placement at the load: centred on the main window's 12000 × 9000 twips.
@@ -376,44 +426,9 @@ void frmDesign::DefaultData() {
 }
 
 void frmDesign::FillLists() {
-  const RecordCountTable& c = RecordCounts;
-  // Each list's columns fit beside its vertical scroll bar: no row needs a
-  // horizontal one.
-  SetColumns(ViewDVwall, {{"구간번호", 900}, {"상단심도", 900}, {"하단심도", 900},
-                          {"부재종류", 2000}, {"부재규격", 3000}});
-  for (int i = 1; i <= c.designWalls && i <= kDesignWallCapacity; ++i) {
-    const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(i)];
-    AddRow(ViewDVwall, {QString::number(i), Num(s.topDepth), Num(s.bottomDepth),
-                        KindName(0, s.kindIndex), Q(s.sizeName)});
-  }
-  const std::initializer_list<Column> memberColumns = {
-      {"구간번호", 1000}, {"구간심도", 1400}, {"부재종류", 2000}, {"부재규격", 3300}};
-  SetColumns(ViewDStrut, memberColumns);
-  for (int i = 1; i <= c.designStruts && i <= kDesignStrutCapacity; ++i) {
-    const DesignStrutRecord& s = DesignStrut[static_cast<size_t>(i)];
-    AddRow(ViewDStrut, {QString::number(i), Num(s.depth), KindName(1, s.kindIndex),
-                        SizeName(1, s.kindIndex, s.sizeIndex)});
-  }
-  SetColumns(ViewDWale, memberColumns);
-  for (int i = 1; i <= c.designWales && i <= kDesignWaleCapacity; ++i) {
-    const DesignWaleRecord& w = DesignWale[static_cast<size_t>(i)];
-    AddRow(ViewDWale, {QString::number(i), Num(w.depth), KindName(2, w.kindIndex),
-                       SizeName(2, w.kindIndex, w.sizeIndex)});
-  }
-  SetColumns(ViewDTimber, {{"구간번호", 800}, {"상단심도", 900}, {"하단심도", 900},
-                           {"허용휨응력", 1250}, {"허용전단응력", 1350}, {"H-Flange", 1200},
-                           {"토압감소율", 1300}});
-  for (int i = 1; i <= c.designTimbers && i <= kDesignTimberCapacity; ++i) {
-    const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(i)];
-    AddRow(ViewDTimber, {QString::number(i), Num(t.topDepth), Num(t.bottomDepth),
-                         Num(t.allowBending), Num(t.allowShear), Num(t.flangeWidth),
-                         Num(t.pressureReduction)});
-  }
-  SetColumns(ViewDAnchor, memberColumns);
-  for (int i = 1; i <= c.designAnchors && i <= kDesignAnchorCapacity; ++i) {
-    const DesignAnchorRecord& a = DesignAnchor[static_cast<size_t>(i)];
-    AddRow(ViewDAnchor, {QString::number(i), Num(a.depth), KindName(3, a.kindIndex),
-                         SizeName(3, a.kindIndex, a.sizeIndex)});
+  for (const DesignPage& page : pages_) {
+    SetColumns(page.list, page.columns);
+    for (int i = 1; i <= *page.count && i <= page.capacity; ++i) AddRow(page.list, page.recordCells(i));
   }
 }
 
@@ -659,14 +674,16 @@ void frmDesign::optDAncSf_Click() { txtDAncFreeMargin->setEnabled(optDAncNoSf->i
 // ---------------------------------------------------------------------------
 // Pages and rows
 
-QTableWidget* frmDesign::ListOfTab(int tab) const {
-  switch (tab) {
-    case 0: return ViewDVwall;
-    case 1: return ViewDStrut;
-    case 2: return ViewDWale;
-    case 3: return ViewDTimber;
-    default: return ViewDAnchor;
+const DesignPage& frmDesign::PageOfTab(int tab) const {
+  return pages_[static_cast<size_t>(tab >= 0 && tab < 4 ? tab : 4)];
+}
+
+const DesignPage* frmDesign::PageOfList(const QTableWidget* list) const {
+  const QString name = list->objectName().toUpper();
+  for (const DesignPage& page : pages_) {
+    if (page.list->objectName().toUpper() == name) return &page;
   }
+  return nullptr;
 }
 
 int frmDesign::SelectedRow(QTableWidget* list) {
@@ -679,7 +696,7 @@ int frmDesign::SelectedRow(QTableWidget* list) {
 
 void frmDesign::tabDesign_Click() {
   if (tabFirst) return;
-  QTableWidget* list = ListOfTab(tabDesign->currentIndex());
+  QTableWidget* list = PageOfTab(tabDesign->currentIndex()).list;
   if (list->rowCount() > 0) list->selectRow(0);
   DSelectedView(list);
   list->setFocus();
@@ -687,25 +704,12 @@ void frmDesign::tabDesign_Click() {
 }
 
 void frmDesign::ResetEmptyTab() {
-  const RecordCountTable& c = RecordCounts;
   const int tab = tabDesign->currentIndex();
-  const int counts[] = {c.designWalls, c.designStruts, c.designWales, c.designTimbers,
-                        c.designAnchors};
-  if (tab < 0 || tab > 4 || counts[tab] > 0) return;
+  if (tab < 0 || tab > 4 || *PageOfTab(tab).count > 0) return;
   cmdDesignAdjust->setEnabled(false);
   cmdDesignInsert->setEnabled(true);
   cmdDesignDelete->setEnabled(false);
-  std::vector<QLineEdit*> boxes;
-  if (tab == 0) {
-    boxes = {txtDVwTopDepth, txtDVwDepth, txtDVwallUsed};
-  } else if (tab == 1) {
-    boxes = {txtDStrutDepth, txtDStrutSf, txtDStrutw, txtDStrutLength1, txtDStrutLength2,
-             txtDStrutCsSpace, txtDStrutCsAngle, txtDStrutCsLength1, txtDStrutCsLength2,
-             txtDStrutawBolt, txtDStrutaBolt, txtDStrutMinBolt, txtDStrutUsed};
-  } else if (tab == 2) {
-    boxes = {txtDWaleDepth, txtDWaleSf, txtDWaleLength, txtDWaleUsed};
-  }
-  for (QLineEdit* box : boxes) box->clear();
+  for (QLineEdit* box : PageOfTab(tab).clearedWhenEmpty) box->clear();
 }
 
 void frmDesign::ViewDVwall_ItemClick() { DSelectedView(ViewDVwall); }
@@ -721,23 +725,10 @@ void frmDesign::SetButtons(bool rowShown) {
 
 void frmDesign::DSelectedView(QTableWidget* lstview) {
   if (!lstview) return;
-  const QString name = lstview->objectName().toUpper();
-  if (name == "VIEWDVWALL") {
-    comboReady = true;
-    ShowWallRow();
-  } else if (name == "VIEWDANCHOR") {
-    comboReady = true;
-    ShowAnchorRow();
-  } else if (name == "VIEWDWALE") {
-    comboReady = true;
-    ShowWaleRow();
-  } else if (name == "VIEWDSTRUT") {
-    comboReady = true;
-    ShowStrutRow();
-  } else if (name == "VIEWDTIMBER") {
-    comboReady = true;
-    ShowTimberRow();
-  }
+  const DesignPage* page = PageOfList(lstview);
+  if (!page) return;
+  comboReady = true;
+  (this->*page->show)();
 }
 
 void frmDesign::ShowWallRow() {
@@ -1362,7 +1353,215 @@ void Refuse(const char* text, const char* title) {
   ShowMessage(text, MsgIcon::Exclamation, title);
 }
 
+template <typename Table>
+void OpenRecord(Table& table, int at, int count) {
+  for (int k = count; k > at; --k) table[static_cast<size_t>(k)] = table[static_cast<size_t>(k - 1)];
+  table[static_cast<size_t>(at)] = {};  // no value of a neighbour survives
+}
+
+template <typename Table>
+void CloseRecord(Table& table, int at, int n) {
+  for (int k = at; k < n; ++k) table[static_cast<size_t>(k)] = table[static_cast<size_t>(k + 1)];
+}
+
+// The page operations that are the same on every record table.
+template <typename Table>
+void BindTable(DesignPage& page, Table& table, int16_t& count, int capacity) {
+  page.count = &count;
+  page.capacity = capacity;
+  page.open = [&table](int at, int n) { OpenRecord(table, at, n); };
+  page.close = [&table](int at, int n) { CloseRecord(table, at, n); };
+}
+
 }  // namespace
+
+void frmDesign::DescribePages() {
+  RecordCountTable& c = RecordCounts;
+  const std::vector<Column> memberColumns = {
+      {"구간번호", 1000}, {"구간심도", 1400}, {"부재종류", 2000}, {"부재규격", 3300}};
+  pages_.assign(5, DesignPage{});
+
+  DesignPage& wall = pages_[0];
+  BindTable(wall, DesignWallSegment, c.designWalls, kDesignWallCapacity);
+  wall.list = ViewDVwall;
+  // Each list's columns fit beside its vertical scroll bar: no row needs a
+  // horizontal one.
+  wall.columns = {{"구간번호", 900}, {"상단심도", 900}, {"하단심도", 900}, {"부재종류", 2000},
+                  {"부재규격", 3000}};
+  wall.depthBox = txtDVwDepth;
+  wall.noDepth = "삽입할 수 없습니다.";
+  wall.full = "수직벽을 더 추가할 수 없습니다.";
+  wall.clearedWhenEmpty = {txtDVwTopDepth, txtDVwDepth, txtDVwallUsed};
+  wall.families = true;
+  // Segment numbers follow the rows.
+  wall.open = [](int at, int count) {
+    OpenRecord(DesignWallSegment, at, count);
+    for (int k = at + 1; k <= count; ++k) DesignWallSegment[static_cast<size_t>(k)].segmentNo = static_cast<int16_t>(k);
+  };
+  wall.close = [](int at, int n) {
+    CloseRecord(DesignWallSegment, at, n);
+    for (int k = at; k < n; ++k) DesignWallSegment[static_cast<size_t>(k)].segmentNo = static_cast<int16_t>(k);
+  };
+  wall.orderingDepth = [](int k) { return DesignWallSegment[static_cast<size_t>(k)].bottomDepth; };
+  wall.clearAfterLast = [](int k) {
+    DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(k)];
+    const float area = s.area, inertia = s.inertia;
+    s = {};
+    s.area = area;
+    s.inertia = inertia;
+  };
+  wall.setNumber = [](int k, int16_t number) { DesignWallSegment[static_cast<size_t>(k)].segmentNo = number; };
+  wall.store = [this](int k) { ReadSegmentEntries(DesignWallSegment[static_cast<size_t>(k)]); };
+  wall.canStore = [this](int r) { return FamilyHasRoom(r); };
+  wall.recordCells = [](int k) {
+    const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(k)];
+    return QStringList{QString::number(k), Num(s.topDepth), Num(s.bottomDepth), KindName(0, s.kindIndex),
+                       Q(s.sizeName)};
+  };
+  wall.entryCells = [this] {
+    return QStringList{txtDVwTopDepth->text(), txtDVwDepth->text(), cmbDVwFrame->currentText(),
+                       cmbDVwSize->currentText()};
+  };
+  wall.copy = CopyDVwallRow;
+  wall.show = &frmDesign::ShowWallRow;
+
+  DesignPage& strut = pages_[1];
+  BindTable(strut, DesignStrut, c.designStruts, kDesignStrutCapacity);
+  strut.list = ViewDStrut;
+  strut.columns = memberColumns;
+  strut.depthBox = txtDStrutDepth;
+  strut.noDepth = "삽입할 수 없습니다.";
+  strut.full = "스트러트를 더 추가할 수 없습니다.";
+  strut.clearedWhenEmpty = {txtDStrutDepth,     txtDStrutSf,        txtDStrutw,       txtDStrutLength1,
+                            txtDStrutLength2,   txtDStrutCsSpace,   txtDStrutCsAngle, txtDStrutCsLength1,
+                            txtDStrutCsLength2, txtDStrutawBolt,    txtDStrutaBolt,   txtDStrutMinBolt,
+                            txtDStrutUsed};
+  strut.orderingDepth = [](int k) { return DesignStrut[static_cast<size_t>(k)].depth; };
+  // The raker angle comes from the model's struts, the used-member
+  // reduction stays for the next group.
+  strut.clearAfterLast = [](int k) {
+    DesignStrutRecord& s = DesignStrut[static_cast<size_t>(k)];
+    const float raker = s.rakerAngle, used = s.usedReduction;
+    s = {};
+    s.rakerAngle = raker;
+    s.usedReduction = used;
+  };
+  strut.setNumber = [](int k, int16_t number) { DesignStrut[static_cast<size_t>(k)].groupNo = number; };
+  strut.store = [this](int k) { ReadStrutEntries(DesignStrut[static_cast<size_t>(k)]); };
+  strut.canStore = [this](int) {
+    if (Read(txtDStrutLength1) == 0) {
+      Refuse("강축(지지간격)을 입력하세요.", "수정오류");
+      return false;
+    }
+    if (Read(txtDStrutLength2) == 0) {
+      Refuse("약축(지지간격)을 입력하세요.", "수정오류");
+      return false;
+    }
+    return true;
+  };
+  strut.recordCells = [](int k) {
+    const DesignStrutRecord& s = DesignStrut[static_cast<size_t>(k)];
+    return QStringList{QString::number(k), Num(s.depth), KindName(1, s.kindIndex),
+                       SizeName(1, s.kindIndex, s.sizeIndex)};
+  };
+  strut.entryCells = [this] {
+    return QStringList{txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()};
+  };
+  strut.copy = CopyDStrutRow;
+  strut.show = &frmDesign::ShowStrutRow;
+
+  DesignPage& wale = pages_[2];
+  BindTable(wale, DesignWale, c.designWales, kDesignWaleCapacity);
+  wale.list = ViewDWale;
+  wale.columns = memberColumns;
+  wale.depthBox = txtDWaleDepth;
+  wale.noDepth = "삽입할 수 없습니다.";
+  wale.full = "띠장을 더 추가할 수 없습니다.";
+  wale.clearedWhenEmpty = {txtDWaleDepth, txtDWaleSf, txtDWaleLength, txtDWaleUsed};
+  wale.orderingDepth = [](int k) { return DesignWale[static_cast<size_t>(k)].depth; };
+  wale.clearAfterLast = [](int k) {
+    const float used = DesignWale[static_cast<size_t>(k)].usedReduction;
+    DesignWale[static_cast<size_t>(k)] = {};
+    DesignWale[static_cast<size_t>(k)].usedReduction = used;
+  };
+  wale.setNumber = [](int k, int16_t number) { DesignWale[static_cast<size_t>(k)].waleNo = number; };
+  wale.store = [this](int k) { ReadWaleEntries(DesignWale[static_cast<size_t>(k)]); };
+  wale.canStore = [this](int) {
+    if (Read(txtDWaleLength) == 0) {
+      Refuse("분담 Span 간격을 입력하세요.", "수정오류");
+      txtDWaleLength->setFocus();
+      return false;
+    }
+    return true;
+  };
+  wale.recordCells = [](int k) {
+    const DesignWaleRecord& w = DesignWale[static_cast<size_t>(k)];
+    return QStringList{QString::number(k), Num(w.depth), KindName(2, w.kindIndex),
+                       SizeName(2, w.kindIndex, w.sizeIndex)};
+  };
+  wale.entryCells = [this] {
+    return QStringList{txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()};
+  };
+  wale.copy = CopyDWaleRow;
+  wale.show = &frmDesign::ShowWaleRow;
+
+  DesignPage& timber = pages_[3];
+  BindTable(timber, DesignTimber, c.designTimbers, kDesignTimberCapacity);
+  timber.list = ViewDTimber;
+  timber.columns = {{"구간번호", 800},     {"상단심도", 900},     {"하단심도", 900}, {"허용휨응력", 1250},
+                    {"허용전단응력", 1350}, {"H-Flange", 1200}, {"토압감소율", 1300}};
+  timber.depthBox = txtDTimDepth;
+  timber.noDepth = "삽입할 수 없습니다.";
+  timber.full = "토류판을 더 추가할 수 없습니다.";
+  timber.newRowShowsRecord = true;
+  timber.orderingDepth = [](int k) { return DesignTimber[static_cast<size_t>(k)].bottomDepth; };
+  timber.clearAfterLast = [](int k) { DesignTimber[static_cast<size_t>(k)] = {}; };
+  timber.setNumber = [](int k, int16_t number) { DesignTimber[static_cast<size_t>(k)].segmentNo = number; };
+  timber.store = [this](int k) { ReadTimberEntries(DesignTimber[static_cast<size_t>(k)]); };
+  timber.recordCells = [](int k) {
+    const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(k)];
+    return QStringList{QString::number(k), Num(t.topDepth),   Num(t.bottomDepth),
+                       Num(t.allowBending), Num(t.allowShear), Num(t.flangeWidth),
+                       Num(t.pressureReduction)};
+  };
+  timber.entryCells = [this] {
+    return QStringList{txtDTimTopDepth->text(), txtDTimDepth->text(), txtDTimSiga->text(),
+                       txtDTimTawa->text(),     txtDTimHweb->text(),  txtDTimPreRed->text()};
+  };
+  timber.copy = CopyDTimberRow;
+  timber.show = &frmDesign::ShowTimberRow;
+
+  DesignPage& anchor = pages_[4];
+  BindTable(anchor, DesignAnchor, c.designAnchors, kDesignAnchorCapacity);
+  anchor.list = ViewDAnchor;
+  anchor.columns = memberColumns;
+  anchor.depthBox = txtDAncDepth;
+  anchor.noDepth = "구간심도를 입력하세요.";
+  anchor.full = "앵커를 더 추가할 수 없습니다.";
+  // The friction of a new anchor's other layers: those of the anchor that
+  // stood at its place, or of the anchor above an appended one.
+  anchor.open = [](int at, int count) {
+    const int n = count - 1;
+    std::array<float, kFrictionLayers + 1> friction{};
+    if (n > 0) friction = DesignAnchor[static_cast<size_t>(at <= n ? at : n)].friction;
+    OpenRecord(DesignAnchor, at, count);
+    DesignAnchor[static_cast<size_t>(at)].friction = friction;
+  };
+  anchor.orderingDepth = [](int k) { return DesignAnchor[static_cast<size_t>(k)].depth; };
+  anchor.clearAfterLast = [](int k) { DesignAnchor[static_cast<size_t>(k)] = {}; };
+  anchor.setNumber = [](int k, int16_t number) { DesignAnchor[static_cast<size_t>(k)].anchorNo = number; };
+  anchor.store = [this](int k) { ReadAnchorEntries(DesignAnchor[static_cast<size_t>(k)]); };
+  anchor.recordCells = [](int k) {
+    const DesignAnchorRecord& a = DesignAnchor[static_cast<size_t>(k)];
+    return QStringList{QString::number(k), Num(a.depth), KindName(3, a.kindIndex),
+                       SizeName(3, a.kindIndex, a.sizeIndex)};
+  };
+  anchor.entryCells = [this] {
+    return QStringList{txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()};
+  };
+  anchor.copy = CopyDAnchorRow;
+  anchor.show = &frmDesign::ShowAnchorRow;
+}
 
 int frmDesign::CurrentRowNumber(QTableWidget* list) {
   const int row = SelectedRow(list);
@@ -1434,169 +1633,53 @@ void frmDesign::AddVwNumber(const QString& VwName, int slot) {
 }
 
 void frmDesign::cmdDesignInsert_Click() {
-  const int page = tabDesign->currentIndex();
-  QTableWidget* list = ListOfTab(page);
-  RecordCountTable& c = RecordCounts;
-  struct PageInfo {
-    int16_t* count;
-    int capacity;
-    QLineEdit* depthBox;
-    const char* full;
-  };
-  const PageInfo pages[] = {
-      {&c.designWalls, kDesignWallCapacity, txtDVwDepth, "수직벽을 더 추가할 수 없습니다."},
-      {&c.designStruts, kDesignStrutCapacity, txtDStrutDepth, "스트러트를 더 추가할 수 없습니다."},
-      {&c.designWales, kDesignWaleCapacity, txtDWaleDepth, "띠장을 더 추가할 수 없습니다."},
-      {&c.designTimbers, kDesignTimberCapacity, txtDTimDepth, "토류판을 더 추가할 수 없습니다."},
-      {&c.designAnchors, kDesignAnchorCapacity, txtDAncDepth, "앵커를 더 추가할 수 없습니다."}};
-  if (page < 0 || page > 4) return;
-  const PageInfo& info = pages[page];
-  const int n = *info.count;
-  auto orderingDepth = [page](int k) -> float {
-    const size_t i = static_cast<size_t>(k);
-    switch (page) {
-      case 0: return DesignWallSegment[i].bottomDepth;
-      case 1: return DesignStrut[i].depth;
-      case 2: return DesignWale[i].depth;
-      case 3: return DesignTimber[i].bottomDepth;
-      default: return DesignAnchor[i].depth;
-    }
-  };
+  const int tab = tabDesign->currentIndex();
+  if (tab < 0 || tab > 4) return;
+  const DesignPage& page = PageOfTab(tab);
+  QTableWidget* list = page.list;
+  const int n = *page.count;
   int p = 0;
   if (n <= 0) {
-    if (info.depthBox->text().isEmpty()) {
-      Refuse(page == 4 ? "구간심도를 입력하세요." : "삽입할 수 없습니다.", "입력오류");
+    if (page.depthBox->text().isEmpty()) {
+      Refuse(page.noDepth, "입력오류");
       return;
     }
     p = 1;
   } else {
-    const float d = Read(info.depthBox);
+    const float d = Read(page.depthBox);
     p = n + 1;
     for (int k = 1; k <= n; ++k) {
-      if (d < orderingDepth(k)) {
+      if (d < page.orderingDepth(k)) {
         p = k;
         break;
       }
-      if (d == orderingDepth(k)) {
+      if (d == page.orderingDepth(k)) {
         Refuse("삽입할 수 없습니다.", "입력오류");
         return;
       }
     }
   }
-  if (n >= info.capacity) {
-    Refuse(info.full, "오류");
+  if (n >= page.capacity) {
+    Refuse(page.full, "오류");
     return;
   }
-  const std::string family = page == 0 ? KindFamilyOf(Trimmed(cmbDVwFrame->currentText())) : "";
-  int16_t* familyCount = FamilyCount(family);
+  const std::string family = page.families ? KindFamilyOf(Trimmed(cmbDVwFrame->currentText())) : "";
+  const int16_t* familyCount = FamilyCount(family);
   if (familyCount && *familyCount >= kWallOptionCapacity) {
     Refuse(FamilyFull(family), "오류");
     return;
   }
 
   const int count = n + 1;
-  *info.count = static_cast<int16_t>(count);
-  // The friction of a new anchor's other layers: those of the anchor that
-  // stood at its place, or of the anchor above an appended one.
-  std::array<float, kFrictionLayers + 1> friction{};
-  if (page == 4 && n > 0) friction = DesignAnchor[static_cast<size_t>(p <= n ? p : n)].friction;
-  auto shift = [&](auto& table) {
-    for (int k = count; k > p; --k) table[static_cast<size_t>(k)] = table[static_cast<size_t>(k - 1)];
-    table[static_cast<size_t>(p)] = {};  // no value of a neighbour survives
-  };
-  switch (page) {
-    case 0:
-      shift(DesignWallSegment);
-      for (int k = p + 1; k <= count; ++k) DesignWallSegment[static_cast<size_t>(k)].segmentNo = static_cast<int16_t>(k);
-      break;
-    case 1: shift(DesignStrut); break;
-    case 2: shift(DesignWale); break;
-    case 3: shift(DesignTimber); break;
-    default: shift(DesignAnchor); break;
-  }
-
+  *page.count = static_cast<int16_t>(count);
+  page.open(p, count);
   // The list row goes at the record's place.
   list->insertRow(p - 1);
-  QStringList cells;
-  const size_t i = static_cast<size_t>(p);
-  if (page == 0) {
-    // The neighbours take the new segment's depths.
-    if (p == 1 && count > 1) {
-      DesignWallSegment[2].topDepth = Read(txtDVwDepth);
-      if (auto* item = list->item(1, 1)) item->setText(DoubleText(txtDVwDepth->text()));
-    } else if (p > 1 && p < count) {
-      DesignWallSegment[i - 1].bottomDepth = Read(txtDVwTopDepth);
-      DesignWallSegment[i + 1].topDepth = Read(txtDVwDepth);
-      if (auto* item = list->item(p - 2, 2)) item->setText(DoubleText(txtDVwTopDepth->text()));
-      if (auto* item = list->item(p, 1)) item->setText(DoubleText(txtDVwDepth->text()));
-    }
-    DesignWallSegmentRecord& s = DesignWallSegment[i];
-    s.segmentNo = static_cast<int16_t>(p);
-    ReadSegmentEntries(s);
-    cells = {"", txtDVwTopDepth->text(), txtDVwDepth->text(), cmbDVwFrame->currentText(),
-             cmbDVwSize->currentText()};
-    if (familyCount) {
-      int j = *familyCount + 1;
-      ForFamily(family, [&](auto& table) {
-        for (int k = 1; k <= *familyCount; ++k) {
-          if (table[static_cast<size_t>(k)].segmentNo >= p) {
-            j = k;
-            break;
-          }
-        }
-        for (int k = *familyCount; k >= j; --k) table[static_cast<size_t>(k + 1)] = table[static_cast<size_t>(k)];
-      });
-      AddVwNumber(Q(family), j);
-      for (const char* other : kFamilies) {
-        if (family == other) continue;
-        const int16_t* oc = FamilyCount(other);
-        ForFamily(other, [&](auto& table) {
-          for (int k = 1; k <= *oc; ++k) {
-            if (table[static_cast<size_t>(k)].segmentNo >= p) ++table[static_cast<size_t>(k)].segmentNo;
-          }
-        });
-      }
-      ForFamily(family, [&](auto& table) {
-        table[static_cast<size_t>(j)] = {};
-        table[static_cast<size_t>(j)].segmentNo = static_cast<int16_t>(p);
-      });
-      WriteOptionPanel(family, j);
-      ++*familyCount;
-    } else {
-      // A segment of no family: the others behind it follow its row.
-      for (const char* other : kFamilies) {
-        const int16_t* oc = FamilyCount(other);
-        ForFamily(other, [&](auto& table) {
-          for (int k = 1; k <= *oc; ++k) {
-            if (table[static_cast<size_t>(k)].segmentNo >= p) ++table[static_cast<size_t>(k)].segmentNo;
-          }
-        });
-      }
-    }
-  } else if (page == 1) {
-    DesignStrutRecord& s = DesignStrut[i];
-    s.groupNo = static_cast<int16_t>(p);
-    ReadStrutEntries(s);
-    cells = {"", txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()};
-  } else if (page == 2) {
-    DesignWaleRecord& w = DesignWale[i];
-    w.waleNo = static_cast<int16_t>(p);
-    ReadWaleEntries(w);
-    cells = {"", txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()};
-  } else if (page == 3) {
-    DesignTimberRecord& t = DesignTimber[i];
-    t.segmentNo = static_cast<int16_t>(p);
-    ReadTimberEntries(t);
-    cells = {"", Num(t.topDepth), Num(t.bottomDepth), Num(t.allowBending), Num(t.allowShear),
-             Num(t.flangeWidth), Num(t.pressureReduction)};
-  } else {
-    DesignAnchorRecord& a = DesignAnchor[i];
-    a.anchorNo = static_cast<int16_t>(p);
-    // A new anchor starts from its neighbour's friction table.
-    a.friction = friction;
-    ReadAnchorEntries(a);
-    cells = {"", txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()};
-  }
+  if (page.families) SetNeighbourDepths(list, p, count);
+  page.setNumber(p, static_cast<int16_t>(p));
+  page.store(p);
+  const QStringList cells = page.newRowShowsRecord ? page.recordCells(p) : QStringList{""} + page.entryCells();
+  if (page.families) InsertFamilyRecord(family, p);
   for (int col = 0; col < cells.size(); ++col) list->setItem(p - 1, col, new QTableWidgetItem(cells[col]));
   // Plain numbers in the depth column and rows numbered from the top.
   for (int r = 0; r < list->rowCount(); ++r) {
@@ -1611,6 +1694,66 @@ void frmDesign::cmdDesignInsert_Click() {
   list->selectRow(p - 1);
   DSelectedView(list);
   list->setFocus();
+}
+
+// The neighbours of a new segment take its depths: the one below its top,
+// the one above its bottom.
+void frmDesign::SetNeighbourDepths(QTableWidget* list, int p, int count) {
+  const size_t i = static_cast<size_t>(p);
+  if (p == 1 && count > 1) {
+    DesignWallSegment[2].topDepth = Read(txtDVwDepth);
+    if (auto* item = list->item(1, 1)) item->setText(DoubleText(txtDVwDepth->text()));
+  } else if (p > 1 && p < count) {
+    DesignWallSegment[i - 1].bottomDepth = Read(txtDVwTopDepth);
+    DesignWallSegment[i + 1].topDepth = Read(txtDVwDepth);
+    if (auto* item = list->item(p - 2, 2)) item->setText(DoubleText(txtDVwTopDepth->text()));
+    if (auto* item = list->item(p, 1)) item->setText(DoubleText(txtDVwDepth->text()));
+  }
+}
+
+// A new segment p: its family gets an option record at the segment's place
+// from the entry panel, and the segments behind it, of every family, move
+// down one number.
+void frmDesign::InsertFamilyRecord(const std::string& family, int p) {
+  int16_t* familyCount = FamilyCount(family);
+  if (familyCount) {
+    int j = *familyCount + 1;
+    ForFamily(family, [&](auto& table) {
+      for (int k = 1; k <= *familyCount; ++k) {
+        if (table[static_cast<size_t>(k)].segmentNo >= p) {
+          j = k;
+          break;
+        }
+      }
+      for (int k = *familyCount; k >= j; --k) table[static_cast<size_t>(k + 1)] = table[static_cast<size_t>(k)];
+    });
+    AddVwNumber(Q(family), j);
+    for (const char* other : kFamilies) {
+      if (family == other) continue;
+      const int16_t* oc = FamilyCount(other);
+      ForFamily(other, [&](auto& table) {
+        for (int k = 1; k <= *oc; ++k) {
+          if (table[static_cast<size_t>(k)].segmentNo >= p) ++table[static_cast<size_t>(k)].segmentNo;
+        }
+      });
+    }
+    ForFamily(family, [&](auto& table) {
+      table[static_cast<size_t>(j)] = {};
+      table[static_cast<size_t>(j)].segmentNo = static_cast<int16_t>(p);
+    });
+    WriteOptionPanel(family, j);
+    ++*familyCount;
+  } else {
+    // A segment of no family: the others behind it follow its row.
+    for (const char* other : kFamilies) {
+      const int16_t* oc = FamilyCount(other);
+      ForFamily(other, [&](auto& table) {
+        for (int k = 1; k <= *oc; ++k) {
+          if (table[static_cast<size_t>(k)].segmentNo >= p) ++table[static_cast<size_t>(k)].segmentNo;
+        }
+      });
+    }
+  }
 }
 
 void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
@@ -1698,147 +1841,95 @@ void frmDesign::ReadAnchorEntries(DesignAnchorRecord& a) {
 }
 
 void frmDesign::cmdDesignAdjust_Click() {
-  const int page = tabDesign->currentIndex();
-  QTableWidget* list = ListOfTab(page);
+  const DesignPage& page = PageOfTab(tabDesign->currentIndex());
+  QTableWidget* list = page.list;
   if (list->rowCount() == 0) {
     Refuse("수정할 사항이 없습니다.", "수정오류");
     return;
   }
   const int r = CurrentRowNumber(list);
-  const size_t i = static_cast<size_t>(r);
-  auto setRow = [&](const QStringList& cells) {
-    for (int col = 0; col < cells.size(); ++col) {
-      if (QTableWidgetItem* item = list->item(r - 1, col + 1)) {
-        item->setText(cells[col]);
-      } else {
-        list->setItem(r - 1, col + 1, new QTableWidgetItem(cells[col]));
-      }
+  const std::string family =
+      page.families ? SegmentKindFamily(DesignWallSegment[static_cast<size_t>(r)].kindIndex) : "";
+  if (page.canStore && !page.canStore(r)) return;
+  page.store(r);
+  const QStringList cells = page.entryCells();
+  for (int col = 0; col < cells.size(); ++col) {
+    if (QTableWidgetItem* item = list->item(r - 1, col + 1)) {
+      item->setText(cells[col]);
+    } else {
+      list->setItem(r - 1, col + 1, new QTableWidgetItem(cells[col]));
     }
-    list->viewport()->update();
-  };
-  if (page == 0) {
-    DesignWallSegmentRecord& s = DesignWallSegment[i];
-    const std::string f0 = SegmentKindFamily(s.kindIndex);
-    const std::string f1 = KindFamilyOf(Trimmed(cmbDVwFrame->currentText()));
-    int16_t* c1 = FamilyCount(f1);
-    if (f1 != f0 && c1 && *c1 >= kWallOptionCapacity) {
-      Refuse(FamilyFull(f1), "오류");
-      return;
-    }
-    ReadSegmentEntries(s);
-    setRow({txtDVwTopDepth->text(), txtDVwDepth->text(), cmbDVwFrame->currentText(),
-            cmbDVwSize->currentText()});
-    if (f1 == f0) {
-      if (const int k = OptionRecordOf(f1, r)) WriteOptionPanel(f1, k);
-      return;
-    }
-    // A change of family: the old family's record of the row goes, and the
-    // new family gets one at its row's place.
-    if (int16_t* c0 = FamilyCount(f0)) {
-      if (const int k = OptionRecordOf(f0, r)) {
-        ForFamily(f0, [&](auto& table) {
-          for (int m = k; m < *c0; ++m) table[static_cast<size_t>(m)] = table[static_cast<size_t>(m + 1)];
-        });
-        --*c0;
-      }
-    }
-    if (c1) {
-      int j = *c1 + 1;
-      ForFamily(f1, [&](auto& table) {
-        for (int m = 1; m <= *c1; ++m) {
-          if (table[static_cast<size_t>(m)].segmentNo > r) {
-            j = m;
-            break;
-          }
-        }
-        for (int m = *c1; m >= j; --m) table[static_cast<size_t>(m + 1)] = table[static_cast<size_t>(m)];
-        table[static_cast<size_t>(j)] = {};
-        table[static_cast<size_t>(j)].segmentNo = static_cast<int16_t>(r);
-      });
-      ++*c1;
-      WriteOptionPanel(f1, j);
-    }
+  }
+  list->viewport()->update();
+  if (page.families) FollowFamilyChange(r, family);
+}
+
+// A segment changing family needs room in the new family's option table.
+bool frmDesign::FamilyHasRoom(int r) {
+  const std::string f0 = SegmentKindFamily(DesignWallSegment[static_cast<size_t>(r)].kindIndex);
+  const std::string f1 = KindFamilyOf(Trimmed(cmbDVwFrame->currentText()));
+  const int16_t* c1 = FamilyCount(f1);
+  if (f1 != f0 && c1 && *c1 >= kWallOptionCapacity) {
+    Refuse(FamilyFull(f1), "오류");
+    return false;
+  }
+  return true;
+}
+
+// Segment r modified, of family `before` until now: the option panel goes
+// into its family's record.
+void frmDesign::FollowFamilyChange(int r, const std::string& before) {
+  const std::string& f0 = before;
+  const std::string f1 = KindFamilyOf(Trimmed(cmbDVwFrame->currentText()));
+  int16_t* c1 = FamilyCount(f1);
+  if (f1 == f0) {
+    if (const int k = OptionRecordOf(f1, r)) WriteOptionPanel(f1, k);
     return;
   }
-  if (page == 1) {
-    if (Read(txtDStrutLength1) == 0) {
-      Refuse("강축(지지간격)을 입력하세요.", "수정오류");
-      return;
+  // A change of family: the old family's record of the row goes, and the
+  // new family gets one at its row's place.
+  if (int16_t* c0 = FamilyCount(f0)) {
+    if (const int k = OptionRecordOf(f0, r)) {
+      ForFamily(f0, [&](auto& table) {
+        for (int m = k; m < *c0; ++m) table[static_cast<size_t>(m)] = table[static_cast<size_t>(m + 1)];
+      });
+      --*c0;
     }
-    if (Read(txtDStrutLength2) == 0) {
-      Refuse("약축(지지간격)을 입력하세요.", "수정오류");
-      return;
-    }
-    DesignStrutRecord& s = DesignStrut[i];
-    ReadStrutEntries(s);
-    setRow({txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()});
-  } else if (page == 2) {
-    if (Read(txtDWaleLength) == 0) {
-      Refuse("분담 Span 간격을 입력하세요.", "수정오류");
-      txtDWaleLength->setFocus();
-      return;
-    }
-    DesignWaleRecord& w = DesignWale[i];
-    ReadWaleEntries(w);
-    setRow({txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()});
-  } else if (page == 3) {
-    DesignTimberRecord& t = DesignTimber[i];
-    ReadTimberEntries(t);
-    setRow({txtDTimTopDepth->text(), txtDTimDepth->text(), txtDTimSiga->text(), txtDTimTawa->text(),
-            txtDTimHweb->text(), txtDTimPreRed->text()});
-  } else {
-    DesignAnchorRecord& a = DesignAnchor[i];
-    ReadAnchorEntries(a);
-    setRow({txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()});
+  }
+  if (c1) {
+    int j = *c1 + 1;
+    ForFamily(f1, [&](auto& table) {
+      for (int m = 1; m <= *c1; ++m) {
+        if (table[static_cast<size_t>(m)].segmentNo > r) {
+          j = m;
+          break;
+        }
+      }
+      for (int m = *c1; m >= j; --m) table[static_cast<size_t>(m + 1)] = table[static_cast<size_t>(m)];
+      table[static_cast<size_t>(j)] = {};
+      table[static_cast<size_t>(j)].segmentNo = static_cast<int16_t>(r);
+    });
+    ++*c1;
+    WriteOptionPanel(f1, j);
   }
 }
 
 void frmDesign::cmdDesignDelete_Click() {
-  const int page = tabDesign->currentIndex();
-  QTableWidget* list = ListOfTab(page);
+  const DesignPage& page = PageOfTab(tabDesign->currentIndex());
+  QTableWidget* list = page.list;
   const int n = list->rowCount();
   if (n == 0) return;
   const int s = SelectedRow(list);
-  const std::string family = page == 0 ? KindFamilyOf(Trimmed(CellText(list, s, 3))) : "";
+  const std::string family = page.families ? KindFamilyOf(Trimmed(CellText(list, s, 3))) : "";
   // Rows and records behind the deleted one move up.
   for (int k = s; k < n; ++k) {
     for (int col = 1; col < list->columnCount(); ++col) {
       if (QTableWidgetItem* item = list->item(k - 1, col)) item->setText(CellText(list, k + 1, col));
     }
   }
-  auto close = [&](auto& table) {
-    for (int k = s; k < n; ++k) table[static_cast<size_t>(k)] = table[static_cast<size_t>(k + 1)];
-  };
-  RecordCountTable& c = RecordCounts;
-  int removedFrom = 0;
-  switch (page) {
-    case 0:
-      close(DesignWallSegment);
-      for (int k = s; k < n; ++k) DesignWallSegment[static_cast<size_t>(k)].segmentNo = static_cast<int16_t>(k);
-      if (int16_t* count = FamilyCount(family)) {
-        if (const int j = OptionRecordOf(family, s)) {
-          ForFamily(family, [&](auto& table) {
-            for (int m = j; m < *count; ++m) table[static_cast<size_t>(m)] = table[static_cast<size_t>(m + 1)];
-          });
-          removedFrom = *count;
-          --*count;
-        }
-      }
-      for (const char* f : kFamilies) {
-        const int16_t* count = FamilyCount(f);
-        ForFamily(f, [&](auto& table) {
-          for (int m = 1; m <= *count; ++m) {
-            if (table[static_cast<size_t>(m)].segmentNo > s) --table[static_cast<size_t>(m)].segmentNo;
-          }
-        });
-      }
-      --c.designWalls;
-      break;
-    case 1: close(DesignStrut); --c.designStruts; break;
-    case 2: close(DesignWale); --c.designWales; break;
-    case 3: close(DesignTimber); --c.designTimbers; break;
-    default: close(DesignAnchor); --c.designAnchors; break;
-  }
+  page.close(s, n);
+  const int removedFrom = page.families ? RemoveFamilyRecord(family, s) : 0;
+  --*page.count;
   list->removeRow(n - 1);
   list->clearSelection();
   if (s <= n - 1) {
@@ -1852,69 +1943,70 @@ void frmDesign::cmdDesignDelete_Click() {
   DSelectedView(list);
 }
 
-void frmDesign::ClearRecordAfterLast(QTableWidget* list, int optionIndex) {
-  const int m = list->rowCount() + 1;
-  const QString name = list->objectName().toUpper();
-  const size_t i = static_cast<size_t>(m);
-  if (name == "VIEWDVWALL" && m <= kDesignWallCapacity) {
-    DesignWallSegmentRecord& s = DesignWallSegment[i];
-    const float area = s.area, inertia = s.inertia;
-    s = {};
-    s.area = area;
-    s.inertia = inertia;
-    if (optionIndex >= 1 && optionIndex <= kWallOptionCapacity) {
-      const size_t j = static_cast<size_t>(optionIndex);
-      const std::string& f = deletedFamily_;
-      if (f == "HP") {
-        HPileOption[j].increaseFactor = HPileOption[j].unsupportedLength = 0;
-      } else if (f == "SP") {
-        SheetPileOptionRecord& o = SheetPileOption[j];
-        o.increaseFactor = o.allowCompression = o.allowShear = o.bendingReduction = o.shearReduction = 0;
-      } else if (f == "CI") {
-        CipOptionRecord& o = CipOption[j];
-        o.increaseFactor = o.concreteStrength = o.rebarAllowTension = o.minRebarCount =
-            o.shearRebarSpacing = 0;
-        o.rebarSpec = o.shearRebarSpec = "0";
-      } else if (f == "SC") {
-        ScwOptionRecord& o = ScwOption[j];
-        o.increaseFactor = o.diameter = o.hpIncreaseFactor = o.hpUnsupportedLength = 0;
-      } else if (f == "DW") {
-        DWallOptionRecord& o = DWallOption[j];
-        o.temporaryFactor = o.permanentFactor = o.concreteStrength = o.rebarStrength = 0;
-      }
+// Segment s deleted: its option record goes, and the segments behind it, of
+// every family, move up one number. The position the family's last record
+// left, or 0 when the segment had none.
+int frmDesign::RemoveFamilyRecord(const std::string& family, int s) {
+  int removedFrom = 0;
+  if (int16_t* count = FamilyCount(family)) {
+    if (const int j = OptionRecordOf(family, s)) {
+      ForFamily(family, [&](auto& table) {
+        for (int m = j; m < *count; ++m) table[static_cast<size_t>(m)] = table[static_cast<size_t>(m + 1)];
+      });
+      removedFrom = *count;
+      --*count;
     }
-  } else if (name == "VIEWDSTRUT" && m <= kDesignStrutCapacity) {
-    DesignStrutRecord& s = DesignStrut[i];
-    const float raker = s.rakerAngle, used = s.usedReduction;
-    s = {};
-    s.rakerAngle = raker;
-    s.usedReduction = used;
-  } else if (name == "VIEWDWALE" && m <= kDesignWaleCapacity) {
-    const float used = DesignWale[i].usedReduction;
-    DesignWale[i] = {};
-    DesignWale[i].usedReduction = used;
-  } else if (name == "VIEWDTIMBER" && m <= kDesignTimberCapacity) {
-    DesignTimber[i] = {};
-  } else if (name == "VIEWDANCHOR" && m <= kDesignAnchorCapacity) {
-    DesignAnchor[i] = {};
+  }
+  for (const char* f : kFamilies) {
+    const int16_t* count = FamilyCount(f);
+    ForFamily(f, [&](auto& table) {
+      for (int m = 1; m <= *count; ++m) {
+        if (table[static_cast<size_t>(m)].segmentNo > s) --table[static_cast<size_t>(m)].segmentNo;
+      }
+    });
+  }
+  return removedFrom;
+}
+
+void frmDesign::ClearRecordAfterLast(QTableWidget* list, int optionIndex) {
+  const DesignPage* page = PageOfList(list);
+  const int m = list->rowCount() + 1;
+  if (!page || m > page->capacity) return;
+  page->clearAfterLast(m);
+  if (page->families) ClearFamilyRecord(optionIndex);
+}
+
+// The option record a delete left behind its family's last one.
+void frmDesign::ClearFamilyRecord(int optionIndex) {
+  if (optionIndex < 1 || optionIndex > kWallOptionCapacity) return;
+  const size_t j = static_cast<size_t>(optionIndex);
+  const std::string& f = deletedFamily_;
+  if (f == "HP") {
+    HPileOption[j].increaseFactor = HPileOption[j].unsupportedLength = 0;
+  } else if (f == "SP") {
+    SheetPileOptionRecord& o = SheetPileOption[j];
+    o.increaseFactor = o.allowCompression = o.allowShear = o.bendingReduction = o.shearReduction = 0;
+  } else if (f == "CI") {
+    CipOptionRecord& o = CipOption[j];
+    o.increaseFactor = o.concreteStrength = o.rebarAllowTension = o.minRebarCount = o.shearRebarSpacing = 0;
+    o.rebarSpec = o.shearRebarSpec = "0";
+  } else if (f == "SC") {
+    ScwOptionRecord& o = ScwOption[j];
+    o.increaseFactor = o.diameter = o.hpIncreaseFactor = o.hpUnsupportedLength = 0;
+  } else if (f == "DW") {
+    DWallOptionRecord& o = DWallOption[j];
+    o.temporaryFactor = o.permanentFactor = o.concreteStrength = o.rebarStrength = 0;
   }
 }
 
 void frmDesign::mnuDDelete_Click() { cmdDesignDelete_Click(); }
 
 void frmDesign::mnuDCopy_Click() {
-  const int page = tabDesign->currentIndex();
-  QTableWidget* list = ListOfTab(page);
-  if (list->rowCount() == 0) return;
-  const int16_t row = static_cast<int16_t>(SelectedRow(list));
-  TableRowList rows(*list);
-  switch (page) {
-    case 0: CopyDVwallRow(rows, row); break;
-    case 1: CopyDStrutRow(rows, row); break;
-    case 2: CopyDWaleRow(rows, row); break;
-    case 3: CopyDTimberRow(rows, row); break;
-    default: CopyDAnchorRow(rows, row); break;
-  }
+  const DesignPage& page = PageOfTab(tabDesign->currentIndex());
+  if (page.list->rowCount() == 0) return;
+  const int16_t row = static_cast<int16_t>(SelectedRow(page.list));
+  TableRowList rows(*page.list);
+  page.copy(rows, row);
 }
 
 void frmDesign::ShortCut(QTableWidget* lstview, int KeyCode, int Shift) {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "main/shell/clsnavi.h"
 #include "main/shell/fieldprocs.h"
@@ -44,6 +45,8 @@ struct DesignStrutRecord;
 struct DesignWaleRecord;
 struct DesignTimberRecord;
 struct DesignAnchorRecord;
+// One page of the window as the row commands see it (frmdesign.cpp).
+struct DesignPage;
 
 class frmDesign : public QWidget {
   Q_OBJECT
@@ -149,10 +152,25 @@ private:
   void ConnectHandlers();
   void ConnectFieldBehaviour();
 
+  // The five pages' descriptions, in tab order, over the built controls.
+  void DescribePages();
+  // The page of a tab; a tab out of range is the last page.
+  const DesignPage& PageOfTab(int tab) const;
+  // The page whose list has the name of `list` (any letter case), or none.
+  const DesignPage* PageOfList(const QTableWidget* list) const;
+  // The wall page's option records, one per segment of a wall family
+  // (HP, SP, CI, SC, DW), kept in segment order beside the segments: what
+  // the row commands do to them besides the segments themselves.
+  void SetNeighbourDepths(QTableWidget* list, int p, int count);
+  void InsertFamilyRecord(const std::string& family, int p);
+  bool FamilyHasRoom(int r);
+  void FollowFamilyChange(int r, const std::string& before);
+  int RemoveFamilyRecord(const std::string& family, int s);
+  void ClearFamilyRecord(int optionIndex);
+
   // The opening steps after the load: read, derive, fill, show page 0.
   void Rebuild();
   void FillLists();
-  QTableWidget* ListOfTab(int tab) const;
   // The selected row (from 1) of a list with rows; with none selected the
   // first row is selected and counts. 0 for an empty list.
   int SelectedRow(QTableWidget* list);
@@ -310,6 +328,7 @@ public:
   QLineEdit* txtDAncSet = nullptr;
 
 private:
+  std::vector<DesignPage> pages_;
   QPointer<QWidget> mainWindow_;
   std::string deletedFamily_;  // the family a delete took an option record from
   std::string openedFile_;

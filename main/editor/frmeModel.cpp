@@ -32,6 +32,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "main/editor/modelpages.h"
 #include "main/model/config.h"
 #include "main/model/datfile.h"
 #include "main/model/memberident.h"
@@ -50,120 +51,11 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string S(const QString& text) { return text.toStdString(); }
 
-// The list-cell and box form of a single ("0.9").
-QString CellText(float value) { return U(CStr(value)); }
-QString IntText(int value) { return QString::number(value); }
-
 // The soil list's number form: Str without its sign slot (".9", "-.5").
 std::string SoilValueText(float value) {
   std::string t = Str(value);
   if (!t.empty() && t[0] == ' ') t.erase(0, 1);
   return t;
-}
-
-struct Column {
-  const char* header;
-  int twips;
-};
-
-struct BoxSpec {
-  const char* name;
-  const char* label;
-};
-
-// The six list views: their columns and the boxes of their tabs.
-struct RowTabSpec {
-  const char* list;
-  std::vector<Column> columns;
-  BoxSpec number;
-  std::vector<BoxSpec> values;  // columns 1..n
-};
-
-const RowTabSpec& TabSpec(int tab) {
-  static const RowTabSpec specs[8] = {
-      {},
-      {},
-      {"ViewDepth",
-       {{"토층번호", 900}, {"바닥까지의심도", 1450}, {"배면측토질번호", 1450}, {"굴착측토질번호", 1450}},
-       {"txtDepthNo", "토층번호"},
-       {{"txtDepth", "바닥까지의심도"}, {"txtActNo", "배면측토질번호"}, {"txtPassNo", "굴착측토질번호"}}},
-      {"ViewVwall",
-       {{"번호", 740},
-        {"깊이", 740},
-        {"단면적", 1400},
-        {"단면2차모멘트", 1450},
-        {"탄성계수", 1000},
-        {"설치간격", 1000},
-        {"수동토압", 1000},
-        {"주동토압", 1000},
-        {"항복모멘트", 1200}},
-       {"txtVwallNo", "번호"},
-       {{"txtVWallDepth", "깊이"},
-        {"txtVwallArea", "단면적"},
-        {"txtI", "단면2차모멘트"},
-        {"txtE", "탄성계수"},
-        {"txtVwallSpace", "수평설치간격"},
-        {"txtPwidth", "수동토압작용폭"},
-        {"txtAwidth", "주동토압작용폭"},
-        {"txtMyield", "항복모멘트"}}},
-      {"ViewSt",
-       {{"번호", 600},
-        {"깊이", 600},
-        {"단면적", 1000},
-        {"길이", 800},
-        {"설치간격", 1000},
-        {"초기인장력", 1200},
-        {"손실율", 1000},
-        {"초기변위", 1000},
-        {"Raker각도", 1100}},
-       {"txtStNo", "번호"},
-       {{"txtStDepth", "깊이"},
-        {"txtStArea", "단면적"},
-        {"txtStLen", "길이"},
-        {"txtStrutSpace", "설치간격"},
-        {"txtStPini", "초기인장력"},
-        {"txtStLoss", "손실율(%)"},
-        {"txtStDini", "초기변위"},
-        {"txtStRakerAngle", "Raker각도"}}},
-      {"ViewAnch",
-       {{"번호", 600},
-        {"깊이", 600},
-        {"단면적", 1200},
-        {"설치각도", 1000},
-        {"길이", 730},
-        {"설치간격", 1000},
-        {"초기인장력", 1200},
-        {"손실율", 1000},
-        {"초기변위", 1000}},
-       {"txtAnchNo", "번호"},
-       {{"txtAnchDepth", "깊이"},
-        {"txtAnchArea", "단면적"},
-        {"txtAnchAngle", "설치각도"},
-        {"txtAnchLen", "길이"},
-        {"txtAnchSpace", "설치간격"},
-        {"txtAnchPini", "초기인장력"},
-        {"txtAnchLoss", "손실율(%)"},
-        {"txtAnchDini", "초기변위"}}},
-      {"ViewSlab",
-       {{"SLAB번호", 1500}, {"설치깊이", 1500}, {"SLAB두께", 1680}, {"길이", 1500}, {"SLAB설치시의변위", 2000}},
-       {"txtSlabNo", "SLAB번호"},
-       {{"txtSlabDepth", "설치깊이"},
-        {"txtSlabThick", "SLAB두께"},
-        {"txtSlabLen", "길이"},
-        {"txtSlabD", "SLAB 설치시의 변위"}}},
-      {"ViewWall",
-       {{"벽체번호", 1000},
-        {"벽체상단까지의깊이", 2000},
-        {"벽체하단까지의깊이", 2000},
-        {"벽체두께", 1200},
-        {"벽체소성저항모멘트", 2000}},
-       {"txtWallNo", "벽체번호"},
-       {{"txtWallDtop", "벽체상단까지의깊이"},
-        {"txtWallDbot", "벽체하단까지의깊이"},
-        {"txtWallThick", "벽체두께"},
-        {"txtWallMyield", "벽체소성저항모멘트"}}},
-  };
-  return specs[tab];
 }
 
 const char* const kTabCaptions[8] = {"프로젝트(1)", "지반물성치(2)", "토층깊이(3)", "수직벽(4)",
@@ -390,10 +282,10 @@ void frmeModel::BuildSoilTab() {
   txtSoilName = MakeBox(page, "txtSoilName");
   Place(grid, 0, 2, "번호", txtSoilno);
   Place(grid, 1, 2, "토질명칭", txtSoilName);
-  const BoxSpec values[8] = {{"txtGammat", "습윤단위\n중량(γt)"}, {"txtGammasub", "수중단위\n중량(γsub)"},
-                             {"txtCtop", "상단의C"},               {"txtPhiTop", "상단의Φ"},
-                             {"txtKsTop", "상단의ks"},             {"txtCbot", "하단의C"},
-                             {"txtPhiBot", "하단의Φ"},             {"txtKsBot", "하단의ks"}};
+  const ModelBox values[8] = {{"txtGammat", "습윤단위\n중량(γt)"}, {"txtGammasub", "수중단위\n중량(γsub)"},
+                              {"txtCtop", "상단의C"},               {"txtPhiTop", "상단의Φ"},
+                              {"txtKsTop", "상단의ks"},             {"txtCbot", "하단의C"},
+                              {"txtPhiBot", "하단의Φ"},             {"txtKsBot", "하단의ks"}};
   for (int i = 0; i < 8; ++i) {
     soilValues[i] = MakeBox(page, values[i].name);
     Place(grid, 2 + i, 2, values[i].label, soilValues[i]);
@@ -413,8 +305,8 @@ void frmeModel::BuildSoilTab() {
 }
 
 void frmeModel::BuildRowTabs() {
-  for (int tab = 2; tab <= 7; ++tab) {
-    const RowTabSpec& spec = TabSpec(tab);
+  for (int tab = kFirstRowTab; tab <= kLastRowTab; ++tab) {
+    const ModelPage& spec = ModelPageOf(tab);
     QWidget* page = SSTab1->widget(tab);
     auto* layout = new QVBoxLayout(page);
     RowTab& rt = rowTabs_[tab];
@@ -422,7 +314,7 @@ void frmeModel::BuildRowTabs() {
     rt.list->setObjectName(QLatin1String(spec.list));
     rt.list->setColumnCount(static_cast<int>(spec.columns.size()));
     QStringList headers;
-    for (const Column& c : spec.columns) headers << U(c.header);
+    for (const ModelColumn& c : spec.columns) headers << U(c.header);
     rt.list->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < static_cast<int>(spec.columns.size()); ++c) {
       rt.list->setColumnWidth(c, qRound(spec.columns[c].twips / 15.0));
@@ -433,7 +325,7 @@ void frmeModel::BuildRowTabs() {
     rt.list->setShowGrid(true);
     rt.list->verticalHeader()->hide();
     rt.list->setSortingEnabled(false);
-    rt.list->setProperty("sortDescending", tab == 6 || tab == 7);
+    rt.list->setProperty("sortDescending", spec.descending);
     layout->addWidget(rt.list, 1);
     auto* grid = new QGridLayout();
     layout->addLayout(grid);
@@ -444,17 +336,17 @@ void frmeModel::BuildRowTabs() {
       QLineEdit* box = MakeBox(page, spec.values[i].name);
       rt.values.push_back(box);
       Place(grid, index++, 3, spec.values[i].label, box);
-      if (i == 0 && tab >= 3 && tab <= 5) {
+      if (i == 0 && spec.memberFamily >= 0) {
         // The member selectors stand after the depth box.
         static const char* const kindNames[] = {"cmbVwallKinds", "cmbStKinds", "cmbAnchkinds"};
         static const char* const sizeNames[] = {"cmbVwallSize", "cmbStSize", "cmbAnchSize"};
-        rt.kinds = MakeCombo(page, kindNames[tab - 3]);
-        rt.sizes = MakeCombo(page, sizeNames[tab - 3]);
+        rt.kinds = MakeCombo(page, kindNames[spec.memberFamily]);
+        rt.sizes = MakeCombo(page, sizeNames[spec.memberFamily]);
         Place(grid, index++, 3, "부재종류", rt.kinds);
         Place(grid, index++, 3, "부재규격", rt.sizes);
       }
     }
-    if (tab == 3) {
+    if (tab == kVWallTab) {
       txtVwallIrat = new QLineEdit(page);
       txtVwallIrat->setObjectName(QStringLiteral("txtVwallIrat"));
       FieldBehaviour::SetBackColour(txtVwallIrat, kIratColour);
@@ -476,7 +368,7 @@ void frmeModel::BuildRowTabs() {
       order.push_back(rt.sizes);
     }
     for (size_t i = 1; i < rt.values.size(); ++i) order.push_back(rt.values[i]);
-    if (tab == 3) order.push_back(txtVwallIrat);
+    if (tab == kVWallTab) order.push_back(txtVwallIrat);
     for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     QTableWidget* list = rt.list;
@@ -572,14 +464,15 @@ void frmeModel::WireFieldBehaviour() {
   std::vector<QLineEdit*> soil = {txtSoilName};
   soil.insert(soil.end(), soilValues.begin(), soilValues.end());
   chain(soil, nullptr, {});
-  for (int tab = 2; tab <= 7; ++tab) {
+  for (int tab = kFirstRowTab; tab <= kLastRowTab; ++tab) {
     QLineEdit* number = rowTabs_[tab].numberBox;
-    chain(rowTabs_[tab].values, tab == 4 ? cmdModelCopy : nullptr, [number] { number->hide(); });
+    chain(rowTabs_[tab].values, ModelPageOf(tab).chainEndsAtModify ? cmdModelCopy : nullptr,
+          [number] { number->hide(); });
   }
   behaviour_->AddHelpOnly(SSTab1, SSTab1->tabBar());
   behaviour_->AddHelpOnly(cmbOutput);
   behaviour_->AddHelpOnly(lstSoil);
-  for (int tab = 2; tab <= 7; ++tab) {
+  for (int tab = kFirstRowTab; tab <= kLastRowTab; ++tab) {
     behaviour_->AddHelpOnly(rowTabs_[tab].list);
     if (rowTabs_[tab].kinds != nullptr) {
       behaviour_->AddHelpOnly(rowTabs_[tab].kinds);
@@ -613,7 +506,7 @@ bool frmeModel::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonRelease) soilMouseDown_ = false;
     return false;
   }
-  for (int tab = 2; tab <= 7; ++tab) {
+  for (int tab = kFirstRowTab; tab <= kLastRowTab; ++tab) {
     QTableWidget* list = rowTabs_[tab].list;
     if (watched == list && type == QEvent::KeyPress) {
       const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));
@@ -755,68 +648,19 @@ void frmeModel::AlignSoilHeaders() {
 }
 
 void frmeModel::FillListViews() {
-  for (int tab = 2; tab <= 7; ++tab) FillListView(tab);
+  for (int tab = kFirstRowTab; tab <= kLastRowTab; ++tab) FillListView(tab);
 }
 
 void frmeModel::FillListView(int tab) {
+  const ModelPage& page = ModelPageOf(tab);
   QTableWidget* list = rowTabs_[tab].list;
   const QSignalBlocker block(list);
   list->clearContents();
   list->setRowCount(0);
   list->setSortingEnabled(false);
-  list->setProperty("sortDescending", tab == 6 || tab == 7);
+  list->setProperty("sortDescending", page.descending);
   std::vector<std::vector<QString>> rows;
-  switch (tab) {
-    case 2:
-      for (int k = 1; k <= std::min<int>(RecordCounts.profiles, kProfileCapacity); ++k) {
-        const ProfileRecord& r = ProfileData[k];
-        rows.push_back({IntText(r.number), CellText(r.bottomDepth), IntText(r.retainedSoil),
-                        IntText(r.excavationSoil)});
-      }
-      break;
-    case 3:
-      for (int k = 1; k <= std::min<int>(RecordCounts.vwalls, kVWallCapacity); ++k) {
-        const VWallRecord& r = VWallData[k];
-        rows.push_back({IntText(r.number), CellText(r.depth), CellText(r.area),
-                        CellText(r.inertia), CellText(r.modulus), CellText(r.spacing),
-                        CellText(r.passiveWidth), CellText(r.activeWidth),
-                        CellText(r.yieldMoment)});
-      }
-      break;
-    case 4:
-      for (int k = 1; k <= std::min<int>(RecordCounts.struts, kStrutCapacity); ++k) {
-        const StrutRecord& r = StrutData[k];
-        rows.push_back({IntText(r.number), CellText(r.depth), CellText(r.area),
-                        CellText(r.length), CellText(r.spacing), CellText(r.initialForce),
-                        CellText(r.loss), CellText(r.initialDisplacement),
-                        CellText(r.rakerAngle)});
-      }
-      break;
-    case 5:
-      for (int k = 1; k <= std::min<int>(RecordCounts.anchors, kAnchorCapacity); ++k) {
-        const AnchorRecord& r = AnchorData[k];
-        rows.push_back({IntText(r.number), CellText(r.depth), CellText(r.area),
-                        CellText(r.angle), CellText(r.freeLength), CellText(r.spacing),
-                        CellText(r.initialTension), CellText(r.loss),
-                        CellText(r.initialDisplacement)});
-      }
-      break;
-    case 6:
-      for (int k = 1; k <= std::min<int>(RecordCounts.slabs, kSlabCapacity); ++k) {
-        const SlabRecord& r = SlabData[k];
-        rows.push_back({IntText(r.number), CellText(r.depth), CellText(r.thickness),
-                        CellText(r.length), CellText(r.displacement)});
-      }
-      break;
-    case 7:
-      for (int k = 1; k <= std::min<int>(RecordCounts.innerWalls, kInnerWallCapacity); ++k) {
-        const InnerWallRecord& r = WallData[k];
-        rows.push_back({IntText(r.number), CellText(r.topDepth), CellText(r.bottomDepth),
-                        CellText(r.thickness), CellText(r.plasticMoment)});
-      }
-      break;
-    default: break;
-  }
+  for (int k = 1; k <= std::min<int>(CountOf(page), page.capacity); ++k) rows.push_back(page.cells(k));
   list->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
@@ -936,7 +780,7 @@ int frmeModel::SelectedRow(QTableWidget* list) {
 }
 
 frmeModel::RowTab* frmeModel::TabOfList(QTableWidget* list) {
-  for (int tab = 2; tab <= 7; ++tab) {
+  for (int tab = kFirstRowTab; tab <= kLastRowTab; ++tab) {
     if (rowTabs_[tab].list == list) return &rowTabs_[tab];
   }
   return nullptr;
@@ -946,21 +790,19 @@ void frmeModel::ShowSelectedRow(QTableWidget* list) {
   if (list == nullptr) return;
   const QString name = list->objectName().toUpper();
   int tab = 0;
-  if (name == QLatin1String("VIEWDEPTH")) tab = 2;
-  else if (name == QLatin1String("VIEWVWALL")) tab = 3;
-  else if (name == QLatin1String("VIEWST")) tab = 4;
-  else if (name == QLatin1String("VIEWANCH")) tab = 5;
-  else if (name == QLatin1String("VIEWSLAB")) tab = 6;
-  else if (name == QLatin1String("VIEWWALL")) tab = 7;
+  for (int t = kFirstRowTab; t <= kLastRowTab; ++t) {
+    if (name == QString::fromLatin1(ModelPageOf(t).list).toUpper()) tab = t;
+  }
   if (tab == 0) return;
+  const ModelPage& page = ModelPageOf(tab);
   RowTab& rt = rowTabs_[tab];
   const bool hasRows = list->rowCount() > 0;
   const int r = SelectedRow(list);
-  if (tab >= 3 && tab <= 5) MemberCombosActive = true;
+  if (page.memberFamily >= 0) MemberCombosActive = true;
   if (!hasRows) {
     rt.numberBox->clear();
     for (QLineEdit* box : rt.values) box->clear();
-    if (tab == 3) {
+    if (tab == kVWallTab) {
       txtVwallIrat->clear();
       SetEfficiencyBoxShown(false);
     }
@@ -975,23 +817,14 @@ void frmeModel::ShowSelectedRow(QTableWidget* list) {
   rt.numberBox->setText(cell(0));
   rt.numberBox->show();
   for (size_t i = 0; i < rt.values.size(); ++i) {
-    if (tab == 3 && i == 2) continue;  // txtI comes after the selectors
+    if (tab == kVWallTab && i == 2) continue;  // txtI comes after the selectors
     rt.values[i]->setText(cell(static_cast<int>(i) + 1));
   }
-  if (tab >= 3 && tab <= 5) {
-    int16_t kind = 0;
-    int16_t size = 0;
-    if (tab == 3 && r <= kVWallCapacity) {
-      kind = VWallData[r].kindIndex;
-      size = VWallData[r].sizeIndex;
-    } else if (tab == 4 && r <= kStrutCapacity) {
-      kind = StrutData[r].kindIndex;
-      size = StrutData[r].sizeIndex;
-    } else if (tab == 5 && r <= kAnchorCapacity) {
-      kind = AnchorData[r].kindIndex;
-      size = AnchorData[r].sizeIndex;
-    }
-    const Family family = tab == 3 ? Family::Wall : tab == 4 ? Family::Strut : Family::Anchor;
+  if (page.memberFamily >= 0) {
+    const MemberChoice member = r <= page.capacity ? page.member(r) : MemberChoice{};
+    const int16_t kind = member.kind;
+    const int16_t size = member.size;
+    const auto family = static_cast<Family>(page.memberFamily);
     {
       const QSignalBlocker block(rt.kinds);
       rt.kinds->setCurrentIndex(kind < rt.kinds->count() ? kind : -1);
@@ -1005,7 +838,7 @@ void frmeModel::ShowSelectedRow(QTableWidget* list) {
     // row keeps its own area.
     if (rt.sizes->currentIndex() >= 0) SizeChosen(family);
   }
-  if (tab == 3) {
+  if (tab == kVWallTab) {
     rt.values[2]->setText(cell(3));
     if (rt.kinds->currentText().startsWith(QLatin1String("DW"))) {
       SetEfficiencyBoxShown(true);
@@ -1071,29 +904,9 @@ void frmeModel::ResetEmptyTab() {
   for (QLineEdit* box : rowTabs_[tab].values) box->clear();
 }
 
-int16_t& frmeModel::CountOfTab(int tab) {
-  switch (tab) {
-    case 1: return RecordCounts.soils;
-    case 2: return RecordCounts.profiles;
-    case 3: return RecordCounts.vwalls;
-    case 4: return RecordCounts.struts;
-    case 5: return RecordCounts.anchors;
-    case 6: return RecordCounts.slabs;
-    default: return RecordCounts.innerWalls;
-  }
-}
+int16_t& frmeModel::CountOfTab(int tab) { return CountOf(ModelPageOf(tab >= 1 ? tab : kLastRowTab)); }
 
-int frmeModel::CapacityOfTab(int tab) const {
-  switch (tab) {
-    case 1: return kSoilCapacity;
-    case 2: return kProfileCapacity;
-    case 3: return kVWallCapacity;
-    case 4: return kStrutCapacity;
-    case 5: return kAnchorCapacity;
-    case 6: return kSlabCapacity;
-    default: return kInnerWallCapacity;
-  }
-}
+int frmeModel::CapacityOfTab(int tab) const { return ModelPageOf(tab >= 1 ? tab : kLastRowTab).capacity; }
 
 void frmeModel::SelectLastRow(QTableWidget* list) {
   const int n = list->rowCount();

@@ -168,6 +168,7 @@ private:
     QComboBox* kinds = nullptr;
     QComboBox* sizes = nullptr;
   };
+  // In the order of a page's member library (ModelPage::memberFamily).
   enum class Family { Wall, Strut, Anchor };
 
   void ShowPage(bool shown);

@@ -17,6 +17,7 @@
 #include "common/numtext.h"
 #include "main/editor/Clpboard.h"
 #include "main/editor/frmeModel.h"
+#include "main/editor/modelpages.h"
 #include "main/editor/tablerowlist.h"
 #include "main/model/memberident.h"
 #include "main/model/modeldata.h"
@@ -28,11 +29,6 @@ namespace {
 
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string S(const QString& text) { return text.toStdString(); }
-
-float Single(const QTableWidget* list, int row, int column) {
-  const QTableWidgetItem* item = list->item(row - 1, column);
-  return item != nullptr ? LeadingNumberSingle(S(item->text())) : 0.0f;
-}
 
 // The soil-list form of a value: Str without its sign slot.
 std::string SoilValueText(float value) {
@@ -66,22 +62,12 @@ std::string OutputPoints(const QString& text) {
   return RestOfFields(value ? 1 : 2, 15);
 }
 
-const char* RefusalText(int tab) {
-  switch (tab) {
-    case 1: return "토질을 더 추가할 수 없습니다.";
-    case 2: return "토층을 더 추가할 수 없습니다.";
-    case 3: return "수직벽을 더 추가할 수 없습니다.";
-    case 4: return "스트러트를 더 추가할 수 없습니다.";
-    case 5: return "앵커를 더 추가할 수 없습니다.";
-    case 6: return "슬래브를 더 추가할 수 없습니다.";
-    default: return "벽체를 더 추가할 수 없습니다.";
-  }
-}
 
 }  // namespace
 
 void frmeModel::RefuseInsert(int tab) {
-  Ui().MessageBox(RefusalText(tab), MsgStyle{MsgButtons::Ok, MsgIcon::Exclamation, 0}, "오류");
+  Ui().MessageBox(ModelPageOf(tab >= 1 ? tab : kLastRowTab).full,
+                  MsgStyle{MsgButtons::Ok, MsgIcon::Exclamation, 0}, "오류");
 }
 
 std::vector<std::string> frmeModel::SoilLinesFromBoxes() const {
@@ -235,7 +221,7 @@ void frmeModel::cmdModelDelete_Click() {
   const int oldCount = count;
   MarkRowNumbers(tab);
   count = static_cast<int16_t>(std::max(0, count - 1));
-  if (tab == 3 && count == 0) SetEfficiencyBoxShown(false);
+  if (tab == kVWallTab && count == 0) SetEfficiencyBoxShown(false);
   {
     const QSignalBlocker block(list);
     list->removeRow(r - 1);
@@ -256,7 +242,7 @@ void frmeModel::mnuMDelete_Click() { cmdModelDelete_Click(); }
 
 void frmeModel::mnuMCopy_Click() {
   const int tab = CurrentTab();
-  if (tab < 2 || tab > 7) return;
+  if (tab < kFirstRowTab || tab > kLastRowTab) return;
   QTableWidget* list = rowTabs_[tab].list;
   const int r = SelectedRow(list);
   if (r == 0) return;
@@ -264,15 +250,7 @@ void frmeModel::mnuMCopy_Click() {
   {
     TableRowList rows(*list);
     const QSignalBlocker block(list);
-    const auto row = static_cast<int16_t>(r);
-    switch (tab) {
-      case 2: CopyDepthRow(rows, row); break;
-      case 3: CopyVwallRow(rows, row); break;
-      case 4: CopyStRow(rows, row); break;
-      case 5: CopyAnchRow(rows, row); break;
-      case 6: CopySlabRow(rows, row); break;
-      default: CopyWallRow(rows, row); break;
-    }
+    ModelPageOf(tab).copy(rows, static_cast<int16_t>(r));
   }
   if (CountOfTab(tab) == oldCount) return;  // refused
   // The copy is number r + 1: the records behind it move down one.
@@ -303,13 +281,10 @@ namespace {
 
 // The table a row tab's step lines name; false for tabs no step line names.
 bool StepTableOfTab(int tab, SupportTable& table) {
-  switch (tab) {
-    case 4: table = SupportTable::Strut; return true;
-    case 5: table = SupportTable::Anchor; return true;
-    case 6: table = SupportTable::Slab; return true;
-    case 7: table = SupportTable::InnerWall; return true;
-    default: return false;
-  }
+  const std::optional<SupportTable>& named = ModelPageOf(tab).stepTable;
+  if (!named) return false;
+  table = *named;
+  return true;
 }
 
 const char* StepWord(SupportTable table) {
@@ -381,7 +356,7 @@ void frmeModel::FollowStepReferences(int tab, const std::vector<int>& newNumberO
 
 void frmeModel::PadDepthText() {
   const int tab = CurrentTab();
-  if (tab < 2 || tab > 7) return;
+  if (tab < kFirstRowTab || tab > kLastRowTab) return;
   QTableWidget* list = rowTabs_[tab].list;
   const int n = std::min<int>(CountOfTab(tab), list->rowCount());
   const QSignalBlocker block(list);
@@ -401,7 +376,7 @@ void frmeModel::PadDepthText() {
 
 void frmeModel::RestoreDepthText() {
   const int tab = CurrentTab();
-  if (tab < 2 || tab > 7) return;
+  if (tab < kFirstRowTab || tab > kLastRowTab) return;
   QTableWidget* list = rowTabs_[tab].list;
   const int n = std::min<int>(CountOfTab(tab), list->rowCount());
   const QSignalBlocker block(list);
@@ -442,86 +417,15 @@ void frmeModel::SortByDepth(QTableWidget* list) {
 
 void frmeModel::StoreListsToModel() {
   const int tab = CurrentTab();
-  if (tab < 2 || tab > 7) return;
+  if (tab < kFirstRowTab || tab > kLastRowTab) return;
+  const ModelPage& page = ModelPageOf(tab);
   RowTab& rt = rowTabs_[tab];
   QTableWidget* list = rt.list;
   const int n = std::min({static_cast<int>(CountOfTab(tab)), CapacityOfTab(tab), list->rowCount()});
-  for (int k = 1; k <= n; ++k) {
-    auto v = [list, k](int c) { return Single(list, k, c); };
-    const auto number = static_cast<int16_t>(k);
-    switch (tab) {
-      case 2: {
-        ProfileRecord& p = ProfileData[k];
-        p.number = number;
-        p.bottomDepth = v(1);
-        const QTableWidgetItem* a = list->item(k - 1, 2);
-        const QTableWidgetItem* b = list->item(k - 1, 3);
-        p.retainedSoil = CInt(LeadingNumber(a != nullptr ? S(a->text()) : std::string()));
-        p.excavationSoil = CInt(LeadingNumber(b != nullptr ? S(b->text()) : std::string()));
-        break;
-      }
-      case 3: {
-        VWallRecord& w = VWallData[k];
-        w.number = number;
-        w.depth = v(1);
-        w.area = v(2);
-        w.inertia = v(3);
-        w.modulus = v(4);
-        w.spacing = v(5);
-        w.passiveWidth = v(6);
-        w.activeWidth = v(7);
-        w.yieldMoment = v(8);
-        break;
-      }
-      case 4: {
-        StrutRecord& s = StrutData[k];
-        s.number = number;
-        s.depth = v(1);
-        s.area = v(2);
-        s.length = v(3);
-        s.spacing = v(4);
-        s.initialForce = v(5);
-        s.loss = v(6);
-        s.initialDisplacement = v(7);
-        s.rakerAngle = v(8);
-        break;
-      }
-      case 5: {
-        AnchorRecord& a = AnchorData[k];
-        a.number = number;
-        a.depth = v(1);
-        a.area = v(2);
-        a.angle = v(3);
-        a.freeLength = v(4);
-        a.spacing = v(5);
-        a.initialTension = v(6);
-        a.loss = v(7);
-        a.initialDisplacement = v(8);
-        break;
-      }
-      case 6: {
-        SlabRecord& s = SlabData[k];
-        s.number = number;
-        s.depth = v(1);
-        s.thickness = v(2);
-        s.length = v(3);
-        s.displacement = v(4);
-        break;
-      }
-      default: {
-        InnerWallRecord& w = WallData[k];
-        w.number = number;
-        w.topDepth = v(1);
-        w.bottomDepth = v(2);
-        w.thickness = v(3);
-        w.plasticMoment = v(4);
-        break;
-      }
-    }
-  }
-  if (tab >= 3 && tab <= 5) {
+  for (int k = 1; k <= n; ++k) page.store(*list, k);
+  if (page.memberFamily >= 0) {
     IdentifyWallMembers();
-    if (tab == 3) {
+    if (tab == kVWallTab) {
       // Each record keeps its own efficiency: its I against its member's.
       for (int k = 1; k <= n; ++k) {
         VWallRecord& w = VWallData[k];
@@ -532,28 +436,17 @@ void frmeModel::StoreListsToModel() {
       }
     }
     // The selectors follow each stored row in turn.
-    const Family family = tab == 3 ? Family::Wall : tab == 4 ? Family::Strut : Family::Anchor;
+    const auto family = static_cast<Family>(page.memberFamily);
     for (int k = 1; k <= n; ++k) {
-      int16_t kind = 0;
-      int16_t size = 0;
-      if (tab == 3) {
-        kind = VWallData[k].kindIndex;
-        size = VWallData[k].sizeIndex;
-      } else if (tab == 4) {
-        kind = StrutData[k].kindIndex;
-        size = StrutData[k].sizeIndex;
-      } else {
-        kind = AnchorData[k].kindIndex;
-        size = AnchorData[k].sizeIndex;
-      }
+      const MemberChoice member = page.member(k);
       {
         const QSignalBlocker block(rt.kinds);
-        rt.kinds->setCurrentIndex(kind < rt.kinds->count() ? kind : -1);
+        rt.kinds->setCurrentIndex(member.kind < rt.kinds->count() ? member.kind : -1);
       }
       KindChosen(family);
       {
         const QSignalBlocker block(rt.sizes);
-        rt.sizes->setCurrentIndex(size - 1 < rt.sizes->count() ? size - 1 : -1);
+        rt.sizes->setCurrentIndex(member.size - 1 < rt.sizes->count() ? member.size - 1 : -1);
       }
       if (rt.sizes->currentIndex() >= 0) SizeChosen(family);
     }

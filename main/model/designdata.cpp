@@ -70,6 +70,32 @@ void DefaultRebar(std::string& text) {
 
 }  // namespace
 
+void ResetKdTables() {
+  ProjectData = {};
+  SoilData = {};
+  ProfileData = {};
+  VWallData = {};
+  StrutData = {};
+  AnchorData = {};
+  SlabData = {};
+  WallData = {};
+  StepData = {};
+  RecordCounts = {};
+  KeptModelLines.clear();
+  KeptStepLines.clear();
+  DesignWallSegment = {};
+  HPileOption = {};
+  SheetPileOption = {};
+  CipOption = {};
+  ScwOption = {};
+  DWallOption = {};
+  DesignStrut = {};
+  DesignWale = {};
+  DesignTimber = {};
+  DesignAnchor = {};
+  DesignSectionFlags = {};
+}
+
 void DeleteDesignData() {
   RecordCountTable& c = RecordCounts;
   DeleteTable(DesignWallSegment, c.designWalls);

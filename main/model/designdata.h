@@ -190,6 +190,11 @@ extern std::array<DesignTimberRecord, kDesignTimberCapacity + 1> DesignTimber;
 extern std::array<DesignAnchorRecord, kDesignAnchorCapacity + 1> DesignAnchor;
 extern DesignFlags DesignSectionFlags;
 
+// kd's tables as at the program's start: every model, step and design
+// table empty over its whole capacity (the fields a delete keeps as well),
+// the counts 0, no kept model lines and no design block flags. For a
+// start from nothing, such as a test's; opening a file uses the deletes.
+void ResetKdTables();
 // Resets records 1..count of every design table to their reset values and
 // sets the ten design counts to 0; records behind a count are left alone.
 void DeleteDesignData();

@@ -19,6 +19,7 @@ namespace {
 
 using office::Application;
 using office::Selection;
+using namespace office::codes;
 
 const char* const kMixTitle = "결정되어야 하며, 토질별 배합비의 개략치는 다음과 같다.";
 const char* const kAnchorTitle = "**************   앵   커   설   계   **************";
@@ -84,8 +85,8 @@ bool Report::Read() {
 
 void Report::Centre() {
   sel_->SelectCell();
-  sel_->ParagraphFormat().SetAlignment(1);
-  sel_->Cells().SetVerticalAlignment(1);
+  sel_->ParagraphFormat().SetAlignment(kAlignCentre);
+  sel_->Cells().SetVerticalAlignment(kCellCentre);
 }
 
 int Report::ReadRows(int fieldsRead, int fieldsKept) {
@@ -174,30 +175,30 @@ void Report::MixRatioBlock() {
       if (!Read()) break;
     }
   }
-  app_.ActiveDocument().Tables().Add(sel_->Range(), n + 1, 5, 1, 0);
-  sel_->MoveDown(5, n, 1);
-  sel_->MoveRight(1, 4, 1);
+  app_.ActiveDocument().Tables().Add(sel_->Range(), n + 1, 5, kTableBehaviourWord9, kAutoFitFixed);
+  sel_->MoveDown(kUnitLine, n, kExtend);
+  sel_->MoveRight(kUnitCharacter, 4, kExtend);
   Centre();
-  sel_->MoveLeft(1, 1);
+  sel_->MoveLeft(kUnitCharacter, 1);
   const char* const heads[] = {"토 질", "시멘트 (kg)", "Bentonite (kg)", "물 (ℓ)",
                                "현장 Core 시험에의한 일축압축강도 (kg/㎠)"};
   for (int c = 0; c < 5; ++c) {
     sel_->TypeText(heads[c]);
-    if (c < 4) sel_->MoveRight(1, 1);
+    if (c < 4) sel_->MoveRight(kUnitCharacter, 1);
   }
-  sel_->MoveLeft(1, 61);
-  sel_->MoveDown(5, 1);
+  sel_->MoveLeft(kUnitCharacter, 61);
+  sel_->MoveDown(kUnitLine, 1);
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= 5; ++c) {
       sel_->TypeText(rows_[static_cast<size_t>(r)][static_cast<size_t>(c)]);
-      if (c < 5) sel_->MoveRight(1, 1);
+      if (c < 5) sel_->MoveRight(kUnitCharacter, 1);
     }
     if (r < n) {
-      sel_->MoveDown(5, 1);
-      sel_->MoveLeft(1, 4);
+      sel_->MoveDown(kUnitLine, 1);
+      sel_->MoveLeft(kUnitCharacter, 4);
     }
   }
-  sel_->MoveDown(5, 1);
+  sel_->MoveDown(kUnitLine, 1);
 }
 
 void Report::AnchorDesignBlock() {
@@ -234,72 +235,72 @@ void Report::AnchorLengthBlock() {
 
 void Report::SoilLayerTable(int n) {
   Selection& s = *sel_;
-  app_.ActiveDocument().Tables().Add(s.Range(), n + 1, 6, 1, 0);
-  s.MoveRight(1, 2);
+  app_.ActiveDocument().Tables().Add(s.Range(), n + 1, 6, kTableBehaviourWord9, kAutoFitFixed);
+  s.MoveRight(kUnitCharacter, 2);
   s.Cells().Split(2, 1, false);
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.Cells().Split(2, 1, false);
-  s.MoveLeft(1, 1);
-  s.MoveDown(5, 1);
-  s.MoveLeft(1, 1);
+  s.MoveLeft(kUnitCharacter, 1);
+  s.MoveDown(kUnitLine, 1);
+  s.MoveLeft(kUnitCharacter, 1);
   s.Cells().Split(1, 2, false);
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.Cells().Split(1, 2, false);
   if (n >= 1) {
-    s.MoveLeft(1, 1);
-    s.MoveDown(5, 1);
-    s.MoveLeft(1, 1);
+    s.MoveLeft(kUnitCharacter, 1);
+    s.MoveDown(kUnitLine, 1);
+    s.MoveLeft(kUnitCharacter, 1);
     for (int i = 1; i <= n - 1; ++i) {
       s.Cells().Split(1, 2, false);
-      s.MoveRight(1, 1);
+      s.MoveRight(kUnitCharacter, 1);
       s.Cells().Split(1, 2, false);
-      s.MoveDown(5, 1);
-      s.MoveLeft(1, 1);
+      s.MoveDown(kUnitLine, 1);
+      s.MoveLeft(kUnitCharacter, 1);
     }
     s.Cells().Split(1, 2, false);
-    s.MoveRight(1, 1);
+    s.MoveRight(kUnitCharacter, 1);
     s.Cells().Split(1, 2, false);
-    s.MoveLeft(1, 5);
-    s.MoveUp(5, n);
-    s.MoveDown(5, n, 1);
-    s.MoveRight(1, 7, 1);
+    s.MoveLeft(kUnitCharacter, 5);
+    s.MoveUp(kUnitLine, n);
+    s.MoveDown(kUnitLine, n, kExtend);
+    s.MoveRight(kUnitCharacter, 7, kExtend);
     Centre();
-    s.MoveLeft(1, 1);
+    s.MoveLeft(kUnitCharacter, 1);
   } else {
     // Without data rows the moves above have no rows to walk: the two
     // header rows are centred and entered directly.
     s.SelectAllCellsOfTable();
-    s.ParagraphFormat().SetAlignment(1);
-    s.Cells().SetVerticalAlignment(1);
+    s.ParagraphFormat().SetAlignment(kAlignCentre);
+    s.Cells().SetVerticalAlignment(kCellCentre);
     s.GoToCell(1, 1);
   }
   s.TypeText("지층번호");
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.TypeText("심도");
   s.TypeParagraph();
   s.TypeText("(m)");
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.TypeText("토층상부");
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.TypeText("토층하부");
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.InsertSymbol("Symbol", -3980, true);
   app_.ActiveWindow().ActivePane().SetVerticalPercentScrolled(0);
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.TypeText("지층명");
-  s.MoveLeft(1, 7);
-  s.MoveDown(5, 1);
-  s.MoveLeft(1, 3);
+  s.MoveLeft(kUnitCharacter, 7);
+  s.MoveDown(kUnitLine, 1);
+  s.MoveLeft(kUnitCharacter, 3);
   s.TypeText("C");
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.TypeText("Phi");
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.TypeText("C");
-  s.MoveRight(1, 1);
+  s.MoveRight(kUnitCharacter, 1);
   s.TypeText("Phi");
   if (n >= 1) {
-    s.MoveDown(5, 1);
-    s.MoveLeft(1, 5);
+    s.MoveDown(kUnitLine, 1);
+    s.MoveLeft(kUnitCharacter, 5);
   }
   for (int r = 1; r <= n; ++r) {
     const auto& row = rows_[static_cast<size_t>(r)];
@@ -307,25 +308,25 @@ void Report::SoilLayerTable(int n) {
       std::string text = row[static_cast<size_t>(c)];
       if (c == 8 && !row[9].empty()) text += " " + row[9];
       s.TypeText(text);
-      if (c < 8) s.MoveRight(1, 1);
+      if (c < 8) s.MoveRight(kUnitCharacter, 1);
     }
     if (r < n) {
-      s.MoveDown(5, 1);
-      s.MoveLeft(1, 7);
+      s.MoveDown(kUnitLine, 1);
+      s.MoveLeft(kUnitCharacter, 7);
     }
   }
-  s.MoveDown(5, 1);
+  s.MoveDown(kUnitLine, 1);
   s.TypeParagraph();
 }
 
 void Report::SevenColumnTable(int n, bool lengthTable) {
   Selection& s = *sel_;
-  app_.ActiveDocument().Tables().Add(s.Range(), n + 1, 7, 1, 0);
+  app_.ActiveDocument().Tables().Add(s.Range(), n + 1, 7, kTableBehaviourWord9, kAutoFitFixed);
   if (lengthTable) s.Rows().SetAllowBreakAcrossPages(false);
-  s.MoveDown(5, n, 1);
-  s.MoveRight(1, 6, 1);
+  s.MoveDown(kUnitLine, n, kExtend);
+  s.MoveRight(kUnitCharacter, 6, kExtend);
   Centre();
-  s.MoveLeft(1, 1);
+  s.MoveLeft(kUnitCharacter, 1);
   static const char* const kData[] = {"앵커심도", "심도 (m)", "간격 (m)", "자유장 (m)", "각도 (˚)",
                                       "초기인장력 (t/ea)", "축력 (t/ea)"};
   static const char* const kLength[] = {"앵커      번호", "Strand    갯수", "자유장     (m)",
@@ -333,21 +334,21 @@ void Report::SevenColumnTable(int n, bool lengthTable) {
                                         "시험앵커 J.F. (t)"};
   for (int c = 0; c < 7; ++c) {
     s.TypeText(lengthTable ? kLength[c] : kData[c]);
-    if (c < 6) s.MoveRight(1, 1);
+    if (c < 6) s.MoveRight(kUnitCharacter, 1);
   }
-  s.MoveLeft(1, lengthTable ? 75 : 52);
-  s.MoveDown(5, 1);
+  s.MoveLeft(kUnitCharacter, lengthTable ? 75 : 52);
+  s.MoveDown(kUnitLine, 1);
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= 7; ++c) {
       s.TypeText(rows_[static_cast<size_t>(r)][static_cast<size_t>(c)]);
-      if (c < 7) s.MoveRight(1, 1);
+      if (c < 7) s.MoveRight(kUnitCharacter, 1);
     }
     if (r < n) {
-      s.MoveDown(5, 1);
-      s.MoveLeft(1, 6);
+      s.MoveDown(kUnitLine, 1);
+      s.MoveLeft(kUnitCharacter, 6);
     }
   }
-  s.MoveDown(5, 1);
+  s.MoveDown(kUnitLine, 1);
 }
 
 void Report::RepresentativeBlock() {
@@ -372,9 +373,9 @@ void Report::FormatSelection() {
   f.SetSpaceBeforeAuto(0);
   f.SetSpaceAfter(0);
   f.SetSpaceAfterAuto(0);
-  f.SetLineSpacingRule(4);
+  f.SetLineSpacingRule(kLineSpacingExactly);
   f.SetLineSpacing(11);
-  f.SetAlignment(3);
+  f.SetAlignment(kAlignJustify);
   f.SetWidowControl(0);
   f.SetKeepWithNext(0);
   f.SetKeepTogether(0);
@@ -396,7 +397,7 @@ void Report::FormatSelection() {
   f.SetHalfWidthPunctuationOnTopOfLine(0);
   f.SetAddSpaceBetweenFarEastAndAlpha(0);
   f.SetAddSpaceBetweenFarEastAndDigit(0);
-  f.SetBaseLineAlignment(4);
+  f.SetBaseLineAlignment(kBaseLineAlignAuto);
 }
 
 void Report::FormattedBlock() {
@@ -407,10 +408,10 @@ void Report::FormattedBlock() {
     s.TypeParagraph();
     ++typed;
     if (Read()) {
-      app_.GetApplication().Keyboard(1033);
+      app_.GetApplication().Keyboard(kKeyboardEnglish);
       s.TypeText(InputLine);
       s.TypeParagraph();
-      app_.GetApplication().Keyboard(1042);
+      app_.GetApplication().Keyboard(kKeyboardKorean);
       ++typed;
       if (Read()) {
         s.TypeText(InputLine);
@@ -419,24 +420,24 @@ void Report::FormattedBlock() {
     }
   }
   if (typed == 3) {
-    s.MoveUp(5, 2);
-    s.HomeKey(5);
-    s.MoveDown(5, 3, 1);
+    s.MoveUp(kUnitLine, 2);
+    s.HomeKey(kUnitLine);
+    s.MoveDown(kUnitLine, 3, kExtend);
     FormatSelection();
     app_.ActiveWindow().ActivePane().SmallScroll(12);
-    s.MoveRight(1, 1);
+    s.MoveRight(kUnitCharacter, 1);
     s.TypeParagraph();
-    s.ParagraphFormat().SetLineSpacingRule(0);
+    s.ParagraphFormat().SetLineSpacingRule(kLineSpacingSingle);
     Read();
     return;
   }
   // The file ended inside the block: the lines typed so far are formatted.
   if (typed > 0) {
-    s.MoveUp(5, typed);
-    s.HomeKey(5);
-    s.MoveDown(5, typed, 1);
+    s.MoveUp(kUnitLine, typed);
+    s.HomeKey(kUnitLine);
+    s.MoveDown(kUnitLine, typed, kExtend);
     FormatSelection();
-    s.MoveRight(1, 1);
+    s.MoveRight(kUnitCharacter, 1);
   }
 }
 

@@ -472,7 +472,7 @@ mdiKadon* StartKd() {
 
   const int k = ReadConfigAtStart(folder);
   for (int j = 1; j <= k - 1; ++j) window->AddRecentFile(Q(RecentFiles[j]));
-  ConfigRecord.RunMode = "1";
+  ConfigRecord.RunMode = RunModeText(RunMode::Analysis);
   SaveConfig();
   window->show();
   DeleteModelData();
@@ -707,19 +707,19 @@ void EnableAll(std::initializer_list<QAction*> items) {
 
 }  // namespace
 
-void mdiKadon::StartRunner(const char* runMode) {
-  ConfigRecord.RunMode = runMode;
+void mdiKadon::StartRunner(RunMode mode) {
+  ConfigRecord.RunMode = RunModeText(mode);
   SaveConfig();
   RunProgram(InProgramFolder(names::kRunner), {}, CurrentFolder());
 }
 
 void mdiKadon::mnuCalKadon_Click() {
-  StartRunner("1");
+  StartRunner(RunMode::Analysis);
   EnableAll({mnuGraphicShow, mnuGraphicPrint, mnuOutput, mnuTotal, mnuCalDesign});
 }
 
-void mdiKadon::mnuEXBack_Click() { StartRunner("2"); }
-void mdiKadon::mnuEXGA_Click() { StartRunner("3"); }
+void mdiKadon::mnuEXBack_Click() { StartRunner(RunMode::BackOptimizer); }
+void mdiKadon::mnuEXGA_Click() { StartRunner(RunMode::BackGenetic); }
 
 void mdiKadon::mnuCalDesign_Click() {
   SaveConfig();

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runmode.h"
 #include "main/shell/clsDragForm.h"
 #include "main/shell/clsnavi.h"
 #include "main/shell/fieldprocs.h"
@@ -306,7 +307,7 @@ private:
   void RebuildFileMenu();
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
-  void StartRunner(const char* runMode);
+  void StartRunner(RunMode mode);
   void CreatePrintModeFrame();
   void CreateStepPage();
   void CloseStepPage();

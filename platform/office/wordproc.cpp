@@ -241,11 +241,11 @@ void Selection::SelectCellBlock(int block, int r1, int c1, int r2, int c2) {
 
 void Selection::MoveRight(int Unit, int count, int Extend) {
   if (count <= 0) return;
-  if (Unit == 5) {
-    MoveDown(5, count, Extend);
+  if (Unit == codes::kUnitLine) {
+    MoveDown(codes::kUnitLine, count, Extend);
     return;
   }
-  if (Extend == 1) {
+  if (Extend == codes::kExtend) {
     cellBlock_ = false;
     for (int i = 0; i < count; ++i) RightOne(active_);
     return;
@@ -274,11 +274,11 @@ void Selection::MoveRight(int Unit, int count, int Extend) {
 
 void Selection::MoveLeft(int Unit, int count, int Extend) {
   if (count <= 0) return;
-  if (Unit == 5) {
-    MoveUp(5, count, Extend);
+  if (Unit == codes::kUnitLine) {
+    MoveUp(codes::kUnitLine, count, Extend);
     return;
   }
-  if (Extend == 1) {
+  if (Extend == codes::kExtend) {
     cellBlock_ = false;
     for (int i = 0; i < count; ++i) LeftOne(active_);
     return;
@@ -299,11 +299,11 @@ void Selection::MoveLeft(int Unit, int count, int Extend) {
 
 void Selection::MoveDown(int Unit, int count, int Extend) {
   if (count <= 0) return;
-  if (Unit != 5) {
+  if (Unit != codes::kUnitLine) {
     MoveRight(Unit, count, Extend);
     return;
   }
-  if (Extend == 1) {
+  if (Extend == codes::kExtend) {
     cellBlock_ = false;
     for (int i = 0; i < count; ++i) LineDown(active_);
     return;
@@ -320,11 +320,11 @@ void Selection::MoveDown(int Unit, int count, int Extend) {
 
 void Selection::MoveUp(int Unit, int count, int Extend) {
   if (count <= 0) return;
-  if (Unit != 5) {
+  if (Unit != codes::kUnitLine) {
     MoveLeft(Unit, count, Extend);
     return;
   }
-  if (Extend == 1) {
+  if (Extend == codes::kExtend) {
     cellBlock_ = false;
     for (int i = 0; i < count; ++i) LineUp(active_);
     return;

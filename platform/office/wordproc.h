@@ -22,9 +22,10 @@
 //     grid column (row) after the cell and widens every other cell over it;
 //     the resulting cells are then selected as a block;
 //   - Tables.Add at an empty paragraph puts the table before it.
-// Constants are passed as the automation model's numbers: Unit 1 a
-// character, 5 a line; Extend 1; Alignment 1 centred, 3 justified;
-// VerticalAlignment 1 centred; LineSpacingRule 0 single, 4 exactly.
+// Constants are passed as the automation model's numbers (named in `codes`
+// below): Unit 1 a character, 5 a line; Extend 1; Alignment 1 centred,
+// 3 justified; VerticalAlignment 1 centred; LineSpacingRule 0 single,
+// 4 exactly.
 //
 // Application-wide settings (Options, Kind, AutoFormat, Visible, ShowMe,
 // Activate, scrolling) are accepted and change nothing: no office
@@ -38,6 +39,24 @@
 #include <vector>
 
 namespace kadon::office {
+
+// The automation model's numbers for the arguments that take codes, named
+// as the report passes them.
+namespace codes {
+inline constexpr int kUnitCharacter = 1;          // Unit: a character
+inline constexpr int kUnitLine = 5;               // Unit: a line
+inline constexpr int kExtend = 1;                 // Extend: the selection grows
+inline constexpr int kAlignCentre = 1;            // Alignment: centred
+inline constexpr int kAlignJustify = 3;           // Alignment: justified
+inline constexpr int kCellCentre = 1;             // VerticalAlignment: centred
+inline constexpr int kLineSpacingSingle = 0;      // LineSpacingRule: single
+inline constexpr int kLineSpacingExactly = 4;     // LineSpacingRule: exactly LineSpacing
+inline constexpr int kBaseLineAlignAuto = 4;      // BaseLineAlignment: automatic
+inline constexpr int kTableBehaviourWord9 = 1;    // Tables.Add: bordered cells
+inline constexpr int kAutoFitFixed = 0;           // Tables.Add: fixed column widths
+inline constexpr int kKeyboardEnglish = 1033;     // Keyboard: US English input
+inline constexpr int kKeyboardKorean = 1042;      // Keyboard: Korean input
+}  // namespace codes
 
 // The paragraph-format properties the report sets, by their automation
 // names. Those with an OpenDocument form are written; the others are kept.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/configfault.h"
+#include "common/runmode.h"
 #include "runner/run/runwindow.h"
 
 namespace kadon {
@@ -47,14 +48,6 @@ bool ReadRunnerConfig(const std::string& path, RunnerConfig& config);
 // The second line of the configuration error box: what is wrong with the
 // file at `path` (see ConfigFileFault) or with its line 6, the run mode.
 std::string RunnerConfigFault(const std::string& path, const RunnerConfig& config, bool read);
-
-enum class RunMode {
-  Analysis,        // 0 or 1
-  BackOptimizer,   // 2
-  BackGenetic,     // 3
-  NoRun,           // any other number
-  ConfigError,     // empty or not a number
-};
 
 // The run mode of line 6's first word, compared as a number: "1", "1.0"
 // and "0" select the analysis; "1.5" and "9" no run.

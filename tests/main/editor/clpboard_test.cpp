@@ -21,15 +21,7 @@ Rows RowsOf(const TextRowList& list) {
 
 class ClpboardTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    RecordCounts = RecordCountTable{};
-    DesignWallSegment = {};
-    HPileOption = {};
-    SheetPileOption = {};
-    CipOption = {};
-    ScwOption = {};
-    DWallOption = {};
-  }
+  void SetUp() override { ResetKdTables(); }
   test::MessageLog log;
 };
 

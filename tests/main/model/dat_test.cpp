@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "main/model/config.h"
+#include "main/model/designdata.h"
 #include "main/model/modeldata.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -44,20 +45,7 @@ class DatFile : public ::testing::Test {
 protected:
   // Every table empty, over its whole capacity, whatever an earlier test
   // left behind.
-  void SetUp() override {
-    ProjectData = {};
-    SoilData = {};
-    ProfileData = {};
-    VWallData = {};
-    StrutData = {};
-    AnchorData = {};
-    SlabData = {};
-    WallData = {};
-    StepData = {};
-    RecordCounts = {};
-    KeptModelLines.clear();
-    KeptStepLines.clear();
-  }
+  void SetUp() override { ResetKdTables(); }
   // Saves the model to a fresh file of the scratch folder; its bytes.
   std::string Save(const std::string& name = "model.dat") {
     std::string path = dir_ / name;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,25 +34,7 @@ void Load(const std::string& path) {
 
 class Design : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ProjectData = {};
-    RecordCounts = {};
-    StrutData = {};
-    ProfileData = {};
-    StepData = {};
-    KeptModelLines.clear();
-    DesignWallSegment = {};
-    HPileOption = {};
-    SheetPileOption = {};
-    CipOption = {};
-    ScwOption = {};
-    DWallOption = {};
-    DesignStrut = {};
-    DesignWale = {};
-    DesignTimber = {};
-    DesignAnchor = {};
-    DesignSectionFlags = {};
-  }
+  void SetUp() override { ResetKdTables(); }
   std::string Save(const std::string& name = "model.dat") {
     std::string path = dir_ / name;
     EXPECT_TRUE(DSaveToDat(path));
@@ -413,6 +396,37 @@ TEST_F(Design, DeleteResetsRecordsInUseAndLeavesTheKeptFields) {
   EXPECT_EQ(DesignStrut[1].sizeName, "");
   EXPECT_EQ(DesignStrut[3].sizeName, "behind the count");
   EXPECT_EQ(DesignAnchor[1].friction[2], 0.0f);
+}
+
+// What the deletes keep (fields, records behind the counts, the design
+// flags) a fresh start must not inherit: the reset empties all of kd's
+// tables, model and design alike.
+TEST_F(Design, TheResetEmptiesWhatTheDeletesKeep) {
+  Load(kData + "design_full.dat");
+  ASSERT_GT(RecordCounts.struts, 0);
+  ASSERT_NE(DesignSectionFlags.designBlock, 0);
+  DesignWallSegment[1].area = 0.01198f;
+  DesignStrut[kDesignStrutCapacity].sizeName = "behind the count";
+  HPileOption[kWallOptionCapacity].increaseFactor = 1.5f;
+  WallData[kInnerWallCapacity].thickness = 0.3f;
+  StepData[kStepCapacity].number = 9;
+  KeptModelLines = {"UNIT SI"};
+  DeleteModelData();
+  DeleteStepData();
+  DeleteDesignData();
+  ASSERT_EQ(DesignWallSegment[1].area, 0.01198f);
+  ResetKdTables();
+  const RecordCountTable none{};
+  EXPECT_EQ(std::memcmp(&RecordCounts, &none, sizeof none), 0);
+  EXPECT_EQ(ProjectData.name, "");
+  EXPECT_TRUE(KeptModelLines.empty());
+  EXPECT_EQ(StrutData[1].depth, 0.0f);
+  EXPECT_EQ(WallData[kInnerWallCapacity].thickness, 0.0f);
+  EXPECT_EQ(StepData[kStepCapacity].number, 0);
+  EXPECT_EQ(DesignWallSegment[1].area, 0.0f);
+  EXPECT_EQ(HPileOption[kWallOptionCapacity].increaseFactor, 0.0f);
+  EXPECT_EQ(DesignStrut[kDesignStrutCapacity].sizeName, "");
+  EXPECT_EQ(DesignSectionFlags.designBlock, 0);
 }
 
 TEST_F(Design, StrutsTakeTheRakerAngleOfTheFirstStrutAtTheirDepth) {
