@@ -23,7 +23,7 @@
 #include "platform/core/textfile.h"
 #include "runner/engine/iterate.h"
 #include "runner/state/runcontext.h"
-#include "runner/run/runmain.h"
+#include "runner/run/runoutcome.h"
 #include "runner/run/runwindow.h"
 #include "runner/output/screenp.h"
 
