@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kadon::minlo {
 
@@ -136,6 +137,23 @@ void TraceIteration(const RunState& s, const Context& ctx) {
     if (i % 5 == 4 || i == ctx.n - 1) {
       ctx.trace->Line(row);
       row = "     ";
+    }
+  }
+}
+
+size_t Packed(size_t i, size_t j) {
+  if (i > j) std::swap(i, j);
+  return j * (j + 1) / 2 + i;
+}
+
+void RescaleConstrained(RunState& s, int n, const std::vector<double>& old) {
+  if (s.kind == static_cast<int32_t>(Kind::kSlp)) {
+    for (int i = 0; i < n; ++i) s.moves[i] *= old[i] / s.scale[i];
+  }
+  if (s.kind == static_cast<int32_t>(Kind::kMmfd) || !s.hReady) return;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i <= j; ++i) {
+      s.h[Packed(i, j)] *= (s.scale[i] / old[i]) * (s.scale[j] / old[j]);
     }
   }
 }
