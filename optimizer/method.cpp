@@ -128,12 +128,12 @@ EndReason CountChange(RunState& s, double fPrev, double fNew, double dab, double
 void TraceIteration(const RunState& s, const Context& ctx) {
   if (ctx.iprint < 2) return;
   double obj = s.maximise ? -s.f : s.f;
-  ctx.trace->Line("  ITERATION" + I(s.iter, 5) + "   OBJ =" + E(obj) + "   FUNCTION CALLS =" +
-                  I(s.nFunc, 8));
+  ctx.trace->Line("  ITERATION" + TraceInt(s.iter, 5) + "   OBJ =" + TraceExp(obj) + "   FUNCTION CALLS =" +
+                  TraceInt(s.nFunc, 8));
   if (ctx.iprint < 3) return;
   std::string row = "  X =";
   for (int i = 0; i < ctx.n; ++i) {
-    row += E(s.x[i]);
+    row += TraceExp(s.x[i]);
     if (i % 5 == 4 || i == ctx.n - 1) {
       ctx.trace->Line(row);
       row = "     ";
