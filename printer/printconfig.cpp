@@ -7,6 +7,7 @@
 
 #include "common/configfault.h"
 #include "common/genSub.h"
+#include "common/textutil.h"
 #include "main/model/config.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -15,19 +16,6 @@
 namespace kadon::kdp {
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 }  // namespace
 
@@ -73,7 +61,7 @@ bool ReadUnitSystem(const std::string& dataFile) {
   std::string line;
   std::string unit = "M";
   while (in.ReadLine(line)) {
-    if (Upper(Trimmed(line)).rfind("UNI", 0) == 0) {
+    if (Upper(TrimBlanks(line)).rfind("UNI", 0) == 0) {
       unit = UnitSystemOfLine(line);
       break;
     }

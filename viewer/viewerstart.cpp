@@ -4,7 +4,7 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
-#include "runner/state/runutil.h"
+#include "common/textutil.h"
 
 namespace kadon {
 
@@ -48,9 +48,9 @@ bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem) {
   if (!in.Open(dataFilePath)) return false;
   unitSystem = "M";
   while (in.ReadLine(InputLine)) {
-    if (UpperCase(TrimBlanks(InputLine).substr(0, 3)) != "UNI") continue;
+    if (Upper(TrimBlanks(InputLine).substr(0, 3)) != "UNI") continue;
     SplitFields(2);
-    if (UpperCase(FieldText[2]).starts_with("S")) unitSystem = "S";
+    if (Upper(FieldText[2]).starts_with("S")) unitSystem = "S";
     break;
   }
   return in.ErrorCode() == 0;

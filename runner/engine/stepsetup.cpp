@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "runner/state/listing.h"
 #include "runner/state/nodesoils.h"
 #include "runner/engine/pressures.h"
@@ -13,10 +14,6 @@
 namespace kadon {
 
 namespace {
-
-inline std::size_t At(int i) {
-  return static_cast<std::size_t>(i);
-}
 
 void WriteWaterNotes(RunContext& ctx) {
   const GroundWater& gw = ctx.Gwl;

@@ -41,7 +41,7 @@ std::vector<std::string> SplitRawLines(const std::string& bytes) {
   return lines;
 }
 
-bool IsEndLine(std::string_view raw) { return UpperCase(TrimLeadingBlanks(raw)) == "END"; }
+bool IsEndLine(std::string_view raw) { return Upper(TrimBlanks(raw, TrimEnds::Leading)) == "END"; }
 
 void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
   TextWriter& out = ctx.Listing;
