@@ -4,9 +4,9 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
-#include "common/textutil.h"
 
 namespace kadon {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/genSub.h"
-#include "platform/core/textfile.h"
 #include "common/textutil.h"
+#include "platform/core/textfile.h"
 
 namespace kadon {
 

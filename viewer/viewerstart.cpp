@@ -3,8 +3,8 @@
 #include "common/configfault.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "platform/core/textfile.h"
 #include "common/textutil.h"
+#include "platform/core/textfile.h"
 
 namespace kadon {
 

@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "common/genSub.h"
+#include "common/numtext.h"
 #include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datfile.h"
@@ -27,13 +28,12 @@
 #include "main/shell/kdstart.h"
 #include "main/shell/projectfiles.h"
 #include "main/shell/textprint.h"
-#include "common/numtext.h"
-#include "platform/qt/printertarget.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/printerrecord.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "platform/qt/printertarget.h"
 #include "platform/qt/qtdrawtarget.h"
 #include "platform/qt/qtext.h"
 

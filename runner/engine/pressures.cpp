@@ -5,8 +5,8 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
-#include "runner/state/nodesoils.h"
 #include "runner/state/listing.h"
+#include "runner/state/nodesoils.h"
 
 namespace kadon {
 

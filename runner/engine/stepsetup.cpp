@@ -7,9 +7,9 @@
 
 #include "common/numtext.h"
 #include "common/textutil.h"
+#include "runner/engine/pressures.h"
 #include "runner/state/listing.h"
 #include "runner/state/nodesoils.h"
-#include "runner/engine/pressures.h"
 
 namespace kadon {
 

@@ -4,8 +4,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
+#include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {

@@ -6,12 +6,12 @@
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "runner/input/assign.h"
-#include "runner/state/listing.h"
 #include "runner/input/loadcommands.h"
 #include "runner/input/prepare.h"
 #include "runner/input/pressurecommands.h"
-#include "runner/state/runutil.h"
 #include "runner/input/supportcommands.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 
