@@ -26,7 +26,7 @@
 
 #include "common/configfault.h"
 #include "common/runmode.h"
-#include "runner/run/runwindow.h"
+#include "screen/runwindow.h"
 
 namespace kadon {
 

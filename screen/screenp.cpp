@@ -1,4 +1,4 @@
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 
 #include <algorithm>
 
