@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "common/genSub.h"
+#include "common/kadoncfg.h"
 #include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
@@ -82,7 +83,7 @@ UpDown::UpDown(QWidget* parent, std::function<void(int)> step) : QWidget(parent)
 }
 
 frmKdp::frmKdp(QWidget* parent) : QMainWindow(parent) {
-  configPath_ = InProgramFolder(names::kConfigFile);
+  configPath_ = ConfigFilePath();
   BuildControls();
   Load();
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/configfault.h"
 #include "common/genSub.h"
+#include "common/modelfile.h"
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
