@@ -13,6 +13,10 @@ std::string UnitSystemOfLine(const std::string& line) {
   return Upper(FieldText[2]).starts_with("S") ? "S" : "M";
 }
 
+std::string ForceUnitLabel(std::string_view unitSystem) {
+  return unitSystem == "M" ? " (t" : "(kN";
+}
+
 bool ReadModelUnitSystem(const std::string& path, std::string& unitSystem) {
   TextReader in;
   if (!in.Open(path)) return false;

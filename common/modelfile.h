@@ -5,6 +5,7 @@
 #define KADON_COMMON_MODELFILE_H
 
 #include <string>
+#include <string_view>
 
 namespace kadon {
 
@@ -17,6 +18,10 @@ std::string UnitSystemOfLine(const std::string& line);
 // "UNI"; a line that begins with a TAB is none), "M" without one. False,
 // with `unitSystem` unchanged, when the file cannot be opened or read.
 bool ReadModelUnitSystem(const std::string& path, std::string& unitSystem);
+
+// " (t" in metric units, "(kN" in SI: both three characters, so headings
+// keep their columns.
+std::string ForceUnitLabel(std::string_view unitSystem);
 
 // The warning for a model file at `path` whose contents `bytes` were saved
 // as UTF-8 (the suite reads CP949): empty unless they are UTF-8 with

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/genSub.h"
+#include "common/modelfile.h"
 #include "common/textutil.h"
 #include "platform/core/clock.h"
 #include "printer/pagedraw.h"
 #include "printer/printvalues.h"
-#include "runner/state/listing.h"
 
 namespace kadon::kdp {
 
