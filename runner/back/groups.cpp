@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/genSub.h"
-#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
+#include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -50,7 +50,7 @@ bool SeekInputStep(RunContext& ctx, int step) {
   // with it, and a cursor past the table reads empty lines.
   const int last = static_cast<int>(ctx.StepLines.size());
   for (;;) {
-    InputLine = UpperCase(TrimBlanks(InputLine));
+    InputLine = Upper(TrimBlanks(InputLine));
     SplitFields(2);
     const std::string key = InputLine.substr(0, 3);
     if (key == "STE" && FieldSingle[2] == static_cast<float>(step)) return true;
