@@ -20,13 +20,16 @@
 #include <QToolButton>
 
 #include "common/genSub.h"
+#include "common/kadoncfg.h"
+#include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/printerrecord.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "platform/qt/picturebox.h"
 #include "platform/qt/printertarget.h"
-#include "platform/core/textfile.h"
+#include "platform/qt/qtext.h"
 #include "printer/pages.h"
 #include "printer/printconfig.h"
 #include "printer/printerport.h"
@@ -37,8 +40,6 @@ namespace kadon::kdp {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 constexpr double kTwipsPerPixel = 15;
 constexpr int kWindowWidthTwips = 8650;
@@ -68,12 +69,6 @@ int EntryOf(const QListWidgetItem* item) {
   return ok && k >= 1 && k <= StepTableCount ? k : 0;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 UpDown::UpDown(QWidget* parent, std::function<void(int)> step) : QWidget(parent) {
@@ -88,7 +83,7 @@ UpDown::UpDown(QWidget* parent, std::function<void(int)> step) : QWidget(parent)
 }
 
 frmKdp::frmKdp(QWidget* parent) : QMainWindow(parent) {
-  configPath_ = InProgramFolder(names::kConfigFile);
+  configPath_ = ConfigFilePath();
   BuildControls();
   Load();
 }

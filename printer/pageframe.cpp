@@ -5,20 +5,15 @@
 #include <string>
 
 #include "common/genSub.h"
+#include "common/modelfile.h"
+#include "common/textutil.h"
 #include "platform/core/clock.h"
 #include "printer/pagedraw.h"
 #include "printer/printvalues.h"
-#include "runner/state/listing.h"
 
 namespace kadon::kdp {
 
 namespace {
-
-std::string TrimBlanks(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 const StepEntry& Entry(int k) {
   static const StepEntry none;

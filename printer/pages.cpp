@@ -1,6 +1,7 @@
 #include "printer/pages.h"
 
 #include "common/genSub.h"
+#include "common/textutil.h"
 #include "printer/pagedraw.h"
 #include "printer/printvalues.h"
 #include "printer/resultreader.h"
@@ -21,14 +22,6 @@ std::string FirstCharacters(const std::string& s, int n) {
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   }
   return s.substr(0, i);
-}
-
-std::string UpperTrimmed(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 int NextChosen(int after) {
@@ -67,7 +60,7 @@ void WalkChosenSteps(ResultSet& r, Draw draw) {
 bool StepNameMatches(const std::string& nameLine, const std::string& title) {
   InputLine = nameLine;
   SplitFields(3);
-  return UpperTrimmed(FirstCharacters(FieldText[1], 3)) == UpperTrimmed(FirstCharacters(title, 3));
+  return TrimBlanks(Upper(FirstCharacters(FieldText[1], 3))) == TrimBlanks(Upper(FirstCharacters(title, 3)));
 }
 
 void DrawLandscapePage(const ResultSet& r, clsplot1& plot, int k) {

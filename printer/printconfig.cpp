@@ -5,31 +5,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/configfault.h"
 #include "common/genSub.h"
-#include "main/model/config.h"
+#include "common/kadoncfg.h"
+#include "common/modelfile.h"
+#include "common/textutil.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "printer/printvalues.h"
 
 namespace kadon::kdp {
-
-namespace {
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-}  // namespace
 
 bool ReadPrintConfig(const std::string& path) {
   std::string fault;
@@ -38,18 +22,18 @@ bool ReadPrintConfig(const std::string& path) {
 
 bool ReadPrintConfig(const std::string& path, std::string& fault) {
   std::vector<std::string> lines;
-  if (!ReadAllLines(path, lines) || lines.size() < 9) {
+  if (!ReadConfigLines(path, lines) || lines.size() < static_cast<size_t>(kConfigStartLines)) {
     fault = ConfigFileFault(path);
     if (fault.empty()) fault = "cannot be read";
     return false;
   }
   PrintSettingsType settings;
-  for (int i = 0; i < 6; ++i) settings.ConfigLines[static_cast<size_t>(i)] = lines[static_cast<size_t>(i)];
-  ReadPrintSettingsLine(lines[6], settings.LeftMargin, settings.TopMargin);
-  ReadPrintSettingsLine(lines[7], settings.WidthScale, settings.HeightScale);
-  settings.DataFilePath = lines[8];
+  for (int k = kEditorLine; k <= kRunModeLine; ++k) settings.ConfigLines[LineIndex(k)] = lines[LineIndex(k)];
+  ReadPrintSettingsLines(lines, settings.LeftMargin, settings.TopMargin, settings.WidthScale,
+                         settings.HeightScale);
+  settings.DataFilePath = lines[LineIndex(kDataFileLine)];
   int count = 0;
-  for (size_t i = 9; i < lines.size(); ++i) {
+  for (size_t i = LineIndex(kDataFileLine) + 1; i < lines.size(); ++i) {
     if (lines[i].empty()) break;
     if (count == kMaxFurtherNames) {
       fault = "has more than " + std::to_string(kMaxFurtherNames) + " names after line 9";
@@ -61,27 +45,7 @@ bool ReadPrintConfig(const std::string& path, std::string& fault) {
   return true;
 }
 
-std::string UnitSystemOfLine(const std::string& line) {
-  InputLine = line;
-  SplitFields(2);
-  return Upper(FieldText[2]).rfind('S', 0) == 0 ? "S" : "M";
-}
-
-bool ReadUnitSystem(const std::string& dataFile) {
-  TextReader in;
-  if (!in.Open(dataFile)) return false;
-  std::string line;
-  std::string unit = "M";
-  while (in.ReadLine(line)) {
-    if (Upper(Trimmed(line)).rfind("UNI", 0) == 0) {
-      unit = UnitSystemOfLine(line);
-      break;
-    }
-  }
-  if (in.ErrorCode() != 0) return false;
-  UnitSystem = unit;
-  return true;
-}
+bool ReadUnitSystem(const std::string& dataFile) { return ReadModelUnitSystem(dataFile, UnitSystem); }
 
 bool SavePrintConfig(const std::string& path) {
   // The box names the file and the reason: the margins and scales the user
@@ -91,15 +55,16 @@ bool SavePrintConfig(const std::string& path) {
     return false;
   };
   std::vector<std::string> lines;
-  if (!ReadAllLines(path, lines)) {
+  if (!ReadConfigLines(path, lines)) {
     const std::string reason = ConfigFileFault(path);
     return fail(reason.empty() ? "cannot be read" : reason);
   }
-  if (lines.size() < 8) return fail("has " + std::to_string(lines.size()) + " lines; lines 7 and 8 are rewritten");
-  lines[6] = PrintSettingsLine(kPrintOffsetLabel, PrintSettings.LeftMargin, PrintSettings.TopMargin);
-  lines[7] = PrintSettingsLine(kPrintScaleLabel, PrintSettings.WidthScale, PrintSettings.HeightScale);
+  if (lines.size() < static_cast<size_t>(kConfigFixedLines))
+    return fail("has " + std::to_string(lines.size()) + " lines; lines 7 and 8 are rewritten");
+  SetPrintSettingsLines(lines, PrintSettings.LeftMargin, PrintSettings.TopMargin, PrintSettings.WidthScale,
+                        PrintSettings.HeightScale);
   errno = 0;
-  if (!WriteAllLinesAtomic(path, lines)) {
+  if (!RewriteConfigLines(path, lines)) {
     const int error = errno;
     return fail(error != 0 ? std::strerror(error) : "cannot be written");
   }

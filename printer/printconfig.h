@@ -17,13 +17,9 @@ bool ReadPrintConfig(const std::string& path);
 // The same, with what is wrong in `fault` when false.
 bool ReadPrintConfig(const std::string& path, std::string& fault);
 
-// The unit system that a unit line gives: "S" when its field 2, upper-cased,
-// begins with "S", else "M".
-std::string UnitSystemOfLine(const std::string& line);
-
-// Sets UnitSystem from the first line of the data file whose text, trimmed
-// and upper-cased, begins with "UNI" (metric without one). False, with
-// UnitSystem unchanged, when the file cannot be opened.
+// Sets UnitSystem from the data file's unit line (ReadModelUnitSystem,
+// common/modelfile.h). False, with UnitSystem unchanged, when the file
+// cannot be read.
 bool ReadUnitSystem(const std::string& dataFile);
 
 // Rewrites lines 7 and 8 of the configuration file at `path` from

@@ -1,7 +1,7 @@
 #include "printer/startup.h"
 
-#include "common/configfault.h"
 #include "common/genSub.h"
+#include "common/kadoncfg.h"
 #include "platform/core/ui.h"
 #include "printer/printconfig.h"
 #include "printer/printvalues.h"

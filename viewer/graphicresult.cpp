@@ -6,8 +6,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/textfile.h"
-#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -248,7 +248,7 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
   // start of another step.
   std::string line;
   while (in.NextLine(line)) {
-    if (UpperCase(TrimBlanks(line).substr(0, 4)) == "STEP") break;
+    if (Upper(TrimBlanks(line).substr(0, 4)) == "STEP") break;
     r.StepMessage += line;
     r.StepMessage += CRLF;
   }

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/output/delimited.h"
+#include "common/delimited.h"
 
 namespace kadon {
 

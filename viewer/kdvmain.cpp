@@ -1,7 +1,7 @@
 #include "viewer/kdvmain.h"
 
-#include "common/configfault.h"
 #include "common/genSub.h"
+#include "common/kadoncfg.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -23,9 +23,8 @@ void ViewerMain(const LoadStepView& loadWindow) {
 
   ViewerStart start;
   std::string fault;
-  if (!ReadViewerConfig(InProgramFolder("kadon.cfg"), start, fault)) {
-    EndWithMessage(ConfigErrorText(InProgramFolder("kadon.cfg"), fault));
-  }
+  const std::string configPath = ConfigFilePath();
+  if (!ReadViewerConfig(configPath, start, fault)) EndWithMessage(ConfigErrorText(configPath, fault));
   const std::string base = StripExtension(start.DataFilePath);
 
   std::unique_ptr<StepView> window = loadWindow(runCommand);

@@ -4,9 +4,9 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
-#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -40,7 +40,7 @@ class LineFile {
   TextReader reader_;
 };
 
-std::string Normalise(const std::string& line) { return UpperCase(TrimBlanks(line)); }
+std::string Normalise(const std::string& line) { return Upper(TrimBlanks(line)); }
 
 // Normalise, then one TAB at the start dropped and the blanks trimmed again.
 std::string NormaliseTab(const std::string& line) {

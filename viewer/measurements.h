@@ -25,7 +25,7 @@
 #include <string>
 
 #include "common/dates.h"  // DaySerial: the date rule shared with the runner
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 
 namespace kadon {
 

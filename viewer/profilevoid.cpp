@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/genSub.h"
+#include "common/textutil.h"
 #include "platform/core/textfile.h"
-#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -12,7 +12,7 @@ void ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
   TextReader reader;
   if (!reader.Open(dataFilePath)) return;
   while (reader.ReadLine(InputLine)) {
-    const std::string key = UpperCase(TrimBlanks(InputLine).substr(0, 4));
+    const std::string key = Upper(TrimBlanks(InputLine).substr(0, 4));
     if (key == "PROF") {
       SplitFields(5);
       if (FieldDouble[4] == 0) values.VoidFlag = true;

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "common/delimited.h"
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
-#include "runner/output/delimited.h"
 #include "viewer/graphicresult.h"
 
 namespace kadon {

@@ -1,10 +1,10 @@
 #include "viewer/stepviewer.h"
 
+#include "common/modelfile.h"
 #include "common/numtext.h"
 #include "platform/core/events.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
-#include "runner/state/listing.h"
 
 namespace kadon {
 

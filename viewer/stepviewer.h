@@ -21,7 +21,7 @@
 #include "common/clsplot1.h"
 #include "common/genSub.h"
 #include "runner/state/noderecords.h"
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 #include "viewer/graphicresult.h"
 #include "viewer/measurements.h"
 #include "viewer/profilevoid.h"

@@ -1,10 +1,11 @@
 #include "viewer/viewerstart.h"
 
-#include "common/configfault.h"
 #include "common/genSub.h"
+#include "common/kadoncfg.h"
+#include "common/modelfile.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/textfile.h"
-#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -16,21 +17,21 @@ bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start) {
 bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start, std::string& fault) {
   fault = ConfigFileFault(cfgPath);
   if (!fault.empty()) return false;
-  TextReader cfg;
-  if (!cfg.Open(cfgPath)) {
+  // Every line is read whole: a comma in the editor line must not shift
+  // the later lines.
+  std::vector<std::string> lines;
+  if (!ReadConfigLines(cfgPath, lines, kConfigStartLines)) {
     fault = "cannot be read";
     return false;
   }
-  // Every line is read whole: a comma in the editor line must not shift
-  // the later lines.
-  std::string line;
-  for (int k = 1; k <= 9; ++k) {
-    if (!cfg.ReadLine(line)) {
-      fault = "has " + std::to_string(k - 1) + " lines; 9 are needed (line 9 names the model)";
-      return false;
-    }
-    if (k >= 3 && k <= 5) start.ReservedLines[static_cast<size_t>(k - 3)] = line;
+  if (lines.size() < static_cast<size_t>(kConfigStartLines)) {
+    fault = ConfigShortFault(lines.size());
+    return false;
   }
+  for (int k = kFirstReservedLine; k <= kLastReservedLine; ++k) {
+    start.ReservedLines[static_cast<size_t>(k - kFirstReservedLine)] = lines[LineIndex(k)];
+  }
+  const std::string& line = lines[LineIndex(kDataFileLine)];
   if (line.empty()) {
     fault = DataFileFault(cfgPath, line);
     return false;
@@ -44,16 +45,7 @@ bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start, std::strin
 }
 
 bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem) {
-  TextReader in;
-  if (!in.Open(dataFilePath)) return false;
-  unitSystem = "M";
-  while (in.ReadLine(InputLine)) {
-    if (UpperCase(TrimBlanks(InputLine).substr(0, 3)) != "UNI") continue;
-    SplitFields(2);
-    if (UpperCase(FieldText[2]).starts_with("S")) unitSystem = "S";
-    break;
-  }
-  return in.ErrorCode() == 0;
+  return ReadModelUnitSystem(dataFilePath, unitSystem);
 }
 
 bool ReadStepBound(const std::string& kd3Path, int& stepBound) {

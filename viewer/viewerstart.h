@@ -30,7 +30,9 @@ bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start, std::strin
 // "S" when the first unit line of the file (its first three characters,
 // trimmed of blanks and upper-cased, are "UNI") has a second field that
 // begins with S or s; "M" otherwise, also without a unit line. A line that
-// begins with a TAB is no unit line. False when the file cannot be opened.
+// begins with a TAB is no unit line. False, with `unitSystem` unchanged,
+// when the file cannot be read. The rule is ReadModelUnitSystem's
+// (common/modelfile.h), which every program uses.
 bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem);
 
 // The bound of the step blocks: construction steps (field 1 of line 2 of

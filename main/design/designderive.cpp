@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/textutil.h"
 #include "main/model/designdata.h"
 #include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
@@ -10,13 +11,6 @@
 
 namespace kadon {
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 // The size `size` of kind `kind` of a library table, or an empty size for
 // an index outside the table (kind 0 and size 0 are never filled).

@@ -29,17 +29,18 @@
 #include "common/numtext.h"
 #include "main/design/designderive.h"
 #include "main/design/designhelp.h"
-#include "main/shell/fieldbehaviour.h"
 #include "main/editor/Clpboard.h"
 #include "main/editor/tablerowlist.h"
-#include "main/shell/keycodes.h"
 #include "main/model/config.h"
 #include "main/model/datfile.h"
 #include "main/model/designdata.h"
 #include "main/model/memberident.h"
 #include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
+#include "main/shell/fieldbehaviour.h"
+#include "main/shell/keycodes.h"
 #include "platform/core/ui.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 namespace {
@@ -53,7 +54,6 @@ QRect Tw(double left, double top, double width, double height) {
 const QColor kRestColour(255, 255, 192);
 const char* const kUserDefined = "사용자";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Num(float v) { return Q(CStr(v)); }
 QString Num(int16_t v) { return QString::number(v); }
 float Read(const QLineEdit* box) { return LeadingNumberSingle(box->text().toStdString()); }
@@ -1302,8 +1302,6 @@ void frmDesign::ConnectHandlers() {
 namespace kadon {
 namespace {
 
-std::string Trimmed(const QString& s) { return s.trimmed().toStdString(); }
-
 // The number text of a depth as read in double precision (up to 15 digits).
 QString DoubleText(const QString& text) { return Q(CStr(LeadingNumber(text.toStdString()))); }
 
@@ -1663,7 +1661,7 @@ void frmDesign::cmdDesignInsert_Click() {
     Refuse(page.full, "오류");
     return;
   }
-  const std::string family = page.families ? KindFamilyOf(Trimmed(cmbDVwFrame->currentText())) : "";
+  const std::string family = page.families ? KindFamilyOf(S(cmbDVwFrame->currentText().trimmed())) : "";
   const int16_t* familyCount = FamilyCount(family);
   if (familyCount && *familyCount >= kWallOptionCapacity) {
     Refuse(FamilyFull(family), "오류");
@@ -1867,7 +1865,7 @@ void frmDesign::cmdDesignAdjust_Click() {
 // A segment changing family needs room in the new family's option table.
 bool frmDesign::FamilyHasRoom(int r) {
   const std::string f0 = SegmentKindFamily(DesignWallSegment[static_cast<size_t>(r)].kindIndex);
-  const std::string f1 = KindFamilyOf(Trimmed(cmbDVwFrame->currentText()));
+  const std::string f1 = KindFamilyOf(S(cmbDVwFrame->currentText().trimmed()));
   const int16_t* c1 = FamilyCount(f1);
   if (f1 != f0 && c1 && *c1 >= kWallOptionCapacity) {
     Refuse(FamilyFull(f1), "오류");
@@ -1880,7 +1878,7 @@ bool frmDesign::FamilyHasRoom(int r) {
 // into its family's record.
 void frmDesign::FollowFamilyChange(int r, const std::string& before) {
   const std::string& f0 = before;
-  const std::string f1 = KindFamilyOf(Trimmed(cmbDVwFrame->currentText()));
+  const std::string f1 = KindFamilyOf(S(cmbDVwFrame->currentText().trimmed()));
   int16_t* c1 = FamilyCount(f1);
   if (f1 == f0) {
     if (const int k = OptionRecordOf(f1, r)) WriteOptionPanel(f1, k);
@@ -1920,7 +1918,7 @@ void frmDesign::cmdDesignDelete_Click() {
   const int n = list->rowCount();
   if (n == 0) return;
   const int s = SelectedRow(list);
-  const std::string family = page.families ? KindFamilyOf(Trimmed(CellText(list, s, 3))) : "";
+  const std::string family = page.families ? KindFamilyOf(S(CellText(list, s, 3).trimmed())) : "";
   // Rows and records behind the deleted one move up.
   for (int k = s; k < n; ++k) {
     for (int col = 1; col < list->columnCount(); ++col) {

@@ -43,13 +43,13 @@
 #include "main/shell/fieldprocs.h"
 #include "main/shell/keycodes.h"
 #include "platform/qt/qtdrawtarget.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
-std::string S(const QString& text) { return text.toStdString(); }
 
 // The soil list's number form: Str without its sign slot (".9", "-.5").
 std::string SoilValueText(float value) {

@@ -15,6 +15,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "main/editor/Clpboard.h"
 #include "main/editor/frmeModel.h"
 #include "main/editor/modelpages.h"
@@ -23,12 +24,12 @@
 #include "main/model/modeldata.h"
 #include "main/model/stepreferences.h"
 #include "platform/core/ui.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 namespace {
 
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
-std::string S(const QString& text) { return text.toStdString(); }
 
 // The soil-list form of a value: Str without its sign slot.
 std::string SoilValueText(float value) {
@@ -296,12 +297,6 @@ const char* StepWord(SupportTable table) {
   }
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 void frmeModel::MarkRowNumbers(int tab) {
@@ -338,7 +333,7 @@ void frmeModel::FollowStepReferences(int tab, const std::vector<int>& newNumberO
   std::string text = word + " 번호가 바뀌었습니다. 다음 Step 데이터 줄이 옛 번호를 씁니다:" + CRLF;
   for (const StepReference& r : changed) {
     text += "  STEP " + std::to_string(StepData[static_cast<size_t>(r.step)].number) + " : " +
-            Trimmed(r.text) + "  →  ";
+            TrimBlanks(r.text, TrimEnds::Both, " \t") + "  →  ";
     if (r.newNumber > 0) {
       text += word + " " + std::to_string(r.newNumber);
     } else {

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "common/genSub.h"
-#include "common/numtext.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
-#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
@@ -19,13 +17,7 @@ std::array<std::string, kMaxRecentFiles + 1> RecentFiles;
 
 namespace {
 
-constexpr int kFixedLines = 8;  // lines 1..8 precede the recent files
-
 void ReportConfigError() { ShowMessage("CFG파일 에러", MsgIcon::Critical); }
-
-std::string ConfigPathOf(const std::string& programFolder) {
-  return programFolder + "/" + names::kConfigFile;
-}
 
 // Lines 1..8 and the recent files, as the main program writes them.
 std::vector<std::string> ConfigLines() {
@@ -46,17 +38,6 @@ std::vector<std::string> ConfigLines() {
 
 }  // namespace
 
-std::string PrintSettingsLine(const std::string& label, float first, float second) {
-  return label + Str(first) + "     " + Str(second);
-}
-
-void ReadPrintSettingsLine(const std::string& line, float& first, float& second) {
-  InputLine = line;
-  SplitFields(3);
-  first = FieldSingle[2];
-  second = FieldSingle[3];
-}
-
 std::string DefaultModelPath(const std::string& programFolder) {
   return programFolder + "/" + names::kDefaultModel;
 }
@@ -69,13 +50,13 @@ void SetConfigStartValues(const std::string& programFolder) {
   RecentFiles[1] = DefaultModelPath(programFolder);
 }
 
-bool SaveConfig() { return SaveConfig(InProgramFolder(names::kConfigFile)); }
+bool SaveConfig() { return SaveConfig(ConfigFilePath()); }
 
 bool SaveConfig(const std::string& path) {
   // The print program rewrites lines 7 and 8 when it closes; take its
   // latest values before writing ours.
   std::vector<std::string> old;
-  if (!ReadAllLines(path, old)) {
+  if (!ReadConfigLines(path, old)) {
     // A file that is there but cannot be read (a read error, a pipe or a
     // folder in its place) is not replaced, and the box says why.
     const int error = errno != 0 ? errno : EIO;
@@ -87,14 +68,14 @@ bool SaveConfig(const std::string& path) {
     }
     return false;
   }
-  if (old.size() < kFixedLines) {
+  if (old.size() < kConfigFixedLines) {
     ReportConfigError();
     return false;
   }
-  ReadPrintSettingsLine(old[6], ConfigRecord.PrintOffsetX, ConfigRecord.PrintOffsetY);
-  ReadPrintSettingsLine(old[7], ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
+  ReadPrintSettingsLines(old, ConfigRecord.PrintOffsetX, ConfigRecord.PrintOffsetY,
+                         ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
 
-  if (!WriteAllLinesAtomic(path, ConfigLines())) {
+  if (!RewriteConfigLines(path, ConfigLines())) {
     // A read-only file is kept, and a full disk: the reason tells which.
     ShowMessage("CFG파일 에러" + std::string(CRLF) + path + " (" + std::strerror(errno) + ")",
                 MsgIcon::Critical);
@@ -117,7 +98,7 @@ std::vector<std::string> DefaultConfigLines(const std::string& programFolder) {
 }
 
 bool WriteDefaultConfig(const std::string& programFolder) {
-  if (!WriteAllLinesAtomic(ConfigPathOf(programFolder), DefaultConfigLines(programFolder))) {
+  if (!RewriteConfigLines(ConfigFilePath(programFolder), DefaultConfigLines(programFolder))) {
     return false;
   }
   // A missing data folder only matters when a model is saved there; the

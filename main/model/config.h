@@ -1,26 +1,23 @@
-// The configuration file kadon.cfg of the program folder: what one program
-// of the suite hands to the next when it starts it.
+// The main program's record of the configuration file kadon.cfg (its
+// layout, reader and writer are common/kadoncfg.h):
 //
-//   line  content                               written by kd as
-//   1     text-editor program                   EditorProgram
-//   2     a second program name                 SecondProgram
-//   3-5   reserved                              ReservedLines, as held
-//   6     run mode (1 analysis, 2 back analysis RunMode, as held
-//         by optimizer, 3 by genetic algorithm)
-//   7     label, print offset x and y           "인쇄  " Str(x) 5 blanks Str(y)
-//   8     label, print scale x and y            "확대  " Str(x) 5 blanks Str(y)
-//   9-13  recent files, line 9 the current      RecentFiles(1..5), up to the
-//         analysis input file                   first empty entry
-//
-// Readers split lines 7 and 8 into words and take words 2 and 3, so the
-// label word is never read. kd and kdp rewrite the file; kdr, kdv and kdp
-// read it at their start.
+//   line  written by kd as
+//   1     EditorProgram
+//   2     SecondProgram
+//   3-5   ReservedLines, as held
+//   6     RunMode, as held
+//   7     "인쇄  " Str(PrintOffsetX) 5 blanks Str(PrintOffsetY)
+//   8     "확대  " Str(PrintScaleX) 5 blanks Str(PrintScaleY)
+//   9-13  RecentFiles(1..5), up to the first empty entry; line 9 the
+//         current analysis input file
 #ifndef KADON_MAIN_MODEL_CONFIG_H
 #define KADON_MAIN_MODEL_CONFIG_H
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "common/kadoncfg.h"
 
 namespace kadon {
 
@@ -43,18 +40,6 @@ constexpr int kMaxRecentFiles = 5;
 // file; an empty entry ends the list; entry 0 is not used. Paths are kept
 // exactly as given.
 extern std::array<std::string, kMaxRecentFiles + 1> RecentFiles;
-
-// The label words of lines 7 and 8, each with its two blanks.
-inline constexpr const char* kPrintOffsetLabel = "인쇄  ";
-inline constexpr const char* kPrintScaleLabel = "확대  ";
-
-// Line 7 or 8: label, Str(first), five blanks, Str(second). The print
-// program's rewrite builds its lines with the same procedure.
-std::string PrintSettingsLine(const std::string& label, float first, float second);
-
-// Words 2 and 3 of a line 7 or 8 (0 where a word is not a number). Uses the
-// shared line buffer.
-void ReadPrintSettingsLine(const std::string& line, float& first, float& second);
 
 // The default model of a first run: <folder>/data/ss1.DAT.
 std::string DefaultModelPath(const std::string& programFolder);

@@ -9,6 +9,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datlines.h"
 #include "main/model/modeldata.h"
@@ -22,20 +23,8 @@ namespace kadon {
 // ---------------------------------------------------------------------------
 // Shared line helpers
 
-std::string_view TrimmedLine(std::string_view line) {
-  size_t b = 0;
-  while (b < line.size() && (line[b] == ' ' || line[b] == '\t')) ++b;
-  size_t e = line.size();
-  while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t')) --e;
-  return line.substr(b, e - b);
-}
-
 std::string LinePrefix(std::string_view line, size_t letters) {
-  std::string prefix(TrimmedLine(line).substr(0, letters));
-  for (char& c : prefix) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return prefix;
+  return Upper(TrimBlanks(line, TrimEnds::Both, " \t").substr(0, letters));
 }
 
 int16_t FieldInt(int k) { return CInt(static_cast<double>(FieldSingle[k])); }
@@ -326,7 +315,7 @@ bool IsKeptPrefix(const std::string& p) {
 // A continuation row of a kept line (an earth table's points): its first
 // non-blank character is a digit, a sign or a point.
 bool IsContinuationRow(std::string_view line) {
-  std::string_view t = TrimmedLine(line);
+  const std::string t = TrimBlanks(line, TrimEnds::Both, " \t");
   if (t.empty()) return false;
   char c = t.front();
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';

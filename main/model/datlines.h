@@ -52,8 +52,6 @@ private:
   std::string text_;
 };
 
-// The line without leading and trailing blanks and tabs.
-std::string_view TrimmedLine(std::string_view line);
 // The first `letters` characters of the trimmed line, upper-cased (ASCII).
 std::string LinePrefix(std::string_view line, size_t letters);
 // Field k of the last split line, rounded half to even into an Int16.

@@ -83,17 +83,7 @@ void ResetKdTables() {
   RecordCounts = {};
   KeptModelLines.clear();
   KeptStepLines.clear();
-  DesignWallSegment = {};
-  HPileOption = {};
-  SheetPileOption = {};
-  CipOption = {};
-  ScwOption = {};
-  DWallOption = {};
-  DesignStrut = {};
-  DesignWale = {};
-  DesignTimber = {};
-  DesignAnchor = {};
-  DesignSectionFlags = {};
+  ResetDesignDataForReading();
 }
 
 void DeleteDesignData() {

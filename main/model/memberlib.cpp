@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/genSub.h"
+#include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
@@ -18,22 +19,6 @@ void ClearMemberLibrary() { MemberLibrary = MemberLibraryTables{}; }
 namespace {
 
 enum class LoadResult { Loaded, Missing, HeldOpen, Damaged };
-
-std::string_view TrimBlanks(std::string_view s) {
-  size_t b = 0;
-  while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
-  size_t e = s.size();
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // One section of the file: its table and how a size line fills a size.
 struct SectionTable {
@@ -109,7 +94,7 @@ LoadResult ReadLibraryFile(const std::string& path) {
   int size = 0;  // sizes of the current kind, counted from 1
   std::string line;
   while (reader.ReadLine(line)) {
-    std::string_view trimmed = TrimBlanks(line);
+    const std::string trimmed = TrimBlanks(line, TrimEnds::Both, " \t");
     char first = trimmed.empty() ? '\0' : trimmed.front();
     if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
     switch (first) {
@@ -119,7 +104,7 @@ LoadResult ReadLibraryFile(const std::string& path) {
         break;
       case '#': {
         SectionTable named;
-        if (SectionByName(UpperAscii(TrimBlanks(trimmed.substr(1))), named)) {
+        if (SectionByName(Upper(TrimBlanks(trimmed.substr(1), TrimEnds::Both, " \t")), named)) {
           section = named;
           haveSection = true;
         }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "main/model/modeldata.h"
 
 namespace kadon {
@@ -30,9 +31,7 @@ std::vector<Span> FieldSpans(const std::string& line, size_t n) {
 }
 
 std::string Upper3(const std::string& text) {
-  std::string out = text.substr(0, 3);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return Upper(std::string_view(text).substr(0, 3));
 }
 
 const char* TableCode(SupportTable table) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/genSub.h"
+#include "common/textutil.h"
 #include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -30,13 +31,6 @@ const char* const kSoilTitle = "[1] 굴착지반의 지층조건";
 const char* const kAnchorDataTitle = "[2] 앵커 설계 Data";
 
 // Title tests remove blanks only, not tabs.
-std::string TrimBlanks(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
 class Report {
 public:
   Report(const std::vector<std::string>& lines, std::string picture)

@@ -6,17 +6,15 @@
 #include <utility>
 
 #include "common/genSub.h"
+#include "common/kadoncfg.h"
 #include "common/numtext.h"
 #include "main/model/config.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
-#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
 namespace {
-
-constexpr size_t kFixedLines = 8;
 
 // One item of an Input # read: leading and trailing blanks dropped, ended
 // by a comma.
@@ -44,12 +42,13 @@ bool RecentFileExists(const std::string& path) {
 
 int ReadConfigAtStart(const std::string& programFolder) {
   SetConfigStartValues(programFolder);
-  const std::string path = programFolder + "/" + names::kConfigFile;
+  const std::string path = ConfigFilePath(programFolder);
+  const size_t kFixedLines = kConfigFixedLines;
   std::vector<std::string> lines;
-  bool read = ReadAllLines(path, lines);
+  bool read = ReadConfigLines(path, lines);
   if (!read && errno == ENOENT) {
     // A first run: start from the default.
-    if (WriteDefaultConfig(programFolder)) read = ReadAllLines(path, lines);
+    if (WriteDefaultConfig(programFolder)) read = ReadConfigLines(path, lines);
   } else if (read && lines.size() < kFixedLines) {
     // A short file still holds the user's editor, reserved lines and
     // offsets: the lines it has are kept, the missing ones take the
@@ -57,7 +56,7 @@ int ReadConfigAtStart(const std::string& programFolder) {
     const size_t had = lines.size();
     const std::vector<std::string> defaults = DefaultConfigLines(programFolder);
     for (size_t i = had; i < kFixedLines; ++i) lines.push_back(defaults[i]);
-    if (!WriteAllLinesAtomic(path, lines)) ReportSystemError(path, errno);
+    if (!RewriteConfigLines(path, lines)) ReportSystemError(path, errno);
     ShowMessage(path + CRLF + "설정 파일에 " + std::to_string(had) + "줄만 있어 " +
                     std::to_string(had + 1) + "-" + std::to_string(kFixedLines) +
                     "번째 줄을 기본값으로 채웠습니다.",
@@ -65,16 +64,16 @@ int ReadConfigAtStart(const std::string& programFolder) {
   }
   int stored = 0;
   if (read && lines.size() >= kFixedLines) {
-    ConfigRecord.EditorProgram = ConfigItem(lines[0]);
-    ConfigRecord.SecondProgram = ConfigItem(lines[1]);
+    ConfigRecord.EditorProgram = ConfigItem(lines[LineIndex(kEditorLine)]);
+    ConfigRecord.SecondProgram = ConfigItem(lines[LineIndex(kSecondProgramLine)]);
     // The reserved lines are not ours to read, but they are kept as they
     // stand rather than blanked by the next rewrite.
     for (size_t i = 0; i < ConfigRecord.ReservedLines.size(); ++i) {
-      ConfigRecord.ReservedLines[i] = lines[2 + i];
+      ConfigRecord.ReservedLines[i] = lines[LineIndex(kFirstReservedLine) + i];
     }
-    ReadPrintSettingsLine(lines[6], ConfigRecord.PrintOffsetX, ConfigRecord.PrintOffsetY);
-    ReadPrintSettingsLine(lines[7], ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
-    for (size_t i = kFixedLines; i < lines.size() && stored < kMaxRecentFiles; ++i) {
+    ReadPrintSettingsLines(lines, ConfigRecord.PrintOffsetX, ConfigRecord.PrintOffsetY,
+                           ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
+    for (size_t i = LineIndex(kDataFileLine); i < lines.size() && stored < kMaxRecentFiles; ++i) {
       if (RecentFileExists(lines[i])) RecentFiles[++stored] = lines[i];
     }
   }

@@ -15,6 +15,8 @@
 #include <initializer_list>
 
 #include "common/genSub.h"
+#include "common/numtext.h"
+#include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datfile.h"
 #include "main/model/memberlib.h"
@@ -26,15 +28,15 @@
 #include "main/shell/kdstart.h"
 #include "main/shell/projectfiles.h"
 #include "main/shell/textprint.h"
-#include "common/numtext.h"
-#include "platform/qt/printertarget.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/printerrecord.h"
 #include "platform/core/process.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "platform/qt/printertarget.h"
 #include "platform/qt/qtdrawtarget.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 namespace {
@@ -46,8 +48,6 @@ constexpr int kPicture1Width = 11400, kPicture1Height = 7650;
 constexpr int kPageWidth = 11600, kPageHeight = 7800;
 constexpr int kPrintModeWidth = 6600, kPrintModeHeight = 4800;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -743,15 +743,6 @@ void mdiKadon::mnuGraphicPrint_Click() {
 
 void mdiKadon::mnuBackKadon_Click() {}
 // ------------------------------------------------------------ text page saving
-
-namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
 
 bool mdiKadon::WriteShownText(const std::string& path) {
   Ui().SetWaitCursor(true);

@@ -5,6 +5,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 namespace {
@@ -31,13 +33,9 @@ QString Bare(const QString& line) {
   return line.endsWith(kCrLf) ? line.left(line.size() - 2) : line;
 }
 
-QString TrimmedUpper(const QString& line) {
-  QString t = Bare(line);
-  int first = 0, last = static_cast<int>(t.size()) - 1;
-  while (first <= last && t[first] == u' ') ++first;
-  while (last >= first && t[last] == u' ') --last;
-  return UpperAscii(t.mid(first, last - first + 1));
-}
+// The line without its break and end blanks, ASCII upper-cased: what the
+// keyword tests look at.
+std::string KeywordText(const QString& line) { return Upper(TrimBlanks(S(Bare(line)))); }
 
 QString Join(const std::vector<QString>& lines, size_t from, size_t to) {
   QString out;
@@ -68,11 +66,11 @@ QString UpperAscii(const QString& text) {
   return out;
 }
 
-bool IsStepLine(const QString& line) { return TrimmedUpper(line).startsWith(u"STEP"); }
+bool IsStepLine(const QString& line) { return KeywordText(line).starts_with("STEP"); }
 
 bool IsEndLine(const QString& line) {
-  QString t = TrimmedUpper(line);
-  return t.startsWith(u"DES") || t.startsWith(u"END");
+  const std::string t = KeywordText(line);
+  return t.starts_with("DES") || t.starts_with("END");
 }
 
 bool CutStepFile(const QString& text, StepFileCut& cut) {

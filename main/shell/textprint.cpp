@@ -2,6 +2,7 @@
 
 #include "common/clsplot1.h"
 #include "common/genSub.h"
+#include "common/textutil.h"
 
 namespace kadon {
 namespace {
@@ -10,13 +11,6 @@ constexpr int kDatPageLines = 57;
 constexpr double kFirstLineY = 30;  // mm from the top
 constexpr double kLastLineY = 275;
 constexpr double kLineStep = 4;
-
-std::string Trimmed(const std::string& s) {
-  size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -75,7 +69,7 @@ void PrintTextPages(const std::vector<std::string>& lines, const std::string& ki
                     const PagePrintSettings& settings, DrawTarget* printer) {
   size_t i = 0;
   if (kind == "TOT") {
-    while (i < lines.size() && !StartsWith(Trimmed(lines[i]), "K A D O N")) ++i;
+    while (i < lines.size() && !StartsWith(TrimBlanks(lines[i]), "K A D O N")) ++i;
     if (i == lines.size()) return;  // no title line: nothing to print
   }
   clsplot1 plot;
@@ -95,14 +89,14 @@ void PrintTextPages(const std::vector<std::string>& lines, const std::string& ki
   const std::string hyphens(39, '-');
   for (; i < lines.size(); ++i) {
     std::string line = lines[i];
-    if (Trimmed(line) == "\f") {
+    if (TrimBlanks(line) == "\f") {
       // The form feed and the two lines after it are the page head of the
       // file itself; the line after them takes its place.
       if (i + 3 >= lines.size()) break;
       i += 3;
       line = lines[i];
     }
-    const std::string trimmed = Trimmed(line);
+    const std::string trimmed = TrimBlanks(line);
     if (kind == "OUT" && (trimmed == hyphens || StartsWith(trimmed, "K A D O N"))) {
       plot.SkipPage();
       setUpPage();

@@ -176,6 +176,17 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Copies what is left of `in` to `out`; false (errno set) on a read or a
+// write error: a read error is never taken for the end of the source.
+bool CopyBytes(int in, int out) {
+  char buf[65536];
+  for (;;) {
+    const long n = ReadSome(in, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0 || !WriteAll(out, buf, static_cast<size_t>(n))) return false;
+  }
+}
+
 }  // namespace
 
 bool CopyFile(const std::string& from, const std::string& to) {
@@ -197,16 +208,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
     errno = e;
     return false;
   }
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const long n = ReadSome(in, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0 || !WriteAll(out, buf, static_cast<size_t>(n))) {
-      ok = false;
-      break;
-    }
-  }
+  bool ok = CopyBytes(in, out);
   int e = errno;
   close(in);
   if (close(out) != 0 && ok) {
@@ -253,16 +255,7 @@ bool CopyFileWhole(const std::string& from, const std::string& to) {
     return false;
   }
   fchmod(out, st.st_mode & 0777);
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const long n = ReadSome(in, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0 || !WriteAll(out, buf, static_cast<size_t>(n))) {
-      ok = false;
-      break;
-    }
-  }
+  bool ok = CopyBytes(in, out);
   int e = errno;
   close(in);
   if (ok && fsync(out) != 0) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/office/wordproc.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon::office {
 namespace {
@@ -22,7 +23,6 @@ namespace {
 const char* const kMime = "application/vnd.oasis.opendocument.text";
 
 QString Pt(double points) { return QString::number(points, 'f', 3) + "pt"; }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void Namespaces(QXmlStreamWriter& x) {
   x.writeNamespace("urn:oasis:names:tc:opendocument:xmlns:office:1.0", "office");

@@ -6,6 +6,7 @@
 
 #include "platform/core/printerrecord.h"
 #include "platform/core/ui.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 
@@ -33,7 +34,6 @@ std::string FileForDocument(const std::string& pattern, int number) {
   return file + "-" + n;
 }
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 
@@ -30,7 +31,6 @@ constexpr double kClipMargin = 10000;
 // Sizes beyond this many pixels (radii, pictures, fonts) are not drawn.
 constexpr double kMaxPixels = 1e6;
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 

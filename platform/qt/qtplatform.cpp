@@ -13,12 +13,11 @@
 
 #include "platform/core/events.h"
 #include "platform/core/ui.h"
+#include "platform/qt/qtext.h"
 
 namespace kadon {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 // "Data (*.dat)|*.dat|All (*.*)|*.*" -> "Data (*.dat);;All (*.*)"
 QString QtFilter(const std::string& filter) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "common/textutil.h"
 #include "runner/state/nodesoils.h"
 
 namespace kadon {
 
 namespace {
-
-inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 int StepNumber(const RunModel& m) { return static_cast<int>(m.Counts.CurrentStep); }
 

@@ -73,7 +73,7 @@ bool ModelFitsTheTables(RunContext& ctx) {
 void WarnUnfittedPressureModels(RunContext& ctx) {
   std::string commands;
   for (const std::string& raw : ctx.StepLines) {
-    std::string line = UpperCase(TrimBlanks(raw));
+    std::string line = Upper(TrimBlanks(raw));
     if (!line.empty() && line[0] == '\t') line = TrimBlanks(line.substr(1));
     const std::string key = line.substr(0, 3);
     if (key != "PEC" && key != "EAR") continue;

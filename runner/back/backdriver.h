@@ -18,7 +18,7 @@
 #include <string>
 
 #include "runner/run/runoutcome.h"
-#include "runner/run/runwindow.h"
+#include "screen/runwindow.h"
 #include "runner/state/runcontext.h"
 
 namespace kadon {

@@ -16,7 +16,7 @@ namespace {
 // Trimmed and upper-cased; at the top level also one leading TAB removed
 // and trimmed again.
 std::string PrepareLine(std::string_view line, bool topLevel) {
-  std::string s = UpperCase(TrimBlanks(line));
+  std::string s = Upper(TrimBlanks(line));
   if (topLevel && !s.empty() && s.front() == '\t') s = TrimBlanks(std::string_view(s).substr(1));
   return s;
 }

@@ -5,12 +5,9 @@
 #include <string>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
 
 namespace kadon {
-
-namespace {
-inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
-}  // namespace
 
 void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   if (data.Design == nullptr || data.Layers == nullptr || data.Supports == nullptr ||

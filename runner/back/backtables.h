@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 
 namespace kadon {
 

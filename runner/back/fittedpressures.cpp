@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/textutil.h"
 #include "runner/engine/pressures.h"
 #include "runner/state/nodesoils.h"
 
 namespace kadon {
 
 namespace {
-
-inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 double Ratio(float fitted, float recorded) {
   const double f = static_cast<double>(fitted) / recorded;

@@ -10,6 +10,7 @@
 #include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "platform/qt/qtdrawtarget.h"
+#include "platform/qt/qtext.h"
 #include "runner/back/backrun.h"
 #include "runner/state/listing.h"
 
@@ -17,7 +18,6 @@ namespace kadon {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // Twips, enlarged, to whole pixels (15 twips a pixel).
 int Px(double twips) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/genSub.h"
-#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
+#include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {

@@ -101,7 +101,7 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
   if (!NextLine()) return false;
   for (;;) {
     if (file.AtEnd()) return file.ErrorCode() == 0;
-    InputLine = UpperCase(TrimBlanks(InputLine));
+    InputLine = Upper(TrimBlanks(InputLine));
     if (!InputLine.empty() && InputLine.front() == '\t') {
       InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
     }
@@ -223,7 +223,7 @@ bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
       // The scan starts with the current line: where the previous step's
       // scan stopped, or the first line after a rewind.
       while (!r.file.AtEnd()) {
-        InputLine = UpperCase(TrimBlanks(InputLine));
+        InputLine = Upper(TrimBlanks(InputLine));
         if (!InputLine.empty() && InputLine.front() == '#') {
           SplitFields(4);
           const float year = FieldSingle[2];

@@ -93,14 +93,14 @@ void MarkSupportInstallSteps(RunContext& ctx, SupportParamTable& supports) {
   int step = 0;
   const int lines = static_cast<int>(ctx.StepLines.size());
   for (;;) {
-    std::string line = UpperCase(TrimBlanks(InputLine));
+    std::string line = Upper(TrimBlanks(InputLine));
     if (!line.empty() && line[0] == '\t') line = TrimBlanks(line.substr(1));
     InputLine = line;
     SplitFields(4);
     const std::string key = line.substr(0, 3);
     if (key == "END") break;
     if (key == "CON") {
-      const std::string kind = UpperCase(FieldText[2].substr(0, 3));
+      const std::string kind = Upper(FieldText[2].substr(0, 3));
       const int number = CInt(FieldSingle[3]);
       int support = 0;
       if (kind == "STR" && number >= 1 && number <= counts.Struts) {

@@ -23,7 +23,7 @@
 #include "common/clsplot1.h"
 #include "runner/back/backstatus.h"
 #include "runner/back/minlobridge.h"
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 
 namespace kadon {
 

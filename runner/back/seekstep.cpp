@@ -16,7 +16,7 @@ bool SeekInputStep(RunContext& ctx, int step) {
   // with it, and a cursor past the table reads empty lines.
   const int last = static_cast<int>(ctx.StepLines.size());
   for (;;) {
-    InputLine = UpperCase(TrimBlanks(InputLine));
+    InputLine = Upper(TrimBlanks(InputLine));
     SplitFields(2);
     const std::string key = InputLine.substr(0, 3);
     if (key == "STE" && FieldSingle[2] == static_cast<float>(step)) return true;

@@ -11,8 +11,6 @@ namespace kadon {
 
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 std::string X(float v) { return FormatExp(v, 1, 6); }
 std::string X(double v) { return FormatExp(v, 1, 6); }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
 #include "runner/engine/deck.h"
@@ -12,8 +13,6 @@
 namespace kadon {
 
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 float ElementLength(const RunModel& model, int k) {
   return model.WallNodes[At(k + 1)].Depth - model.WallNodes[At(k)].Depth;

@@ -4,16 +4,13 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/state/nodesoils.h"
+#include "common/textutil.h"
 #include "runner/state/listing.h"
+#include "runner/state/nodesoils.h"
 
 namespace kadon {
 
 namespace {
-
-inline std::size_t At(int i) {
-  return static_cast<std::size_t>(i);
-}
 
 // Rankine/Coulomb active and passive pressures with cohesion.
 float ActivePressure(double sigma, double ka, double c) {

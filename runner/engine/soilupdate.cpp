@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "runner/engine/hinges.h"
 #include "runner/engine/springs.h"
 #include "runner/state/listing.h"
@@ -10,8 +11,6 @@
 namespace kadon {
 
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 const char* kHeading1 =
     "Node   --Displacement(mm)--    --Limit Pressure--    Pres.  Soil   Net   Adjs'd   -Soil Spring-    Error";

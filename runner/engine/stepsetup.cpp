@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
+#include "runner/engine/pressures.h"
 #include "runner/state/listing.h"
 #include "runner/state/nodesoils.h"
-#include "runner/engine/pressures.h"
 
 namespace kadon {
 
 namespace {
-
-inline std::size_t At(int i) {
-  return static_cast<std::size_t>(i);
-}
 
 void WriteWaterNotes(RunContext& ctx) {
   const GroundWater& gw = ctx.Gwl;

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "runner/state/listing.h"
 
 namespace kadon {
 
 namespace {
-
-size_t At(int i) { return static_cast<size_t>(i); }
 
 std::string Depth(float d) { return FmtN(d, 1, 2); }
 

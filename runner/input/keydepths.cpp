@@ -7,8 +7,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
+#include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -19,7 +19,7 @@ namespace {
 // every line.
 void NormalisePassLine() {
   const size_t first = InputLine.find_first_not_of(" \t");
-  InputLine = first == std::string::npos ? std::string() : UpperCase(InputLine.substr(first));
+  InputLine = first == std::string::npos ? std::string() : Upper(InputLine.substr(first));
 }
 
 bool StartsWithDigit(const std::string& line) {

@@ -4,8 +4,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
+#include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -13,7 +13,7 @@ namespace kadon {
 bool NextGroupLine(RunContext& ctx) {
   ReadInputLine(ctx);
   SkipLeadingTabs();
-  InputLine = UpperCase(TrimBlanks(InputLine));
+  InputLine = Upper(TrimBlanks(InputLine));
   return !InputLine.empty() && InputLine[0] >= '0' && InputLine[0] <= '9';
 }
 
@@ -95,7 +95,7 @@ bool ReadSoilGroup(RunContext& ctx) {
 
     ReadInputLine(ctx);
     SkipLeadingTabs();
-    InputLine = UpperCase(InputLine);
+    InputLine = Upper(InputLine);
     SplitFields(9);
     float v[10];
     for (int i = 1; i <= 9; ++i) v[i] = FieldSingle[static_cast<size_t>(i)];
@@ -225,7 +225,7 @@ bool ReadModel(RunContext& ctx) {
   bool more = ReadInputLine(ctx);
   while (more) {
     SkipLeadingTabs();
-    InputLine = UpperCase(TrimLeadingBlanks(InputLine));
+    InputLine = Upper(TrimBlanks(InputLine, TrimEnds::Leading));
     const std::string key = InputLine.substr(0, 3);
     bool ok = true;
     // A group's keyword line holds its first record. Without one (no number,

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/configfault.h"
 #include "common/genSub.h"
+#include "common/modelfile.h"
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -41,7 +41,7 @@ std::vector<std::string> SplitRawLines(const std::string& bytes) {
   return lines;
 }
 
-bool IsEndLine(std::string_view raw) { return UpperCase(TrimLeadingBlanks(raw)) == "END"; }
+bool IsEndLine(std::string_view raw) { return Upper(TrimBlanks(raw, TrimEnds::Leading)) == "END"; }
 
 void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
   TextWriter& out = ctx.Listing;

@@ -7,8 +7,8 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/state/listing.h"
 #include "runner/input/prepare.h"
+#include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -96,7 +96,7 @@ void ReadPeck(RunContext& ctx) {
   // PECK followed by a field separator is the plain diagram.
   std::string line = InputLine;
   line.erase(0, std::min(line.size(), line.find_first_not_of(" \t")));
-  line = UpperCase(line);
+  line = Upper(line);
   const bool plain = line.size() >= 5 && line.compare(0, 4, "PECK") == 0 &&
                      (line[4] == ' ' || line[4] == '\t' || line[4] == ',');
   if (plain) {
@@ -185,7 +185,7 @@ void ReadWaterPressure(RunContext& ctx) {
   SplitFields(8);
   float f[8] = {};
   // WATER PRESSURE y1 ... has its values one field later than WATER y1 ...
-  const int shift = UpperCase(FieldText[2]).compare(0, 3, "PRE") == 0 ? 1 : 0;
+  const int shift = Upper(FieldText[2]).compare(0, 3, "PRE") == 0 ? 1 : 0;
   for (int k = 2; k <= 7; ++k) f[k] = FieldSingle[static_cast<std::size_t>(k + shift)];
   for (int k = 2; k <= 6; k += 2) f[k] = static_cast<float>(std::fabs(RoundTenth(f[k])));
 

@@ -6,12 +6,12 @@
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "runner/input/assign.h"
-#include "runner/state/listing.h"
 #include "runner/input/loadcommands.h"
 #include "runner/input/prepare.h"
 #include "runner/input/pressurecommands.h"
-#include "runner/state/runutil.h"
 #include "runner/input/supportcommands.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
 
 namespace kadon {
 
@@ -67,7 +67,7 @@ void IterationCommand(RunContext& ctx) {
 
 void BottomCommand(RunContext& ctx) {
   SplitFields(2);
-  const std::string word = UpperCase(FieldText[2].substr(0, 2));
+  const std::string word = Upper(FieldText[2].substr(0, 2));
   if (word == "FR") ctx.BottomCondition = 0;
   if (word == "HI") ctx.BottomCondition = 1;
   if (word == "FI") ctx.BottomCondition = 2;
@@ -110,7 +110,7 @@ void GapCommand(RunContext& ctx) {
 
 // Trimmed and upper-cased; one leading tab removed.
 void NormaliseStepLine() {
-  InputLine = UpperCase(TrimBlanks(InputLine));
+  InputLine = Upper(TrimBlanks(InputLine));
   if (!InputLine.empty() && InputLine[0] == '\t') InputLine = TrimBlanks(InputLine.substr(1));
 }
 

@@ -7,7 +7,7 @@
 #include "runner/back/backdriver.h"
 #include "runner/back/frmkdrBack.h"
 #include "runner/engine/iterate.h"
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "runner/run/runmain.h"
 
 int main(int argc, char** argv) {

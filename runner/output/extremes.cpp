@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "common/delimited.h"
 #include "common/numtext.h"
-#include "runner/output/delimited.h"
 
 namespace kadon {
 

@@ -1,7 +1,7 @@
 #include "runner/output/runsummary.h"
 
+#include "common/delimited.h"
 #include "common/numtext.h"
-#include "runner/output/delimited.h"
 
 namespace kadon {
 

@@ -24,8 +24,8 @@
 #include "runner/engine/iterate.h"
 #include "runner/state/runcontext.h"
 #include "runner/run/runoutcome.h"
-#include "runner/run/runwindow.h"
-#include "runner/output/screenp.h"
+#include "screen/runwindow.h"
+#include "screen/screenp.h"
 
 namespace kadon {
 

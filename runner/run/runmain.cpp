@@ -9,9 +9,9 @@
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "runner/output/totalsummary.h"
 #include "runner/run/runanalysis.h"
 #include "runner/state/listing.h"
-#include "runner/output/totalsummary.h"
 
 namespace kadon {
 
@@ -56,18 +56,13 @@ RunOutcome NoBackAnalysis(RunWindow&, const std::string&) {
 }  // namespace
 
 bool ReadRunnerConfig(const std::string& path, RunnerConfig& config) {
-  TextReader in;
-  if (!in.Open(path)) return false;
-  std::string line;
-  for (int k = 1; k <= 9; ++k) {
-    if (!in.ReadLine(line)) return false;
-    if (k == 6) {
-      InputLine = line;
-      SplitFields(2);
-      config.RunModeText = FieldText[1];
-    }
-    if (k == 9) config.InputFilePath = line;
-  }
+  std::vector<std::string> lines;
+  if (!ReadConfigLines(path, lines, kConfigStartLines)) return false;
+  if (lines.size() < static_cast<size_t>(kConfigStartLines)) return false;
+  InputLine = lines[LineIndex(kRunModeLine)];
+  SplitFields(2);
+  config.RunModeText = FieldText[1];
+  config.InputFilePath = lines[LineIndex(kDataFileLine)];
   return true;
 }
 
@@ -78,28 +73,6 @@ RunMode RunModeOf(const std::string& firstWord) {
   if (v == 2) return RunMode::BackOptimizer;
   if (v == 3) return RunMode::BackGenetic;
   return RunMode::NoRun;
-}
-
-std::string UnitSystemOfInput(const std::string& inputPath) {
-  TextReader in;
-  bool si = false;
-  std::string line;
-  while (in.IsOpen() || in.Open(inputPath)) {
-    if (!in.ReadLine(line)) break;
-    InputLine = line;
-    SplitFields(2);
-    const std::string& word1 = FieldText[1];
-    char key[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < 3 && i < word1.size(); ++i) {
-      key[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word1[i])));
-    }
-    if (std::string_view(key) == "STE") break;
-    if (std::string_view(key) == "UNI") {
-      const std::string& word = FieldText[2];
-      si = si || (!word.empty() && std::toupper(static_cast<unsigned char>(word[0])) == 'S');
-    }
-  }
-  return si ? "S" : "M";
 }
 
 RunnerProcedures DefaultRunnerProcedures(
@@ -120,7 +93,7 @@ RunnerProcedures DefaultRunnerProcedures(
 
 void RunnerMain(const RunnerProcedures& p) {
   RunnerConfig config;
-  const std::string configPath = InProgramFolder(names::kConfigFile);
+  const std::string configPath = ConfigFilePath();
   const bool read = ReadRunnerConfig(configPath, config);
   const RunMode mode = read ? RunModeOf(config.RunModeText) : RunMode::ConfigError;
   if (mode == RunMode::ConfigError) {

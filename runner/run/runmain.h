@@ -24,10 +24,10 @@
 
 #include <vector>
 
-#include "common/configfault.h"
+#include "common/kadoncfg.h"
 #include "common/runmode.h"
 #include "runner/run/runoutcome.h"
-#include "runner/run/runwindow.h"
+#include "screen/runwindow.h"
 
 namespace kadon {
 
@@ -60,10 +60,6 @@ RunMode RunModeOf(const std::string& firstWord);
 // step did not converge, a box with the line and the warnings before the
 // viewer starts, naming the listing of `inputPath`.
 void ReportRunSummary(const RunOutcome& outcome, RunWindow& window, const std::string& inputPath);
-
-// The unit system an input file asks for: "S" when a UNIT line's second
-// word begins with S, else "M" (also when the file cannot be read).
-std::string UnitSystemOfInput(const std::string& inputPath);
 
 using RunProcedure = std::function<RunOutcome(RunWindow& window, const std::string& inputPath)>;
 

@@ -140,10 +140,6 @@ void ReportMessage(RunContext& ctx, int kind, const std::string& text) {
   if (ctx.Hooks.MessageTextChanged) ctx.Hooks.MessageTextChanged(ctx.MessageText);
 }
 
-std::string ForceUnitLabel(std::string_view unitSystem) {
-  return unitSystem == "M" ? " (t" : "(kN";
-}
-
 bool RefuseRun(RunContext& ctx, const std::string& text) {
   ReportMessage(ctx, 2, text);
   ShowMessage(text, MsgIcon::Critical);

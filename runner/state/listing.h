@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/modelfile.h"
 #include "runner/state/runcontext.h"
 
 namespace kadon {
@@ -61,9 +62,7 @@ void NoteNotConverged(RunContext& ctx, float step);
 // then "NONE" or the step numbers separated by single blanks.
 std::string RunSummaryLine(size_t warnings, const std::vector<int>& notConverged);
 
-// " (t" in metric units, "(kN" in SI: both three characters, so headings
-// keep their columns.
-std::string ForceUnitLabel(std::string_view unitSystem);
+// The force unit label of the run's model (common/modelfile.h).
 inline std::string ForceUnitLabel(const RunModel& model) { return ForceUnitLabel(model.UnitSystem); }
 
 // Refuses the run: an error line in the listing and the message text, the

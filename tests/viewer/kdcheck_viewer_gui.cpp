@@ -6,7 +6,7 @@
 #include <iostream>
 #include <memory>
 
-#include "common/configfault.h"
+#include "common/kadoncfg.h"
 #include "common/genSub.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"

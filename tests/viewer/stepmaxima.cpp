@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "common/delimited.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
-#include "runner/output/delimited.h"
 #include "runner/output/extremes.h"
 #include "runner/output/runsummary.h"
 #include "runner/state/runutil.h"

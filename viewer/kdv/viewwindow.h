@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "viewer/stepviewer.h"
 
 namespace kadon {

@@ -21,7 +21,7 @@
 #include "runner/back/backdriver.h"
 #include "runner/back/frmkdrBack.h"
 #include "runner/engine/iterate.h"
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "runner/run/runmain.h"
 #include "tests/runner/kdr/childrunner.h"
 #include "tests/runner/kdr/kdrjob.h"

@@ -13,7 +13,7 @@
 #include "runner/back/backdriver.h"
 #include "runner/back/screenpBack.h"
 #include "runner/engine/iterate.h"
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "runner/run/runmain.h"
 #include "tests/runner/kdr/childrunner.h"
 #include "tests/runner/kdr/kdrjob.h"

@@ -21,7 +21,7 @@
 #include "runner/back/backrun.h"
 #include "runner/back/groups.h"
 #include "runner/engine/iterate.h"
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "tests/runner/rundriver.h"
 
 #ifndef KADON_SOURCE_DIR

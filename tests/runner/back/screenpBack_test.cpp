@@ -7,7 +7,7 @@
 
 #include "common/recordingtarget.h"
 #include "runner/engine/iterate.h"
-#include "tests/runner/output/screenlog.h"
+#include "tests/screen/screenlog.h"
 
 namespace kadon {
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/qt/qtplatform.h"
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "runner/run/runmain.h"
 #include "tests/runner/kdr/kdrjob.h"
 

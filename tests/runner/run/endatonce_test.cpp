@@ -12,7 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/qt/qtplatform.h"
 #include "runner/engine/iterate.h"
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "runner/run/runanalysis.h"
 #include "runner/run/runmain.h"
 #include "tests/runner/kdr/childrunner.h"

@@ -15,7 +15,7 @@
 #include "platform/core/files.h"
 #include "platform/qt/qtplatform.h"
 #include "runner/engine/iterate.h"
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 #include "tests/support/pinnedapp.h"
 
 namespace kadon {

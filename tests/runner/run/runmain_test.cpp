@@ -258,14 +258,5 @@ TEST(RunnerMain, ASummaryNotWrittenAfterARunEndsWithStatusOne) {
   }
 }
 
-TEST(RunnerMain, UnitSystemOfTheInput) {
-  Folder f;
-  WriteLines(f / "si.dat", {"PROJECT x", "UNIT SI", "STEP 1 a", "UNIT M", "END"});
-  WriteLines(f / "m.dat", {"PROJECT x", "unit metric", "STEP 1 a", "UNIT S", "END"});
-  EXPECT_EQ(UnitSystemOfInput(f / "si.dat"), "S");
-  EXPECT_EQ(UnitSystemOfInput(f / "m.dat"), "M");
-  EXPECT_EQ(UnitSystemOfInput(f / "missing.dat"), "M");
-}
-
 }  // namespace
 }  // namespace kadon

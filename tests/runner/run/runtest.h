@@ -18,7 +18,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/state/runcontext.h"
-#include "runner/run/runwindow.h"
+#include "screen/runwindow.h"
 #include "tests/support/testutil.h"
 
 namespace kadon::kdrtest {

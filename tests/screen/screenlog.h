@@ -1,7 +1,7 @@
 // Reading the recording target's log of a step screen back in page
 // millimetres (page scale 1, page offset 0: 56.7 twips a millimetre).
-#ifndef KADON_TESTS_RUNNER_OUTPUT_SCREENLOG_H
-#define KADON_TESTS_RUNNER_OUTPUT_SCREENLOG_H
+#ifndef KADON_TESTS_SCREEN_SCREENLOG_H
+#define KADON_TESTS_SCREEN_SCREENLOG_H
 
 #include <cmath>
 #include <sstream>
@@ -77,4 +77,4 @@ inline bool Same(const Seg& s, double x1, double y1, double x2, double y2, doubl
 
 }  // namespace kadon::screentest
 
-#endif  // KADON_TESTS_RUNNER_OUTPUT_SCREENLOG_H
+#endif  // KADON_TESTS_SCREEN_SCREENLOG_H

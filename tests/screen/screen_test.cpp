@@ -8,8 +8,8 @@
 #include <map>
 
 #include "common/numtext.h"
-#include "runner/output/screenp.h"
-#include "tests/runner/output/screenlog.h"
+#include "screen/screenp.h"
+#include "tests/screen/screenlog.h"
 
 namespace kadon {
 namespace {

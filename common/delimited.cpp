@@ -1,4 +1,4 @@
-#include "runner/output/delimited.h"
+#include "common/delimited.h"
 
 #include <utility>
 

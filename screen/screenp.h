@@ -19,8 +19,8 @@
 // y = -d, from the top of the wall (y = 0) to the wall bottom D (the last
 // node's depth). The wall stands at the panel centre xc; the retained side
 // is to its right, the excavation side to its left.
-#ifndef KADON_RUNNER_OUTPUT_SCREENP_H
-#define KADON_RUNNER_OUTPUT_SCREENP_H
+#ifndef KADON_SCREEN_SCREENP_H
+#define KADON_SCREEN_SCREENP_H
 
 #include <span>
 #include <string>
@@ -181,4 +181,4 @@ std::string StepNumberText(double stepNumber);
 
 }  // namespace kadon
 
-#endif  // KADON_RUNNER_OUTPUT_SCREENP_H
+#endif  // KADON_SCREEN_SCREENP_H

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "common/kadoncfg.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/ui.h"
@@ -12,7 +13,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   kadon::InitQtPlatform(kadon::names::kPrinter);
-  const std::string config = kadon::InProgramFolder(kadon::names::kConfigFile);
+  const std::string config = kadon::ConfigFilePath();
   switch (kadon::kdp::StartPrintProgram(config)) {
     case kadon::kdp::StartOutcome::Failed:
       return 1;

@@ -10,8 +10,8 @@
 // scaled, when the window loads, by the real screen's size: horizontal
 // scale = screen width in twips / 9600, vertical = height in twips / 7200,
 // at 15 twips a pixel.
-#ifndef KADON_RUNNER_RUN_FRMKDR_H
-#define KADON_RUNNER_RUN_FRMKDR_H
+#ifndef KADON_SCREEN_FRMKDR_H
+#define KADON_SCREEN_FRMKDR_H
 
 #include <QWidget>
 #include <cstdint>
@@ -20,7 +20,7 @@
 
 #include "common/clsplot1.h"
 #include "platform/qt/picturebox.h"
-#include "runner/run/runwindow.h"
+#include "screen/runwindow.h"
 
 class QFrame;
 class QLabel;
@@ -104,4 +104,4 @@ private:
 
 }  // namespace kadon
 
-#endif  // KADON_RUNNER_RUN_FRMKDR_H
+#endif  // KADON_SCREEN_FRMKDR_H

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/recordingtarget.h"
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 
 namespace kadon {
 namespace {

@@ -1,10 +1,11 @@
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 
 namespace kadon {
 
@@ -17,15 +18,6 @@ constexpr double H = kScreenPageHeight;
 constexpr double kAnchorPi = 3.1415;
 
 void SetColour(clsplot1& plot, int n) { plot.ChangeColor(PaletteColour(n), 2); }
-
-// ASCII letters upper-cased; every other byte (Hangul included) kept.
-std::string Upper(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 template <typename T>
 int UsableRows(std::span<const T> table, int wanted) {

@@ -4,8 +4,8 @@
 // The result files are written in print zones and fixed-width columns, so a
 // reader cannot count on columns: it takes the blank-, comma- or
 // line-separated items in order, as the summary and the viewer read them.
-#ifndef KADON_RUNNER_OUTPUT_DELIMITED_H
-#define KADON_RUNNER_OUTPUT_DELIMITED_H
+#ifndef KADON_COMMON_DELIMITED_H
+#define KADON_COMMON_DELIMITED_H
 
 #include <cstddef>
 #include <string>
@@ -41,4 +41,4 @@ private:
 
 }  // namespace kadon
 
-#endif  // KADON_RUNNER_OUTPUT_DELIMITED_H
+#endif  // KADON_COMMON_DELIMITED_H

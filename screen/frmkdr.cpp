@@ -1,4 +1,4 @@
-#include "runner/run/frmkdr.h"
+#include "screen/frmkdr.h"
 
 #include <algorithm>
 
@@ -15,13 +15,13 @@
 #include <cmath>
 
 #include "platform/core/files.h"
+#include "platform/qt/qtext.h"
 #include "runner/state/listing.h"
 
 namespace kadon {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // Twips at a scale to whole pixels (15 twips a pixel).
 int Px(double twips, double scale) { return static_cast<int>(std::lround(twips * scale / 15.0)); }

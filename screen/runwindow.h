@@ -1,13 +1,13 @@
 // The step-result window as the run sees it: the run shows it, writes its
 // texts, draws the step screen on its picture and tells it when a drawing
 // is finished. The window itself (Qt) implements this; tests use stand-ins.
-#ifndef KADON_RUNNER_RUN_RUNWINDOW_H
-#define KADON_RUNNER_RUN_RUNWINDOW_H
+#ifndef KADON_SCREEN_RUNWINDOW_H
+#define KADON_SCREEN_RUNWINDOW_H
 
 #include <string>
 
 #include "common/clsplot1.h"
-#include "runner/output/screenp.h"
+#include "screen/screenp.h"
 
 namespace kadon {
 
@@ -34,4 +34,4 @@ public:
 
 }  // namespace kadon
 
-#endif  // KADON_RUNNER_RUN_RUNWINDOW_H
+#endif  // KADON_SCREEN_RUNWINDOW_H

@@ -1,0 +1,33 @@
+// What every program reads of a model file (the analysis input file) beyond
+// its own records: the unit system of its unit line, and the warning for a
+// file saved as UTF-8.
+#ifndef KADON_COMMON_MODELFILE_H
+#define KADON_COMMON_MODELFILE_H
+
+#include <string>
+#include <string_view>
+
+namespace kadon {
+
+// The unit system a unit line gives: "S" when its field 2, upper-cased,
+// begins with "S", else "M". Uses the shared line buffer.
+std::string UnitSystemOfLine(const std::string& line);
+
+// The unit system of the model file at `path`: that of its first unit line
+// (the first line whose text, trimmed of blanks and upper-cased, begins with
+// "UNI"; a line that begins with a TAB is none), "M" without one. False,
+// with `unitSystem` unchanged, when the file cannot be opened or read.
+bool ReadModelUnitSystem(const std::string& path, std::string& unitSystem);
+
+// " (t" in metric units, "(kN" in SI: both three characters, so headings
+// keep their columns.
+std::string ForceUnitLabel(std::string_view unitSystem);
+
+// The warning for a model file at `path` whose contents `bytes` were saved
+// as UTF-8 (the suite reads CP949): empty unless they are UTF-8 with
+// multi-byte characters that CP949 cannot read.
+std::string Utf8ModelWarning(const std::string& path, const std::string& bytes);
+
+}  // namespace kadon
+
+#endif  // KADON_COMMON_MODELFILE_H
