@@ -54,7 +54,6 @@ public:
   explicit RecordingTarget(int kind = 2) : kind_(kind) {}
 
   void PoseAs(int kind) { kind_ = kind; }
-  int Pose() const { return kind_; }
 
   // Each log line is kept and, when a sink is set, also handed to it.
   const std::vector<std::string>& Log() const { return log_; }

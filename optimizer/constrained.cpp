@@ -22,11 +22,6 @@ constexpr double kOpposite = 0.9999;  // cosine of two rows taken as one equalit
 
 bool Is(const RunState& s, Kind k) { return s.kind == static_cast<int32_t>(k); }
 
-size_t Packed(size_t i, size_t j) {
-  if (i > j) std::swap(i, j);
-  return j * (j + 1) / 2 + i;
-}
-
 double Gy(const RunState& s, int i) { return s.g[i] * s.scale[i]; }
 
 double Ny(const RunState& s, int n, int j, int i) {
@@ -801,18 +796,6 @@ Action FeasibleOnValue(RunState& s, Context& ctx, double f) {
 }
 
 }  // namespace
-
-void RescaleConstrained(RunState& s, int n, const std::vector<double>& old) {
-  if (Is(s, Kind::kSlp)) {
-    for (int i = 0; i < n; ++i) s.moves[i] *= old[i] / s.scale[i];
-  }
-  if (Is(s, Kind::kMmfd) || !s.hReady) return;
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i <= j; ++i) {
-      s.h[Packed(i, j)] *= (s.scale[i] / old[i]) * (s.scale[j] / old[j]);
-    }
-  }
-}
 
 Action ConstrainedBegin(RunState& s, Context& ctx) {
   s.mu = 0;

@@ -100,9 +100,6 @@ Action ConstrainedOnGradient(RunState& s, Context& ctx);
 // The value and ctx.gNow at the last ctx.trial have arrived.
 Action ConstrainedOnValue(RunState& s, Context& ctx, double f);
 
-// Carries B (SQP) and the move limits (SLP) over to new scale factors.
-void RescaleConstrained(RunState& s, int n, const std::vector<double>& old);
-
 }  // namespace kadon::minlo
 
 #endif  // KADON_OPTIMIZER_CONSTRAINED_H

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kadon::minlo {
 
@@ -127,15 +128,32 @@ EndReason CountChange(RunState& s, double fPrev, double fNew, double dab, double
 void TraceIteration(const RunState& s, const Context& ctx) {
   if (ctx.iprint < 2) return;
   double obj = s.maximise ? -s.f : s.f;
-  ctx.trace->Line("  ITERATION" + I(s.iter, 5) + "   OBJ =" + E(obj) + "   FUNCTION CALLS =" +
-                  I(s.nFunc, 8));
+  ctx.trace->Line("  ITERATION" + TraceInt(s.iter, 5) + "   OBJ =" + TraceExp(obj) + "   FUNCTION CALLS =" +
+                  TraceInt(s.nFunc, 8));
   if (ctx.iprint < 3) return;
   std::string row = "  X =";
   for (int i = 0; i < ctx.n; ++i) {
-    row += E(s.x[i]);
+    row += TraceExp(s.x[i]);
     if (i % 5 == 4 || i == ctx.n - 1) {
       ctx.trace->Line(row);
       row = "     ";
+    }
+  }
+}
+
+size_t Packed(size_t i, size_t j) {
+  if (i > j) std::swap(i, j);
+  return j * (j + 1) / 2 + i;
+}
+
+void RescaleConstrained(RunState& s, int n, const std::vector<double>& old) {
+  if (s.kind == static_cast<int32_t>(Kind::kSlp)) {
+    for (int i = 0; i < n; ++i) s.moves[i] *= old[i] / s.scale[i];
+  }
+  if (s.kind == static_cast<int32_t>(Kind::kMmfd) || !s.hReady) return;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i <= j; ++i) {
+      s.h[Packed(i, j)] *= (s.scale[i] / old[i]) * (s.scale[j] / old[j]);
     }
   }
 }

@@ -12,6 +12,7 @@
 #ifndef KADON_OPTIMIZER_METHOD_H
 #define KADON_OPTIMIZER_METHOD_H
 
+#include <cstddef>
 #include <vector>
 
 #include "optimizer/params.h"
@@ -97,6 +98,15 @@ double Difference(double f, double fBase, double step);
 // factor is 1. Returns true when the factors changed; old receives the
 // previous factors.
 bool UpdateScale(RunState& s, const Context& ctx, std::vector<double>& old);
+
+// Carries B (SQP) and the move limits (SLP) of the constrained methods over
+// to new scale factors; the start of every iteration calls it, whatever the
+// method, when UpdateScale changed them.
+void RescaleConstrained(RunState& s, int n, const std::vector<double>& old);
+
+// The place of element (i, j) of the symmetric matrix s.h, kept as its upper
+// triangle column by column.
+size_t Packed(size_t i, size_t j);
 
 // The stopping counters after an iteration that went from fPrev to fNew:
 // each change no larger than its limit adds 1 to its count, a larger one

@@ -97,8 +97,8 @@ void WriteVector(Trace& t, const char* title, const float* v, int n) {
   t.Blank(1);
   t.Line(std::string("  ") + title);
   for (int i = 0; i < n; i += 5) {
-    std::string row = "  " + I(i + 1, 4) + ")";
-    for (int k = i; k < std::min(n, i + 5); ++k) row += E(v[k]);
+    std::string row = "  " + TraceInt(i + 1, 4) + ")";
+    for (int k = i; k < std::min(n, i + 5); ++k) row += TraceExp(v[k]);
     t.Line(row);
   }
 }
@@ -114,11 +114,11 @@ void WriteControlBlock(Trace& t, const Args& a) {
   t.Blank(5);
   t.Line("  CONTROL PARAMETERS");
   t.Blank(1);
-  t.Line("  OPTIMIZATION METHOD,                METHOD =" + I(*a.method, 8));
-  t.Line("  NUMBER OF DECISION VARIABLES,          NDV =" + I(*a.ndv, 8));
-  t.Line("  NUMBER OF CONSTRAINTS,                NCON =" + I(*a.ncon, 8));
-  t.Line("  PRINT CONTROL PARAMETER,            IPRINT =" + I(*a.iprint, 8));
-  t.Line("  GRADIENT PARAMETER,                  IGRAD =" + I(a.iprm[kIGrad], 8));
+  t.Line("  OPTIMIZATION METHOD,                METHOD =" + TraceInt(*a.method, 8));
+  t.Line("  NUMBER OF DECISION VARIABLES,          NDV =" + TraceInt(*a.ndv, 8));
+  t.Line("  NUMBER OF CONSTRAINTS,                NCON =" + TraceInt(*a.ncon, 8));
+  t.Line("  PRINT CONTROL PARAMETER,            IPRINT =" + TraceInt(*a.iprint, 8));
+  t.Line("  GRADIENT PARAMETER,                  IGRAD =" + TraceInt(a.iprm[kIGrad], 8));
   t.Line(a.iprm[kIGrad] != 0 ? "    GRADIENTS ARE SUPPLIED BY THE USER"
                              : "    GRADIENTS ARE CALCULATED BY DOT");
   t.Line(*a.minmax >= 1 ? "  THE OBJECTIVE FUNCTION WILL BE MAXIMIZED"
@@ -138,7 +138,7 @@ void CorrectMethod(Trace& t, const Args& a) {
   }
   if (!why) return;
   t.Blank(1);
-  t.Line("  * * CAUTION: METHOD =" + I(passed, 2) + why);
+  t.Line("  * * CAUTION: METHOD =" + TraceInt(passed, 2) + why);
   t.Line("               METHOD = " + std::to_string(used) + " WILL BE USED");
   *a.method = used;
 }
@@ -148,8 +148,8 @@ void WriteStorageFailure(Trace& t, const Args& a, const Storage& need) {
   t.Line("  DIMENSIONED SIZE OF WK OR IWK IS TOO SMALL");
   t.Blank(1);
   t.Line("  ARRAY  DIMENSIONED  REQUIRED");
-  t.Line("    WK" + I(*a.nrwk, 10) + I(need.wk, 10));
-  t.Line("   IWK" + I(*a.nriwk, 10) + I(need.iwk, 10));
+  t.Line("    WK" + TraceInt(*a.nrwk, 10) + TraceInt(need.wk, 10));
+  t.Line("   IWK" + TraceInt(*a.nriwk, 10) + TraceInt(need.iwk, 10));
   t.Blank(1);
   t.Line("              <<DISASTER ERROR>>");
   t.Line("            OPTIMIZATION TERMINATED");
@@ -164,12 +164,12 @@ bool BoundsFail(float lo, float hi) {
 void MoveIntoBounds(Trace& t, const Args& a, int i) {
   const double lo = a.xl[i], hi = a.xu[i];
   float& xi = a.x[i];
-  const std::string index = I(i + 1, 5);
+  const std::string index = TraceInt(i + 1, 5);
   if (!std::isfinite(xi) || xi < lo) {
     if (!std::isfinite(xi) || lo - xi >= 1e-5) {
       t.Blank(2);
       t.Line("  * * VARIABLE" + index + " IS LESS THAN ITS LOWER BOUND");
-      t.Line("  X(I) =" + F(xi) + "  XL(I) =" + F(lo));
+      t.Line("  X(I) =" + TraceFixed(xi) + "  XL(I) =" + TraceFixed(lo));
       t.Line("  X(I) IS SET EQUAL TO XL(I) FOR I =" + index);
     }
     xi = a.xl[i];
@@ -178,7 +178,7 @@ void MoveIntoBounds(Trace& t, const Args& a, int i) {
     if (xi - hi >= 1e-5) {
       t.Blank(2);
       t.Line("  * * VARIABLE" + index + " IS GREATER THAN ITS UPPER BOUND");
-      t.Line("  X(I) =" + F(xi) + "  XU(I) =" + F(hi));
+      t.Line("  X(I) =" + TraceFixed(xi) + "  XU(I) =" + TraceFixed(hi));
       t.Line("  X(I) IS SET EQUAL TO XU(I) FOR I =" + index);
     }
     xi = a.xu[i];
@@ -216,9 +216,9 @@ void StartCall(const Args& a, Trace& t) {
     if (!BoundsFail(a.xl[i], a.xu[i])) continue;
     crossed = true;
     t.Blank(2);
-    t.Line("  XL(I) IS GREATER THAN XU(I) FOR I =" + I(i + 1, 5));
+    t.Line("  XL(I) IS GREATER THAN XU(I) FOR I =" + TraceInt(i + 1, 5));
     t.Blank(1);
-    t.Line("  XL(I) =" + F(a.xl[i]) + "  XU(I) =" + F(a.xu[i]) + "  I =" + I(i + 1, 5));
+    t.Line("  XL(I) =" + TraceFixed(a.xl[i]) + "  XU(I) =" + TraceFixed(a.xu[i]) + "  I =" + TraceInt(i + 1, 5));
   }
   if (crossed) {
     t.Blank(1);
@@ -273,14 +273,14 @@ void WriteParameterListing(Trace& t, const Args& a) {
   for (int k = 0; k < 13; ++k) {
     std::string name = kRealParamNames[k];
     name.resize(7, ' ');
-    t.Line("  " + I(k + 1, 4) + ") " + name + "=" + E(a.rprm[k]));
+    t.Line("  " + TraceInt(k + 1, 4) + ") " + name + "=" + TraceExp(a.rprm[k]));
   }
   t.Blank(1);
   t.Line("  INTEGER PARAMETERS");
   for (int k = 0; k < 13; ++k) {
     std::string name = kIntParamNames[k];
     name.resize(7, ' ');
-    t.Line("  " + I(k + 1, 4) + ") " + name + "=" + I(a.iprm[k], 8));
+    t.Line("  " + TraceInt(k + 1, 4) + ") " + name + "=" + TraceInt(a.iprm[k], 8));
   }
 }
 
@@ -295,7 +295,7 @@ void WriteInitialListing(Trace& t, const Args& a, const RunState& s, int iprint)
   t.Blank(2);
   t.Line("  -- INITIAL FUNCTION VALUES");
   t.Blank(1);
-  t.Line("  OBJ =" + E(*a.obj));
+  t.Line("  OBJ =" + TraceExp(*a.obj));
   if (s.ncon <= 0) return;
   WriteVector(t, "CONSTRAINT VALUES (G-VECTOR)", a.g, s.ncon);
   bool large = false;
@@ -313,13 +313,13 @@ void WriteFinalReport(Trace& t, const RunState& s) {
   t.Line(std::string("  -- OPTIMIZATION RESULTS: ") + MethodTitle(kind));
   t.Blank(1);
   t.Line(std::string("  TERMINATION: ") + EndText(static_cast<EndReason>(s.endReason)));
-  t.Line("  ITERATIONS     =" + I(s.iter, 8));
-  t.Line("  OBJ =" + E(s.maximise ? -s.f : s.f));
+  t.Line("  ITERATIONS     =" + TraceInt(s.iter, 8));
+  t.Line("  OBJ =" + TraceExp(s.maximise ? -s.f : s.f));
   WriteVector(t, "DECISION VARIABLES (X-VECTOR)", s.x);
   if (s.ncon > 0) WriteVector(t, "CONSTRAINT VALUES (G-VECTOR)", s.gv);
   t.Blank(1);
-  t.Line("  FUNCTION CALLS =" + I(s.nFunc, 8));
-  if (s.igrad) t.Line("  GRADIENT CALLS =" + I(s.nGrad, 8));
+  t.Line("  FUNCTION CALLS =" + TraceInt(s.nFunc, 8));
+  if (s.igrad) t.Line("  GRADIENT CALLS =" + TraceInt(s.nGrad, 8));
 }
 
 // Hands the point to evaluate to the caller. Every value is finite and inside

@@ -59,13 +59,13 @@ std::string Chars(double value, std::chars_format format, int precision) {
 
 }  // namespace
 
-std::string I(long long value, int width) { return PadLeft(std::to_string(value), width); }
+std::string TraceInt(long long value, int width) { return PadLeft(std::to_string(value), width); }
 
-std::string F(double value, int width, int decimals) {
+std::string TraceFixed(double value, int width, int decimals) {
   return PadLeft(Chars(value, std::chars_format::fixed, decimals), width);
 }
 
-std::string E(double value, int width) {
+std::string TraceExp(double value, int width) {
   return PadLeft(Chars(value, std::chars_format::scientific, 5), width);
 }
 

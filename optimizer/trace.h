@@ -28,10 +28,11 @@ private:
 };
 
 // Number texts of the trace. Each is right-aligned in its width; a value too
-// wide for the width takes the room it needs.
-std::string I(long long value, int width);  // integer
-std::string F(double value, int width = 11, int decimals = 4);  // fixed point
-std::string E(double value, int width = 14);  // exponent form, 6 significant digits
+// wide for the width takes the room it needs. The second argument is the
+// whole width, not a count of integer digits as in the suite's number texts.
+std::string TraceInt(long long value, int width);  // integer
+std::string TraceFixed(double value, int width = 11, int decimals = 4);  // fixed point
+std::string TraceExp(double value, int width = 14);  // exponent form, 6 significant digits
 
 }  // namespace kadon::minlo
 

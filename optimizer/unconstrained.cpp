@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "optimizer/constrained.h"
 
 namespace kadon::minlo {
 
@@ -26,11 +25,6 @@ constexpr int32_t kSnapLow = 2;   // near its lower bound, moved onto it by the 
 constexpr int32_t kSnapHigh = 3;  // near its upper bound, likewise
 
 bool IsBfgs(const RunState& s) { return s.kind == static_cast<int32_t>(Kind::kBfgs); }
-
-size_t Packed(size_t i, size_t j) {
-  if (i > j) std::swap(i, j);
-  return j * (j + 1) / 2 + i;
-}
 
 void SetIdentity(RunState& s, int n) {
   std::fill(s.h.begin(), s.h.end(), 0.0);

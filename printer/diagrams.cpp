@@ -24,7 +24,7 @@ struct Layout {
   double bandTop;      // page y of the axis band's top
 };
 
-bool Landscape() { return PageOrientation == 2; }
+bool Landscape() { return PageOrientation == kLandscape; }
 
 Layout LayoutOf(Family f) {
   static const double panelL[] = {95, 150, 205, 260};

@@ -379,9 +379,9 @@ void frmKdp::AddSelectedSteps() {
     if (StepTable[static_cast<size_t>(i)].Selected == 0) lstSelected->addItem(EntryItem(i));
     item->setSelected(false);
   }
-  for (int i = 1; i <= n; ++i) StepTable[static_cast<size_t>(i)].Selected = 0;
+  for (int i = 1; i <= n; ++i) StepTable[static_cast<size_t>(i)].Selected = kStepNotChosen;
   for (int j = 0; j < lstSelected->count(); ++j) {
-    if (const int k = EntryOf(lstSelected->item(j)); k != 0) StepTable[static_cast<size_t>(k)].Selected = -1;
+    if (const int k = EntryOf(lstSelected->item(j)); k != 0) StepTable[static_cast<size_t>(k)].Selected = kStepChosen;
     lstSelected->item(j)->setSelected(false);
   }
   if (lstSelected->count() > 0) lstSelected->item(0)->setSelected(true);
@@ -401,7 +401,7 @@ void frmKdp::AddAllSteps() {
   lstSelected->clear();
   for (int i = 1; i <= StepTableCount && i <= lstAll->count(); ++i) {
     lstSelected->addItem(EntryItem(i));
-    StepTable[static_cast<size_t>(i)].Selected = -1;
+    StepTable[static_cast<size_t>(i)].Selected = kStepChosen;
     lstAll->item(i - 1)->setSelected(false);
   }
   for (int j = 0; j < lstSelected->count(); ++j) lstSelected->item(j)->setSelected(false);
@@ -419,9 +419,9 @@ void frmKdp::RemoveSelectedSteps() {
   }
   for (int j = lstSelected->count() - 1; j >= 0; --j)
     if (lstSelected->item(j)->isSelected()) delete lstSelected->takeItem(j);
-  for (int i = 1; i <= StepTableCount; ++i) StepTable[static_cast<size_t>(i)].Selected = 0;
+  for (int i = 1; i <= StepTableCount; ++i) StepTable[static_cast<size_t>(i)].Selected = kStepNotChosen;
   for (int j = 0; j < lstSelected->count(); ++j)
-    if (const int k = EntryOf(lstSelected->item(j)); k != 0) StepTable[static_cast<size_t>(k)].Selected = -1;
+    if (const int k = EntryOf(lstSelected->item(j)); k != 0) StepTable[static_cast<size_t>(k)].Selected = kStepChosen;
   lstSelected->clearSelection();
   if (lstSelected->count() > r) lstSelected->item(r)->setSelected(true);
   else if (lstSelected->count() > 0) lstSelected->item(0)->setSelected(true);
@@ -430,7 +430,7 @@ void frmKdp::RemoveSelectedSteps() {
 void frmKdp::RemoveAllSteps() {
   const QSignalBlocker a(lstAll), b(lstSelected);
   lstSelected->clear();
-  for (int i = 1; i <= StepTableCount; ++i) StepTable[static_cast<size_t>(i)].Selected = 0;
+  for (int i = 1; i <= StepTableCount; ++i) StepTable[static_cast<size_t>(i)].Selected = kStepNotChosen;
   lstAll->clearSelection();
   if (lstAll->count() > 0) lstAll->item(0)->setSelected(true);
 }
@@ -476,7 +476,7 @@ void frmKdp::GraphToPrinter(clsplot1& plot) {
   ResultSet r;
   OpenResultSet(r);
   if (PrintRange == 1) PrintSelectedSteps(r, plot);
-  else if (PageOrientation == 1) PrintStepsPortrait(r, plot);
+  else if (PageOrientation == kPortrait) PrintStepsPortrait(r, plot);
   else PrintStepsOverlaid(r, plot);
   SharedInput.Close();
 }
@@ -485,7 +485,7 @@ void frmKdp::PrintStart() {
   {
     WaitCursor wait;
     PrintRange = optStep[0]->isChecked() ? 1 : 2;
-    PageOrientation = optPrint[0]->isChecked() ? 2 : 1;
+    PageOrientation = optPrint[0]->isChecked() ? kLandscape : kPortrait;
     PrintingToPrinter = true;
     if (!printerTarget_) printerTarget_ = std::make_unique<PrinterTarget>();
     printerPlot_.pinitialize(LeadingNumber(S(txtLeft->text())) - 8, LeadingNumber(S(txtTop->text())) - 8,
@@ -591,7 +591,7 @@ void frmKdp::BuildPreview(QWidget* central, const QFont& listFont) {
   connect(VScr2, &QScrollBar::valueChanged, this, [this](int v) { pctShow2->move(pctShow2->x(), -v); });
 }
 
-double frmKdp::FitFactor() const { return PageOrientation == 2 ? 0.48 : 0.35; }
+double frmKdp::FitFactor() const { return PageOrientation == kLandscape ? 0.48 : 0.35; }
 
 double frmKdp::ZoomFactor() const {
   std::string text = S(Combo2->currentText());
@@ -612,7 +612,7 @@ void frmKdp::LayOutPreview() {
   frmePreview->setGeometry(0, Px(toolbar), Px(width), Px(height));
   const double h1 = height - kBarTwips;
   double w1 = 0, left = 0;
-  if (PageOrientation == 2) {
+  if (PageOrientation == kLandscape) {
     w1 = h1 * 297 / 210;
     left = (width - w1 - kBarTwips) / 2;
   } else {
@@ -639,7 +639,7 @@ void frmKdp::LayOutPreview() {
 
 void frmKdp::InitPreviewSurface(double zoom) {
   double x = 0, y = 0;
-  if (PageOrientation == 2) {
+  if (PageOrientation == kLandscape) {
     if (ScreenScaleX == 1) {
       x = -3;
       y = -2.3;
@@ -692,7 +692,7 @@ void frmKdp::PreviewStep(ResultSet& r, clsplot1& plot) {
   SharedInput.Expect("the name line of step " + std::to_string(n));
   ReadStepBlock(r, "step " + std::to_string(n));
   plot.Clear();
-  if (PageOrientation == 2) DrawLandscapePage(r, plot, n);
+  if (PageOrientation == kLandscape) DrawLandscapePage(r, plot, n);
   else DrawPortraitPages(r, plot, n);
 }
 
@@ -707,7 +707,7 @@ void frmKdp::GraphToScreen(clsplot1& plot) {
   ResultSet r;
   OpenResultSet(r);
   if (PrintRange == 1) PreviewStep(r, plot);
-  else if (PageOrientation == 1) PrintStepsPortrait(r, plot);
+  else if (PageOrientation == kPortrait) PrintStepsPortrait(r, plot);
   else PrintStepsOverlaid(r, plot);
   SharedInput.Close();
 }
@@ -723,7 +723,7 @@ void frmKdp::DrawPreview() {
   }
   PreviewSecondPage = nullptr;
   pctShow1->DrawingFinished();
-  if (PageOrientation == 1) pctShow2->DrawingFinished();
+  if (PageOrientation == kPortrait) pctShow2->DrawingFinished();
 }
 
 void frmKdp::Preview() {
@@ -735,7 +735,7 @@ void frmKdp::Preview() {
   WaitCursor wait;
   PrintingToPrinter = false;
   PrintRange = optStep[0]->isChecked() ? 1 : 2;
-  PageOrientation = optPrint[0]->isChecked() ? 2 : 1;
+  PageOrientation = optPrint[0]->isChecked() ? kLandscape : kPortrait;
   {
     const QSignalBlocker block(Combo2);
     Combo2->setCurrentIndex(6);
@@ -762,7 +762,7 @@ void frmKdp::Preview() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) setGeometry(screen->geometry());
   LayOutPreview();
-  frmeShow2->setVisible(PageOrientation == 1);
+  frmeShow2->setVisible(PageOrientation == kPortrait);
   for (QScrollBar* bar : {HScr1, VScr1, HScr2, VScr2}) bar->hide();
   Toolbar1->show();
   frmePreview->show();

@@ -26,7 +26,7 @@ std::string FirstCharacters(const std::string& s, int n) {
 
 int NextChosen(int after) {
   for (int i = after + 1; i <= StepTableCount; ++i)
-    if (StepTable[static_cast<size_t>(i)].Selected == -1) return i;
+    if (StepTable[static_cast<size_t>(i)].Selected == kStepChosen) return i;
   return 0;
 }
 
@@ -40,7 +40,7 @@ void WalkChosenSteps(ResultSet& r, Draw draw) {
   double number = 0;
   while (SharedInput.ReadLine(line)) {
     if (!IsResultHeadLine(line, number)) continue;
-    if (number == -1000) break;
+    if (number == kGraphicEndStep) break;
     std::string name;
     const bool haveName = SharedInput.ReadLine(name);
     if (k != 0 && counter == StepTable[static_cast<size_t>(k)].Ordinal) {
@@ -94,7 +94,7 @@ void DrawPortraitPages(const ResultSet& r, clsplot1& plot, int k) {
 void PrintSelectedSteps(ResultSet& r, clsplot1& plot) {
   WalkChosenSteps(r, [&](int k) {
     plot.Clear();
-    if (PageOrientation == 2) DrawLandscapePage(r, plot, k);
+    if (PageOrientation == kLandscape) DrawLandscapePage(r, plot, k);
     else DrawPortraitPages(r, plot, k);
     if (PrintingToPrinter) plot.SkipPage();
   });

@@ -9,7 +9,7 @@ std::string UnitSystem = "M";
 float ScreenScaleX = 1;
 float ScreenScaleY = 1;
 std::int16_t PrintRange = 1;
-std::int16_t PageOrientation = 2;
+std::int16_t PageOrientation = kLandscape;
 bool PrintingToPrinter = false;
 ProfileVoid PrintProfileVoid;
 
@@ -25,7 +25,7 @@ void ResetPrintValues() {
   ScreenScaleX = 1;
   ScreenScaleY = 1;
   PrintRange = 1;
-  PageOrientation = 2;
+  PageOrientation = kLandscape;
   PrintingToPrinter = false;
   PrintProfileVoid = ProfileVoid{};
 }

@@ -36,7 +36,9 @@ extern float ScreenScaleX;
 extern float ScreenScaleY;
 // 1 one step on a page, 2 several steps on a page.
 extern std::int16_t PrintRange;
-// 2 landscape, 1 portrait.
+// The page orientation of the print command: kLandscape or kPortrait.
+constexpr std::int16_t kPortrait = 1;
+constexpr std::int16_t kLandscape = 2;
 extern std::int16_t PageOrientation;
 // True while the print command draws on the printer, false for the preview.
 extern bool PrintingToPrinter;

@@ -149,7 +149,7 @@ bool BuildStepTable(const std::string& path, std::string& failure) {
         e.StepNumber = CInt(number);
         InputLine = haveName ? name : "";
         e.Title = RestOfFields(1, 40);
-        e.Selected = 0;
+        e.Selected = kStepNotChosen;
       }
       if (!haveName) break;
       // The fixed lines are never head lines; one in head-line form means
@@ -183,7 +183,7 @@ void ScanResultMaxima(ResultSet& r) {
   double number = 0;
   bool haveHead = NextHeadLine(in, number);
   for (int block = 1; block <= 100 && haveHead; ++block) {
-    if (number <= -1000) break;
+    if (number <= kGraphicEndStep) break;
     const std::string name = Name(block, number);
     in.Expect("the name line of " + name);
     in.ExpectInBlock(name, "the value line");

@@ -14,11 +14,19 @@ namespace kadon::kdp {
 
 constexpr int kMaxStepEntries = 100;
 
+// The step number of the graphic result file's end line ("STEP   -1000"):
+// no step block follows it.
+constexpr int kGraphicEndStep = -1000;
+
+// StepEntry::Selected: whether the step is chosen for printing.
+constexpr std::int16_t kStepChosen = -1;
+constexpr std::int16_t kStepNotChosen = 0;
+
 struct StepEntry {
   std::int16_t Ordinal = 0;     // position among all head lines of the file (1 = first)
   std::int16_t StepNumber = 0;  // always > 0
   std::string Title;            // the name line re-joined from its first 40 fields
-  std::int16_t Selected = 0;    // -1 chosen for printing
+  std::int16_t Selected = kStepNotChosen;  // kStepChosen: chosen for printing
 };
 
 // Entries 1..StepTableCount in file order (entry 0 holds nothing).

@@ -3,6 +3,7 @@
 #include "common/genSub.h"
 #include "common/kadoncfg.h"
 #include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 
 namespace kadon {

@@ -3,7 +3,7 @@
 #include "common/modelfile.h"
 #include "common/numtext.h"
 #include "platform/core/events.h"
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 
 namespace kadon {

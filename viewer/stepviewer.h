@@ -99,7 +99,6 @@ class StepViewer {
   int CurrentStep() const { return currentStep_; }
   int StepBound() const { return blocks_.StepBound; }
   const ViewerRecords& Records() const { return records_; }
-  const ProfileVoid& Void() const { return void_; }
   // The step screen last drawn.
   const StepScreen& Screen() const { return screen_.Screen(); }
   std::string ResultBase() const { return StripExtension(start_.DataFilePath); }

@@ -779,13 +779,6 @@ int frmeModel::SelectedRow(QTableWidget* list) {
   return ranges.first().topRow() + 1;
 }
 
-frmeModel::RowTab* frmeModel::TabOfList(QTableWidget* list) {
-  for (int tab = kFirstRowTab; tab <= kLastRowTab; ++tab) {
-    if (rowTabs_[tab].list == list) return &rowTabs_[tab];
-  }
-  return nullptr;
-}
-
 void frmeModel::ShowSelectedRow(QTableWidget* list) {
   if (list == nullptr) return;
   const QString name = list->objectName().toUpper();

@@ -193,7 +193,6 @@ private:
   void SelectSoilPair(int first, bool selected);
 
   int CurrentTab() const;
-  RowTab* TabOfList(QTableWidget* list);
   int16_t& CountOfTab(int tab);
   int CapacityOfTab(int tab) const;
   static int SelectedRow(QTableWidget* list);  // from 1; 0 when none

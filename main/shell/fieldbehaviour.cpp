@@ -29,13 +29,6 @@ void FieldBehaviour::AddTextBox(QWidget* box, QWidget* prev, QWidget* next,
   connect(box, &QObject::destroyed, this, [this](QObject* o) { boxes_.remove(o); });
 }
 
-void FieldBehaviour::SetChain(QWidget* box, QWidget* prev, QWidget* next) {
-  auto it = boxes_.find(box);
-  if (it == boxes_.end()) return;
-  it->prev = prev;
-  it->next = next;
-}
-
 void FieldBehaviour::AddHelpOnly(QWidget* control, QWidget* focusSource) {
   if (control == nullptr) return;
   QWidget* source = focusSource != nullptr ? focusSource : control;

@@ -39,8 +39,6 @@ public:
   // the chain stops). `onFocusIn` runs after the common focus-in steps.
   void AddTextBox(QWidget* box, QWidget* prev, QWidget* next,
                   std::function<void()> onFocusIn = {});
-  // Changes a box's previous or next control.
-  void SetChain(QWidget* box, QWidget* prev, QWidget* next);
   // A combo, list or tab control: help only, no colour. `focusSource` is
   // the widget that really takes the focus when that is not the control
   // itself (the tab bar of a tab widget).

@@ -34,7 +34,6 @@ public:
   // page hands over `txtModelHelp`). A QPlainTextEdit, QTextEdit, QLineEdit
   // or QLabel; none writes nowhere.
   void SetHelpBox(QWidget* helpBox) { helpBox_ = helpBox; }
-  QWidget* HelpBox() const { return helpBox_; }
 
   // The control's help text becomes the remembered text and shows in the
   // help box; a control not in the table keeps the remembered text and

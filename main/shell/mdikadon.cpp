@@ -31,6 +31,7 @@
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/printerrecord.h"
+#include "platform/core/process.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "platform/qt/printertarget.h"

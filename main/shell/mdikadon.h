@@ -57,7 +57,6 @@ public:
   // Plugs in a command of another library under its menu item's name
   // ("mnuModel", "mnuEditDesign", "mnuDesignOutputWord"...).
   void SetCommand(const QString& item, std::function<void()> command);
-  bool HasCommand(const QString& item) const { return commands_.contains(item); }
 
   // The button that Esc presses while it is visible and enabled.
   void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
@@ -86,8 +85,6 @@ public:
   // The File-menu item of an index (nullptr beyond the last).
   QAction* FileItem(int index) const;
   int FileItemCount() const { return static_cast<int>(fileItems_.size()); }
-  // The path the text page loaded or saved last ("" before the first).
-  const std::string& TextPagePath() const { return textPagePath_; }
 
   // Writes the model to `path`, the file the model page was opened on (the
   // writer backs it up first); false when the write failed, which the
@@ -100,9 +97,6 @@ public:
   const QString& CurrentHelpText() const { return Fields.CurrentHelpText(); }
   // The field navigator shared by every entry field of the window.
   clsnavi Navigator;
-  // The drag registries of the step page's two floating frames.
-  clsDragForm StepEditDrag;
-  clsDragForm LineEditDrag;
 
   // The text page's text as CR LF text, and its replacement.
   std::string RichText() const;

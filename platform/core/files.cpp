@@ -12,9 +12,6 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/process.h"
-#include "platform/core/textfile.h"
-
 namespace kadon {
 
 std::string ProgramFolder() {
@@ -317,86 +314,6 @@ std::string MakeTempFile(const std::string& folder, const std::string& prefix) {
   if (fd < 0) return "";
   close(fd);
   return buf.data();
-}
-
-bool PrintRaw(const std::string& path) {
-  std::vector<std::string> argv;
-  if (const char* cmd = std::getenv("KADON_RAW_PRINT"); cmd != nullptr && *cmd != '\0') {
-    std::istringstream words(cmd);
-    for (std::string w; words >> w;) argv.push_back(w);
-  }
-  if (argv.empty()) argv = {"lp", "-o", "raw"};
-  argv.push_back(path);
-  return RunAndWait(argv) == 0;
-}
-
-// ---------------------------------------------------------------- registry
-
-namespace {
-
-struct Registry {
-  std::vector<TextWriter*> writers;
-  std::vector<AtomicTextFile*> rewrites;
-  std::function<void(int)> endHook;
-};
-
-Registry& TheRegistry() {
-  static Registry* registry = new Registry;  // never destroyed: used at exit
-  return *registry;
-}
-
-}  // namespace
-
-namespace openfiles {
-
-void Register(TextWriter* writer) {
-  auto& w = TheRegistry().writers;
-  if (std::find(w.begin(), w.end(), writer) == w.end()) w.push_back(writer);
-}
-
-void Unregister(TextWriter* writer) {
-  auto& w = TheRegistry().writers;
-  w.erase(std::remove(w.begin(), w.end(), writer), w.end());
-}
-
-void RegisterRewrite(AtomicTextFile* rewrite) {
-  auto& r = TheRegistry().rewrites;
-  if (std::find(r.begin(), r.end(), rewrite) == r.end()) r.push_back(rewrite);
-}
-
-void UnregisterRewrite(AtomicTextFile* rewrite) {
-  auto& r = TheRegistry().rewrites;
-  r.erase(std::remove(r.begin(), r.end(), rewrite), r.end());
-}
-
-bool IsOpenForWriting(const std::string& path) {
-  struct stat target{};
-  if (stat(path.c_str(), &target) != 0) return false;
-  for (TextWriter* w : TheRegistry().writers) {
-    struct stat st{};
-    if (!w->IsOpen() || stat(w->Path().c_str(), &st) != 0) continue;
-    if (st.st_dev == target.st_dev && st.st_ino == target.st_ino) return true;
-  }
-  return false;
-}
-
-}  // namespace openfiles
-
-void SetEndProgramHookForTesting(std::function<void(int)> hook) {
-  TheRegistry().endHook = std::move(hook);
-}
-
-void EndProgramAtOnce(int status) {
-  Registry& reg = TheRegistry();
-  // Unfinished rewrites first: their targets must stay as they were.
-  std::vector<AtomicTextFile*> rewrites = reg.rewrites;
-  for (AtomicTextFile* r : rewrites) r->Abandon();
-  std::vector<TextWriter*> writers = reg.writers;
-  for (TextWriter* w : writers) w->EmergencyClose();
-  reg.writers.clear();
-  std::fflush(nullptr);
-  if (reg.endHook) reg.endHook(status);
-  _exit(status);
 }
 
 }  // namespace kadon

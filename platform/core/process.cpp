@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "platform/core/files.h"
 
@@ -125,6 +127,17 @@ int RunAndWait(const std::vector<std::string>& argvIn) {
   if (!WIFEXITED(status)) return -1;
   int code = WEXITSTATUS(status);
   return code == 127 ? -1 : code;
+}
+
+bool PrintRaw(const std::string& path) {
+  std::vector<std::string> argv;
+  if (const char* cmd = std::getenv("KADON_RAW_PRINT"); cmd != nullptr && *cmd != '\0') {
+    std::istringstream words(cmd);
+    for (std::string w; words >> w;) argv.push_back(w);
+  }
+  if (argv.empty()) argv = {"lp", "-o", "raw"};
+  argv.push_back(path);
+  return RunAndWait(argv) == 0;
 }
 
 }  // namespace kadon

@@ -1,5 +1,5 @@
 // Starting another program: detached, with an argument vector and a working
-// folder, never through a shell.
+// folder, never through a shell; and handing a file to the print command.
 #ifndef KADON_PLATFORM_PROCESS_H
 #define KADON_PLATFORM_PROCESS_H
 
@@ -24,6 +24,12 @@ StartResult StartDetached(const std::string& program, const std::vector<std::str
 // Runs a command (argument vector, no shell) and waits for it; its exit
 // status, or -1 when it cannot be started.
 int RunAndWait(const std::vector<std::string>& argv);
+
+// Hands a text file unchanged to the system print command, as an argument
+// vector: "lp -o raw FILE" unless KADON_RAW_PRINT names another command
+// (its words split at blanks, FILE appended). Returns false when the
+// command cannot be started or fails.
+bool PrintRaw(const std::string& path);
 
 }  // namespace kadon
 

@@ -7,6 +7,7 @@
 #define KADON_PLATFORM_TEXTFILE_H
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -180,6 +181,27 @@ private:
 // Writes whole lines atomically; false (errno set) on failure, the old file
 // intact.
 bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+// The registry of files this program holds open for writing, keyed by file
+// identity so that two spellings of one path match, and of the unfinished
+// rewrites: ending the program at once settles them all.
+namespace openfiles {
+void Register(TextWriter* writer);
+void Unregister(TextWriter* writer);
+bool IsOpenForWriting(const std::string& path);
+void RegisterRewrite(AtomicTextFile* rewrite);
+void UnregisterRewrite(AtomicTextFile* rewrite);
+}  // namespace openfiles
+
+// "End the program at once": flushes and closes every registered writer,
+// abandons unfinished atomic rewrites (their targets stay intact), then
+// exits with `status`. Written output is never lost.
+[[noreturn]] void EndProgramAtOnce(int status = 0);
+
+// Tests replace the exit: the hook runs after the files are closed and
+// should throw (to unwind back into the test); if it returns, the process
+// still exits. An empty function removes the hook.
+void SetEndProgramHookForTesting(std::function<void(int status)> hook);
 
 }  // namespace kadon
 

@@ -40,7 +40,6 @@ public:
   std::string Port() const;
   // The file the last document went to ("" when it went to a printer).
   const std::string& LastFile() const { return lastFile_; }
-  bool DocumentOpen() const { return state_ == State::Open; }
 
   // 1 portrait, 2 landscape; applies from the next page begun.
   void SetOrientation(int orientation) override;

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "runner/run/runmain.h"
+#include "runner/run/runoutcome.h"
 #include "screen/runwindow.h"
 #include "runner/state/runcontext.h"
 

@@ -11,6 +11,7 @@
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "runner/back/paramtables.h"
+#include "runner/back/seekstep.h"
 #include "runner/state/runcontext.h"
 
 namespace kadon {
@@ -51,12 +52,6 @@ void BuildBackGroups(const StepTable& stepTable, int stepCount, BackGroupTable& 
   }
   BuildBackGroupsFrom(steps.data(), stepCount, groups, groupCount, trace, level);
 }
-
-// Leaves the STEP line of `step` in InputLine (trimmed and upper-cased),
-// the step-line cursor on the line after it. A step below 1 leaves the
-// first step line as it is. A step that is not in the step lines stops at
-// the closing END line, reports "STEP n NOT FOUND" and returns false.
-bool SeekInputStep(RunContext& ctx, int step);
 
 // Copies the records of `step` over the current-values column, for every
 // layer row 1..P + 1 and every support.

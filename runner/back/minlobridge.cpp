@@ -7,6 +7,7 @@
 
 #include "common/numtext.h"
 #include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/engine/iterate.h"
 #include "runner/state/listing.h"

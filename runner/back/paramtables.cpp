@@ -4,7 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
-#include "runner/back/groups.h"
+#include "runner/back/seekstep.h"
 #include "runner/input/prepare.h"
 #include "runner/state/runutil.h"
 

@@ -14,89 +14,13 @@
 
 namespace kadon {
 
-void SaveModelSnapshot(const RunModel& m, ModelSnapshot& s) {
-  s.ProfileLayers = m.ProfileLayers;
-  s.WallSections = m.WallSections;
-  s.LoadList = m.LoadList;
-  s.PressureList = m.PressureList;
-  s.StrutSupports = m.StrutSupports;
-  s.AnchorSupports = m.AnchorSupports;
-  s.SlabSupports = m.SlabSupports;
-  s.InnerWalls = m.InnerWalls;
-  s.Pressure = m.Pressure;
-  s.SlopeList = m.SlopeList;
-  s.Peck = m.Peck;
-  s.WaterDiagram = m.WaterDiagram;
-  s.ActiveSideNodes = m.ActiveSideNodes;
-  s.PassiveSideNodes = m.PassiveSideNodes;
-  s.WallNodes = m.WallNodes;
-  s.ElementResults = m.ElementResults;
-  s.Gwl = m.Gwl;
-  s.Earth = m.Earth;
-  s.ExcavationDepth = m.Excavation.ExcavationDepth;
-  s.PreviousExcavationDepth = m.Excavation.PreviousExcavationDepth;
-  s.FillTop = m.FillTop;
-  s.ArchingActiveRatio = m.ArchingActiveRatio;
-  s.ArchingResidualRatio = m.ArchingResidualRatio;
-  s.ExcavationSideSurcharge = m.ExcavationSideSurcharge;
-  s.WallSideSurcharge = m.WallSideSurcharge;
-  s.BottomCondition = m.BottomCondition;
-  s.EarlierExcavationDepth = m.Excavation.EarlierExcavationDepth;
-  s.ExcavatedFlag = m.Excavation.ExcavatedFlag;
-  s.PreviousArchingActiveRatio = m.PreviousArchingActiveRatio;
-  s.PreviousArchingResidualRatio = m.PreviousArchingResidualRatio;
-  s.MinActiveFactor = m.MinActiveFactor;
-  s.PreviousWallSideLevel = m.PreviousWallSideLevel;
-  s.PreviousExcavationSideLevel = m.PreviousExcavationSideLevel;
-  s.WaterLevelChanged = m.WaterLevelChanged;
-  s.VoidFlag = m.VoidFlag;
-  s.ShearAveragingFlag = m.ShearAveragingFlag;
-  s.Iteration = m.Iteration;
-  s.RefillModulus = m.RefillModulus;
-  s.RefillGap = m.RefillGap;
+void SaveModelSnapshot(const RunModel& model, ModelSnapshot& snapshot) {
+  VisitSnapshotFields(model, snapshot, [](const auto& m, auto& s) { s = m; });
 }
 
-void RestoreModelSnapshot(const ModelSnapshot& s, RunModel& m) {
-  m.ProfileLayers = s.ProfileLayers;
-  m.WallSections = s.WallSections;
-  m.LoadList = s.LoadList;
-  m.PressureList = s.PressureList;
-  m.StrutSupports = s.StrutSupports;
-  m.AnchorSupports = s.AnchorSupports;
-  m.SlabSupports = s.SlabSupports;
-  m.InnerWalls = s.InnerWalls;
-  m.Pressure = s.Pressure;
-  m.SlopeList = s.SlopeList;
-  m.Peck = s.Peck;
-  m.WaterDiagram = s.WaterDiagram;
-  m.ActiveSideNodes = s.ActiveSideNodes;
-  m.PassiveSideNodes = s.PassiveSideNodes;
-  m.WallNodes = s.WallNodes;
-  m.ElementResults = s.ElementResults;
-  m.Gwl = s.Gwl;
-  m.Earth = s.Earth;
-  m.Excavation.ExcavationDepth = s.ExcavationDepth;
-  m.Excavation.PreviousExcavationDepth = s.PreviousExcavationDepth;
-  m.FillTop = s.FillTop;
-  m.ArchingActiveRatio = s.ArchingActiveRatio;
-  m.ArchingResidualRatio = s.ArchingResidualRatio;
-  m.ExcavationSideSurcharge = s.ExcavationSideSurcharge;
-  m.WallSideSurcharge = s.WallSideSurcharge;
-  m.BottomCondition = s.BottomCondition;
-  m.Excavation.EarlierExcavationDepth = s.EarlierExcavationDepth;
-  m.Excavation.ExcavatedFlag = s.ExcavatedFlag;
-  m.PreviousArchingActiveRatio = s.PreviousArchingActiveRatio;
-  m.PreviousArchingResidualRatio = s.PreviousArchingResidualRatio;
-  m.MinActiveFactor = s.MinActiveFactor;
-  m.PreviousWallSideLevel = s.PreviousWallSideLevel;
-  m.PreviousExcavationSideLevel = s.PreviousExcavationSideLevel;
-  m.WaterLevelChanged = s.WaterLevelChanged;
-  m.VoidFlag = s.VoidFlag;
-  m.ShearAveragingFlag = s.ShearAveragingFlag;
-  m.Iteration = s.Iteration;
-  m.RefillModulus = s.RefillModulus;
-  m.RefillGap = s.RefillGap;
-  m.RebuildStiffness = 1;
+void RestoreModelSnapshot(const ModelSnapshot& snapshot, RunModel& model) {
+  VisitSnapshotFields(model, snapshot, [](auto& m, const auto& s) { m = s; });
+  model.RebuildStiffness = 1;
 }
 
 namespace {

@@ -86,6 +86,54 @@ struct ModelSnapshot {
   float RefillGap = 0;
 };
 
+// The snapshot's fields, each beside the model's field it keeps, in the
+// order of the snapshot's declarations: `visit(modelField, snapshotField)`
+// for each. Saving and restoring walk this one list in opposite directions,
+// so a field added here is saved and restored alike. `Model` and `Snapshot`
+// are RunModel and ModelSnapshot, either of them const.
+template <typename Model, typename Snapshot, typename Visit>
+void VisitSnapshotFields(Model& m, Snapshot& s, Visit&& visit) {
+  visit(m.ProfileLayers, s.ProfileLayers);
+  visit(m.WallSections, s.WallSections);
+  visit(m.LoadList, s.LoadList);
+  visit(m.PressureList, s.PressureList);
+  visit(m.StrutSupports, s.StrutSupports);
+  visit(m.AnchorSupports, s.AnchorSupports);
+  visit(m.SlabSupports, s.SlabSupports);
+  visit(m.InnerWalls, s.InnerWalls);
+  visit(m.Pressure, s.Pressure);
+  visit(m.SlopeList, s.SlopeList);
+  visit(m.Peck, s.Peck);
+  visit(m.WaterDiagram, s.WaterDiagram);
+  visit(m.ActiveSideNodes, s.ActiveSideNodes);
+  visit(m.PassiveSideNodes, s.PassiveSideNodes);
+  visit(m.WallNodes, s.WallNodes);
+  visit(m.ElementResults, s.ElementResults);
+  visit(m.Gwl, s.Gwl);
+  visit(m.Earth, s.Earth);
+  visit(m.Excavation.ExcavationDepth, s.ExcavationDepth);
+  visit(m.Excavation.PreviousExcavationDepth, s.PreviousExcavationDepth);
+  visit(m.FillTop, s.FillTop);
+  visit(m.ArchingActiveRatio, s.ArchingActiveRatio);
+  visit(m.ArchingResidualRatio, s.ArchingResidualRatio);
+  visit(m.ExcavationSideSurcharge, s.ExcavationSideSurcharge);
+  visit(m.WallSideSurcharge, s.WallSideSurcharge);
+  visit(m.BottomCondition, s.BottomCondition);
+  visit(m.Excavation.EarlierExcavationDepth, s.EarlierExcavationDepth);
+  visit(m.Excavation.ExcavatedFlag, s.ExcavatedFlag);
+  visit(m.PreviousArchingActiveRatio, s.PreviousArchingActiveRatio);
+  visit(m.PreviousArchingResidualRatio, s.PreviousArchingResidualRatio);
+  visit(m.MinActiveFactor, s.MinActiveFactor);
+  visit(m.PreviousWallSideLevel, s.PreviousWallSideLevel);
+  visit(m.PreviousExcavationSideLevel, s.PreviousExcavationSideLevel);
+  visit(m.WaterLevelChanged, s.WaterLevelChanged);
+  visit(m.VoidFlag, s.VoidFlag);
+  visit(m.ShearAveragingFlag, s.ShearAveragingFlag);
+  visit(m.Iteration, s.Iteration);
+  visit(m.RefillModulus, s.RefillModulus);
+  visit(m.RefillGap, s.RefillGap);
+}
+
 // Copies the model's state into the snapshot. The storage of the snapshot
 // is reused, so a snapshot taken once per group allocates nothing after the
 // first.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/numtext.h"
-#include "runner/engine/frame.h"
+#include "runner/engine/wallnodes.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {

@@ -7,6 +7,7 @@
 #include "platform/core/files.h"
 #include "platform/core/ui.h"
 #include "runner/engine/deck.h"
+#include "runner/engine/wallnodes.h"
 #include "runner/state/listing.h"
 
 namespace kadon {
@@ -26,17 +27,6 @@ void SolverArrays::Size(int nodeCount) {
   Load.assign(At(n) + 1, 0.0);
   Loads.Resize(nodeCount - 1);
   BadPivots.clear();
-}
-
-float LoadIntensity(const RunModel& model, int i) {
-  const WallNode& node = model.WallNodes[At(i)];
-  const ActiveSideNode& a = model.ActiveSideNodes[At(i)];
-  const PassiveSideNode& p = model.PassiveSideNodes[At(i)];
-  const float net = a.Pacted + a.Water + a.Other - p.Pacted - p.Water - p.Other;
-  // Two nodes never share a depth, so every node has a tributary length;
-  // should one not, its load is left out rather than made infinite.
-  if (node.TribLength == 0) return 0;
-  return net * node.SpringArea / node.TribLength;
 }
 
 void ElementLoadVector(const RunModel& model, ElementLoads& loads, TextWriter* trace) {
@@ -60,38 +50,6 @@ void AssembleStiffness(const RunModel& model, StiffnessBand& stiffness) {
     ElementStiffness(em, ElementLength(model, k), e.Modulus, e.Inertia, ElementForm::Stiffness);
     AssembleElement(k, em, stiffness);
   }
-}
-
-std::vector<int> ActingSupportAtNode(const RunModel& model) {
-  std::vector<int> acting(At(model.Counts.NodeCount) + 1, 0);
-  auto mark = [&](int node, int who) {
-    if (node >= 1 && node <= model.Counts.NodeCount) acting[At(node)] = who;
-  };
-  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
-    const StrutSupport& st = model.StrutSupports[At(s)];
-    if (st.State == 1) mark(st.Node, s);
-  }
-  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
-    const AnchorSupport& an = model.AnchorSupports[At(s)];
-    if (an.State == 1) mark(an.Node, -s);
-  }
-  return acting;
-}
-
-std::vector<float> SupportSpringAtNode(const RunModel& model) {
-  std::vector<float> spring(At(model.Counts.NodeCount) + 1, 0.0f);
-  auto add = [&](int node, float k) {
-    if (node >= 1 && node <= model.Counts.NodeCount) spring[At(node)] += k;
-  };
-  for (int s = 1; s <= model.Counts.StrutCount; ++s) {
-    const StrutSupport& st = model.StrutSupports[At(s)];
-    if (st.State == 1) add(st.Node, st.Spring);
-  }
-  for (int s = 1; s <= model.Counts.AnchorCount; ++s) {
-    const AnchorSupport& an = model.AnchorSupports[At(s)];
-    if (an.State == 1) add(an.Node, an.Spring);
-  }
-  return spring;
 }
 
 void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness) {

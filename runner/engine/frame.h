@@ -20,6 +20,7 @@
 
 #include "runner/engine/band.h"
 #include "runner/engine/element.h"
+#include "runner/engine/wallnodes.h"
 #include "runner/state/runcontext.h"
 
 namespace kadon {
@@ -42,31 +43,12 @@ struct SolverArrays {
 // The bottom penalty spring of a hinged or fixed toe, per UnitFactor.
 inline constexpr double kBottomPenalty = 1.0e8;
 
-// The distributed load intensity of node i: its net pressure (earth, water
-// and other pressure of the retained side less those of the excavation
-// side) times its active width, force per m of wall per m of depth.
-float LoadIntensity(const RunModel& model, int i);
-
 // The fixed-end forces of every element under its linearly varying load;
 // with a trace writer, one line per element.
 void ElementLoadVector(const RunModel& model, ElementLoads& loads, TextWriter* trace);
 
 // Reassembles the stiffness band from the element records.
 void AssembleStiffness(const RunModel& model, StiffnessBand& stiffness);
-
-// The equation of the displacement and of the rotation of node i.
-inline int DisplacementEquation(int node) { return 2 * node - 1; }
-inline int RotationEquation(int node) { return 2 * node; }
-
-// Which node's soil springs an acting strut or anchor replaces: for every
-// node, 0 when none, else the last acting support there (struts 1..n as
-// their numbers, anchors as -number).
-std::vector<int> ActingSupportAtNode(const RunModel& model);
-
-// For every node, the springs of the acting struts and anchors there added
-// up (in single precision, struts before anchors, each kind by number); 0
-// where none acts.
-std::vector<float> SupportSpringAtNode(const RunModel& model);
 
 void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness);
 void AddSlabSprings(const RunModel& model, BandMatrix& band);

@@ -16,7 +16,7 @@
 
 #include "common/numtext.h"
 #include "platform/core/events.h"
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/ga/clsGA.h"
 

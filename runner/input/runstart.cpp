@@ -105,7 +105,6 @@ bool StartAnalysisRun(RunContext& ctx, const std::string& inputPath, RunStage un
   if (!InputReadWhole(ctx)) return false;
   if (ctx.Hooks.ShowInputTitle) ctx.Hooks.ShowInputTitle(ctx);
   RaiseModelCounts(ctx);
-  if (ctx.Hooks.WriteModelSummary) ctx.Hooks.WriteModelSummary(ctx);
   if (until == RunStage::NodesBuilt) return true;
 
   if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + inputPath);

@@ -123,9 +123,8 @@ void AverageElementShear(RunModel& m) {
 }
 
 // ---------------------------------------------------------------------------
-// Model summary and initial strut results
+// Initial strut results
 
-void PrintModelSummary(RunContext& ctx) { RaiseModelCounts(ctx); }
 
 void PrintInitialStrutResults(RunContext& ctx) {
   const int count =

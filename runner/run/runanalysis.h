@@ -23,7 +23,7 @@
 #include "platform/core/textfile.h"
 #include "runner/engine/iterate.h"
 #include "runner/state/runcontext.h"
-#include "runner/run/runmain.h"
+#include "runner/run/runoutcome.h"
 #include "screen/runwindow.h"
 #include "screen/screenp.h"
 
@@ -189,10 +189,6 @@ void AdjustElementShear(RunModel& model);
 // shear of the element below become their mean. Moments are not changed.
 void AverageElementShear(RunModel& model);
 
-// Raises the counts a model may leave at 0 (one soil, one profile layer per
-// soil, one wall section) and warns "SOIL, VWALL OR PROFILE DATA" when it
-// had to add a soil or a section.
-void PrintModelSummary(RunContext& ctx);
 // Completes every strut built with an initial load (state 2): in place,
 // its installation displacement taken from the wall, its displacement force
 // and prestress fixed; at output level 1 or more each is listed.

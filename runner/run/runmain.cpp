@@ -156,14 +156,6 @@ std::string RunnerConfigFault(const std::string& path, const RunnerConfig& confi
   return "line 6 (\"" + config.RunModeText + "\") is not a run mode: " + modes;
 }
 
-RunOutcome FinishedOutcome(const RunContext& ctx) {
-  RunOutcome outcome{false, ctx.UnitSystem};
-  outcome.Warnings = ctx.Warnings;
-  outcome.NotConvergedSteps = ctx.NotConvergedSteps;
-  outcome.MessageText = ctx.MessageText;
-  return outcome;
-}
-
 void ReportRunSummary(const RunOutcome& outcome, RunWindow& window, const std::string& inputPath) {
   const std::string line = RunSummaryLine(outcome.Warnings.size(), outcome.NotConvergedSteps);
   ReportStatusLine(line);

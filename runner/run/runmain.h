@@ -26,6 +26,7 @@
 
 #include "common/kadoncfg.h"
 #include "common/runmode.h"
+#include "runner/run/runoutcome.h"
 #include "screen/runwindow.h"
 
 namespace kadon {
@@ -52,24 +53,6 @@ std::string RunnerConfigFault(const std::string& path, const RunnerConfig& confi
 // The run mode of line 6's first word, compared as a number: "1", "1.0"
 // and "0" select the analysis; "1.5" and "9" no run.
 RunMode RunModeOf(const std::string& firstWord);
-
-// How a run ended, when it returned at all.
-struct RunOutcome {
-  RunOutcome() = default;
-  RunOutcome(bool refused, std::string unitSystem) : Refused(refused), UnitSystem(std::move(unitSystem)) {}
-
-  bool Refused = false;
-  std::string UnitSystem = "M";  // of the model run, for the total summary
-  // What the summary of a finished run reports (RunContext::Warnings and
-  // NotConvergedSteps), and the run's message text the window shows.
-  std::vector<std::string> Warnings;
-  std::vector<int> NotConvergedSteps;
-  std::string MessageText;
-};
-
-struct RunContext;
-// The outcome of a run that finished on `ctx`.
-RunOutcome FinishedOutcome(const RunContext& ctx);
 
 // Tells the user how a finished run went: the summary line (RunSummaryLine)
 // to standard error and, unattended, to the message log; the line as the

@@ -9,7 +9,7 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/clock.h"
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 
 namespace kadon {

@@ -131,8 +131,6 @@ struct RunHooks {
   std::function<void(const std::string& wholeText)> MessageTextChanged;
   // The node list is built: the window shows the input path and title.
   std::function<void(RunContext&)> ShowInputTitle;
-  // The counts are final: the listing's model summary block.
-  std::function<void(RunContext&)> WriteModelSummary;
   // The window's pause button is honoured once before the model is read.
   std::function<void(RunContext&)> WaitWhilePaused;
   // The model is complete: the header of the graphic result file.

@@ -38,13 +38,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string Cp949Text(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += Utf8ToCp949(line) + "\r\n";

@@ -16,6 +16,7 @@
 
 #include "runner/state/runcontext.h"
 #include "runner/input/runstart.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::testing {
 
@@ -84,7 +85,7 @@ private:
 };
 
 // Reads a whole file as bytes ("" when missing).
-std::string ReadBytes(const std::string& path);
+using test::ReadBytes;
 // UTF-8 lines -> CP949 bytes with CR LF after every line.
 std::string Cp949Text(const std::vector<std::string>& lines);
 

@@ -44,6 +44,7 @@ private:
   std::string path_;
 };
 
+// Reads a whole file as bytes ("" when missing).
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

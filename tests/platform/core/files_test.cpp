@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/core/process.h"
 #include "platform/core/textfile.h"
 #include "tests/support/testutil.h"
 

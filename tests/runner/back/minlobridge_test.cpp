@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/engine/iterate.h"
 #include "tests/runner/back/tablestest.h"

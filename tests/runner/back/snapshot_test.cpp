@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "common/genSub.h"
 #include "runner/back/groups.h"
@@ -49,6 +52,108 @@ TEST(SnapshotFields, EveryFieldOfEveryRecordIsListed) {
   EXPECT_EQ(ListedSize<ActiveSideNode>(), sizeof(ActiveSideNode));
   EXPECT_EQ(ListedSize<PassiveSideNode>(), sizeof(PassiveSideNode));
   EXPECT_EQ(ListedSize<ElementResult>(), sizeof(ElementResult));
+}
+
+// Walks every number of a model's or a snapshot's field: the numbers of
+// each record of a table, the fields of a single record, the value itself.
+template <typename V, typename Field>
+void VisitNumbers(V& v, Field& field) {
+  if constexpr (std::is_arithmetic_v<Field>) {
+    v(field);
+  } else if constexpr (std::is_same_v<Field, EarthTable>) {
+    VisitNumbers(v, field.Points);
+    v(field.Count);
+  } else if constexpr (std::is_same_v<Field, IterationSettings>) {
+    v(field.MaxIterations);
+    v(field.Tolerance);
+    v(field.Relaxation);
+  } else if constexpr (requires { field.size(); }) {
+    for (auto& record : field) VisitFields(v, record);
+  } else {
+    VisitFields(v, field);
+  }
+}
+
+// Sets every number it is handed to the next of a sequence.
+struct Numbering {
+  int next;
+  void operator()(float& v) { v = static_cast<float>(next++); }
+  void operator()(int16_t& v) { v = static_cast<int16_t>(next++); }
+  void operator()(int32_t& v) { v = next++; }
+};
+
+// Gives every listed field of the model numbers from `first` on, every
+// table three records.
+void NumberModel(RunModel& model, int first) {
+  Numbering numbering{first};
+  ModelSnapshot unused;
+  VisitSnapshotFields(model, unused, [&](auto& field, auto&) {
+    if constexpr (requires { field.resize(3); }) field.resize(3);
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, EarthTable>) field.Points.resize(3);
+    VisitNumbers(numbering, field);
+  });
+}
+
+// The bytes of each listed field of the model, in the list's order.
+std::vector<std::string> ListedBytes(RunModel& model) {
+  std::vector<std::string> fields;
+  ModelSnapshot unused;
+  VisitSnapshotFields(model, unused, [&](auto& field, auto&) {
+    ByteWriter w;
+    VisitNumbers(w, field);
+    fields.push_back(w.Take());
+  });
+  return fields;
+}
+
+// The size the snapshot would have with exactly the listed fields, each at
+// its natural alignment: sizeof(ModelSnapshot) unless one is left out.
+class MemberSizer {
+public:
+  template <typename T> void operator()(const T&) {
+    offset_ = (offset_ + alignof(T) - 1) / alignof(T) * alignof(T) + sizeof(T);
+    if (alignof(T) > align_) align_ = alignof(T);
+  }
+  std::size_t Size() const { return (offset_ + align_ - 1) / align_ * align_; }
+
+private:
+  std::size_t offset_ = 0;
+  std::size_t align_ = 1;
+};
+
+TEST(SnapshotFields, EveryFieldOfTheSnapshotIsListed) {
+  RunModel model;
+  ModelSnapshot snapshot;
+  MemberSizer sizer;
+  VisitSnapshotFields(model, snapshot, [&](auto&, auto& field) { sizer(field); });
+  EXPECT_EQ(sizer.Size(), sizeof(ModelSnapshot));
+}
+
+// Every listed field changed after the save comes back as it was saved: a
+// field saved and not restored (or restored and not saved) keeps the
+// numbers of the change.
+TEST(SnapshotFields, EveryListedFieldIsSavedAndRestored) {
+  RunModel model;
+  NumberModel(model, 1);
+  const std::vector<std::string> saved = ListedBytes(model);
+  ModelSnapshot snapshot;
+  SaveModelSnapshot(model, snapshot);
+
+  NumberModel(model, 20000);
+  const std::vector<std::string> changed = ListedBytes(model);
+  ASSERT_EQ(changed.size(), saved.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    ASSERT_NE(changed[i], saved[i]) << "listed field " << i + 1 << " was not changed";
+  }
+  model.RebuildStiffness = 0;
+
+  RestoreModelSnapshot(snapshot, model);
+  const std::vector<std::string> restored = ListedBytes(model);
+  ASSERT_EQ(restored.size(), saved.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_EQ(restored[i], saved[i]) << "listed field " << i + 1 << " is not as saved";
+  }
+  EXPECT_EQ(model.RebuildStiffness, 1);
 }
 
 // The restart file.

@@ -16,7 +16,7 @@
 #include "runner/engine/element.h"
 #include "runner/engine/frame.h"
 #include "runner/engine/iterate.h"
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "runner/engine/stepsetup.h"
 #include "tests/runner/engine/wallmodel.h"
 #include "tests/runner/rundriver.h"

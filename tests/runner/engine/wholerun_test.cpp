@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/run/runanalysis.h"
 #include "tests/runner/engine/enginerun.h"

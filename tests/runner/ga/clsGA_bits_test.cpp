@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/core/events.h"
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/ga/clsGA.h"
 #include "tests/runner/ga/ga_test_support.h"

@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::testing {
 
@@ -49,12 +50,8 @@ std::string Fmt(const char* format, Args... args) {
   return buf;
 }
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// Reads a whole file as bytes ("" when missing).
+using test::ReadBytes;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "runner/run/runmain.h"
 #include "tests/runner/run/runtest.h"
 

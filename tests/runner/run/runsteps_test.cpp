@@ -16,6 +16,7 @@
 #include "common/genSub.h"
 #include "runner/state/listing.h"
 #include "runner/run/runanalysis.h"
+#include "runner/run/testcalls.h"
 #include "tests/runner/run/runtest.h"
 
 namespace kadon {

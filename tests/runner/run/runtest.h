@@ -19,6 +19,7 @@
 #include "platform/core/ui.h"
 #include "runner/state/runcontext.h"
 #include "screen/runwindow.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::kdrtest {
 
@@ -30,12 +31,8 @@ inline std::string MakeTempFolder(const char* prefix) {
   return buf.data();
 }
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// Reads a whole file as bytes ("" when missing).
+using test::ReadBytes;
 
 // The lines of a UTF-8 file as they are (the message log).
 inline std::vector<std::string> ReadUtf8Lines(const std::string& path) {

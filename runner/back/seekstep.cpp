@@ -1,0 +1,31 @@
+#include "runner/back/seekstep.h"
+
+#include <string>
+
+#include "common/genSub.h"
+#include "runner/input/prepare.h"
+#include "runner/state/listing.h"
+#include "runner/state/runutil.h"
+
+namespace kadon {
+
+bool SeekInputStep(RunContext& ctx, int step) {
+  NextStepLine(ctx, InputLine, 1);
+  if (step < 1) return true;
+  // The closing END entry bounds the search: the step lines always end
+  // with it, and a cursor past the table reads empty lines.
+  const int last = static_cast<int>(ctx.StepLines.size());
+  for (;;) {
+    InputLine = Upper(TrimBlanks(InputLine));
+    SplitFields(2);
+    const std::string key = InputLine.substr(0, 3);
+    if (key == "STE" && FieldSingle[2] == static_cast<float>(step)) return true;
+    if (key == "END" || ctx.StepCursor >= last) {
+      ReportMessage(ctx, 1, "STEP " + std::to_string(step) + " NOT FOUND IN THE STEP LINES");
+      return false;
+    }
+    NextStepLine(ctx, InputLine, 0);
+  }
+}
+
+}  // namespace kadon
