@@ -16,7 +16,7 @@
 
 #include "platform/core/files.h"
 #include "platform/qt/qtext.h"
-#include "runner/state/listing.h"
+#include "platform/core/textfile.h"
 
 namespace kadon {
 
@@ -63,7 +63,7 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text) {
 // The window
 
 frmkdr::frmkdr(int16_t& runCommand, QWidget* parent)
-    : QWidget(parent), runCommand_(runCommand), unload_([] { EndRunOnRequest(); }) {
+    : QWidget(parent), runCommand_(runCommand), unload_([] { EndProgramAtOnce(0); }) {
   setObjectName("frmkdr");
   Load();
 }

@@ -53,6 +53,8 @@ public:
   void DrawingFinished() override;
 
   // What closing the window does; by default the program ends at once.
+  // The runner sets its own end, which also removes the run's stale total
+  // summary: the window does not know the run.
   void SetUnloadAction(std::function<void()> action) { unload_ = std::move(action); }
 
   // The scales of the load, from the screen.

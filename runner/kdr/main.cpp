@@ -7,14 +7,14 @@
 #include "runner/back/backdriver.h"
 #include "runner/back/frmkdrBack.h"
 #include "runner/engine/iterate.h"
-#include "screen/frmkdr.h"
+#include "runner/kdr/runnerwindow.h"
 #include "runner/run/runmain.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   kadon::InitQtPlatform("kdr");
-  kadon::RunnerProcedures procedures = kadon::DefaultRunnerProcedures(
-      [] { return std::make_unique<kadon::frmkdr>(kadon::RunCommand()); });
+  kadon::RunnerProcedures procedures =
+      kadon::DefaultRunnerProcedures([] { return kadon::LoadRunnerWindow(); });
   procedures.RunBackOptimizer = [](kadon::RunWindow& window, const std::string& inputPath) {
     kadon::RunContext ctx;
     // The progress window is loaded hidden (its load sets the run command

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/qt/qtplatform.h"
-#include "screen/frmkdr.h"
+#include "runner/kdr/runnerwindow.h"
 #include "runner/run/runmain.h"
 #include "tests/runner/kdr/kdrjob.h"
 
@@ -29,7 +29,7 @@ inline RunnerProcedures EnterRunnerChild(const KdrJob& job) {
   static char* argv[] = {name, nullptr};
   if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
   InitQtPlatform("kdr");
-  return DefaultRunnerProcedures([] { return std::make_unique<frmkdr>(RunCommand()); });
+  return DefaultRunnerProcedures([] { return LoadRunnerWindow(); });
 }
 
 }  // namespace kadon::kdrtest
