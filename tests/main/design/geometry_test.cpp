@@ -17,6 +17,7 @@
 #include "main/design/frmdesign.h"
 #include "main/editor/frmeModel.h"
 #include "main/editor/modelpage_plugin.h"
+#include "tests/main/design/pagestest.h"
 #include "tests/main/shell/kdtest.h"
 
 namespace kadon::test {
@@ -75,19 +76,7 @@ void Outside(QWidget* top, const std::string& page, std::vector<std::string>& fo
   }
 }
 
-class Geometry : public KdTest {
-protected:
-  void SetUp() override {
-    KdTest::SetUp();
-    InstallModelPage();
-    InstallDesignCommands();
-    MakeFolder(home + "/m");
-  }
-  void TearDown() override {
-    if (frmDesign* w = frmDesign::Instance()) delete w;
-    KdTest::TearDown();
-  }
-};
+using Geometry = KdPagesTest;
 
 TEST_F(Geometry, EveryShownWidgetLiesInsideItsParent) {
   mdiKadon& w = Start();

@@ -18,6 +18,7 @@
 #include "main/editor/modelpage_plugin.h"
 #include "main/model/modeldata.h"
 #include "tests/main/model/modeltest.h"
+#include "tests/main/design/pagestest.h"
 #include "tests/main/shell/kdtest.h"
 #include "tests/runner/kdr/kdrjob.h"
 
@@ -33,18 +34,8 @@ bool HasLine(const std::string& path, const std::string& prefix) {
   return false;
 }
 
-class SideBySide : public KdTest {
+class SideBySide : public KdPagesTest {
 protected:
-  void SetUp() override {
-    KdTest::SetUp();
-    InstallModelPage();
-    InstallDesignCommands();
-    MakeFolder(home + "/m");
-  }
-  void TearDown() override {
-    if (frmDesign* w = frmDesign::Instance()) delete w;
-    KdTest::TearDown();
-  }
   // A fresh copy of the example as the current file.
   std::string Current(const std::string& name) {
     const std::string path = home + "/m/" + name;
