@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "common/clsplot1.h"
-#include "runner/state/noderecords.h"
+#include "common/noderecords.h"
 
 namespace kadon {
 

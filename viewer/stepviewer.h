@@ -20,7 +20,7 @@
 
 #include "common/clsplot1.h"
 #include "common/genSub.h"
-#include "runner/state/noderecords.h"
+#include "common/noderecords.h"
 #include "screen/screenp.h"
 #include "viewer/graphicresult.h"
 #include "viewer/measurements.h"

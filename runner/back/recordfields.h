@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/state/noderecords.h"
+#include "common/noderecords.h"
 #include "runner/state/modelrecords.h"
 #include "runner/state/pressurerecords.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/textfile.h"
-#include "runner/state/noderecords.h"
+#include "common/noderecords.h"
 #include "runner/state/modelrecords.h"
 #include "runner/state/pressurerecords.h"
 

@@ -17,8 +17,8 @@
 // a negative one towards the excavation. On the retained side a negative net
 // displacement relaxes the soil towards its active limit; on the excavation
 // side the senses are reversed.
-#ifndef KADON_RUNNER_STATE_NODERECORDS_H
-#define KADON_RUNNER_STATE_NODERECORDS_H
+#ifndef KADON_COMMON_NODERECORDS_H
+#define KADON_COMMON_NODERECORDS_H
 
 #include <cstdint>
 
@@ -117,4 +117,4 @@ struct ElementResult {
 
 }  // namespace kadon
 
-#endif  // KADON_RUNNER_STATE_NODERECORDS_H
+#endif  // KADON_COMMON_NODERECORDS_H
