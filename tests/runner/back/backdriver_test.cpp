@@ -263,10 +263,9 @@ struct ShownWindows : kdrtest::WindowStandIn {
   std::vector<std::string> log;
 };
 
-// The progress window is loaded hidden, shown only while the groups are
-// searched (the step-result window hidden meanwhile), and hidden again for
-// the final run, which the step-result window shows.
-TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
+// The small fixture measured at both of its steps, one group each, with
+// the message log in its folder.
+RunDriver TwoGroupBackAnalysis() {
   RunDriver d = RunDriver::FromFixture("../kdr/small.dat");
   setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
   setenv("KADON_HOME", KADON_BIN_DIR, 1);
@@ -274,6 +273,14 @@ TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
   const std::string base = StripExtension(d.InputPath());
   WriteFile(base + ".back", {"RES", "STE 1 2005 3 10", "CAL", "STE 2 2005 3 20", "CAL", "END", ""});
   WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "# 2005 3 20", "0 2", ""});
+  return d;
+}
+
+// The progress window is loaded hidden, shown only while the groups are
+// searched (the step-result window hidden meanwhile), and hidden again for
+// the final run, which the step-result window shows.
+TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
+  RunDriver d = TwoGroupBackAnalysis();
   ShownWindows windows;
   RunContext ctx;
   {
@@ -301,13 +308,7 @@ TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
 // throttle left unhandled, after the group's last drawing: the last state
 // of every group shows.
 TEST(BackDriver, EachGroupEndsByShowingItsLastDrawing) {
-  RunDriver d = RunDriver::FromFixture("../kdr/small.dat");
-  setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
-  setenv("KADON_HOME", KADON_BIN_DIR, 1);
-  ResetUiServiceForTesting();
-  const std::string base = StripExtension(d.InputPath());
-  WriteFile(base + ".back", {"RES", "STE 1 2005 3 10", "CAL", "STE 2 2005 3 20", "CAL", "END", ""});
-  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "# 2005 3 20", "0 2", ""});
+  RunDriver d = TwoGroupBackAnalysis();
   ShownWindows windows;
   windows.progress.Flush = [&windows] { windows.Log("flush frmkdrBack"); };
   RunContext ctx;

@@ -66,6 +66,17 @@ void WriteMeasurements(const std::string& base) {
   kdrtest::WriteLines(base + ".mea", {"# 2020 1 1", "0 10", "1 8", "2 6", ""});
 }
 
+// The model of `lines` as wall.dat, fitted at step 2 to the measurements
+// above by the optimizer (run mode 2); the base of its files.
+std::string StepTwoBackAnalysisOf(KdrJob& job, const std::vector<std::string>& lines) {
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+  WriteMeasurements(base);
+  job.Config("2", model);
+  return base;
+}
+
 // A mode-1 run first, so that a .tot and a started viewer exist; then the
 // back analysis on the same model. The viewer count is then 1 when the
 // back analysis started none.
@@ -166,11 +177,7 @@ TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
       l = "           1.8      1       0       85     3000        0         85     3000";
     }
   }
-  const std::string model = job.ModelFromLines(lines, "wall.dat");
-  const std::string base = StripExtension(model);
-  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
-  WriteMeasurements(base);
-  job.Config("2", model);
+  const std::string base = StepTwoBackAnalysisOf(job, lines);
 
   ASSERT_EQ(job.Run(), 0);
   EXPECT_EQ(BoxTexts(job),
@@ -205,11 +212,7 @@ TEST(KdrBack, UnfittedPressureModelIsToldAtTheStart) {
       break;
     }
   }
-  const std::string model = job.ModelFromLines(lines, "wall.dat");
-  const std::string base = StripExtension(model);
-  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
-  WriteMeasurements(base);
-  job.Config("2", model);
+  const std::string base = StepTwoBackAnalysisOf(job, lines);
 
   ASSERT_EQ(job.Run(), 0);
   const std::string text =
