@@ -67,16 +67,12 @@ std::string FormatExp(std::string_view text, int nInt, int nDec) {
   return FormatExp(LeadingNumberSingle(text), nInt, nDec);
 }
 
-namespace {
-
 size_t Utf8CharLength(unsigned char lead) {
   if (lead >= 0xF0) return 4;
   if (lead >= 0xE0) return 3;
   if (lead >= 0xC0) return 2;
   return 1;
 }
-
-}  // namespace
 
 std::string FitToWidth(std::string_view text, int width, int align) {
   std::string result;

@@ -70,6 +70,10 @@ std::string TrimBlanks(std::string_view s, TrimEnds ends = TrimEnds::Both, std::
 
 // ASCII letters upper-cased; every other byte (Hangul included) kept.
 std::string Upper(std::string_view s);
+
+// The bytes of the UTF-8 character that begins with `lead` (1 for a byte
+// that begins none, so that a walk over damaged text still moves on).
+std::size_t Utf8CharLength(unsigned char lead);
 // The first three characters of the line after leading blanks, upper-cased:
 // the keyword by which every reader recognises a record.
 std::string KeywordOf(std::string_view line);

@@ -328,16 +328,7 @@ std::string TitleAsListed(const std::string& title) {
   constexpr long kTitleColumns = 49;
   std::string cut;
   for (size_t i = 0; i < title.size();) {
-    size_t len = 1;
-    const auto lead = static_cast<unsigned char>(title[i]);
-    if (lead >= 0xF0) {
-      len = 4;
-    } else if (lead >= 0xE0) {
-      len = 3;
-    } else if (lead >= 0xC0) {
-      len = 2;
-    }
-    len = std::min(len, title.size() - i);
+    const size_t len = std::min(Utf8CharLength(static_cast<unsigned char>(title[i])), title.size() - i);
     if (ByteLength(cut + title.substr(i, len)) > kTitleColumns) break;
     cut += title.substr(i, len);
     i += len;

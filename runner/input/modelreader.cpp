@@ -4,6 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "runner/input/prepare.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
@@ -24,8 +25,7 @@ std::string Fixed30(const std::string& text) {
   std::string out;
   size_t chars = 0;
   for (size_t i = 0; i < text.size() && chars < 30; ++chars) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const size_t len = Utf8CharLength(static_cast<unsigned char>(text[i]));
     out.append(text, i, len);
     i += len;
   }

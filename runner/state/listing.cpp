@@ -8,6 +8,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/clock.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -41,14 +42,7 @@ long DisplayWidth(std::string_view utf8) {
   long width = 0;
   for (size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t len = 1;
-    if (lead >= 0xF0) {
-      len = 4;
-    } else if (lead >= 0xE0) {
-      len = 3;
-    } else if (lead >= 0xC0) {
-      len = 2;
-    }
+    const size_t len = Utf8CharLength(lead);
     width += (len == 1 && lead >= 32 && lead <= 126) ? 1 : 2;
     i += len;
   }
