@@ -5,6 +5,7 @@
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "viewer/stepblocks.h"
 
 namespace kadon {
 
@@ -35,7 +36,8 @@ void ViewerMain(const LoadStepView& loadWindow) {
 
   const std::string summaryError = "Error In " + base + ".kd3  ";
   int stepBound = 0;
-  if (!ReadStepBound(base + ".kd3", stepBound)) EndWithMessage(summaryError);
+  int stepCount = 0;
+  if (!ReadStepBound(base + ".kd3", stepBound, stepCount)) EndWithMessage(summaryError);
 
   StepViewer viewer(*window, start, *measurements, stepBound);
   std::string failure;
@@ -43,6 +45,12 @@ void ViewerMain(const LoadStepView& loadWindow) {
   // A graphic result file without a block to show fits the run summary no
   // better than one without steps.
   if (viewer.StepBound() < 1) EndWithMessage(summaryError);
+  // Fewer steps than the run counted: the file was cut. The steps it holds
+  // are shown, and the user is told that they are not all.
+  if (viewer.StepBlocksShown() < stepCount) {
+    ShowMessage(CutResultText(base + ".kd2", viewer.StepBlocksShown(), base + ".kd3", stepCount),
+                MsgIcon::Exclamation);
+  }
   ViewSteps(viewer, runCommand);
 }
 

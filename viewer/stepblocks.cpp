@@ -1,6 +1,7 @@
 #include "viewer/stepblocks.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -168,6 +169,21 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
   }
   blocks.StepBound = k - 1;
   return true;
+}
+
+bool ReadRunStepCount(const std::string& kd3Path, int& steps) {
+  TextReader in;
+  std::string title, counts;
+  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(counts) || in.ErrorCode() != 0) return false;
+  const size_t first = counts.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  steps = static_cast<int>(std::lround(LeadingNumber(counts.substr(first))));
+  return true;
+}
+
+std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
+  return kd2Path + ": the file holds " + std::to_string(blocks) + " of the " + std::to_string(steps) +
+         " steps that " + kd3Path + " counts; the file may be cut. Run the analysis again.";
 }
 
 bool WriteOneStepFile(const std::string& kdx2Path, const std::string& chunk, std::string& failure) {

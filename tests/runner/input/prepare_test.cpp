@@ -112,31 +112,40 @@ TEST(PrepareInputFile, RewritesOnlyStepLinesWhoseNumberDiffersFromTheirPosition)
   EXPECT_EQ(run.Ctx().StepLines[7], "END");
 }
 
-TEST(PrepareInputFile, AppendsTheEndLine) {
+// A model whose step section is not closed by an end line may have been
+// cut (a full disk, a copy broken off): the run warns once (listing, run
+// summary, box) and leaves the file exactly as it is, renumbering only the
+// steps it keeps in memory, which still end with their END entry.
+TEST(PrepareInputFile, AModelWithoutItsEndLineIsWarnedAndLeftAsItWas) {
   struct Case {
     const char* what;
     Lines file;
-    Lines rewritten;
     Lines steps;
   } cases[] = {
       {"DEG after the steps, no end line",
        {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail"},
-       {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail", "END"},
        {"", "STEP 1 A", "EXC 1", "", "END"}},
       {"a step section running to the end of the file",
-       {"STEP 3 A", "      EXC 1"},
-       {"STEP    1  A ", "      EXC 1", "END"},
+       {"PROJECT 2 walls, 지하 3층", "STEP 3 A", "      EXC 1"},
        {"", "STEP    1  A", "EXC 1", "END"}},
       {"an END before the steps does not end them",
        {"END", "STEP 1 A", "EXC 1"},
-       {"END", "STEP 1 A", "EXC 1", "END"},
        {"", "STEP 1 A", "EXC 1", "END"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     auto run = RunDriver::FromLines(c.file);
-    ASSERT_TRUE(run.Run(RunStage::Prepared)) << c.what;
-    EXPECT_EQ(FileLines(run), c.rewritten) << c.what;
-    EXPECT_EQ(run.Ctx().StepLines, c.steps) << c.what;
+    const std::string before = run.InputBytes();
+    ASSERT_TRUE(run.Run(RunStage::Prepared));
+    EXPECT_EQ(run.InputBytes(), before);
+    EXPECT_EQ(run.Ctx().StepLines, c.steps);
+    const std::string text = "INPUT FILE : " + run.InputPath() + " HAS NO END LINE; THE FILE MAY BE CUT";
+    EXPECT_EQ(run.Ctx().Warnings, Lines{text});
+    const Lines listing = run.ListingLines();
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), " ***** WARNING IN " + text), 1);
+    const auto log = run.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(text), std::string::npos);
   }
 }
 

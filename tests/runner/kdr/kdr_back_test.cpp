@@ -316,12 +316,12 @@ TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
   EXPECT_NE(job.ViewerRecord(), "");
 }
 
-// A restart file that cannot be written (the older one read-only, which
-// stops only an unprivileged user): a box names the file and the reason,
-// the listing says that the older file is removed, and it is: a later
-// continued run (CON) cannot resume from fitted values this run replaced,
-// and starts anew.
-TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
+// A restart file that cannot be written because the user made the older
+// one read-only (which stops only an unprivileged user): the user's restart
+// point is never removed. A box names the file and the reason and says the
+// older file stays; the listing says the same; the file keeps its bytes and
+// its mode.
+TEST(KdrBack, AProtectedRestartFileIsKept) {
   KdrJob job;
   if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
   job.WithOptimizer();
@@ -334,22 +334,24 @@ TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
   ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
   ASSERT_TRUE(std::filesystem::is_regular_file(base + ".sav"));
   ASSERT_EQ(chmod((base + ".sav").c_str(), 0444), 0);
+  const std::string kept = ReadBytes(base + ".sav");
   std::filesystem::remove(job.InHome("messages.log"));
 
   EXPECT_EQ(job.Run(), 0);
-  EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{base + ".sav (Permission denied)\\r\\n" + kRestartBox}));
+  EXPECT_EQ(BoxTexts(job),
+            (std::vector<std::string>{base + ".sav (Permission denied)\\r\\n재시작 파일을 쓰지 못했습니다. "
+                                      "이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+                                      "그 파일의 이전 재시작점에서 시작합니다."}));
   EXPECT_TRUE(Contains(ReadLines(base + ".out"),
                        " ***** WARNING IN RESTART FILE " + base +
                            ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "
-                           "IS REMOVED"));
-  EXPECT_FALSE(std::filesystem::exists(base + ".sav"));
-
-  std::filesystem::remove(base + ".temp");
-  std::filesystem::remove(job.InHome("messages.log"));
-  kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
-  EXPECT_EQ(job.Run(), 0);
-  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{});
-  EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // started anew
+                           "IS KEPT AS IT WAS"));
+  ASSERT_TRUE(std::filesystem::is_regular_file(base + ".sav"));
+  EXPECT_EQ(ReadBytes(base + ".sav"), kept);
+  EXPECT_EQ(std::filesystem::status(base + ".sav").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::others_read);
+  EXPECT_FALSE(std::filesystem::exists(base + ".sav.old"));
 }
 
 // A run file of the back analysis whose writes all fail (linked to

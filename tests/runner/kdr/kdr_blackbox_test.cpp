@@ -244,19 +244,26 @@ std::vector<std::string> TwoLayerCantilever(const std::string& ks) {
           "END"};
 }
 
+// A run that fails part way (a bad pivot) ends with status 1 and leaves no
+// summary of the earlier run beside its partial results. A run refused for
+// its model (its files already open) leaves the earlier run's results as
+// they were, byte for byte, the summary included.
 TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
   struct Case {
     const char* what;
     std::string fixture;  // under tests/data
     const char* box;
+    bool refused;
   };
   const Case cases[] = {
       // A strut of negative length: its spring makes a pivot negative.
-      {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution"},
-      {"refused model", "kdr/novwall.dat", "NODE"},
+      {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution",
+       false},
+      {"refused model", "kdr/novwall.dat", "NODE", true},
       // Soil lines but no profile: nothing holds the wall of step 1.
-      {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP"},
+      {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP", true},
   };
+  const char* const results[] = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KdrJob job;
@@ -267,15 +274,23 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
     ASSERT_TRUE(std::filesystem::exists(Base(model) + ".tot"));
     ASSERT_NE(job.ViewerRecord(), "");
     std::filesystem::remove(job.InHome("kdv.record"));
+    std::vector<std::string> earlier;
+    for (const char* ext : results) earlier.push_back(ReadBytes(Base(model) + ext));
 
     job.ModelFromFile(std::string(KADON_TEST_DATA) + "/" + c.fixture, "wall.dat");
     EXPECT_EQ(job.Run(), 1);
-    EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
     EXPECT_EQ(job.ViewerRecord(0.5), "");
     bool boxed = false;
     for (const std::string& line : job.MessageLog()) boxed = boxed || line.find(c.box) != std::string::npos;
     EXPECT_TRUE(boxed);
-    EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "TOTAL SOLUTION TIME"));
+    if (c.refused) {
+      for (size_t i = 0; i < std::size(results); ++i) {
+        EXPECT_EQ(ReadBytes(Base(model) + results[i]), earlier[i]) << results[i];
+      }
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
+      EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "TOTAL SOLUTION TIME"));
+    }
   }
 }
 
