@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/delimited.h"
+#include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -173,11 +174,10 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
 
 bool ReadRunStepCount(const std::string& kd3Path, int& steps) {
   TextReader in;
-  std::string title, counts;
-  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(counts) || in.ErrorCode() != 0) return false;
-  const size_t first = counts.find_first_not_of(' ');
-  if (first == std::string::npos) return false;
-  steps = static_cast<int>(std::lround(LeadingNumber(counts.substr(first))));
+  std::string title;
+  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(InputLine) || in.ErrorCode() != 0) return false;
+  SplitFields(1);
+  steps = static_cast<int>(std::lround(FieldSingle[1]));
   return true;
 }
 
