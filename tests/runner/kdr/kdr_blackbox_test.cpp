@@ -244,6 +244,64 @@ std::vector<std::string> TwoLayerCantilever(const std::string& ks) {
           "END"};
 }
 
+// An SI model (its unit line first) saved "UTF-8 with BOM" by an editor:
+// the mark is no text of the model, so the run is that of the same model
+// without it (the same graphic result file, byte for byte), and the model
+// keeps its bytes.
+TEST(KdrRun, AByteOrderMarkGivesTheSameResultsAsWithout) {
+  std::vector<std::string> lines = TwoLayerCantilever("30000");
+  std::swap(lines[0], lines[1]);  // UNIT first
+  lines[0] = "UNIT  S";
+  for (size_t k : {4u, 6u}) {  // unit weights in kN/m3
+    std::string& l = lines[k];
+    l.replace(l.find(k == 4 ? "1.8" : "1.9"), 3, k == 4 ? "18 " : "19 ");
+    l.replace(l.find("  1  "), 5, " 10  ");
+  }
+  std::string results[2];
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "with a mark" : "without");
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    if (marked) {
+      const std::string bytes = ReadBytes(model);
+      std::ofstream(model, std::ios::binary | std::ios::trunc) << "\xEF\xBB\xBF" << bytes;
+    }
+    const std::string before = ReadBytes(model);
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.MessageLog().size(), 1u) << testing::PrintToString(job.MessageLog());  // the run summary
+    EXPECT_EQ(ReadBytes(model), before);
+    results[marked ? 1 : 0] = ReadBytes(Base(model) + ".kd2");
+    EXPECT_TRUE(Contains(ReadLines(Base(model) + ".tot"), "Step   Exca      ---- S H E A R(kN/m) ----      --- M O M E N T(kNm/m) ---  "));
+  }
+  ASSERT_NE(results[0], "");
+  EXPECT_EQ(results[1], results[0]);
+}
+
+// A model cut inside its step section (a copy broken off: no END line): the
+// run says once that the file may be cut (listing, run summary, box) and
+// leaves the file as it was, without an END line that would make it look
+// whole.
+TEST(KdrRun, AModelCutInItsStepsIsWarnedAndLeftAsItWas) {
+  KdrJob job;
+  std::vector<std::string> lines = TwoLayerCantilever("3000");
+  lines.insert(lines.end() - 1, {"STEP  2  Excavation to 5 m", "      EXCAVATION 5"});
+  lines.resize(lines.size() - 2);  // cut after the second step's head
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string before = ReadBytes(model);
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(ReadBytes(model), before);
+  const std::string warning = "INPUT FILE : " + model + " HAS NO END LINE; THE FILE MAY BE CUT";
+  const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), " ***** WARNING IN " + warning), 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 3u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find(warning), std::string::npos) << log[0];
+  EXPECT_EQ(log[1], "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+  EXPECT_NE(log[2].find(warning), std::string::npos) << log[2];
+}
+
 // A run that fails part way (a bad pivot) ends with status 1 and leaves no
 // summary of the earlier run beside its partial results. A run refused for
 // its model (its files already open) leaves the earlier run's results as
