@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "main/model/stepreferences.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -200,13 +202,16 @@ private:
   void SortByDepth(QTableWidget* list);
   std::vector<std::string> SoilLinesFromBoxes() const;
   void RefuseInsert(int tab);
-  // Step lines name struts, anchors, slabs and inner walls by number. A row
+  // Step lines name struts, anchors, slabs, inner walls, profile layers and
+  // soils by number (PROFILE rows name soils too). A row
   // command marks each row of the tab's list with its number before the
   // command (column 0, which the store rewrites); FollowStepReferences then
   // offers to renumber the step lines whose record moved.
   void MarkRowNumbers(int tab);
   std::vector<int> NewNumbersOfMarkedRows(int tab, int oldCount) const;
   void FollowStepReferences(int tab, const std::vector<int>& newNumberOf);
+  // The yes/no box that lists the changed numbers; true for "yes".
+  bool AskToFollow(SupportTable table, const std::vector<StepReference>& changed);
 
   FieldProcedures& fields_;
   clsnavi& navi_;
