@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "main/model/filestamp.h"
 #include "main/model/stepreferences.h"
 
 class QComboBox;
@@ -71,6 +72,8 @@ public slots:
 public:
   // The file the page was opened on; empty when it is not open.
   const std::string& OpenedFile() const { return openedFile_; }
+  // True while the page is open with a change of the model not saved.
+  bool HasUnsavedEdits() const;
   // The current file changed: the page, open on another file, closes.
   void CurrentFileChanged(const std::string& path);
 
@@ -219,6 +222,8 @@ private:
   std::function<void()> hideOtherPages_;
   std::function<bool(const std::string&)> saveToDat_;
   std::string openedFile_;
+  FileStamp openedStamp_;                 // the file as the page read it
+  std::vector<std::string> linesAtOpen_;  // the model as the page showed it first
   std::array<RowTab, 8> rowTabs_{};  // tabs 2 to 7
   bool soilMouseDown_ = false;
   QPointer<QWidget> frame_;

@@ -528,10 +528,13 @@ void frmeModel::StoreSoilListToModel() {
 // ------------------------------------------------------------------ saving
 
 void frmeModel::cmdModelSave_Click() {
+  // The whole file is written from what the page read: a save of another
+  // page since would be undone unless the user says so.
+  if (openedFile_.empty() || !MayReplaceSince(openedFile_, openedStamp_)) return;
   Ui().SetWaitCursor(true);
   // The page saves only to the file it was opened on; a failed write keeps
   // the page open with its edits (the writer has said why).
-  const bool saved = !openedFile_.empty() && saveToDat_ && saveToDat_(openedFile_);
+  const bool saved = saveToDat_ && saveToDat_(openedFile_);
   if (saved) ShowPage(false);
   Ui().SetWaitCursor(false);
 }
