@@ -417,5 +417,47 @@ TEST_F(StepFollow, DesignWindowAsksForThePagesEdits) {
   }
 }
 
+// The bundled example with its H-pile renamed to a user's own size (no
+// family letters): a strut duplicated on the model page is saved, and the
+// design block goes back under HPILE.
+TEST_F(StepFollow, OwnSizeNameKeepsTheModelSavable) {
+  const std::string source = std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT";
+  std::string bytes = ReadBytes(source);
+  const std::string from = "HPSIZE    H-300x300x10x15";
+  ASSERT_NE(bytes.find(from), std::string::npos);
+  bytes.replace(bytes.find(from), from.size(), "HPSIZE    BH-600x300x12x25");
+  const std::string renamed = home + "/ss1-own.DAT";
+  WriteBytes(renamed, bytes);
+  mdiKadon& w = Start();
+  const std::string path = Current("ss1.DAT", renamed);
+  w.mnuModel_Click();
+  frmeModel* page = ModelPage();
+  const int before = RecordCounts.struts;
+  page->SSTab1->setCurrentIndex(4);
+  page->ViewSt->selectRow(0);
+  page->ShowSelectedRow(page->ViewSt);
+  Settle();
+  ClearLog();
+  Answers("yes");
+  page->mnuMCopy_Click();
+  EXPECT_EQ(RecordCounts.struts, before + 1);
+  page->cmdModelSave_Click();
+  EXPECT_FALSE(page->isVisible());
+  for (const LoggedBox& b : Log()) EXPECT_EQ(b.text.find("부재종류"), std::string::npos) << b.text;
+  const std::vector<std::string> lines = CrlfLines(ReadBytes(path));
+  auto hpile = std::find(lines.begin(), lines.end(), "HPILE     0      16 ");
+  ASSERT_NE(hpile, lines.end()) << ReadBytes(path);
+  ASSERT_NE(hpile + 1, lines.end());
+  EXPECT_EQ(*(hpile + 1), "HPSIZE    BH-600x300x12x25     .00136 ");
+  size_t strutRows = 0;
+  bool inStruts = false;
+  for (const std::string& l : lines) {
+    if (l.rfind("STRUT", 0) == 0) inStruts = true;
+    else if (l.empty()) inStruts = false;
+    if (inStruts) ++strutRows;
+  }
+  EXPECT_EQ(strutRows, static_cast<size_t>(before + 1));
+}
+
 }  // namespace
 }  // namespace kadon::test
