@@ -163,7 +163,7 @@ std::vector<StepReference> ChangedStepReferences(SupportTable table,
         r.field = side;
         r.oldNumber = sides[side];
         r.newNumber = now;
-        r.text = "PROFILE " + std::to_string(p.number) + " " + Str(p.bottomDepth) + " " +
+        r.text = "PROFILE " + std::to_string(p.number) + " " + TrimBlanks(Str(p.bottomDepth)) + " " +
                  std::to_string(p.retainedSoil) + " " + std::to_string(p.excavationSoil);
         found.push_back(r);
       }

@@ -96,7 +96,8 @@ void mdiKadon::RegisterOwnPages() {
                  [this] { return SaveStepPage(); }, [this] { CloseStepPage(); }});
   AddEditHolder({"문서 화면", true,
                  [this] {
-                   return !textPagePath_.empty() && Picture1->isVisible() && RichText() != textPageShown_;
+                   return !textPagePath_.empty() && Picture1->isVisible() &&
+                          Richtxt->document()->isModified();
                  },
                  [this] { return SaveTextPage(); }, [this] { cmdClose_Click(); }});
 }
@@ -537,6 +538,8 @@ void mdiKadon::SetRichText(const std::string& crlfText) {
   QString shown = Q(crlfText);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Richtxt->setPlainText(shown);
+  // A replaced text is an edit until the page has saved it or read it anew.
+  Richtxt->document()->setModified(true);
 }
 
 void mdiKadon::FileEdit(const QString& pathArg) {
@@ -562,7 +565,7 @@ void mdiKadon::FileEdit(const QString& pathArg) {
   lblFileName->setText(Q("* 파일명: " + path));
   textPagePath_ = path;
   textPageStamp_ = read;
-  textPageShown_ = RichText();
+  Richtxt->document()->setModified(false);
 }
 
 void mdiKadon::ShowDerivedFile(const std::string& extension) {
@@ -808,7 +811,7 @@ bool mdiKadon::SaveTextPage() {
   if (!MayReplaceSince(textPagePath_, textPageStamp_)) return false;
   if (!WriteShownText(textPagePath_)) return false;
   textPageStamp_ = StampOf(textPagePath_);
-  textPageShown_ = RichText();
+  Richtxt->document()->setModified(false);
   return true;
 }
 
@@ -844,7 +847,7 @@ void mdiKadon::cmdSaveAs_Click() {
   textPageStamp_ = StampOf(target);
   if (ReadWholeText(target, text)) SetRichText(text);
   textPagePath_ = target;
-  textPageShown_ = RichText();
+  Richtxt->document()->setModified(false);
   lblFileName->setText(Q(target));
   if (Upper(ext) == "DAT" && MayLeaveCurrentModel(target)) {
     AddRecentFile(Q(target));

@@ -341,10 +341,9 @@ private:
   std::function<bool(const std::string&)> tablesOwner_;
   QPointer<QPushButton> cancelButton_;
   std::string textPagePath_;
-  // What the text page and the step page read, to tell their edits and
-  // another page's save since.
+  // The files as the text page and the step page read them, and the step
+  // text as shown first: their edits, and another page's save since.
   FileStamp textPageStamp_;
-  std::string textPageShown_;
   FileStamp stepPageStamp_;
   QString stepPageShown_;
   std::vector<EditHolder> editHolders_;

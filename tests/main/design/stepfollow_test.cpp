@@ -236,7 +236,8 @@ TEST_F(StepFollow, DeletedSoilStillNamedIsNotRenumberedAway) {
     page->cmdModelDelete_Click();
     const std::vector<LoggedBox> log = Log();
     ASSERT_GE(log.size(), 1u);
-    EXPECT_NE(log[0].text.find("PROFILE 행 1"), std::string::npos) << log[0].text;
+    EXPECT_NE(log[0].text.find("PROFILE 행 1 : PROFILE 1 4 1 1  →  삭제된 토질 1"), std::string::npos)
+        << log[0].text;
     EXPECT_NE(log[0].text.find("STEP 7 : PROFILE CHANGE 2 1 1"), std::string::npos) << log[0].text;
     EXPECT_NE(log[0].text.find("삭제하는 토질을 쓰는 줄이 있습니다"), std::string::npos) << log[0].text;
     if (std::string(answer) == "yes") {
@@ -372,6 +373,21 @@ TEST_F(StepFollow, TheEndAsksToSaveUnsavedEdits) {
       EXPECT_TRUE(w.frmeStep->isVisible());
     }
     w.cmdStepCancel_Click();
+  }
+  // A text-page edit: "yes" writes it before the end.
+  {
+    const std::string path = Current("end-text.dat", kExample);
+    w.mnuInput_Click();
+    std::string text = w.RichText();
+    text.replace(text.find("Output      1"), 13, "Output      2");
+    w.SetRichText(text);
+    ClearLog();
+    Answers("yes");
+    EXPECT_THROW(w.MDIForm_Unload(0), Ended);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].text.find("문서 화면"), std::string::npos) << Log()[0].text;
+    EXPECT_TRUE(HasLine(path, "Output      2"));
+    w.cmdClose_Click();
   }
   // Nothing unsaved: the end asks nothing.
   ClearLog();
