@@ -323,7 +323,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     CopyFileChecked(base + ".temp", base + ".out");
     std::string failed;
     if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
-      RefuseRun(ctx, "Cannot create run file " + failed);
+      RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
       return false;
     }
     if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);

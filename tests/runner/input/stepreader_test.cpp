@@ -84,7 +84,7 @@ TEST(ReadStep, IterationSettingsAndTheirRangeRules) {
     EXPECT_FLOAT_EQ(it.MaxIterations, c.max) << c.line;
     EXPECT_FLOAT_EQ(it.Tolerance, c.tolerance) << c.line;
     EXPECT_FLOAT_EQ(it.Relaxation, c.relaxation) << c.line;
-    EXPECT_EQ(Count(s.Listing(), " ***** WARNING IN WARNING : RANGE OF PARAMETER ITERATION DATA"), c.warned ? 1 : 0)
+    EXPECT_EQ(Count(s.Listing(), " ***** WARNING : RANGE OF PARAMETER ITERATION DATA"), c.warned ? 1 : 0)
         << c.line;
     EXPECT_EQ(s.Ctx().MessageText, c.warned ? "\r\nWARNING : RANGE OF PARAMETER ITERATION DATA" : "") << c.line;
   }
@@ -198,7 +198,11 @@ TEST(GroundCommands, Excavation) {
   EXPECT_FLOAT_EQ(s.after[6].Excavation.ExcavationDepth, 13.0f);  // below the wall, with a warning
   const Lines listing = s.Listing();
   EXPECT_EQ(Count(listing, "    2.00 m to    4.50 m is excavated"), 1);
-  EXPECT_EQ(Count(listing, " ***** WARNING IN WARNING : RANGE OF PARAMETER EXCAVATION DATA"), 3);  // 4.5 -> 3.0 too
+  EXPECT_EQ(Count(listing, " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA"), 2);
+  // 4.5 -> 3.0 is told by the line's own slip, the minus sign: one warning.
+  EXPECT_EQ(Count(listing, " ***** WARNING : NEGATIVE EXCAVATION DEPTH IN STEP 4, LINE 30 : EXCAVATION -3.04 (TAKEN AS "
+                           "3.0 M)"),
+            1);
 }
 
 TEST(GroundCommands, VoidAndRetainedSideFill) {
@@ -272,7 +276,7 @@ TEST(GroundCommands, ExcavationSideFill) {
   }
   const Lines listing = s.Listing();
   EXPECT_EQ(Count(listing, "Passive Side :     5.00 m to    8.00 m is filled"), 1);
-  EXPECT_EQ(Count(listing, " ***** WARNING IN WARNING : RANGE OF PARAMETER FILL DATA"), 1);
+  EXPECT_EQ(Count(listing, " ***** WARNING : RANGE OF PARAMETER FILL DATA"), 1);
 }
 
 TEST(GroundCommands, ProfileChangeForms) {
