@@ -66,8 +66,8 @@ bool StepBlockMatches(double number, const std::string& nameLine, const StepEntr
 
 std::string MissedStepsText(const std::vector<int>& missed) {
   std::string text = "선택한 Step을 그래픽 결과 파일 " + SharedInput.Path() +
-                     "에서 찾을 수 없어 인쇄하지 않았습니다 (목록을 만든 뒤 해석이 다시 실행되었으면 "
-                     "프로그램을 다시 시작하십시오):";
+                     "에서 찾을 수 없습니다 (목록을 만든 뒤 해석이 다시 실행되었으면 kdp를 다시 "
+                     "시작하십시오):";
   for (int k : missed) {
     const StepEntry& e = StepTable[static_cast<size_t>(k)];
     text += std::string(CRLF) + "Step " + std::to_string(e.StepNumber) + " " + TrimBlanks(e.Title);
