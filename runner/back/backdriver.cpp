@@ -308,7 +308,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     if (!RunFilesWritten(b.Run)) return false;
     CopyFileChecked(base + ".out", base + ".temp");
     if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
-      RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out");
+      RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out" + SystemReason(errno));
       return false;
     }
     if (!RecordAllSteps(b, mode == BackMode::Optimizer)) return false;
@@ -323,7 +323,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     CopyFileChecked(base + ".temp", base + ".out");
     std::string failed;
     if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
-      RefuseRun(ctx, "Cannot create run file " + failed);
+      RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
       return false;
     }
     if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);

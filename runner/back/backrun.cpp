@@ -1,5 +1,8 @@
 #include "runner/back/backrun.h"
 
+#include <cerrno>
+#include <string>
+
 #include "common/genSub.h"
 #include "runner/back/groups.h"
 #include "runner/state/listing.h"
@@ -25,8 +28,9 @@ BackRun::~BackRun() {
 bool StartBackRun(BackRun& b, const std::string& inputPath) {
   std::string failed;
   if (!OpenBackRunFiles(b.Ctx, inputPath, b.Run.Files, failed)) {
+    const std::string reason = SystemReason(errno);
     b.Run.Files.Close();
-    return RefuseRun(b.Ctx, "Cannot create run file " + failed);
+    return RefuseRun(b.Ctx, "Cannot create run file " + failed + reason);
   }
   // The start of the run opens the listing afresh, so it starts empty; the
   // trace as well, unless it is to keep the earlier runs' traces.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -224,6 +225,27 @@ TEST(KdrBack, UnfittedPressureModelIsToldAtTheStart) {
 
 // The model is beyond the tables, or a file of the back analysis cannot be
 // written (a folder stands in its place).
+// The back analysis repeats the steps at every evaluation: the design
+// block that kd writes after the last step is passed over each time
+// without a warning.
+TEST(KdrBack, TheDesignBlockIsWarnedAtNoEvaluation) {
+  const std::vector<std::string> ss1 = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT");
+  const auto design = std::find(ss1.begin(), ss1.end(), "DESIGN");
+  const auto end = std::find(design, ss1.end(), "END");
+  ASSERT_NE(end, ss1.end());
+  std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_EQ(lines.back(), "END");
+  lines.insert(lines.end() - 1, design, end);
+  KdrJob job;
+  job.WithOptimizer();
+  const std::string base = StepTwoBackAnalysisOf(job, lines);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> listing = ReadLines(base + ".out");
+  EXPECT_TRUE(Contains(listing, "TOTAL SOLUTION TIME"));
+  EXPECT_FALSE(Contains(listing, "UNKNOWN STEP COMMAND"));
+  EXPECT_FALSE(Contains(listing, "WARNING IN WARNING"));
+}
+
 TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
   std::vector<std::string> sixty = {
       "SOIL   1   Sand",
