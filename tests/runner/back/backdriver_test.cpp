@@ -272,7 +272,7 @@ RunDriver TwoGroupBackAnalysis() {
   ResetUiServiceForTesting();
   const std::string base = StripExtension(d.InputPath());
   WriteFile(base + ".back", {"RES", "STE 1 2005 3 10", "CAL", "STE 2 2005 3 20", "CAL", "END", ""});
-  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "# 2005 3 20", "0 2", ""});
+  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "1 0.8", "# 2005 3 20", "0 2", "1 1.6", ""});
   return d;
 }
 
