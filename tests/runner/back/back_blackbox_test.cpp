@@ -619,6 +619,12 @@ TEST(BackBlackBox, GroupWithoutAConvergedEvaluationKeepsItsStart) {
                              "values are kept"),
               2u);
     EXPECT_EQ(Count(listing, " ***** WARNING IN BACK ANALYSIS GROUP 1: NO EVALUATION CONVERGED"), 1u);
+    // The run summary of the final run counts it.
+    const std::vector<std::string> log = job.MessageLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("\tRUN SUMMARY : ") != std::string::npos &&
+             l.find("BACK ANALYSIS GROUP 1: NO EVALUATION CONVERGED") != std::string::npos;
+    })) << testing::PrintToString(log);
     if (std::string(mode) == "3") {
       // One population of six, and no generation after it.
       EXPECT_EQ(Count(listing, "Total Number of Dispalcement Calculation =    6"), 2u);

@@ -229,6 +229,31 @@ TEST(KdrBack, UnfittedPressureModelIsToldAtTheStart) {
   EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN " + text));
 }
 
+// A plain Peck envelope scales with the fit, an earth-pressure table in its
+// surcharge term only: the start of the run says so for both.
+TEST(KdrBack, PeckAndTableAreToldWhatTheFitDoesToThem) {
+  KdrJob job;
+  job.WithOptimizer();
+  std::vector<std::string> lines = ReadLines(kCantilever);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("STEP  1", 0) == 0) lines.insert(lines.begin() + i + 1, "      EARTH PRESSURE 0 0 5 2 20 4");
+    if (lines[i].rfind("STEP  2", 0) == 0) {
+      lines.insert(lines.begin() + i + 1, "      PECK 0.65 0.25 0.25");
+      break;
+    }
+  }
+  const std::string base = StepTwoBackAnalysisOf(job, lines);
+
+  ASSERT_EQ(job.Run(), 0);
+  const std::string text =
+      "BACK ANALYSIS: THE STEPS USE EARTH, PECK: A PECK OR PECK2 ENVELOPE SCALES WITH THE FITTED Ka; "
+      "AN EARTH-PRESSURE TABLE FOLLOWS THE FIT IN ITS SURCHARGE TERM ONLY";
+  const std::vector<std::string> boxes = BoxTexts(job);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], text);
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN " + text));
+}
+
 // The model is beyond the tables, or a file of the back analysis cannot be
 // written (a folder stands in its place).
 TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
