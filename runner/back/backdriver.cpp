@@ -378,7 +378,11 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
 
   // Phase 3: the back-analysis inputs.
   int16_t readError = 0;
+  // The command file's reader walks the steps for their depths; the
+  // warnings of the inputs and of the restart file belong to no step.
+  const float stepBefore = ctx.Counts.CurrentStep;
   ReadBackFile(ctx, *s.Steps, s.Settings, readError, ctx.OutputOption);
+  ctx.Counts.CurrentStep = stepBefore;
   std::array<float, kBackMaxSteps + 1> asked{};
   for (size_t k = 0; k < asked.size(); ++k) asked[k] = (*s.Steps)[k].Flag;
   ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption);

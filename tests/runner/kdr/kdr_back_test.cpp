@@ -351,8 +351,8 @@ TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
   const std::vector<std::string> boxes = BoxTexts(job);
   ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
   EXPECT_EQ(boxes[0], refused);
-  EXPECT_EQ(boxes[1].rfind("RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n", 0), 0u) << boxes[1];
-  EXPECT_NE(boxes[1].find(refused), std::string::npos) << boxes[1];
+  // The warning of the restart file belongs to no step.
+  EXPECT_EQ(boxes[1].rfind("RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n" + refused, 0), 0u) << boxes[1];
   EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // the initial run of a fresh start
   EXPECT_TRUE(Contains(ReadLines(base + ".out"), "TOTAL SOLUTION TIME"));
   EXPECT_TRUE(std::filesystem::is_directory(base + ".sav"));
