@@ -537,8 +537,11 @@ bool SetUpGroup(BackSession& s, int group, MinloArgs& args) {
   const BackCounts& counts = s.Counts;
   LayerParamTable& layers = *s.B->Layers;
   SupportParamTable& supports = *s.B->Supports;
+  const size_t warned = ctx.Warnings.size();
   const bool refused = SetDesignVariables(ctx, layers, supports, s.Groups, group,
                                           s.Settings.CreepBound, args) == DesignOutcome::Refused;
+  // A group refused for its many variables is a warning of the back analysis.
+  for (size_t w = warned; w < ctx.Warnings.size(); ++w) s.Warnings.push_back(ctx.Warnings[w]);
   const int level = static_cast<int>(ctx.OutputOption);
   TraceParamTables(ctx.Trace, counts, layers, supports, GroupStart(s, group), GroupEnd(s, group),
                    args.OBJ, level);
