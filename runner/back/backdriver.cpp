@@ -309,11 +309,11 @@ struct BackSession {
 
 // Whether the restart file just read was written by this model as it now
 // stands: its recorded coefficients and support states against those of a
-// recording run of the model. The recording runs silently (no listing line,
-// no trace, no drawing, no warning counted) and leaves the model as read; an accepted
-// file's tables are put back for the restart. `refused` is set, with the
-// reason in the listing and a box, when they differ. False when the run was
-// refused.
+// recording run of the model. The recording runs silently (no listing
+// line, no trace, no drawing, no warning counted) and leaves the model as
+// read; an accepted file's tables are put back for the restart. `refused`
+// is set, with the reason in the listing and a box, when they differ.
+// False when the run was refused.
 bool RestartFileIsTheModels(BackSession& s, bool& refused) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
