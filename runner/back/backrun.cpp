@@ -51,7 +51,7 @@ bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& befo
   return BackStepPass(b.Run, b.Pass);
 }
 
-bool RecordAllSteps(BackRun& b, bool silent) {
+bool RecordAllSteps(BackRun& b, bool silent, bool traced) {
   const BackCounts counts = b.Counts();
   NextStepLine(b.Ctx, InputLine, 1);
   InitParamTables(b.Ctx, *b.Layers, *b.Supports);
@@ -69,7 +69,7 @@ bool RecordAllSteps(BackRun& b, bool silent) {
   RestoreModelSnapshot(b.Snapshot, b.Ctx);
   ClampRecordedCoefficients(counts, *b.Layers);
   MarkSupportInstallSteps(b.Ctx, *b.Supports);
-  TraceParamTables(b.Ctx.Trace, counts, *b.Layers, *b.Supports, 1, counts.Current(), 0, 1);
+  if (traced) TraceParamTables(b.Ctx.Trace, counts, *b.Layers, *b.Supports, 1, counts.Current(), 0, 1);
   return true;
 }
 
