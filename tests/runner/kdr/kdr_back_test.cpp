@@ -186,7 +186,8 @@ TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
             (std::vector<std::string>{"Error : XL(i)>XU(i)",
                                       "역 해석 수행중에 에러가 발생하였습니다.\\r\\n역해석 그룹 =  1Step =   2",
                                       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\nWARNING : RANGE OF "
-                                      "PARAMETER IN SOIL DATA\\r\\n\\r\\nSee the listing " +
+                                      "PARAMETER IN SOIL DATA : SOIL 1 FRICTION ANGLE(TOP) = 85 (0 TO 70) "
+                                      "AND 1 MORE\\r\\n\\r\\nSee the listing " +
                                           base + ".out"}));
   EXPECT_NE(job.ViewerRecord(), "");
   EXPECT_TRUE(std::filesystem::exists(base + ".tot"));
