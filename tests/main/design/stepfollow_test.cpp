@@ -389,6 +389,24 @@ TEST_F(StepFollow, TheEndAsksToSaveUnsavedEdits) {
     EXPECT_TRUE(HasLine(path, "Output      2"));
     w.cmdClose_Click();
   }
+  // The design window's entries: "yes" writes them before the end.
+  {
+    const std::string path = Current("end-design.dat", kExample);
+    Answers("");
+    w.mnuEditDesign_Click();
+    frmDesign* d = frmDesign::Instance();
+    ASSERT_NE(d, nullptr);
+    d->tabDesign->setCurrentIndex(3);
+    d->txtDTimTopDepth->setText(QStringLiteral("0"));
+    d->txtDTimDepth->setText(QStringLiteral("4.5"));
+    d->cmdDesignInsert_Click();
+    ClearLog();
+    Answers("yes");
+    EXPECT_THROW(w.MDIForm_Unload(0), Ended);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].text.find("Design 입력 창"), std::string::npos) << Log()[0].text;
+    EXPECT_TRUE(HasLine(path, "TIMBER")) << ReadBytes(path);
+  }
   // Nothing unsaved: the end asks nothing.
   ClearLog();
   bool ended = false;
