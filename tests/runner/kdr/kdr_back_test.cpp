@@ -427,6 +427,45 @@ TEST(KdrBack, AProtectedRestartFileIsKept) {
   EXPECT_FALSE(std::filesystem::exists(base + ".sav.old"));
 }
 
+// A restart file that is a link into a folder that takes no new file (the
+// rewrite cannot put its temporary file there): the link is renamed aside
+// to <model>.sav.old, so that a continued run starts anew, and the file it
+// names, in the protected folder, keeps its bytes. The box says where the
+// older file went.
+TEST(KdrBack, ARestartFileThatCannotBeReplacedIsRenamedAside) {
+  KdrJob job;
+  if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
+  job.WithOptimizer();
+  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+  WriteMeasurements(base);
+  job.Config("2", model);
+  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+  const std::string kept = job.InModel("kept");
+  std::filesystem::create_directory(kept);
+  std::filesystem::rename(base + ".sav", kept + "/wall.sav");
+  std::filesystem::create_symlink(kept + "/wall.sav", base + ".sav");
+  const std::string bytes = ReadBytes(kept + "/wall.sav");
+  ASSERT_EQ(chmod(kept.c_str(), 0555), 0);
+  std::filesystem::remove(job.InHome("messages.log"));
+
+  const int status = job.Run();
+  chmod(kept.c_str(), 0755);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> boxes = BoxTexts(job);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], base + ".sav (Permission denied)\\r\\n재시작 파일을 쓰지 못했습니다. 이전 재시작 파일은 " +
+                          base + ".sav.old 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다.");
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"),
+                       " ***** WARNING IN RESTART FILE " + base +
+                           ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "
+                           "IS RENAMED TO " + base + ".sav.old"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(base + ".sav")));
+  EXPECT_TRUE(std::filesystem::is_symlink(base + ".sav.old"));
+  EXPECT_EQ(ReadBytes(kept + "/wall.sav"), bytes);
+}
+
 // A run file of the back analysis whose writes all fail (linked to
 // /dev/full): the run ends with status 1 and a box naming the file and the
 // system's reason; no total summary, no viewer. The listing and the graphic
