@@ -18,8 +18,8 @@ constexpr double kSqpBox = 10;        // scaled units
 constexpr int kMaxCorrections = 4;
 constexpr int kMaxMeritTrials = 12;
 constexpr int kMaxTrustTrials = 30;
-constexpr double kOpposite = 0.9999;
-constexpr double kSqpStopViolation = 0.01;  // of CTMIN  // cosine of two rows taken as one equality
+constexpr double kOpposite = 0.9999;  // cosine of two rows taken as one equality
+constexpr double kSqpStopViolation = 0.01;  // of CTMIN: SQP's stop counts designs within it
 
 bool Is(const RunState& s, Kind k) { return s.kind == static_cast<int32_t>(k); }
 
