@@ -1,5 +1,6 @@
 #include "viewer/stepblocks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -113,16 +114,33 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
   };
 
   // The model section is read as the viewer reads it, to learn where it
-  // ends and how many fixed lines a block has.
-  std::vector<std::string> utf8;
-  utf8.reserve(lines.size());
-  for (size_t k = 0; k < lines.size(); ++k) utf8.push_back(Cp949ToUtf8(text(k)));
+  // ends and how many fixed lines a block has. It lies before the step
+  // blocks, so only the lines up to the first head line are converted for
+  // it: a large file holds megabytes of blocks after it. Should the reader
+  // get to the end of those lines (a title or name that reads like a head
+  // line), it reads the whole file, as if no line had been left out.
+  size_t firstHead = 0;
+  while (firstHead < lines.size() && !IsHeadLine(text(firstHead))) ++firstHead;
   DelimitedReader in;
-  in.Assign(std::move(utf8));
   ViewerRecords model;
-  if (!ReadGraphicHeader(in, kd2Path, model, failure) ||
-      !LoadModelSection(in, kd2Path, model, failure)) {
-    return false;
+  for (size_t count = std::min(firstHead + 1, lines.size());; count = lines.size()) {
+    std::vector<std::string> utf8;
+    utf8.reserve(count);
+    for (size_t k = 0; k < count; ++k) utf8.push_back(Cp949ToUtf8(text(k)));
+    in = DelimitedReader{};
+    in.Assign(std::move(utf8));
+    model = ViewerRecords{};
+    std::string why;
+    const bool read = ReadGraphicHeader(in, kd2Path, model, why) &&
+                      LoadModelSection(in, kd2Path, model, why);
+    if (count == lines.size()) {
+      if (!read) {
+        failure = why;
+        return false;
+      }
+      break;
+    }
+    if (read && in.FirstUntouchedLine() < count) break;
   }
   const int fixedLines = 1 + model.NodeCount + (model.NodeCount > 0 ? model.NodeCount - 1 : 0) +
                          model.StrutCount + model.AnchorCount + model.SlabCount + model.WallCount +

@@ -117,10 +117,22 @@ TEST_P(StepWordInText, SameBlocks) {
                                     : ReplaceOnce(p.OneStepFile(1), c.from, c.to);
   EXPECT_EQ(v.OneStepFile(1), expected1);
   EXPECT_EQ(v.OneStepFile(2), p.OneStepFile(2));
+  // The model section reads the same, whatever its title (only the lines
+  // before the blocks are read for it unless a title reads as a head line).
+  ViewerRecords plainModel, changedModel;
+  std::string failure;
+  ASSERT_TRUE(ReadGraphicModel(p.path, plainModel, failure)) << failure;
+  ASSERT_TRUE(ReadGraphicModel(v.path, changedModel, failure)) << failure;
+  EXPECT_EQ(changedModel.NodeCount, plainModel.NodeCount);
+  EXPECT_EQ(changedModel.StrutCount, plainModel.StrutCount);
+  if (std::string(c.from) != "TEST WALL\r\n") {
+    EXPECT_EQ(changedModel.ProjectTitle, plainModel.ProjectTitle);
+  }
 }
 
 const StepWordCase kStepWordCases[] = {
     {"Title", "TEST WALL\r\n", "STEP 1 OF THE WALL\r\n"},
+    {"TitleReadsAsAHeadLine", "TEST WALL\r\n", "STEP 1\r\n"},
     {"StepNameWithHyphen", "CUT TO 3M", "STEP-1 EXCAVATION"},
     {"StepNameLowerCase", "CUT TO 3M", "step 1"},
     {"StepNameReadsAsAHeadLine", "CUT TO 3M", "STEP 2"},
