@@ -11,7 +11,7 @@
 // analysis would cost that way).
 //
 // BM_BackAnalysisWithWindows runs a whole back analysis of the strutted
-// example as the kdr process does, with the step-result window and the
+// example and of the two-strut example as the kdr process does, with the step-result window and the
 // progress window (offscreen), in run mode 2 or 3: one group of all its
 // steps, fitted to measurements 20 mm off the forward run's displacements,
 // which no design reaches, so the genetic algorithm goes to its limit of
@@ -19,8 +19,10 @@
 // same back analysis without a group (its set-up, initial and final runs),
 // against the silent group evaluation of BM_GroupEvaluation measured in
 // the same case: the ratio shows what the windows cost. The same group
-// without windows shows the search's own share (few evaluations, as the
-// optimizer's 20 here, leave the group's set-up and report run in it).
+// without windows shows the search's own share. On the strutted example
+// the optimizer stops after some 20 evaluations, which leaves the group's
+// set-up and report run, and the timing's noise, in its share; the
+// two-strut example searches some 120.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -50,6 +52,7 @@ namespace kadon {
 namespace {
 
 std::string ModelPath(int which) {
+  if (which == 2) return KADON_SOURCE_DIR "/examples/ss1.DAT";
   if (which == 1) return KADON_SOURCE_DIR "/examples/strutted-wall.dat";
   const std::string example = KADON_SOURCE_DIR "/examples/cantilever.dat";
   if (std::filesystem::exists(example)) return example;
@@ -86,7 +89,7 @@ struct Model {
 };
 
 Model& TheModel(int which, bool window) {
-  static std::unique_ptr<Model> models[2][2];
+  static std::unique_ptr<Model> models[3][2];
   auto& m = models[which][window ? 1 : 0];
   if (!m) m = std::make_unique<Model>(which, window ? TheWindow() : nullptr);
   return *m;
@@ -205,8 +208,8 @@ int ReportedEvaluations(const std::string& listing) {
 }
 
 // The silent evaluation of the same model, in milliseconds.
-double SilentEvaluationMs() {
-  Model& m = TheModel(1, false);
+double SilentEvaluationMs(int which) {
+  Model& m = TheModel(which, false);
   const int runs = 300;
   const auto start = Clock::now();
   for (int i = 0; i < runs; ++i) GroupEvaluation(m);
@@ -215,16 +218,18 @@ double SilentEvaluationMs() {
 
 void BM_BackAnalysisWithWindows(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
-  state.SetLabel(mode == 2 ? "strutted example, run mode 2" : "strutted example, run mode 3");
+  const int which = static_cast<int>(state.range(1));
+  state.SetLabel(std::string(which == 1 ? "strutted example" : "two-strut example (ss1)") +
+                 ", run mode " + std::to_string(mode));
   setenv("KADON_UNATTENDED", "1", 1);
   setenv("KADON_HOME", KADON_BIN_DIR, 1);
   unsetenv("KADON_SNAPSHOT_DIR");
   ResetUiServiceForTesting();
   RunWindow* window = TheWindow();
-  const double silent = SilentEvaluationMs();
+  const double silent = SilentEvaluationMs(which);
   for (auto _ : state) {
     testing::RunDriver d =
-        testing::RunDriver::FromBytes(testing::ReadBytes(ModelPath(1)), "strutted.dat");
+        testing::RunDriver::FromBytes(testing::ReadBytes(ModelPath(which)), "wall.dat");
     const std::string base = StripExtension(d.InputPath());
     // The forward run's last step's displacements.
     std::vector<std::string> mea = {"# 2020 1 1"};
@@ -252,7 +257,8 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
 
     frmkdrBack progress(RunCommand());
     // The group's part of a back analysis: the run less the same run
-    // without a group; -1 when refused.
+    // without a group; -1 when refused (-1 s cannot come of a difference:
+    // a group would have to take less than no group by a whole second).
     int evaluations = 0;
     auto groupSeconds = [&](bool windows) {
       double seconds[2] = {0, 0};
@@ -278,7 +284,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     };
     const double withWindows = groupSeconds(true);
     const double withoutWindows = groupSeconds(false);
-    if (withWindows < 0 || withoutWindows < 0 || evaluations < 1) {
+    if (withWindows == -1.0 || withoutWindows == -1.0 || evaluations < 1) {
       state.SkipWithError("the back analysis was refused or wrote no report");
       return;
     }
@@ -290,7 +296,13 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     state.counters["ratio_to_silent"] = perEvaluation / silent;
   }
 }
-BENCHMARK(BM_BackAnalysisWithWindows)->Arg(2)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BackAnalysisWithWindows)
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({2, 2})
+    ->Args({3, 2})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace kadon
