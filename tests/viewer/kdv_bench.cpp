@@ -4,6 +4,8 @@
 // should be near 0).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
@@ -94,12 +96,23 @@ void BM_FirstStepOfAResultFile(benchmark::State& state) {
   start.DataFilePath = WriteBigModel(folder, nodes, steps);
   Measurements measurements;
   RecordingView view;
+  using Clock = std::chrono::steady_clock;
+  double prepare = 0, begin = 0;
   for (auto _ : state) {
     StepViewer viewer(view, start, measurements, steps + 3);
     std::string failure;
-    if (!viewer.Prepare(failure) || !viewer.Begin(failure)) state.SkipWithError(failure.c_str());
+    const auto t0 = Clock::now();
+    if (!viewer.Prepare(failure)) state.SkipWithError(failure.c_str());
+    const auto t1 = Clock::now();
+    if (!viewer.Begin(failure)) state.SkipWithError(failure.c_str());
+    prepare += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    begin += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
     benchmark::DoNotOptimize(viewer.CurrentStep());
   }
+  // The cutting of the blocks, and the pass over the model section with
+  // the drawing of step 1.
+  state.counters["ms_blocks"] = prepare / static_cast<double>(state.iterations());
+  state.counters["ms_first_step"] = begin / static_cast<double>(state.iterations());
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(folder + "/big.kd2")) / 1e6;
   std::filesystem::remove_all(folder);
 }
