@@ -50,6 +50,7 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     bool converged = false;
     for (;;) {
       const int iteration = convergence.BeginIteration();
+      result.ShownError = convergence.Error();
       if (ctx.Hooks.ShowIteration) ctx.Hooks.ShowIteration(CStr(iteration), CStr(convergence.Error()));
       if (ctx.Hooks.ProcessEvents) {
         ctx.Hooks.ProcessEvents();

@@ -52,6 +52,9 @@ struct EngineWork {
 struct StepIterationResult {
   int IterationCount = 0;   // the last iteration's number
   float IterationError = 0; // its error (1000 when it never got one)
+  // The error shown as the last iteration began (the one before it; 1000
+  // for the first), so that a window hidden meanwhile can show it later.
+  float ShownError = 0;
   bool Converged = true;    // false when the limit stopped it
 };
 
