@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "common/degree.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "runner/state/listing.h"
@@ -125,7 +126,7 @@ void ReadSlope(RunContext& ctx) {
   const int layerSoil = ctx.ProfileLayers.size() > 1 ? ctx.ProfileLayers[1].ActiveSoil : 0;
   const float gamma = layerSoil != 0 ? weightOf(layerSoil) : weightOf(ctx.WallNodes[1].ActiveSoil);
   s.P2 = static_cast<float>(gamma * length *
-                            (std::tan(s.SlopeAngle * 0.01745329) - std::tan(previous * 0.01745329)));
+                            (std::tan(s.SlopeAngle * kDegree) - std::tan(previous * kDegree)));
   s.LoadKind = 2;
   if (s.SlopeAngle > 70 || s.SlopeAngle < -70) ReportMessage(ctx, 1, "WARNING : RANGE OF SLOPE DATA");
   if (!Listed(ctx)) return;
