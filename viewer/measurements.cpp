@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/genSub.h"
+#include "common/meapoint.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
@@ -80,19 +81,10 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
         SplitFields(3);
         ++k;
         if (k > kMeasuredPoints) throw ReadError{};
-        float depth = 0;
-        float measured = 0;
-        if (!FieldText[2].empty()) {
-          depth = FieldSingle[1];
-          measured = FieldSingle[2];
-        } else {
-          measured = FieldSingle[1];
-          depth = k == 1 ? 0.0f : row[static_cast<size_t>(k - 1)].Depth + 0.5f;
-        }
+        const MeaPointLine point = ReadMeaPointLine(k, row[static_cast<size_t>(k - 1)].Depth);
         MeasuredPoint& p = row[static_cast<size_t>(k)];
-        p.Depth = depth;
-        const float n = static_cast<float>(c);
-        p.Value = ((n - 1) * p.Value - measured / 1000) / n;
+        p.Depth = point.Depth;
+        p.Value = MeanWithSet(p.Value, point.Reading, c);
       }
       line = file.Next();
     }

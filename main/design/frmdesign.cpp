@@ -1761,10 +1761,10 @@ void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
   s.sizeName = EntryText(cmbDVwSize);
   const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
-  s.area = lib.Properties[1];
-  s.inertia = lib.Properties[2];
-  s.sectionModulus = lib.Properties[3];
-  s.webArea = lib.Properties[4];
+  s.area = lib.Properties[kPropArea];
+  s.inertia = lib.Properties[kPropInertia];
+  s.sectionModulus = lib.Properties[kPropSectionModulus];
+  s.webArea = lib.Properties[kPropWebArea];
 }
 
 void frmDesign::ReadStrutEntries(DesignStrutRecord& s) {
@@ -1773,10 +1773,10 @@ void frmDesign::ReadStrutEntries(DesignStrutRecord& s) {
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
   s.sizeName = EntryText(cmbDStrutSize);
   const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
-  s.inertia = lib.Properties[2];
-  s.sectionModulus = lib.Properties[3];
-  s.radiusX = lib.Properties[5];
-  s.radiusY = lib.Properties[6];
+  s.inertia = lib.Properties[kPropInertia];
+  s.sectionModulus = lib.Properties[kPropSectionModulus];
+  s.radiusX = lib.Properties[kPropRadiusX];
+  s.radiusY = lib.Properties[kPropRadiusY];
   s.increaseFactor = Read(txtDStrutSf);
   s.selfWeightLoad = Read(txtDStrutw);
   s.spanStrong = Read(txtDStrutLength1);
@@ -1797,9 +1797,9 @@ void frmDesign::ReadWaleEntries(DesignWaleRecord& w) {
   w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
   w.sizeName = EntryText(cmbDWaleSize);
   const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
-  w.sectionModulus = lib.Properties[3];
-  w.area = lib.Properties[1];
-  w.inertia = lib.Properties[2];
+  w.sectionModulus = lib.Properties[kPropSectionModulus];
+  w.area = lib.Properties[kPropArea];
+  w.inertia = lib.Properties[kPropInertia];
   w.increaseFactor = Read(txtDWaleSf);
   w.tributarySpan = Read(txtDWaleLength);
   w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
@@ -1823,9 +1823,9 @@ void frmDesign::ReadAnchorEntries(DesignAnchorRecord& a) {
   a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
   a.sizeName = EntryText(cmbDAncSize);
   const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
-  a.area = lib.Properties[1];
-  a.tensileStrength = lib.Properties[7];
-  a.yieldStrength = lib.Properties[8];
+  a.area = lib.Properties[kPropArea];
+  a.tensileStrength = lib.Properties[kPropTensileStrength];
+  a.yieldStrength = lib.Properties[kPropYieldStrength];
   const int layer = cmbDAncSoilNo->currentIndex() + 1;
   if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
   a.minFreeLength = Read(txtDAncMinFree);
@@ -2109,11 +2109,7 @@ bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == list->viewport() && event->type() == QEvent::MouseButtonRelease) {
       auto* me = static_cast<QMouseEvent*>(event);
-      int button = 0;
-      if (me->button() == Qt::LeftButton) button = 1;
-      else if (me->button() == Qt::RightButton) button = 2;
-      else if (me->button() == Qt::MiddleButton) button = 4;
-      DPopup(list, button, me->globalPosition().toPoint());
+      DPopup(list, MouseButtonCode(*me), me->globalPosition().toPoint());
       list->viewport()->update();
       return false;
     }

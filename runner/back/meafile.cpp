@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "common/genSub.h"
+#include "common/meapoint.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -73,24 +74,17 @@ bool MeaReader::ReadPointLine(int step, int sets, int& points) {
   ++points;
   if (points > kBackMaxPoints) return false;
   std::vector<MeasuredPoint>& row = disp[static_cast<size_t>(step)];
-  float depth = 0;
-  float measured = 0;
-  if (!FieldText[2].empty()) {
-    depth = FieldSingle[1];
-    measured = FieldSingle[2];
-  } else {
-    measured = FieldSingle[1];
-    depth = points == 1 ? 0.0f : row[static_cast<size_t>(points - 1)].Depth + 0.5f;
-  }
+  const MeaPointLine line = ReadMeaPointLine(points, row[static_cast<size_t>(points - 1)].Depth);
+  const float depth = line.Depth;
+  const float measured = line.Reading;
   if (measured > 1000) {
     ctx.Listing.WriteLine("Measured displacement " + FmtN(measured, 5, 3) +
                           "  is too big at step " + PrintForm(step) + " at depth = " +
                           PrintForm(depth));
   }
   MeasuredPoint& p = row[static_cast<size_t>(points)];
-  const float c = static_cast<float>(sets);
   p.Depth = depth;
-  p.Value = ((c - 1) * p.Value - measured / 1000.0f) / c;
+  p.Value = MeanWithSet(p.Value, measured, sets);
   return true;
 }
 
