@@ -880,9 +880,9 @@ std::string FormatNumber(double v, const std::string& fmt) {
   while (static_cast<int>(decPart.size()) > minDec && !decPart.empty() && decPart.back() == '0')
     decPart.pop_back();
   intPart.erase(0, intPart.find_first_not_of('0'));
-  while (static_cast<int>(intPart.size()) < minWhole) intPart.insert(0, "0");
+  while (static_cast<int>(intPart.size()) < minWhole) intPart.insert(0, 1, '0');
   if (group) {
-    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(i, ",");
+    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(i, 1, ',');
   }
   std::string text = (v < 0 && !zero) ? "-" : "";
   text += intPart;

@@ -616,7 +616,7 @@ template <typename Record, size_t N>
 void ResetValues(const EntryBox<Record> (&boxes)[N], Record& record) {
   for (const EntryBox<Record>& b : boxes) {
     if (b.number) record.*b.number = 0;
-    if (b.text) record.*b.text = "0";
+    if (b.text) record.*b.text = '0';
   }
 }
 

@@ -7,6 +7,7 @@
 #include "common/degree.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "platform/core/gccwarnings.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -24,7 +25,9 @@ template <typename SideNode>
 void AddToSide(RunContext& ctx, std::vector<SideNode>& side, float s, const char* where) {
   const int n = ctx.Counts.NodeCount;
   if (Listed(ctx)) {
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     const std::string u = " " + ForceUnitLabel(ctx) + "/m2)";
+    KADON_GCC12_RESTRICT_ON
     const float before = side[static_cast<size_t>(n)].Surcharge;
     const float total = before + s;
     ctx.Listing.WriteLine(">> SURCHARGE LOAD OF " + F(s, 3, 1) + u + " IS ADDED TO " + F(before, 3, 1) + u +
