@@ -12,17 +12,17 @@ struct MeaPointLine {
   float Reading = 0;  // mm
 };
 
-// The point line just split into the field tables, the `point`-th of its
-// set: "depth reading", or the reading alone, half a metre below the point
-// before (whose depth is `depthBefore`); the first point stands at the top.
-inline MeaPointLine ReadMeaPointLine(int point, float depthBefore) {
+// The point line just split into the field tables: "depth reading", or the
+// reading alone, half a metre below the set's reading before it, whose
+// depth `before` points to (none for the set's first, at the top).
+inline MeaPointLine ReadMeaPointLine(const float* before) {
   MeaPointLine p;
   if (!FieldText[2].empty()) {
     p.Depth = FieldSingle[1];
     p.Reading = FieldSingle[2];
   } else {
     p.Reading = FieldSingle[1];
-    p.Depth = point == 1 ? 0.0f : depthBefore + 0.5f;
+    p.Depth = before == nullptr ? 0.0f : *before + 0.5f;
   }
   return p;
 }

@@ -492,9 +492,11 @@ void frmKdp::PrintStart() {
                              LeadingNumber(S(txtWidth->text())), LeadingNumber(S(txtHeight->text())), 1,
                              printerTarget_.get());
     printerPlot_.GetPrinterMode1(optColor[1]->isChecked());
+    printRefused_ = false;
     try {
       GraphToPrinter(printerPlot_);
     } catch (const ResultFileError& e) {
+      printRefused_ = true;
       // Documents ended before stay; the open one is closed.
       printerTarget_->EndDoc();
       SharedInput.Close();
@@ -673,27 +675,37 @@ void frmKdp::SizePicture(QFrame* frame, PictureBox* picture, QScrollBar* h, QScr
 }
 
 void frmKdp::PreviewStep(ResultSet& r, clsplot1& plot) {
+  // The item's leading number names its step table entry; the block is
+  // found as the print command finds it, by the entry's place in the file,
+  // and must be that entry's step.
   InputLine = S(Combo1->currentText());
   SplitFields(1);
   const int n = CInt(FieldDouble[1]);
+  int k = 0;
+  for (int i = 1; i <= StepTableCount && k == 0; ++i)
+    if (StepTable[static_cast<size_t>(i)].StepNumber == n) k = i;
+  if (k == 0) throw ResultFileError(MissedStepsText({}) + CRLF + S(Combo1->currentText()));
+  const StepEntry& entry = StepTable[static_cast<size_t>(k)];
   std::string line;
   double number = 0;
+  int counter = 0;
   bool found = false;
-  while (SharedInput.ReadLine(line)) {
+  while (!found && SharedInput.ReadLine(line)) {
     if (!IsResultHeadLine(line, number)) continue;
-    if (CInt(number) == n) {
+    if (number == kGraphicEndStep) break;
+    ++counter;
+    std::string name;
+    if (!SharedInput.ReadLine(name)) break;  // the name line is never a head line
+    if (counter == entry.Ordinal) {
+      if (!StepBlockMatches(number, name, entry)) break;
       found = true;
-      break;
     }
-    if (!SharedInput.ReadLine(line)) break;  // the name line is never a head line
   }
-  if (!found)
-    throw ResultFileError("graphic result file " + SharedInput.Path() + " holds no step " + std::to_string(n));
-  SharedInput.Expect("the name line of step " + std::to_string(n));
+  if (!found) throw ResultFileError(MissedStepsText({k}));
   ReadStepBlock(r, "step " + std::to_string(n));
   plot.Clear();
-  if (PageOrientation == kLandscape) DrawLandscapePage(r, plot, n);
-  else DrawPortraitPages(r, plot, n);
+  if (PageOrientation == kLandscape) DrawLandscapePage(r, plot, k);
+  else DrawPortraitPages(r, plot, k);
 }
 
 void frmKdp::GraphToScreen(clsplot1& plot) {

@@ -75,6 +75,9 @@ public:
   void GraphToPrinter(clsplot1& plot);
   // The unattended user: AddAll, "인쇄시작" as loaded, "종료".
   void RunUnattendedUser();
+  // Whether the last print command stopped on a graphic result file it
+  // could not read: the program then ends with status 1.
+  bool PrintRefused() const { return printRefused_; }
 
   // --- The preview view. ---
   // "미리보기/BMP저장": the chosen steps as pages on the screen.
@@ -190,6 +193,7 @@ private:
   std::string savedPort_;
   bool restorePending_ = false;
   bool unloaded_ = false;
+  bool printRefused_ = false;
 };
 
 }  // namespace kdp

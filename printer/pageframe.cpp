@@ -20,6 +20,32 @@ const StepEntry& Entry(int k) {
   return k >= 0 && k <= kMaxStepEntries ? StepTable[static_cast<size_t>(k)] : none;
 }
 
+// The data file's line of the portrait title, as much of it as the room
+// left of the step line (`roomTwips`, in the current font) holds: the whole
+// path, else its end after "...", else the file name cut short. A long
+// folder path must not run over "Step No." and the step number.
+std::string PortraitFileLine(const clsplot1& plot, double roomTwips) {
+  const std::string head = "Input Data File = ";
+  const std::string& path = PrintSettings.DataFilePath;
+  const DrawTarget* target = plot.Target();
+  const auto fits = [&](const std::string& tail) {
+    return target == nullptr || target->TextWidth(head + tail) <= roomTwips;
+  };
+  if (fits(path)) return head + path;
+  for (size_t sep = path.find_first_of("/\\", 1); sep != std::string::npos;
+       sep = path.find_first_of("/\\", sep + 1)) {
+    if (fits("..." + path.substr(sep))) return head + "..." + path.substr(sep);
+  }
+  const size_t last = path.find_last_of("/\\");
+  std::string name = last == std::string::npos ? path : path.substr(last + 1);
+  while (!name.empty() && !fits(name + "...")) {
+    size_t cut = name.size() - 1;  // back to the lead byte of the last character
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.erase(cut);
+  }
+  return head + name + "...";
+}
+
 }  // namespace
 
 std::string StepLineText(int k, bool trimTitle) {
@@ -85,7 +111,10 @@ void DrawPortraitTitle(clsplot1& plot, int k) {
   plot.ptext("Time :  " + TimeText(), 29, 5, 0);
   plot.pline(0, 5.5, 36, 5.5, 0);
   plot.ptext(StepLineText(k, false), 18, 7, 0);
-  plot.ptext("Input Data File = " + PrintSettings.DataFilePath, 2, 7, 0);
+  // The text size of the step line is in force; a blank's room (1 mm) is
+  // kept before the step line.
+  const double room = plot.cx(18) - plot.cx(2) - kTwipsPerMm * 1.0;
+  plot.ptext(PortraitFileLine(plot, room), 2, 7, 0);
 }
 
 void DrawPortraitFrame(clsplot1& plot, int k, int pageNumber) {

@@ -1,9 +1,14 @@
 #include "printer/pages.h"
 
+#include <string>
+#include <vector>
+
 #include "common/genSub.h"
+#include "common/numtext.h"
 #include "common/textutil.h"
 #include "printer/pagedraw.h"
 #include "printer/printvalues.h"
+#include "platform/core/ui.h"
 #include "printer/resultreader.h"
 
 namespace kadon::kdp {
@@ -14,54 +19,69 @@ namespace {
 
 constexpr double kLandscapePanels[] = {95, 150, 205, 260};
 
-// The first `n` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& s, int n) {
-  size_t i = 0;
-  for (int c = 0; c < n && i < s.size(); ++c) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
-
 int NextChosen(int after) {
   for (int i = after + 1; i <= StepTableCount; ++i)
     if (StepTable[static_cast<size_t>(i)].Selected == kStepChosen) return i;
   return 0;
 }
 
-// Calls draw(k) for each chosen step that the walk reaches and whose name
-// passes the check, after reading its values.
+// Calls draw(k) for each chosen step whose block the walk reaches and finds
+// to be that step's, after reading its values. Returns the chosen entries
+// that were not drawn.
 template <typename Draw>
-void WalkChosenSteps(ResultSet& r, Draw draw) {
+std::vector<int> WalkChosenSteps(ResultSet& r, Draw draw) {
+  std::vector<int> missed;
   int k = NextChosen(0);
   int counter = 1;
   std::string line;
   double number = 0;
-  while (SharedInput.ReadLine(line)) {
+  while (k != 0 && SharedInput.ReadLine(line)) {
     if (!IsResultHeadLine(line, number)) continue;
     if (number == kGraphicEndStep) break;
     std::string name;
     const bool haveName = SharedInput.ReadLine(name);
-    if (k != 0 && counter == StepTable[static_cast<size_t>(k)].Ordinal) {
-      if (haveName && StepNameMatches(name, StepTable[static_cast<size_t>(k)].Title)) {
+    if (counter == StepTable[static_cast<size_t>(k)].Ordinal) {
+      if (haveName && StepBlockMatches(number, name, StepTable[static_cast<size_t>(k)])) {
         ReadStepBlock(r, "block " + std::to_string(counter) + " (STEP" + Str(CIntValue(number)) + ")");
         draw(k);
+      } else {
+        missed.push_back(k);
       }
-      if (const int next = NextChosen(k); next != 0) k = next;
+      k = NextChosen(k);
     }
     ++counter;
     if (!haveName) break;
   }
+  for (; k != 0; k = NextChosen(k)) missed.push_back(k);
+  return missed;
 }
 
 }  // namespace
 
-bool StepNameMatches(const std::string& nameLine, const std::string& title) {
+bool StepBlockMatches(double number, const std::string& nameLine, const StepEntry& entry) {
+  if (CInt(number) != entry.StepNumber) return false;
   InputLine = nameLine;
-  SplitFields(3);
-  return TrimBlanks(Upper(FirstCharacters(FieldText[1], 3))) == TrimBlanks(Upper(FirstCharacters(title, 3)));
+  return Upper(TrimBlanks(RestOfFields(1, 40))) == Upper(TrimBlanks(entry.Title));
 }
+
+std::string MissedStepsText(const std::vector<int>& missed) {
+  std::string text = "선택한 Step을 그래픽 결과 파일 " + SharedInput.Path() +
+                     "에서 찾을 수 없습니다 (목록을 만든 뒤 해석이 다시 실행되었으면 kdp를 다시 "
+                     "시작하십시오):";
+  for (int k : missed) {
+    const StepEntry& e = StepTable[static_cast<size_t>(k)];
+    text += std::string(CRLF) + "Step " + std::to_string(e.StepNumber) + " " + TrimBlanks(e.Title);
+  }
+  return text;
+}
+
+namespace {
+
+void TellMissed(const std::vector<int>& missed) {
+  if (!missed.empty()) ShowMessage(MissedStepsText(missed), MsgIcon::Exclamation);
+}
+
+}  // namespace
 
 void DrawLandscapePage(const ResultSet& r, clsplot1& plot, int k) {
   plot.Clear();
@@ -92,17 +112,17 @@ void DrawPortraitPages(const ResultSet& r, clsplot1& plot, int k) {
 }
 
 void PrintSelectedSteps(ResultSet& r, clsplot1& plot) {
-  WalkChosenSteps(r, [&](int k) {
+  TellMissed(WalkChosenSteps(r, [&](int k) {
     plot.Clear();
     if (PageOrientation == kLandscape) DrawLandscapePage(r, plot, k);
     else DrawPortraitPages(r, plot, k);
     if (PrintingToPrinter) plot.SkipPage();
-  });
+  }));
 }
 
 void PrintStepsOverlaid(ResultSet& r, clsplot1& plot) {
   int laterStep = 0;
-  WalkChosenSteps(r, [&](int k) {
+  const std::vector<int> missed = WalkChosenSteps(r, [&](int k) {
     if (laterStep == 0) {
       plot.Clear();
       if (PrintingToPrinter) plot.SetOrint(2);
@@ -118,6 +138,7 @@ void PrintStepsOverlaid(ResultSet& r, clsplot1& plot) {
     laterStep = 1;
   });
   if (PrintingToPrinter) plot.EndPlot();
+  TellMissed(missed);
 }
 
 void DrawPortraitStepCurves(const ResultSet& r, int laterStep, int pageNumber, clsplot1& plot, int k) {
@@ -142,11 +163,14 @@ void PrintStepsPortrait(ResultSet& r, clsplot1& plot) {
   if (PrintingToPrinter) plot.SetOrint(1);
   int pageNumber = 1;
   int laterStep = 0;
+  std::vector<int> missed;
   for (int pass = 1; pass <= 2; ++pass) {
-    WalkChosenSteps(r, [&](int k) {
+    // Both passes read the same file: the first one tells what it misses.
+    const std::vector<int> passMissed = WalkChosenSteps(r, [&](int k) {
       DrawPortraitStepCurves(r, laterStep, pageNumber, plot, k);
       laterStep = 1;
     });
+    if (pass == 1) missed = passMissed;
     SharedInput.Close();
     if (PrintingToPrinter) plot.SkipPage();
     if (pass == 2) break;
@@ -162,6 +186,7 @@ void PrintStepsPortrait(ResultSet& r, clsplot1& plot) {
     }
   }
   SharedInput.Close();
+  TellMissed(missed);
 }
 
 }  // namespace kadon::kdp

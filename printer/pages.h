@@ -11,8 +11,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/clsplot1.h"
+#include "printer/printvalues.h"
 #include "printer/resultset.h"
 
 namespace kadon::kdp {
@@ -39,10 +41,15 @@ void PrintStepsPortrait(ResultSet& r, clsplot1& plot);
 // One step's share of an overlaid portrait page.
 void DrawPortraitStepCurves(const ResultSet& r, int laterStep, int pageNumber, clsplot1& plot, int k);
 
-// The name check of the walks: the first three characters of field 1 of
-// the step's name line and of the listed title, each upper-cased and then
-// trimmed, are equal.
-bool StepNameMatches(const std::string& nameLine, const std::string& title);
+// Whether a block is that of step table entry `entry`: its head line's
+// step number (`number`) is the entry's, and its name line, re-joined from
+// its fields, is the entry's whole title (trimmed, upper-cased), so that a
+// new run of the analysis since the list was made cannot pass another
+// step's block for it.
+bool StepBlockMatches(double number, const std::string& nameLine, const StepEntry& entry);
+// The box text for chosen steps whose block was not found (list `missed`
+// of step table entries), naming each and the graphic result file.
+std::string MissedStepsText(const std::vector<int>& missed);
 
 }  // namespace kadon::kdp
 

@@ -1,5 +1,9 @@
 #include "viewer/kdvmain.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "common/genSub.h"
 #include "common/kadoncfg.h"
 #include "platform/core/files.h"
@@ -13,6 +17,14 @@ namespace {
 [[noreturn]] void EndWithMessage(const std::string& text) {
   ShowMessage(text);
   EndProgramAtOnce(1);
+}
+
+// Why the run summary gives no step to show: the system's reason when the
+// file cannot be opened, else what its second line lacks.
+std::string SummaryFault(const std::string& kd3Path) {
+  TextReader probe;
+  if (!probe.Open(kd3Path)) return "(" + std::string(std::strerror(errno != 0 ? errno : EIO)) + ")";
+  return "(no step to show: line 2 gives no step count)";
 }
 
 }  // namespace
@@ -35,14 +47,14 @@ void ViewerMain(const LoadStepView& loadWindow) {
 
   const std::string summaryError = "Error In " + base + ".kd3  ";
   int stepBound = 0;
-  if (!ReadStepBound(base + ".kd3", stepBound)) EndWithMessage(summaryError);
+  if (!ReadStepBound(base + ".kd3", stepBound)) EndWithMessage(summaryError + SummaryFault(base + ".kd3"));
 
   StepViewer viewer(*window, start, *measurements, stepBound);
   std::string failure;
   if (!viewer.Prepare(failure)) EndWithMessage(failure);
   // A graphic result file without a block to show fits the run summary no
   // better than one without steps.
-  if (viewer.StepBound() < 1) EndWithMessage(summaryError);
+  if (viewer.StepBound() < 1) EndWithMessage(summaryError + "(" + base + ".kd2 holds no step block)");
   ViewSteps(viewer, runCommand);
 }
 

@@ -1,6 +1,7 @@
 #include "viewer/measurements.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/genSub.h"
 #include "common/meapoint.h"
@@ -69,26 +70,39 @@ int64_t DateOf(const std::string& date) {
 void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step, int c,
                         std::string& line, Measurements& m) {
   std::vector<MeasuredPoint>& row = m.MeasuredDisplacements[static_cast<size_t>(step)];
+  // The set's readings (depth, mm) in the file's order; folded into the row
+  // top down when the set ends, as the runner reads them.
+  std::vector<std::pair<float, float>> readings;
+  auto fold = [&] {
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t j = 0; j < readings.size() && j + 1 < row.size(); ++j) {
+      MeasuredPoint& p = row[j + 1];
+      p.Depth = readings[j].first;
+      p.Value = MeanWithSet(p.Value, readings[j].second, c);
+    }
+  };
   try {
     int k = 0;
     line = file.Next();
     while (!file.AtEnd()) {
       line = NormaliseTab(line);
       const char first = line.empty() ? '\0' : line.front();
-      if (first == '#') return;
+      if (first == '#') break;
       if (first >= '0' && first <= '9') {
         InputLine = line;
         SplitFields(3);
         ++k;
         if (k > kMeasuredPoints) throw ReadError{};
-        const MeaPointLine point = ReadMeaPointLine(k, row[static_cast<size_t>(k - 1)].Depth);
-        MeasuredPoint& p = row[static_cast<size_t>(k)];
-        p.Depth = point.Depth;
-        p.Value = MeanWithSet(p.Value, point.Reading, c);
+        const MeaPointLine point = ReadMeaPointLine(k == 1 ? nullptr : &readings.back().first);
+        readings.emplace_back(point.Depth, point.Reading);
       }
       line = file.Next();
     }
+    fold();
   } catch (const ReadError&) {
+    // The readings before the failure stay in the row.
+    fold();
     ShowReadError(messageFile);
     file.Close();
   }

@@ -11,7 +11,8 @@
 // "CAL" (flag 1) and "SAV" (flag + 10). "END" ends the commands.
 // Measurement file: sets headed by "#label y m d", each followed by support
 // loads ("S", "A") and point lines beginning with a digit: "depth mm" or
-// "mm" alone (its depth 0.5 m below the point before, the first at 0).
+// "mm" alone (its depth 0.5 m below the point before, the first at 0). The
+// points of a set are sorted by depth, top down, as the runner sorts them.
 //
 // The main loops test for the file's end before they interpret the line in
 // hand, so the last line of either file is read but never interpreted: a

@@ -10,7 +10,9 @@ namespace kadon {
 void PlugDesignCommands(mdiKadon& window) {
   mdiKadon* w = &window;
   window.SetCommand(QStringLiteral("mnuEditDesign"), [w] {
-    // The main window shows none of its pages while the design window is open.
+    // The main window shows none of its pages while the design window is
+    // open: a page's edits are saved or dropped at the user's word first.
+    if (!w->AskToSaveEdits(false)) return;
     w->Picture1->hide();
     w->frmePrintMode->hide();
     w->frmeStep->hide();
@@ -28,6 +30,22 @@ void PlugDesignCommands(mdiKadon& window) {
     if (design == nullptr || !design->isVisible() || design->OpenedFile() != path) return true;
     return design->AskToLeave();
   });
+  // Its entries are asked for at the program's end. The title bar's close
+  // is the user's own cancel and asks nothing.
+  window.AddEditHolder({"Design 입력 창", false,
+                        [] {
+                          frmDesign* design = frmDesign::Instance();
+                          return design != nullptr && design->HasUnsavedEdits();
+                        },
+                        [] {
+                          frmDesign* design = frmDesign::Instance();
+                          if (design == nullptr) return true;
+                          design->cmdDesignSave_Click(1);
+                          return !design->isVisible();
+                        },
+                        [] {
+                          if (frmDesign* design = frmDesign::Instance()) design->CloseWithoutSaving();
+                        }});
   window.SetCommand(QStringLiteral("mnuDesignOutputWord"), [] { RunDesignReport(RecentFiles[1]); });
 }
 

@@ -1,9 +1,10 @@
 // Plugs the design window and the design report into the main window of
-// kd: "Design 데이터 수정" hides the window's pages and opens the design
-// window, a change of the current file closes it without writing, and
-// "Ms Word 형식" writes the design report of the current model. While the
-// design window is open it owns its file's tables: a page of the main
-// window that reads or rewrites that file first asks to leave it.
+// kd: "Design 데이터 수정" asks to save the edits of the window's pages,
+// hides them and opens the design window; "Ms Word 형식" writes the design
+// report of the current model. While the design window is open it owns its
+// file's tables: a page of the main window that reads or rewrites that
+// file, and a command that makes another model current, first ask it to
+// leave (writing the file); the program's end asks to save its entries.
 #ifndef KADON_MAIN_DESIGN_DESIGN_PLUGIN_H
 #define KADON_MAIN_DESIGN_DESIGN_PLUGIN_H
 

@@ -1,5 +1,6 @@
 // The member-design window.
 #include "main/design/frmdesign.h"
+#include "main/model/datlines.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -732,6 +733,7 @@ void frmDesign::Rebuild() {
   kadon::DeleteDesignData();
   DeleteModelData();
   DeleteStepData();
+  openedStamp_ = StampOf(openedFile_);
   ReadFromDat(openedFile_);
   IdentifyWallMembers();
   if (DesignSectionFlags.designBlock != 0) DSearchiType();
@@ -744,6 +746,11 @@ void frmDesign::Rebuild() {
   tabDesign->setCurrentIndex(0);
   tabFirst = false;
   DSelectedView(ViewDVwall);
+  linesAtOpen_ = DatFileLines();
+}
+
+bool frmDesign::HasUnsavedEdits() const {
+  return isVisible() && DatFileLines() != linesAtOpen_;
 }
 
 bool frmDesign::AskToLeave() {
@@ -762,11 +769,17 @@ void frmDesign::cmdDesignSave_Click(int index) {
   // A hidden window has let go of the file: its tables may be older than
   // the file now, and writing them would undo another page's save.
   if (!isVisible()) return;
+  // The whole file is written from what the window read: a save of another
+  // page since would be undone unless the user says so.
+  if (!MayReplaceSince(openedFile_, openedStamp_)) return;
   Ui().SetWaitCursor(true);
   PrepareStrutsForSave();
   // A failed write has told its reason; the window stays so nothing is lost.
+  // A segment of no family leaves the file's design block as it was: the
+  // window then stays with its entries.
+  const bool designWritten = FirstSegmentWithoutBlock() == 0;
   const bool written = DSaveToDat(openedFile_);
-  if (written) hide();
+  if (written && designWritten) hide();
   Ui().SetWaitCursor(false);
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "main/model/filestamp.h"
 #include "main/shell/clsnavi.h"
 #include "main/shell/fieldprocs.h"
 
@@ -89,6 +90,8 @@ public slots:
   // the file). True when the window has let go of the file, false when the
   // other command is to be cancelled (the answer "no", or a failed write).
   bool AskToLeave();
+  // True while the window is open with design data not saved.
+  bool HasUnsavedEdits() const;
 
   void tabDesign_Click();
   void cmbDVwFrame_Click();
@@ -332,6 +335,8 @@ private:
   QPointer<QWidget> mainWindow_;
   std::string deletedFamily_;  // the family a delete took an option record from
   std::string openedFile_;
+  FileStamp openedStamp_;                 // the file as the window read it
+  std::vector<std::string> linesAtOpen_;  // the model as the window read it
 };
 
 }  // namespace kadon

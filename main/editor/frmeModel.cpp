@@ -2,6 +2,8 @@
 // choice, tab changes and the fields' behaviour. The row commands, storing
 // and saving are in frmeModel_rows.cpp.
 #include "main/editor/frmeModel.h"
+#include "main/model/datlines.h"
+#include "main/model/filestamp.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -527,6 +529,7 @@ void frmeModel::mnuModel_Click() {
   DeleteModelData();
   DeleteStepData();
   openedFile_ = RecentFiles[1];
+  openedStamp_ = StampOf(openedFile_);
   ReadFromDat(openedFile_);
   IdentifyWallMembers();
   ApplyWallEfficiency();
@@ -543,6 +546,11 @@ void frmeModel::mnuModel_Click() {
   cmdModelCopy->setEnabled(true);
   cmdModelAdd->setEnabled(false);
   cmdModelDelete->setEnabled(false);
+  linesAtOpen_ = DatFileLines();
+}
+
+bool frmeModel::HasUnsavedEdits() const {
+  return !openedFile_.empty() && isVisible() && DatFileLines() != linesAtOpen_;
 }
 
 void frmeModel::CurrentFileChanged(const std::string& path) {

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "main/model/filestamp.h"
+#include "main/model/stepreferences.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -69,6 +72,8 @@ public slots:
 public:
   // The file the page was opened on; empty when it is not open.
   const std::string& OpenedFile() const { return openedFile_; }
+  // True while the page is open with a change of the model not saved.
+  bool HasUnsavedEdits() const;
   // The current file changed: the page, open on another file, closes.
   void CurrentFileChanged(const std::string& path);
 
@@ -200,13 +205,16 @@ private:
   void SortByDepth(QTableWidget* list);
   std::vector<std::string> SoilLinesFromBoxes() const;
   void RefuseInsert(int tab);
-  // Step lines name struts, anchors, slabs and inner walls by number. A row
+  // Step lines name struts, anchors, slabs, inner walls, profile layers and
+  // soils by number (PROFILE rows name soils too). A row
   // command marks each row of the tab's list with its number before the
   // command (column 0, which the store rewrites); FollowStepReferences then
   // offers to renumber the step lines whose record moved.
   void MarkRowNumbers(int tab);
   std::vector<int> NewNumbersOfMarkedRows(int tab, int oldCount) const;
   void FollowStepReferences(int tab, const std::vector<int>& newNumberOf);
+  // The yes/no box that lists the changed numbers; true for "yes".
+  bool AskToFollow(SupportTable table, const std::vector<StepReference>& changed);
 
   FieldProcedures& fields_;
   clsnavi& navi_;
@@ -214,6 +222,8 @@ private:
   std::function<void()> hideOtherPages_;
   std::function<bool(const std::string&)> saveToDat_;
   std::string openedFile_;
+  FileStamp openedStamp_;                 // the file as the page read it
+  std::vector<std::string> linesAtOpen_;  // the model as the page showed it first
   std::array<RowTab, 8> rowTabs_{};  // tabs 2 to 7
   bool soilMouseDown_ = false;
   QPointer<QWidget> frame_;

@@ -186,6 +186,24 @@ void frmeModel::cmdModelDelete_Click() {
       if (selected) soils.push_back(i);
     }
     if (soils.empty()) return;
+    // PROFILE rows and step lines name soils by number: the soils behind
+    // a deleted one move up. A deleted soil that is still named cannot be
+    // renumbered away; "yes" then keeps the soil until those lines change.
+    const int oldSoils = std::min<int>(RecordCounts.soils, kSoilCapacity);
+    std::vector<int> newNumbers(static_cast<size_t>(std::max(oldSoils, 0)) + 1, 0);
+    for (int k = 1, gone = 0; k <= oldSoils; ++k) {
+      const bool deleted = std::find(soils.begin(), soils.end(), 2 * (k - 1)) != soils.end();
+      if (deleted) ++gone;
+      else newNumbers[static_cast<size_t>(k)] = k - gone;
+    }
+    const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, newNumbers);
+    const bool follow = AskToFollow(SupportTable::Soil, changed);
+    if (follow && NamesDeletedRow(changed)) {
+      Ui().MessageBox("삭제하는 토질을 쓰는 PROFILE 행이나 Step 데이터 줄이 있어 토질을 삭제하지 "
+                      "않았습니다. 그 줄을 먼저 고치십시오.",
+                      MsgStyle{MsgButtons::Ok, MsgIcon::Exclamation, 0}, "오류");
+      return;
+    }
     RecordCounts.soils = static_cast<int16_t>(std::max(0, RecordCounts.soils - static_cast<int>(soils.size())));
     {
       const QSignalBlocker block(lstSoil);
@@ -195,6 +213,10 @@ void frmeModel::cmdModelDelete_Click() {
       }
     }
     StoreSoilListToModel();
+    if (follow) {
+      RenumberStepReferences(changed);
+      FillListView(kProfileTab);
+    }
     ResetEmptyTab();
     if (lstSoil->count() > 0) {
       const QSignalBlocker block(lstSoil);
@@ -283,8 +305,16 @@ const char* StepWord(SupportTable table) {
     case SupportTable::Strut: return "스트러트";
     case SupportTable::Anchor: return "앵커";
     case SupportTable::Slab: return "슬래브";
+    case SupportTable::Profile: return "토층";
+    case SupportTable::Soil: return "토질";
     default: return "벽체";
   }
+}
+
+// Where a listed number stands: its step, or its PROFILE row.
+std::string PlaceOf(const StepReference& r) {
+  if (r.profileRow > 0) return "  PROFILE 행 " + std::to_string(r.profileRow);
+  return "  STEP " + std::to_string(r.stepNumber);
 }
 
 }  // namespace
@@ -318,23 +348,40 @@ void frmeModel::FollowStepReferences(int tab, const std::vector<int>& newNumberO
   SupportTable table;
   if (!StepTableOfTab(tab, table)) return;
   const std::vector<StepReference> changed = ChangedStepReferences(table, newNumberOf);
-  if (changed.empty()) return;
+  if (AskToFollow(table, changed)) RenumberStepReferences(changed);
+}
+
+bool frmeModel::AskToFollow(SupportTable table, const std::vector<StepReference>& changed) {
+  if (changed.empty()) return false;
   const std::string word = StepWord(table);
-  std::string text = word + " 번호가 바뀌었습니다. 다음 Step 데이터 줄이 옛 번호를 씁니다:" + CRLF;
+  const bool soil = table == SupportTable::Soil;
+  const bool support = table != SupportTable::Soil && table != SupportTable::Profile;
+  std::string text = word + " 번호가 바뀌었습니다. 다음 " +
+                     (soil ? "줄이" : "Step 데이터 줄이") + " 옛 번호를 씁니다:" + CRLF;
   for (const StepReference& r : changed) {
-    text += "  STEP " + std::to_string(StepData[static_cast<size_t>(r.step)].number) + " : " +
-            TrimBlanks(r.text, TrimEnds::Both, " \t") + "  →  ";
+    text += PlaceOf(r) + " : " + TrimBlanks(r.text, TrimEnds::Both, " \t") + "  →  ";
     if (r.newNumber > 0) {
       text += word + " " + std::to_string(r.newNumber);
+    } else if (soil) {
+      text += "삭제된 " + word + " " + std::to_string(r.oldNumber) + "을 씁니다";
     } else {
       text += "삭제된 " + word + ": 줄을 지웁니다";
     }
     text += CRLF;
   }
-  text += "Step 데이터를 고쳐 각 Step이 같은 " + word + "를 설치하고 제거하게 하겠습니까 ?";
+  const bool deletedSoilNamed = soil && NamesDeletedRow(changed);
+  if (deletedSoilNamed) {
+    text += "삭제하는 토질을 쓰는 줄이 있습니다: 그 줄을 먼저 고쳐야 번호를 고칠 수 있습니다." +
+            std::string(CRLF);
+  }
+  if (support) {
+    text += "Step 데이터를 고쳐 각 Step이 같은 " + word + "를 설치하고 제거하게 하겠습니까 ?";
+  } else {
+    text += "번호를 고쳐 각 줄이 같은 " + word + "을 가리키게 하겠습니까 ?";
+  }
   const MsgAnswer answer = Ui().MessageBox(
       text, MsgStyle{MsgButtons::YesNo, MsgIcon::Question, 0}, "KADON Program");
-  if (answer == MsgAnswer::Yes) RenumberStepReferences(changed);
+  return answer == MsgAnswer::Yes;
 }
 
 // ----------------------------------------------------------------- storing
@@ -471,10 +518,13 @@ void frmeModel::StoreSoilListToModel() {
 // ------------------------------------------------------------------ saving
 
 void frmeModel::cmdModelSave_Click() {
+  // The whole file is written from what the page read: a save of another
+  // page since would be undone unless the user says so.
+  if (openedFile_.empty() || !MayReplaceSince(openedFile_, openedStamp_)) return;
   Ui().SetWaitCursor(true);
   // The page saves only to the file it was opened on; a failed write keeps
   // the page open with its edits (the writer has said why).
-  const bool saved = !openedFile_.empty() && saveToDat_ && saveToDat_(openedFile_);
+  const bool saved = saveToDat_ && saveToDat_(openedFile_);
   if (saved) ShowPage(false);
   Ui().SetWaitCursor(false);
 }

@@ -78,6 +78,7 @@ std::array<ModelPage, 8> Describe() {
     p.excavationSoil = Whole(list, k, 3);
   };
   profile.copy = CopyDepthRow;
+  profile.stepTable = SupportTable::Profile;
 
   ModelPage& vwall = pages[3];
   vwall.count = &RecordCountTable::vwalls;

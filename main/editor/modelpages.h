@@ -27,6 +27,7 @@ namespace kadon {
 // a section efficiency besides their members.
 inline constexpr int kFirstRowTab = 2;
 inline constexpr int kLastRowTab = 7;
+inline constexpr int kProfileTab = 2;
 inline constexpr int kVWallTab = 3;
 
 struct ModelColumn {
@@ -65,7 +66,8 @@ struct ModelPage {
   int memberFamily = -1;
   // The last entry box leads to the modify button rather than staying.
   bool chainEndsAtModify = false;
-  // The table of the step lines that name the tab's records by number.
+  // The table whose rows step lines name by number (none for the
+  // wall sections).
   std::optional<SupportTable> stepTable;
 
   // Record k's list row, its number first.

@@ -242,6 +242,22 @@ std::string BackupPathOf(const std::string& path) {
   return path.substr(0, dot) + ".bak";
 }
 
+std::vector<std::string> DesignBlockOf(const std::vector<std::string>& fileLines) {
+  // The block runs from its DESIGN line to the file's closing END; the
+  // blank lines before that END belong to the writer.
+  size_t first = 0;
+  while (first < fileLines.size() && LinePrefix(fileLines[first], 3) != "DES") ++first;
+  if (first == fileLines.size()) return {};
+  size_t last = fileLines.size();
+  while (last > first + 1) {
+    const std::string p = LinePrefix(fileLines[last - 1], 3);
+    if (!p.empty() && p != "END") break;
+    --last;
+  }
+  return {fileLines.begin() + static_cast<std::ptrdiff_t>(first),
+          fileLines.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
 std::vector<std::string> DatFileLines() {
   std::vector<std::string> out;
   WriteModelSection(out);
@@ -256,12 +272,25 @@ bool DSaveToDat() { return DSaveToDat(RecentFiles[1]); }
 
 bool DSaveToDat(const std::string& path) {
   // A segment the design program could not be given would be lost without
-  // a word: nothing is written and the user is told which row it is.
+  // a word: the design block stays as the file has it, the user is told
+  // which row it is, and the rest of the model is saved.
+  std::vector<std::string> lines;
   if (int row = FirstSegmentWithoutBlock(); row != 0) {
     ShowMessage("수직벽 구간 " + std::to_string(row) +
-                    "의 부재종류를 알 수 없어 설계자료를 저장할 수 없습니다.",
+                    "의 부재종류를 알 수 없어 설계자료를 저장할 수 없습니다." + CRLF +
+                    "설계자료는 파일에 있던 그대로 두고 나머지 자료를 저장합니다.",
                 MsgIcon::Exclamation, "오류");
-    return false;
+    WriteModelSection(lines);
+    WriteStepSection(lines);
+    std::vector<std::string> onDisk;
+    if (FileExists(path) && ReadAllLines(path, onDisk)) {
+      const std::vector<std::string> block = DesignBlockOf(onDisk);
+      lines.insert(lines.end(), block.begin(), block.end());
+    }
+    lines.emplace_back();
+    lines.push_back("END");
+  } else {
+    lines = DatFileLines();
   }
   // Data read from a file that could not be read whole would replace the
   // whole model with the part read (or nothing).
@@ -289,7 +318,7 @@ bool DSaveToDat(const std::string& path) {
                 MsgIcon::Exclamation);
   }
 
-  if (!WriteAllLinesAtomic(path, DatFileLines())) {
+  if (!WriteAllLinesAtomic(path, lines)) {
     // The reason tells a read-only model from a full disk.
     ShowMessage(path + " (" + std::strerror(errno) + ")" + CRLF +
                     "파일을 저장하지 못했습니다. 기존 파일은 그대로 남아 있습니다.",

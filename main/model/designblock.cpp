@@ -365,6 +365,8 @@ void DesignReader::StartWallSegment(Member m) {
   SplitFields(3);
   DesignWallSegmentRecord& s = DesignWallSegment[segment_];
   s.segmentNo = static_cast<int16_t>(segment_);
+  static const char* const kFamilyLetters[] = {"H-", "SP", "CI", "SC", "DW"};
+  s.readFamily = kFamilyLetters[family];
   // A sheet-pile or soil-cement segment takes its depths only when they
   // differ.
   bool equalDepthsKept = m == Member::Sheet || m == Member::Scw;

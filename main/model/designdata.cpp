@@ -194,9 +194,11 @@ std::string KindFamilyOf(const std::string& kindName) {
 std::string SegmentBlockFamily(const DesignWallSegmentRecord& segment) {
   std::string family = WallFamilyOf(segment.sizeName);
   if (!family.empty()) return family;
-  if (segment.kindIndex < 1 || segment.kindIndex > kMaxWallKinds) return "";
-  family = KindFamilyOf(MemberLibrary.WallKinds[static_cast<size_t>(segment.kindIndex)].KindName);
-  return family == "HP" ? std::string("H-") : family;
+  if (segment.kindIndex >= 1 && segment.kindIndex <= kMaxWallKinds) {
+    family = KindFamilyOf(MemberLibrary.WallKinds[static_cast<size_t>(segment.kindIndex)].KindName);
+    if (!family.empty()) return family == "HP" ? std::string("H-") : family;
+  }
+  return segment.readFamily;
 }
 
 void ResetDesignDataForReading() {

@@ -45,6 +45,10 @@ struct DesignWallSegmentRecord {
   float inertia = 0;  // library property 2; in memory only, reset leaves it
   float webArea = 0;  // library property 4 (Aw, sheet piles)
   float sectionModulus = 0;  // library property 3 (Z)
+  // The family of the block the segment was read from ("H-" for HPILE, "SP",
+  // "CI", "SC", "DW"): a user's own size name need not carry its family's
+  // letters, and the segment must go back under the keyword it came from.
+  std::string readFamily;
 };
 
 struct HPileOptionRecord {
@@ -218,7 +222,8 @@ std::string KindFamilyOf(const std::string& kindName);
 
 // The block a wall segment is written in: the family of its size name, or,
 // when that name begins otherwise, the family of its library kind's name,
-// given as the size-name letters ("H-" for a kind "HP..."); "" for neither.
+// given as the size-name letters ("H-" for a kind "HP..."), or else the
+// family of the block it was read from; "" for none of them.
 std::string SegmentBlockFamily(const DesignWallSegmentRecord& segment);
 
 }  // namespace kadon

@@ -1,6 +1,8 @@
 // Loading the member library file.
 #include "main/model/memberlib.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "common/genSub.h"
@@ -79,14 +81,22 @@ MemberLibrarySize SizeFromFields(SectionTable::Kind kind) {
 
 // Reads the file into MemberLibrary, keeping whatever it read before a
 // damaged line.
+// The system's error of the last ReadLibraryFile that could not open or
+// read the file; 0 when the file was read to its end.
+int LibraryReadError = 0;
+
 LoadResult ReadLibraryFile(const std::string& path) {
+  LibraryReadError = 0;
   switch (FileStatus(path)) {
     case 2: return LoadResult::Missing;
     case 3: return LoadResult::HeldOpen;
     default: break;
   }
   TextReader reader;
-  if (!reader.Open(path)) return LoadResult::Damaged;
+  if (!reader.Open(path)) {
+    LibraryReadError = errno != 0 ? errno : EIO;
+    return LoadResult::Damaged;
+  }
 
   bool haveSection = false;
   SectionTable section;
@@ -137,7 +147,10 @@ LoadResult ReadLibraryFile(const std::string& path) {
     }
   }
   // A read error ended the lines early: what was read is no whole library.
-  if (reader.ErrorCode() != 0) return LoadResult::Damaged;
+  if (reader.ErrorCode() != 0) {
+    LibraryReadError = reader.ErrorCode();
+    return LoadResult::Damaged;
+  }
   return LoadResult::Loaded;
 }
 
@@ -168,6 +181,9 @@ void LoadMemberLibrary(const std::string& path) {
   }
   if (result == LoadResult::HeldOpen) {
     ShowError(path + "파일이 잘못작성되었거나 이미열려있습니다");
+  } else if (result == LoadResult::Damaged && LibraryReadError != 0) {
+    // Not the content: the system would not give the file.
+    ShowError(path + " 파일을 읽을 수 없습니다 (" + std::strerror(LibraryReadError) + ")");
   } else if (result == LoadResult::Damaged) {
     ShowError(path + "파일이 잘못작성되었거나 손상되었습니다");
   }

@@ -43,54 +43,218 @@ const char* TableCode(SupportTable table) {
   }
 }
 
+std::string FieldOf(const std::string& line, const std::vector<Span>& f, size_t k) {
+  return k < f.size() ? line.substr(f[k].start, f[k].length) : std::string();
+}
+
+// The runner reads at most six fields of a PROFILE CHANGE line.
+constexpr size_t kProfileFields = 6;
+
+// PROFILE [CHANGE] n [bottom] retained [excavation]: the field of the
+// layer number, and those of the soils. Four numbers put the layer's
+// bottom depth between n and the soils; with three the excavation side's
+// soil may be left out (it is then the retained side's).
+void ProfileChangeFields(const std::string& line, int& layer, std::vector<int>& soils) {
+  const std::vector<Span> f = FieldSpans(line, kProfileFields);
+  const int base = Upper3(FieldOf(line, f, 1)) == "CHA" ? 2 : 1;
+  layer = base;
+  const double fourth = LeadingNumber(FieldOf(line, f, static_cast<size_t>(base) + 3));
+  soils = fourth != 0 ? std::vector<int>{base + 2, base + 3} : std::vector<int>{base + 1, base + 2};
+  soils.erase(std::remove_if(soils.begin(), soils.end(),
+                             [&](int k) { return static_cast<size_t>(k) >= f.size(); }),
+              soils.end());
+  if (static_cast<size_t>(layer) >= f.size()) layer = -1;
+}
+
+std::string CommandOf(const std::string& line) {
+  const std::vector<Span> f = FieldSpans(line, 1);
+  return f.empty() ? std::string() : Upper3(FieldOf(line, f, 0));
+}
+
+bool IsStepLine(const std::string& line) { return Upper(std::string_view(line).substr(0, 4)) == "STEP"; }
+
 }  // namespace
 
+std::vector<int> ReferencedFields(const std::string& line, SupportTable table) {
+  const std::string command = CommandOf(line);
+  std::vector<int> fields;
+  switch (table) {
+    case SupportTable::Profile:
+      if (command == "PRO") {
+        int layer = -1;
+        std::vector<int> soils;
+        ProfileChangeFields(line, layer, soils);
+        if (layer >= 0) fields.push_back(layer);
+      } else if (command == "VOI") {
+        fields.push_back(1);
+      }
+      break;
+    case SupportTable::Soil:
+      if (command == "PRO") {
+        int layer = -1;
+        ProfileChangeFields(line, layer, fields);
+      } else if (command == "FIL") {
+        fields = {2, 4};
+      }
+      break;
+    default:
+      if (command == "CON" || command == "REM") {
+        const std::vector<Span> f = FieldSpans(line, 2);
+        if (Upper3(FieldOf(line, f, 1)) == TableCode(table)) fields.push_back(2);
+      } else if (command == "SLI" && table == SupportTable::Anchor) {
+        fields.push_back(1);
+      }
+      break;
+  }
+  // Only a field that is there and names a row.
+  fields.erase(std::remove_if(fields.begin(), fields.end(),
+                              [&](int k) { return NumberInField(line, k, table) < 1; }),
+               fields.end());
+  return fields;
+}
+
+int NumberInField(const std::string& line, int field, SupportTable table) {
+  if (field < 0) return 0;
+  const std::vector<Span> f = FieldSpans(line, static_cast<size_t>(field) + 1);
+  if (static_cast<size_t>(field) >= f.size()) return 0;
+  const double value = LeadingNumber(FieldOf(line, f, static_cast<size_t>(field)));
+  // FILL's soils are cut to whole numbers; every other number is rounded.
+  const double n = table == SupportTable::Soil && CommandOf(line) == "FIL" ? Int(value) : CInt(value);
+  return n >= 1 ? static_cast<int>(n) : 0;
+}
+
+std::string WithNumberInField(const std::string& line, int field, int number) {
+  if (field < 0) return line;
+  const std::vector<Span> f = FieldSpans(line, static_cast<size_t>(field) + 1);
+  if (static_cast<size_t>(field) >= f.size()) return line;
+  std::string out = line;
+  out.replace(f[static_cast<size_t>(field)].start, f[static_cast<size_t>(field)].length,
+              std::to_string(number));
+  return out;
+}
+
 int ReferencedNumber(const std::string& line, SupportTable table) {
-  const std::vector<Span> f = FieldSpans(line, 3);
-  if (f.size() < 3) return 0;
-  const std::string command = Upper3(line.substr(f[0].start, f[0].length));
-  if (command != "CON" && command != "REM") return 0;
-  if (Upper3(line.substr(f[1].start, f[1].length)) != TableCode(table)) return 0;
-  const int n = CInt(LeadingNumber(line.substr(f[2].start, f[2].length)));
-  return n >= 1 ? n : 0;
+  const std::vector<int> fields = ReferencedFields(line, table);
+  return fields.empty() ? 0 : NumberInField(line, fields.front(), table);
 }
 
 std::string WithReferencedNumber(const std::string& line, int number) {
-  const std::vector<Span> f = FieldSpans(line, 3);
-  if (f.size() < 3) return line;
-  std::string out = line;
-  out.replace(f[2].start, f[2].length, std::to_string(number));
-  return out;
+  return WithNumberInField(line, 2, number);
 }
 
 std::vector<StepReference> ChangedStepReferences(SupportTable table,
                                                  const std::vector<int>& newNumberOf) {
   std::vector<StepReference> found;
+  auto newOf = [&](int old, int& now) {
+    if (old < 1 || static_cast<size_t>(old) >= newNumberOf.size()) return false;
+    now = newNumberOf[static_cast<size_t>(old)];
+    return now != old;
+  };
+  if (table == SupportTable::Soil) {
+    const int rows = std::min<int>(RecordCounts.profiles, kProfileCapacity);
+    for (int k = 1; k <= rows; ++k) {
+      const ProfileRecord& p = ProfileData[static_cast<size_t>(k)];
+      const int sides[2] = {p.retainedSoil, p.excavationSoil};
+      for (int side = 0; side < 2; ++side) {
+        int now = 0;
+        if (!newOf(sides[side], now)) continue;
+        StepReference r;
+        r.profileRow = k;
+        r.field = side;
+        r.oldNumber = sides[side];
+        r.newNumber = now;
+        r.text = "PROFILE " + std::to_string(p.number) + " " + TrimBlanks(Str(p.bottomDepth)) + " " +
+                 std::to_string(p.retainedSoil) + " " + std::to_string(p.excavationSoil);
+        found.push_back(r);
+      }
+    }
+  }
+  auto walk = [&](const std::string& text, StepReference where) {
+    for (int field : ReferencedFields(text, table)) {
+      int now = 0;
+      const int old = NumberInField(text, field, table);
+      if (!newOf(old, now)) continue;
+      StepReference r = where;
+      r.field = field;
+      r.oldNumber = old;
+      r.newNumber = now;
+      r.text = text;
+      found.push_back(r);
+    }
+  };
   const int steps = std::min<int>(RecordCounts.steps, kStepCapacity);
   for (int s = 1; s <= steps; ++s) {
     const StepRecord& step = StepData[static_cast<size_t>(s)];
     for (int j = 1; j <= step.lineCount; ++j) {
-      const std::string& text = step.CommandLine(j);
-      const int old = ReferencedNumber(text, table);
-      if (old < 1 || static_cast<size_t>(old) >= newNumberOf.size()) continue;
-      const int now = newNumberOf[static_cast<size_t>(old)];
-      if (now == old) continue;
-      found.push_back({s, j, old, now, text});
+      StepReference where;
+      where.step = s;
+      where.line = j;
+      where.stepNumber = step.number;
+      walk(step.CommandLine(j), where);
     }
+  }
+  int keptStep = 0;
+  for (size_t i = 0; i < KeptStepLines.size(); ++i) {
+    const std::string& text = KeptStepLines[i];
+    const std::string trimmed = TrimBlanks(text, TrimEnds::Both, " \t");
+    if (IsStepLine(trimmed)) {
+      const std::vector<Span> f = FieldSpans(trimmed, 2);
+      keptStep = CInt(LeadingNumber(FieldOf(trimmed, f, 1)));
+      continue;
+    }
+    StepReference where;
+    where.kept = static_cast<int>(i);
+    where.stepNumber = keptStep;
+    walk(text, where);
   }
   return found;
 }
 
+namespace {
+
+bool RemovesLine(const StepReference& r) {
+  return r.newNumber < 1 && r.profileRow == 0;
+}
+
+bool SameLine(const StepReference& a, const StepReference& b) {
+  return a.step == b.step && a.line == b.line && a.kept == b.kept && a.profileRow == b.profileRow;
+}
+
+}  // namespace
+
 void RenumberStepReferences(const std::vector<StepReference>& references) {
   for (const StepReference& r : references) {
     if (r.newNumber < 1) continue;
-    StepRecord& step = StepData[static_cast<size_t>(r.step)];
-    step.SetCommandLine(r.line, WithReferencedNumber(step.CommandLine(r.line), r.newNumber));
+    if (r.profileRow > 0) {
+      ProfileRecord& p = ProfileData[static_cast<size_t>(r.profileRow)];
+      (r.field == 0 ? p.retainedSoil : p.excavationSoil) = static_cast<int16_t>(r.newNumber);
+    } else if (r.kept >= 0) {
+      if (static_cast<size_t>(r.kept) < KeptStepLines.size()) {
+        std::string& text = KeptStepLines[static_cast<size_t>(r.kept)];
+        text = WithNumberInField(text, r.field, r.newNumber);
+      }
+    } else {
+      StepRecord& step = StepData[static_cast<size_t>(r.step)];
+      step.SetCommandLine(r.line, WithNumberInField(step.CommandLine(r.line), r.field, r.newNumber));
+    }
   }
-  // A line of a deleted record would name whichever record took its
-  // number: it goes. From the last, so that earlier line numbers hold.
-  for (auto it = references.rbegin(); it != references.rend(); ++it) {
-    if (it->newNumber >= 1) continue;
+  // A line of a deleted support or layer would name whichever row took its
+  // number: it goes. Soil numbers are never removed (the caller refuses).
+  // From the last, so that earlier line numbers hold; each line once.
+  std::vector<StepReference> gone;
+  for (const StepReference& r : references) {
+    if (!RemovesLine(r)) continue;
+    if (std::none_of(gone.begin(), gone.end(), [&](const StepReference& g) { return SameLine(g, r); })) {
+      gone.push_back(r);
+    }
+  }
+  for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+    if (it->kept >= 0) {
+      if (static_cast<size_t>(it->kept) < KeptStepLines.size()) {
+        KeptStepLines.erase(KeptStepLines.begin() + it->kept);
+      }
+      continue;
+    }
     StepRecord& step = StepData[static_cast<size_t>(it->step)];
     if (it->line < 1 || it->line > step.lineCount ||
         static_cast<size_t>(it->line) >= step.commandLines.size()) {
@@ -99,6 +263,11 @@ void RenumberStepReferences(const std::vector<StepReference>& references) {
     step.commandLines.erase(step.commandLines.begin() + it->line);
     --step.lineCount;
   }
+}
+
+bool NamesDeletedRow(const std::vector<StepReference>& references) {
+  return std::any_of(references.begin(), references.end(),
+                     [](const StepReference& r) { return r.newNumber < 1; });
 }
 
 }  // namespace kadon

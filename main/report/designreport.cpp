@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "common/genSub.h"
@@ -459,8 +461,18 @@ namespace {
 // the default answer keeps it.
 std::string ReportTarget(const std::string& modelPath) {
   const std::string out = DesignReportPath(modelPath);
-  if (!FileExists(out) || IsFolder(out)) return out;
+  // A folder of the report's name is passed over to the next free name.
+  if (IsFolder(out)) return NextFreeReportPath(modelPath);
+  if (!FileExists(out)) return out;
   const std::string next = NextFreeReportPath(modelPath);
+  // A report its user may not write is never replaced (the rename would
+  // put a new file in the place its owner protected).
+  if (!MayRewrite(out)) {
+    ShowMessage("파일 " + out + " 을(를) 바꿀 수 없습니다 (" + std::strerror(errno) + ")." + CRLF +
+                    next + " 으로 저장합니다.",
+                MsgIcon::Exclamation, "KADON Program");
+    return next;
+  }
   const MsgAnswer answer = Ui().MessageBox(
       "파일 " + out + " 이(가) 이미있습니다." + CRLF + "덧 씌워서 저장하시겠습니까 ? " + CRLF +
           "(아니오: " + next + " 으로 저장합니다)",

@@ -85,9 +85,40 @@ mdiKadon::mdiKadon(QWidget* parent) : QMainWindow(parent) {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, &mdiKadon::PressCancelButton);
+  RegisterOwnPages();
 }
 
 mdiKadon::~mdiKadon() = default;
+
+void mdiKadon::RegisterOwnPages() {
+  AddEditHolder({"Step 데이터 수정 화면", true,
+                 [this] { return !stepPagePath_.empty() && StepText() != stepPageShown_; },
+                 [this] { return SaveStepPage(); }, [this] { CloseStepPage(); }});
+  AddEditHolder({"문서 화면", true,
+                 [this] {
+                   return !textPagePath_.empty() && Picture1->isVisible() &&
+                          Richtxt->document()->isModified();
+                 },
+                 [this] { return SaveTextPage(); }, [this] { cmdClose_Click(); }});
+}
+
+bool mdiKadon::AskToSaveEdits(bool windowsToo) {
+  for (const EditHolder& h : editHolders_) {
+    if (!h.isPage && !windowsToo) continue;
+    if (!h.hasEdits || !h.hasEdits()) continue;
+    const MsgAnswer answer = Ui().MessageBox(
+        h.name + "에 저장하지 않은 수정이 있습니다." + CRLF + "저장하겠습니까 ?",
+        MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Question, 0}, "KADON Program");
+    if (answer == MsgAnswer::Cancel) return false;
+    if (answer == MsgAnswer::Yes) {
+      // A save that did not succeed has said why; nothing is dropped.
+      if (!h.save || !h.save()) return false;
+    } else if (h.drop) {
+      h.drop();
+    }
+  }
+  return true;
+}
 
 void mdiKadon::CreatePages() {
   Picture2 = new QWidget(this);
@@ -449,6 +480,9 @@ void mdiKadon::MDIForm_Resize() {
 }
 
 void mdiKadon::MDIForm_Unload(int /*cancel*/) {
+  // Edits not yet saved are not thrown away without a question; "cancel"
+  // keeps the program open.
+  if (!AskToSaveEdits(true)) return;
   SaveConfig();
   EndProgramAtOnce(0);
 }
@@ -459,7 +493,8 @@ void mdiKadon::resizeEvent(QResizeEvent* event) {
 }
 
 void mdiKadon::closeEvent(QCloseEvent* event) {
-  event->accept();
+  // The unload ends the program; when it returns the user kept it open.
+  event->ignore();
   MDIForm_Unload(0);
 }
 
@@ -503,6 +538,8 @@ void mdiKadon::SetRichText(const std::string& crlfText) {
   QString shown = Q(crlfText);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Richtxt->setPlainText(shown);
+  // A replaced text is an edit until the page has saved it or read it anew.
+  Richtxt->document()->setModified(true);
 }
 
 void mdiKadon::FileEdit(const QString& pathArg) {
@@ -512,6 +549,7 @@ void mdiKadon::FileEdit(const QString& pathArg) {
   if (!ReleaseTables(path)) return;
   SetCancelButton(cmdClose);
   std::string text;
+  const FileStamp read = StampOf(path);
   if (!ReadWholeText(path, text)) {
     Ui().Beep();
     ShowMessage("파일(" + path + ")이 없거나 파일 형식이 잘못되었습니다");
@@ -526,6 +564,8 @@ void mdiKadon::FileEdit(const QString& pathArg) {
   Picture1->raise();
   lblFileName->setText(Q("* 파일명: " + path));
   textPagePath_ = path;
+  textPageStamp_ = read;
+  Richtxt->document()->setModified(false);
 }
 
 void mdiKadon::ShowDerivedFile(const std::string& extension) {
@@ -619,6 +659,8 @@ void mdiKadon::mnuFileItem_Click(int Index) {
         ShowMessage("확장자가 'dat'인 파일을 선택 하십시오");
         continue;
       }
+      // The design window's entries are the current model's: written or kept.
+      if (!MayLeaveCurrentModel(name)) return;
       const int status = ModelFileStatus(name);
       if (status == 2) break;
       if (status != 1) continue;
@@ -656,6 +698,7 @@ void mdiKadon::mnuFileItem_Click(int Index) {
         continue;
       }
       if (status != 1) continue;
+      if (!MayLeaveCurrentModel(name)) return;
       AddRecentFile(Q(name));
       FileEdit(Q(name));
       SaveConfig();
@@ -679,6 +722,7 @@ void mdiKadon::mnuFileItem_Click(int Index) {
       } else if (status != 1) {
         return;  // a folder or an unusable name: nothing to open
       }
+      if (!MayLeaveCurrentModel(path)) return;
       AddRecentFile(Q(path));
       FileEdit(Q(path));
       SaveConfig();
@@ -757,10 +801,18 @@ bool mdiKadon::WriteShownText(const std::string& path) {
   return ok;
 }
 
-void mdiKadon::cmdSave_Click() {
-  if (textPagePath_.empty()) return;
-  if (!ReleaseTables(textPagePath_)) return;
-  WriteShownText(textPagePath_);
+void mdiKadon::cmdSave_Click() { SaveTextPage(); }
+
+bool mdiKadon::SaveTextPage() {
+  if (textPagePath_.empty()) return false;
+  if (!ReleaseTables(textPagePath_)) return false;
+  // The text is written back whole: a save of another page since the text
+  // was read would be undone.
+  if (!MayReplaceSince(textPagePath_, textPageStamp_)) return false;
+  if (!WriteShownText(textPagePath_)) return false;
+  textPageStamp_ = StampOf(textPagePath_);
+  Richtxt->document()->setModified(false);
+  return true;
 }
 
 void mdiKadon::cmdSaveAs_Click() {
@@ -789,12 +841,15 @@ void mdiKadon::cmdSaveAs_Click() {
     if (answer == MsgAnswer::Yes) break;
   }
   if (!ReleaseTables(target)) return;
+  if (target == textPagePath_ && !MayReplaceSince(target, textPageStamp_)) return;
   if (!WriteShownText(target)) return;
   std::string text;
+  textPageStamp_ = StampOf(target);
   if (ReadWholeText(target, text)) SetRichText(text);
   textPagePath_ = target;
+  Richtxt->document()->setModified(false);
   lblFileName->setText(Q(target));
-  if (Upper(ext) == "DAT") {
+  if (Upper(ext) == "DAT" && MayLeaveCurrentModel(target)) {
     AddRecentFile(Q(target));
     SaveConfig();
   }

@@ -33,6 +33,8 @@
 #include "common/runmode.h"
 #include "main/shell/clsDragForm.h"
 #include "main/shell/clsnavi.h"
+#include "main/model/config.h"
+#include "main/model/filestamp.h"
 #include "main/shell/fieldprocs.h"
 
 namespace kadon {
@@ -77,6 +79,27 @@ public:
   void SetTablesOwner(std::function<bool(const std::string& path)> release) {
     tablesOwner_ = std::move(release);
   }
+  // A page or window that may hold edits not yet written to its file: the
+  // program's end, and the opening of the design window, ask to save them.
+  struct EditHolder {
+    std::string name;                  // as the question names it
+    bool isPage = true;                // a page of the main window
+    std::function<bool()> hasEdits;
+    std::function<bool()> save;        // true when written
+    std::function<void()> drop;        // closes it unsaved
+  };
+  void AddEditHolder(EditHolder holder) { editHolders_.push_back(std::move(holder)); }
+  // For each holder (the pages only unless `windowsToo`) with edits: "yes"
+  // saves them (a failed save stops), "no" drops them, "cancel" stops.
+  // True when the command may go on.
+  bool AskToSaveEdits(bool windowsToo);
+
+  // Before another model becomes current: the holder of the current file's
+  // tables lets go of it (false: the change is cancelled).
+  bool MayLeaveCurrentModel(const std::string& next) const {
+    return next == RecentFiles[1] || ReleaseTables(RecentFiles[1]);
+  }
+
   // True when the page may go on with `path` (no owner, or it let go).
   bool ReleaseTables(const std::string& path) const {
     return !tablesOwner_ || tablesOwner_(path);
@@ -307,6 +330,9 @@ private:
   void CloseStepPage();
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool WriteShownText(const std::string& path);
+  bool SaveTextPage();
+  bool SaveStepPage();
+  void RegisterOwnPages();
   DrawTarget* PrintTarget();
 
   std::vector<QAction*> fileItems_;
@@ -315,6 +341,12 @@ private:
   std::function<bool(const std::string&)> tablesOwner_;
   QPointer<QPushButton> cancelButton_;
   std::string textPagePath_;
+  // The files as the text page and the step page read them, and the step
+  // text as shown first: their edits, and another page's save since.
+  FileStamp textPageStamp_;
+  FileStamp stepPageStamp_;
+  QString stepPageShown_;
+  std::vector<EditHolder> editHolders_;
   int16_t fastMargin_ = 10;
   DrawTarget* printerOverride_ = nullptr;
   std::unique_ptr<DrawTarget> printer_;

@@ -323,6 +323,7 @@ void mdiKadon::mnuStep_Click() {
   const std::string path = RecentFiles[1];
   std::string text;
   StepFileCut cut;
+  const FileStamp read = StampOf(path);
   if (!ReadWholeText(path, text) || !CutStepFile(QString::fromStdString(text), cut)) {
     Ui().Beep();
     ShowMessage("파일(" + path + ")이 없거나 파일 형식이 잘못되었습니다");
@@ -332,6 +333,8 @@ void mdiKadon::mnuStep_Click() {
   txtTest1->setPlainText(cut.head);
   txtTest2->setPlainText(cut.tail);
   SetStepText(cut.steps.isEmpty() ? QString() : RenumberSteps(cut.steps), 0);
+  stepPageStamp_ = read;
+  stepPageShown_ = StepText();
   if (cmbWork->count() == 0) {
     const QSignalBlocker quiet(cmbWork);
     for (const char* command : StepCommands()) cmbWork->addItem(QString::fromUtf8(command));
@@ -349,9 +352,14 @@ void mdiKadon::mnuStep_Click() {
   SetStepCursor(0);
 }
 
-void mdiKadon::cmdStepSave_Click() {
-  if (stepPagePath_.empty()) return;
-  if (!ReleaseTables(stepPagePath_)) return;
+void mdiKadon::cmdStepSave_Click() { SaveStepPage(); }
+
+bool mdiKadon::SaveStepPage() {
+  if (stepPagePath_.empty()) return false;
+  if (!ReleaseTables(stepPagePath_)) return false;
+  // The text before and after the steps is the file as the page read it: a
+  // save of another page since would be undone.
+  if (!MayReplaceSince(stepPagePath_, stepPageStamp_)) return false;
   StepFileCut cut;
   cut.head = txtTest1->toPlainText();
   cut.tail = txtTest2->toPlainText();
@@ -364,9 +372,10 @@ void mdiKadon::cmdStepSave_Click() {
     ShowMessage("파일(" + stepPagePath_ + ")을 저장하지 못했습니다 (" + std::strerror(errno) +
                     "). 원래 파일은 그대로 있습니다.",
                 MsgIcon::Critical);
-    return;
+    return false;
   }
   CloseStepPage();
+  return true;
 }
 
 void mdiKadon::cmdStepCancel_Click() { CloseStepPage(); }

@@ -7,13 +7,16 @@
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamWriter>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/files.h"
 #include "platform/core/gccwarnings.h"
 #include "platform/office/wordproc.h"
 #include "platform/qt/qtext.h"
@@ -466,16 +469,22 @@ bool Document::SaveAs(const std::string& path, std::string* error) const {
   }
   const QByteArray manifestXml = Manifest(manifest);
 
-  std::string tmpl = FolderOf(path) + ".kadon-odt-XXXXXX";
+  // The platform's atomic rewrite: a link is followed (it stays a link and
+  // the file it names gets the report), and a file its user may not write
+  // is never replaced by the rename.
+  const std::string target = RewriteTargetOf(path);
+  auto reason = [](int e) { return std::string(" (") + std::strerror(e != 0 ? e : EIO) + ")"; };
+  if (!MayRewrite(target)) return Fail(error, target + reason(errno));
+  std::string tmpl = FolderOf(target) + ".kadon-odt-XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) return Fail(error, "no temporary file beside " + path);
+  if (fd < 0) return Fail(error, "no temporary file beside " + target + reason(errno));
   // Keep the target's permissions; a new report gets the usual ones (the
   // temporary file is created for its owner alone).
   struct stat st{};
   mode_t mode = 0644;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
   fchmod(fd, mode);
   close(fd);
   const std::string temp(name.data());
@@ -483,8 +492,12 @@ bool Document::SaveAs(const std::string& path, std::string* error) const {
   int err = 0;
   zip_t* z = zip_open(temp.c_str(), ZIP_TRUNCATE, &err);
   if (!z) {
+    zip_error_t why;
+    zip_error_init_with_code(&why, err);
+    const std::string text = zip_error_strerror(&why);
+    zip_error_fini(&why);
     std::remove(temp.c_str());
-    return Fail(error, "cannot write " + temp);
+    return Fail(error, temp + " (" + text + ")");
   }
   // The buffers must outlive zip_close, which does the writing.
   std::vector<QByteArray> keep;
@@ -510,13 +523,15 @@ bool Document::SaveAs(const std::string& path, std::string* error) const {
     return Fail(error, "cannot pack " + path);
   }
   if (zip_close(z) != 0) {
+    const std::string text = zip_strerror(z);
     zip_discard(z);
     std::remove(temp.c_str());
-    return Fail(error, "cannot write " + path);
+    return Fail(error, target + " (" + text + ")");
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    const int e = errno;
     std::remove(temp.c_str());
-    return Fail(error, "cannot replace " + path);
+    return Fail(error, target + reason(e));
   }
   return true;
 }

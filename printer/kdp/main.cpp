@@ -30,5 +30,7 @@ int main(int argc, char** argv) {
     // every step as loaded and leaves.
     QTimer::singleShot(0, &window, [&window] { window.RunUnattendedUser(); });
   }
-  return app.exec();
+  const int status = app.exec();
+  // A print refused by a damaged graphic result file is no success.
+  return status == 0 && window.PrintRefused() ? 1 : status;
 }

@@ -65,26 +65,38 @@ bool ModelFitsTheTables(RunContext& ctx) {
   return false;
 }
 
-// The fitted coefficients act as factors on the Rankine-Coulomb
-// coefficients of the nodes; a Peck envelope or an earth-pressure table
-// given by a step command does not follow them as the fit assumes. The
-// engineer is told at the start, with the commands named, in the listing
-// and in one box; the run goes on.
+// The fitted Ka acts as a factor on the active coefficients of the nodes.
+// A Peck envelope or an earth-pressure table given by a step command
+// follows it only in part: PECK and PECK2 envelopes scale with the fitted
+// Ka, a PECK1 envelope does not, and a table follows it in its surcharge
+// term only. The engineer is told at the start, with the commands named,
+// in the listing and in one box; the run goes on.
 void WarnUnfittedPressureModels(RunContext& ctx) {
   std::string commands;
+  bool scaled = false, peck1 = false, table = false;
   for (const std::string& raw : ctx.StepLines) {
     std::string line = Upper(TrimBlanks(raw));
     if (!line.empty() && line[0] == '\t') line = TrimBlanks(line.substr(1));
     const std::string key = line.substr(0, 3);
     if (key != "PEC" && key != "EAR") continue;
     const std::string command = line.substr(0, line.find_first_of(" \t,"));
+    if (key == "EAR") {
+      table = true;
+    } else if (command.compare(0, 5, "PECK1") == 0) {
+      peck1 = true;
+    } else {
+      scaled = true;
+    }
     if ((" " + commands + ",").find(" " + command + ",") != std::string::npos) continue;
     commands += (commands.empty() ? "" : ", ") + command;
   }
   if (commands.empty()) return;
-  const std::string text = "BACK ANALYSIS: THE EARTH PRESSURE OF " + commands +
-                           " IS NOT FITTED; THE FITTED Ka AND Kp SCALE RANKINE-COULOMB "
-                           "COEFFICIENTS ONLY";
+  std::string what;
+  auto add = [&what](const char* part) { what += (what.empty() ? "" : "; ") + std::string(part); };
+  if (scaled) add("A PECK OR PECK2 ENVELOPE SCALES WITH THE FITTED Ka");
+  if (peck1) add("A PECK1 ENVELOPE DOES NOT FOLLOW THE FIT");
+  if (table) add("AN EARTH-PRESSURE TABLE FOLLOWS THE FIT IN ITS SURCHARGE TERM ONLY");
+  const std::string text = "BACK ANALYSIS: THE STEPS USE " + commands + ": " + what;
   ReportMessage(ctx, 1, text);
   ShowMessage(text);
 }
@@ -174,6 +186,57 @@ bool WarnUnmatchedSteps(RunContext& ctx, const BackStepTable& steps,
   return askedSteps > 0 && matched == 0;
 }
 
+// The measured steps that compare fewer than two readings (a step whose
+// window found no set, one whose depths were written in cm and lie below
+// the wall): one listing warning each and one box naming them; such a step
+// is kept out of the fit, as one reading cannot tell a shift of the wall
+// from a change of its shape. The CAL and SAV steps already told that
+// their window found no set are not told again. True when a step of a
+// group is measured and none of them compares two readings: nothing would
+// be fitted.
+bool WarnStepsWithoutReadings(RunContext& ctx, const BackStepTable& steps,
+                              const std::array<float, kBackMaxSteps + 1>& asked,
+                              const MeasuredDisplacementTable& displacements,
+                              const MeasuredLoadTable& loads, const BackGroupTable& groups,
+                              int groupCount, std::array<bool, kBackMaxSteps + 1>& notCompared) {
+  const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
+  // Only the steps of a group are compared: a measured step after the last
+  // group, or a run without groups, fits nothing and is not told.
+  std::array<bool, kBackMaxSteps + 1> grouped{};
+  for (int g = 1; g <= groupCount && g < static_cast<int>(groups.size()); ++g) {
+    for (int k = std::max(1, static_cast<int>(groups[static_cast<size_t>(g)].Start));
+         k <= std::min(last, static_cast<int>(groups[static_cast<size_t>(g)].End)); ++k) {
+      grouped[static_cast<size_t>(k)] = true;
+    }
+  }
+  int measured = 0, usable = 0;
+  std::string box;
+  for (int k = 1; k <= last; ++k) {
+    const auto& step = steps[static_cast<size_t>(k)];
+    if (step.date1.empty() || !grouped[static_cast<size_t>(k)]) continue;
+    ++measured;
+    const StepReadings r = CountStepReadings(ctx, displacements, loads, k);
+    if (r.Compared >= 2) {
+      ++usable;
+      continue;
+    }
+    notCompared[static_cast<size_t>(k)] = true;
+    if (asked[static_cast<size_t>(k)] >= 1 && step.Flag < 1) continue;
+    std::string text = "BACK ANALYSIS: STEP " + std::to_string(k) + " COMPARES " +
+                       std::to_string(r.Compared) + (r.Compared == 1 ? " READING" : " READINGS") +
+                       " OF " + StripExtension(ctx.InputFilePath) + ".mea";
+    if (r.BelowBottom > 0) {
+      text += "; " + std::to_string(r.BelowBottom) + " LIE BELOW THE WALL BOTTOM AT " +
+              TrimBlanks(FmtN(r.Bottom, 3, 3)) + " m (DEPTHS ARE IN m FROM THE WALL TOP)";
+    }
+    text += "; A STEP NEEDS TWO: THE STEP IS NOT FITTED";
+    ReportMessage(ctx, 1, text);
+    box += (box.empty() ? "" : CRLF) + text;
+  }
+  if (!box.empty()) ShowMessage(box);
+  return measured > 0 && usable == 0;
+}
+
 RunOutcome Refused(BackRun& b) {
   b.Run.Files.Close();
   CloseRunFiles(b.Ctx);
@@ -224,10 +287,71 @@ struct BackSession {
   BackReportData Report;
   std::function<void(BackReportData&)> ReportCounts;
 
+  // Measured steps that compare fewer than two readings: kept out of the fit.
+  std::array<bool, kBackMaxSteps + 1> NotCompared{};
+  // The back analysis's own warnings (its inputs, the restart file, the
+  // set-up of the model, the groups): the run summary counts them with the
+  // final run's, whose step warnings replace those of the many trial runs.
+  std::vector<std::string> Warnings;
+
+  // A step whose comparison enters the objective.
   bool Measured(int step) const {
-    return step >= 1 && step <= kBackMaxSteps && !(*Steps)[static_cast<size_t>(step)].date1.empty();
+    return step >= 1 && step <= kBackMaxSteps && !(*Steps)[static_cast<size_t>(step)].date1.empty() &&
+           !NotCompared[static_cast<size_t>(step)];
+  }
+  // A warning of the back analysis itself, kept for the run summary.
+  void Warn(const std::string& text) {
+    const size_t before = Ctx.Warnings.size();
+    ReportMessage(Ctx, 1, text);
+    if (Ctx.Warnings.size() > before) Warnings.push_back(Ctx.Warnings.back());
   }
 };
+
+// Whether the restart file just read was written by this model as it now
+// stands: its recorded coefficients and support states against those of a
+// recording run of the model. The recording runs silently (no listing
+// line, no trace, no drawing, no warning counted) and leaves the model as
+// read; an accepted file's tables are put back for the restart. `refused`
+// is set, with the reason in the listing and a box, when they differ.
+// False when the run was refused.
+bool RestartFileIsTheModels(BackSession& s, bool& refused) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
+  const auto fileLayers = std::make_unique<LayerParamTable>(*b.Layers);
+  const auto fileSupports = std::make_unique<SupportParamTable>(*b.Supports);
+  const std::vector<std::string> warnings = ctx.Warnings;
+  const std::vector<int> notConverged = ctx.NotConvergedSteps;
+  const std::string messages = ctx.MessageText;
+  const bool converged = b.Run.Converged;
+  const float output = ctx.OutputOption;
+  ctx.Listing.Close();
+  if (!RunFilesWritten(b.Run)) return false;
+  // Nor is it drawn: the steps the engineer sees are those of the run.
+  const auto draw = b.Run.Calls.DrawStepScreen;
+  b.Run.Calls.DrawStepScreen = nullptr;
+  const bool recorded = RecordAllSteps(b, true, false);
+  b.Run.Calls.DrawStepScreen = draw;
+  if (!recorded) return false;
+  if (!ctx.Listing.Open(s.Base + ".out", TextWriter::Mode::Append)) {
+    RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + s.Base + ".out");
+    return false;
+  }
+  ctx.Warnings = warnings;
+  ctx.NotConvergedSteps = notConverged;
+  ctx.MessageText = messages;
+  if (ctx.Hooks.MessageTextChanged) ctx.Hooks.MessageTextChanged(ctx.MessageText);
+  b.Run.Converged = converged;
+  ctx.OutputOption = output;
+  const std::string why =
+      RestartRecordingDiffers(s.Counts, *fileLayers, *fileSupports, *b.Layers, *b.Supports);
+  *b.Layers = *fileLayers;
+  *b.Supports = *fileSupports;
+  if (!why.empty()) {
+    RefuseRestartFile(ctx, "IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: " + why);
+    refused = true;
+  }
+  return true;
+}
 
 // Phases 1 to 5: the optimizer trace, the run files and the start of the
 // run, the model-limit check, the back-analysis inputs, the snapshot, and
@@ -254,7 +378,11 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
 
   // Phase 3: the back-analysis inputs.
   int16_t readError = 0;
+  // The command file's reader walks the steps for their depths; the
+  // warnings of the inputs and of the restart file belong to no step.
+  const float stepBefore = ctx.Counts.CurrentStep;
   ReadBackFile(ctx, *s.Steps, s.Settings, readError, ctx.OutputOption);
+  ctx.Counts.CurrentStep = stepBefore;
   std::array<float, kBackMaxSteps + 1> asked{};
   for (size_t k = 0; k < asked.size(); ++k) asked[k] = (*s.Steps)[k].Flag;
   ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption);
@@ -279,6 +407,17 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     earlier.PutBack();
     EndProgramAtOnce(1);
   }
+  if (WarnStepsWithoutReadings(ctx, *s.Steps, asked, s.Displacements, *s.Loads, s.Groups,
+                               s.GroupCount, s.NotCompared)) {
+    ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF " + s.Base +
+                    ".back COMPARES TWO READINGS OF " + s.Base +
+                    ".mea WITH THE WALL; CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP",
+                MsgIcon::Critical);
+    b.Run.Files.Close();
+    CloseRunFiles(ctx);
+    earlier.PutBack();
+    EndProgramAtOnce(1);
+  }
   earlier.Forget();
 
   // Phase 4: the snapshot of the model as read.
@@ -293,12 +432,19 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   float restartStep = 0;
   if (restartFlag == 0) {
     int result = 0;
-    ReadRestartFile(ctx, restartStep, *b.Layers, *b.Supports, result);
+    ReadRestartFile(ctx, restartStep, *b.Layers, *b.Supports, result, s.Settings.CreepBound);
+    s.Warnings = ctx.Warnings;
+    if (result == 0) {
+      bool refused = false;
+      if (!RestartFileIsTheModels(s, refused)) return false;
+      if (refused) result = 1;
+    }
     if (result == 1) {
       restartFlag = -1;
       restartStep = 0;
     }
   }
+  s.Warnings = ctx.Warnings;
   b.SavedOutput = ctx.OutputOption;
   if (mode == BackMode::Optimizer) ctx.OutputOption = -1;
   const std::string& base = s.Base;
@@ -308,7 +454,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     if (!RunFilesWritten(b.Run)) return false;
     CopyFileChecked(base + ".out", base + ".temp");
     if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
-      RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out");
+      RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out" + SystemReason(errno));
       return false;
     }
     if (!RecordAllSteps(b, mode == BackMode::Optimizer)) return false;
@@ -323,7 +469,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     CopyFileChecked(base + ".temp", base + ".out");
     std::string failed;
     if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
-      RefuseRun(ctx, "Cannot create run file " + failed);
+      RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
       return false;
     }
     if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);
@@ -391,8 +537,11 @@ bool SetUpGroup(BackSession& s, int group, MinloArgs& args) {
   const BackCounts& counts = s.Counts;
   LayerParamTable& layers = *s.B->Layers;
   SupportParamTable& supports = *s.B->Supports;
+  const size_t warned = ctx.Warnings.size();
   const bool refused = SetDesignVariables(ctx, layers, supports, s.Groups, group,
                                           s.Settings.CreepBound, args) == DesignOutcome::Refused;
+  // A group refused for its many variables is a warning of the back analysis.
+  for (size_t w = warned; w < ctx.Warnings.size(); ++w) s.Warnings.push_back(ctx.Warnings[w]);
   const int level = static_cast<int>(ctx.OutputOption);
   TraceParamTables(ctx.Trace, counts, layers, supports, GroupStart(s, group), GroupEnd(s, group),
                    args.OBJ, level);
@@ -453,7 +602,7 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
       const std::string path = RestartFilePath(s.InputPath);
       const bool older = FileExists(path) && !IsFolder(path);
       const bool gone = !older || DeleteFile(path);
-      ReportMessage(ctx, 1, "RESTART FILE " + s.Base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
+      s.Warn("RESTART FILE " + s.Base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
                                 std::to_string(last) +
                                 (!older ? std::string()
                                  : gone ? "; THE OLDER RESTART FILE IS REMOVED"
@@ -500,7 +649,7 @@ void KeepStartDesign(BackSession& s, int group, const StartDesign& start, MinloA
   s.Report.StartDesignKept = true;
   const std::string text = "BACK ANALYSIS GROUP " + std::to_string(group) +
                            ": NO EVALUATION CONVERGED; NOTHING IS FITTED, THE START VALUES ARE KEPT";
-  ReportMessage(s.Ctx, 1, text);
+  s.Warn(text);
   if (s.Progress != nullptr && s.Progress->SetText) {
     BackStatus texts;
     texts.Progress = text;
@@ -515,8 +664,9 @@ RunOutcome FinishBackAnalysis(BackSession& s) {
   ShowProgressWindow(s.Progress, false);
   if (s.Window != nullptr) s.Window->ShowRun();
   ctx.MessageText.clear();
-  // The summary tells of the final run, not of every trial of the search.
-  ctx.Warnings.clear();
+  // The summary tells of the back analysis and of the final run, not of
+  // every trial of the search.
+  ctx.Warnings = s.Warnings;
   ctx.NotConvergedSteps.clear();
   if (s.Window != nullptr) s.Window->SetMessageText("");
   if (!ReadSnapshotFile(s.InputPath, ctx)) {

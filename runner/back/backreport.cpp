@@ -3,11 +3,22 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/numtext.h"
 #include "common/textutil.h"
 
 namespace kadon {
+
+namespace {
+
+struct ComparedPoint {
+  float Depth;       // m
+  float Measured;    // mm, the stored sign
+  float Calculated;  // mm
+};
+
+}  // namespace
 
 void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   if (data.Design == nullptr || data.Layers == nullptr || data.Supports == nullptr ||
@@ -20,6 +31,37 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   const int ns = ctx.Counts.StrutCount;
   const int na = ctx.Counts.AnchorCount;
 
+  // The measured points the report lists: from the top to the first one
+  // below the wall bottom, each between two nodes.
+  const bool measuredStep = step >= 1 && step <= kBackMaxSteps && !(*data.Steps)[At(step)].date1.empty();
+  const int n = std::min<int>(ctx.Counts.NodeCount, static_cast<int>(ctx.WallNodes.size()) - 1);
+  const float bottom = n >= 1 ? ctx.WallNodes[At(n)].Depth : 0;
+  std::vector<ComparedPoint> compared;
+  int belowBottom = 0;
+  if (measuredStep) {
+    const auto& points = (*data.Displacements)[At(step)];
+    for (int j = 1; j <= kBackMaxPoints && At(j) < points.size(); ++j) {
+      const float d = points[At(j)].Depth;
+      const float v = points[At(j)].Value;
+      if (j > 1 && d == 0) break;
+      if (belowBottom > 0 || d > bottom) {
+        // The sets are sorted by depth: every later point lies below too.
+        ++belowBottom;
+        continue;
+      }
+      int m = 1;
+      while (m <= n && !(ctx.WallNodes[At(m)].Depth > d)) ++m;
+      // No deeper node, or none above to interpolate from: the point is passed over.
+      if (m > n || m < 2) continue;
+      const WallNode& n1 = ctx.WallNodes[At(m - 1)];
+      const WallNode& n2 = ctx.WallNodes[At(m)];
+      const float calc = static_cast<float>(
+          1000 * (n1.Disp + (static_cast<double>(d) - n1.Depth) * (static_cast<double>(n2.Disp) - n1.Disp) /
+                                (static_cast<double>(n2.Depth) - n1.Depth)));
+      compared.push_back({d, v * 1000, calc});
+    }
+  }
+
   out.WriteLine("");
   out.WriteLine("Back Analysis Group = " + FmtN(data.Group, 3, 0));
   out.WriteLine("Step No = " + FmtN(ctx.Counts.CurrentStep, 3, 0));
@@ -29,8 +71,21 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   out.WriteLine("Number of Back Analysis Iteration =" + FmtN(data.SearchCount, 3, 0));
   out.WriteLine("Total Number of Dispalcement Calculation = " + FmtN(data.EvaluationCount, 4, 0));
   out.WriteLine("Objective Function = " + FmtN(args.OBJ, 5, 3));
-  out.WriteLine("Average Diffence between Measured and Calculated Displacement(mm) = " +
-                FmtN(std::sqrt(std::fabs(static_cast<double>(args.OBJ))), 5, 3));
+  // The difference of the displacements listed below, not the objective's
+  // root: the objective also holds the support loads and the bound-move
+  // penalties.
+  if (compared.empty()) {
+    out.WriteLine("Average Diffence between Measured and Calculated Displacement(mm) = "
+                  "no displacement compared at this step");
+  } else {
+    double squares = 0;
+    for (const ComparedPoint& p : compared) {
+      const double diff = static_cast<double>(p.Measured) - p.Calculated;
+      squares += diff * diff;
+    }
+    out.WriteLine("Average Diffence between Measured and Calculated Displacement(mm) = " +
+                  FmtN(std::sqrt(squares / static_cast<double>(compared.size())), 5, 3));
+  }
   if (data.StartDesignKept) out.WriteLine(kStartDesignKeptText);
   out.WriteLine("");
   out.WriteLine("");
@@ -77,14 +132,11 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     }
   }
 
-  if (step < 1 || step > kBackMaxSteps) return;
-  if ((*data.Steps)[At(step)].date1.empty()) return;
+  if (!measuredStep) return;
 
   out.WriteLine("");
   out.WriteLine("Measured and Calculated Displacement");
   out.WriteLine("");
-  const int n = std::min<int>(ctx.Counts.NodeCount, static_cast<int>(ctx.WallNodes.size()) - 1);
-  const auto& points = (*data.Displacements)[At(step)];
   std::string depth, measured, calculated, difference;
   int c = 0;
   auto flush = [&] {
@@ -93,33 +145,18 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     out.WriteLine(calculated);
     out.WriteLine(difference);
   };
-  const float bottom = n >= 1 ? ctx.WallNodes[At(n)].Depth : 0;
-  for (int j = 1; j <= kBackMaxPoints && At(j) < points.size(); ++j) {
+  for (const ComparedPoint& p : compared) {
     if (c == 0) {
       depth = "Depth       ";
       measured = "measured    ";
       calculated = "Calculated  ";
       difference = "Diffence    ";
     }
-    const float d = points[At(j)].Depth;
-    const float v = points[At(j)].Value;
-    if (d > bottom) break;
-    if (j > 1 && d == 0) break;
-    int m = 1;
-    while (m <= n && !(ctx.WallNodes[At(m)].Depth > d)) ++m;
-    // No deeper node, or none above to interpolate from: the point is passed over.
-    if (m > n || m < 2) continue;
     ++c;
-    const WallNode& n1 = ctx.WallNodes[At(m - 1)];
-    const WallNode& n2 = ctx.WallNodes[At(m)];
-    const float meas = v * 1000;
-    const float calc = static_cast<float>(
-        1000 * (n1.Disp + (static_cast<double>(d) - n1.Depth) * (static_cast<double>(n2.Disp) - n1.Disp) /
-                              (static_cast<double>(n2.Depth) - n1.Depth)));
-    depth += FmtN(d, 4, 3);
-    measured += FmtN(meas, 4, 3);
-    calculated += FmtN(calc, 4, 3);
-    difference += FmtN(meas - calc, 4, 3);
+    depth += FmtN(p.Depth, 4, 3);
+    measured += FmtN(p.Measured, 4, 3);
+    calculated += FmtN(p.Calculated, 4, 3);
+    difference += FmtN(p.Measured - p.Calculated, 4, 3);
     if (c == 10) {
       flush();
       out.WriteLine("");
@@ -127,6 +164,10 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     }
   }
   if (c > 0) flush();
+  if (belowBottom > 0) {
+    out.WriteLine("Readings below the wall bottom at " + TrimBlanks(FmtN(bottom, 3, 3)) +
+                  " m, left out of the comparison =" + FmtN(belowBottom, 4, 0));
+  }
 
   out.WriteLine("");
   out.WriteLine("Differnce between Measured and Calculated Support Load");

@@ -1,5 +1,8 @@
 #include "runner/back/backrun.h"
 
+#include <cerrno>
+#include <string>
+
 #include "common/genSub.h"
 #include "runner/back/groups.h"
 #include "runner/state/listing.h"
@@ -25,8 +28,9 @@ BackRun::~BackRun() {
 bool StartBackRun(BackRun& b, const std::string& inputPath) {
   std::string failed;
   if (!OpenBackRunFiles(b.Ctx, inputPath, b.Run.Files, failed)) {
+    const std::string reason = SystemReason(errno);
     b.Run.Files.Close();
-    return RefuseRun(b.Ctx, "Cannot create run file " + failed);
+    return RefuseRun(b.Ctx, "Cannot create run file " + failed + reason);
   }
   // The start of the run opens the listing afresh, so it starts empty; the
   // trace as well, unless it is to keep the earlier runs' traces.
@@ -47,7 +51,7 @@ bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& befo
   return BackStepPass(b.Run, b.Pass);
 }
 
-bool RecordAllSteps(BackRun& b, bool silent) {
+bool RecordAllSteps(BackRun& b, bool silent, bool traced) {
   const BackCounts counts = b.Counts();
   NextStepLine(b.Ctx, InputLine, 1);
   InitParamTables(b.Ctx, *b.Layers, *b.Supports);
@@ -65,7 +69,7 @@ bool RecordAllSteps(BackRun& b, bool silent) {
   RestoreModelSnapshot(b.Snapshot, b.Ctx);
   ClampRecordedCoefficients(counts, *b.Layers);
   MarkSupportInstallSteps(b.Ctx, *b.Supports);
-  TraceParamTables(b.Ctx.Trace, counts, *b.Layers, *b.Supports, 1, counts.Current(), 0, 1);
+  if (traced) TraceParamTables(b.Ctx.Trace, counts, *b.Layers, *b.Supports, 1, counts.Current(), 0, 1);
   return true;
 }
 

@@ -71,9 +71,10 @@ bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& befo
 // the snapshot, the recorded coefficients clamped, the support
 // installation steps marked, and the tables written to the trace. With
 // `silent` every step runs at output level -1; otherwise at the output
-// level in force, writing its results as an analysis run does. False when
-// the run was refused.
-bool RecordAllSteps(BackRun& b, bool silent = true);
+// level in force, writing its results as an analysis run does. Without
+// `traced` the tables are not written to the trace. False when the run was
+// refused.
+bool RecordAllSteps(BackRun& b, bool silent = true, bool traced = true);
 
 // Every step from the first STEP line with the values stored for it at the
 // model's output level, as the final run writes them. False when the run

@@ -45,7 +45,17 @@ struct MeaReader {
 
   bool ReadMeaSet(int step, int sets);
   bool ReadLoadLine(int step, int support, const char* label);
-  bool ReadPointLine(int step, int sets, int& points);
+  bool ReadPointLine(int step, int& points);
+  void FoldSet(int step, int sets);
+  void WarnUnreadLine(const std::string& text);
+
+  // The readings of the set being read, in the file's order: depth (m)
+  // and the displacement as measured (mm).
+  struct Reading {
+    float Depth;
+    float Measured;
+  };
+  std::vector<Reading> setReadings;
 };
 
 std::string PrintForm(float v) { return PrintZone().Num(v).str(); }
@@ -68,13 +78,12 @@ bool MeaReader::ReadLoadLine(int step, int support, const char* label) {
   return true;
 }
 
-// A displacement point: its depth and the running mean of -mm / 1000 over
-// the sets of the step (a set without the point counts as 0).
-bool MeaReader::ReadPointLine(int step, int sets, int& points) {
+// A displacement point of the set being read: its depth and the
+// displacement as measured, kept until the set ends.
+bool MeaReader::ReadPointLine(int step, int& points) {
   ++points;
   if (points > kBackMaxPoints) return false;
-  std::vector<MeasuredPoint>& row = disp[static_cast<size_t>(step)];
-  const MeaPointLine line = ReadMeaPointLine(points, row[static_cast<size_t>(points - 1)].Depth);
+  const MeaPointLine line = ReadMeaPointLine(points == 1 ? nullptr : &setReadings.back().Depth);
   const float depth = line.Depth;
   const float measured = line.Reading;
   if (measured > 1000) {
@@ -82,19 +91,52 @@ bool MeaReader::ReadPointLine(int step, int sets, int& points) {
                           "  is too big at step " + PrintForm(step) + " at depth = " +
                           PrintForm(depth));
   }
-  MeasuredPoint& p = row[static_cast<size_t>(points)];
-  p.Depth = depth;
-  p.Value = MeanWithSet(p.Value, measured, sets);
+  setReadings.push_back({depth, measured});
   return true;
+}
+
+// The set's readings into the step's points, top down whatever order the
+// file gives them in (a probe pulled up from the bottom of its casing
+// writes the deepest first): the comparison walks the wall from its top
+// and stops at the first depth below the wall. Each point is the running
+// mean of -mm / 1000 over the sets of the step (a set without the point
+// counts as 0); its depth is the last set's. A set written top-down keeps
+// its order.
+void MeaReader::FoldSet(int step, int sets) {
+  std::stable_sort(setReadings.begin(), setReadings.end(),
+                   [](const Reading& a, const Reading& b) { return a.Depth < b.Depth; });
+  std::vector<MeasuredPoint>& row = disp[static_cast<size_t>(step)];
+  for (size_t j = 0; j < setReadings.size() && j + 1 < row.size(); ++j) {
+    MeasuredPoint& p = row[j + 1];
+    p.Depth = setReadings[j].Depth;
+    p.Value = MeanWithSet(p.Value, setReadings[j].Measured, sets);
+  }
+  setReadings.clear();
+}
+
+// A line of a set that is neither a reading, a load nor a set header
+// (a negative depth, a number without its leading digit such as ".5 1.2",
+// a word): nothing of it is used, and the engineer is told which line.
+void MeaReader::WarnUnreadLine(const std::string& text) {
+  ReportMessage(ctx, 1,
+                "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
+                    " IS NOT READ: \"" + text +
+                    "\"; A READING IS A DEPTH IN m FROM THE WALL TOP AND A DISPLACEMENT IN mm, "
+                    "OR A DISPLACEMENT ALONE");
 }
 
 // The data lines of one set, up to the next set header (left in InputLine)
 // or the end of the file.
 bool MeaReader::ReadMeaSet(int step, int sets) {
   int points = 0;
+  setReadings.clear();
   if (!NextLine()) return false;
   for (;;) {
-    if (file.AtEnd()) return file.ErrorCode() == 0;
+    if (file.AtEnd()) {
+      FoldSet(step, sets);
+      return file.ErrorCode() == 0;
+    }
+    const std::string text = TrimBlanks(InputLine);
     InputLine = Upper(TrimBlanks(InputLine));
     if (!InputLine.empty() && InputLine.front() == '\t') {
       InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
@@ -108,9 +150,12 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
         return false;
       }
     } else if (first == '#') {
+      FoldSet(step, sets);
       return true;
     } else if (first >= '0' && first <= '9') {
-      if (!ReadPointLine(step, sets, points)) return false;
+      if (!ReadPointLine(step, points)) return false;
+    } else if (first != '\0') {
+      WarnUnreadLine(text);
     }
     if (!NextLine()) return false;
   }
@@ -229,6 +274,8 @@ bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
             r.Trace("Measuerd Date = " + FmtN(year, 6, 0) + FmtN(month, 4, 0) + FmtN(day, 4, 0));
             ++sets;
             if (!r.ReadMeaSet(s, sets)) {
+              // The readings before the failure stay in the table.
+              r.FoldSet(s, sets);
               twice = true;
               return false;
             }
@@ -304,7 +351,7 @@ void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTabl
   for (auto& row : displacements) {
     if (row.size() < kBackMaxPoints + 1) row.resize(kBackMaxPoints + 1);
   }
-  MeaReader r{ctx, displacements, loads, outputOption, {}};
+  MeaReader r{ctx, displacements, loads, outputOption, {}, {}};
   bool twice = false;
   if (!ReadWindows(r, steps, twice)) {
     r.file.Close();

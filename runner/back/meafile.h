@@ -8,9 +8,13 @@
 //   mm               a displacement point 0.5 m below the one before (the
 //                    first point of a set at depth 0)
 //
-// Lines before the first set, lines beginning with a minus sign, a point or
-// another letter, and the sets of no window are skipped. The last line of
-// the file is never read as data: end the file with an empty line.
+// The readings of a set may come in any order: each set is sorted by depth
+// (top down) as it is read, so that the comparison, which walks the wall
+// from its top, sees them all. Lines before the first set and the sets of
+// no window are skipped; a line of a set that is read but is none of the
+// above (a minus sign, a point or another letter first) is left out with a
+// warning in the listing naming the file, the line and its text. The last
+// line of the file is never read as data: end the file with an empty line.
 #ifndef KADON_RUNNER_BACK_MEAFILE_H
 #define KADON_RUNNER_BACK_MEAFILE_H
 

@@ -52,6 +52,37 @@ double BoundMovePenalty(const RunModel& model, const MinloArgs& args,
   return terms > 0 ? sum / terms : 0.0;
 }
 
+StepReadings CountStepReadings(const RunModel& model, const MeasuredDisplacementTable& displacements,
+                               const MeasuredLoadTable& loads, int step) {
+  StepReadings r;
+  const int nodes = std::min<int>(model.Counts.NodeCount, static_cast<int>(model.WallNodes.size()) - 1);
+  if (step < 1 || step > kBackMaxSteps || nodes < 1) return r;
+  r.Bottom = model.WallNodes[static_cast<size_t>(nodes)].Depth;
+  if (step < static_cast<int>(displacements.size())) {
+    const auto& points = displacements[static_cast<size_t>(step)];
+    const int count = std::min<int>(kBackMaxPoints, static_cast<int>(points.size()) - 1);
+    bool below = false;
+    for (int j = 1; j <= count; ++j) {
+      const float d = points[static_cast<size_t>(j)].Depth;
+      if (j > 1 && d == 0) break;
+      if (below || d > r.Bottom) {
+        below = true;
+        ++r.BelowBottom;
+        continue;
+      }
+      int i = 1;
+      while (i <= nodes && !(model.WallNodes[static_cast<size_t>(i)].Depth > d)) ++i;
+      if (i > nodes || i == 1) continue;
+      ++r.Compared;
+    }
+  }
+  const int supports = std::min(model.Counts.StrutCount + model.Counts.AnchorCount, kBackMaxSupports);
+  for (int i = 1; i <= supports; ++i) {
+    if (loads[static_cast<size_t>(step)][static_cast<size_t>(i)].load > 0) ++r.Compared;
+  }
+  return r;
+}
+
 void EvalObjective(const RunModel& model, const MeasuredDisplacementTable& displacements,
                    const MeasuredLoadTable& loads, const LayerParamTable& layers,
                    const SupportParamTable& supports, float lfa, MinloArgs& args,

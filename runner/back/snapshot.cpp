@@ -7,8 +7,11 @@
 #include <iterator>
 
 #include "common/genSub.h"
+#include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
+#include "platform/core/ui.h"
 #include "runner/back/recordfields.h"
 #include "runner/state/listing.h"
 
@@ -295,6 +298,53 @@ bool RestartValuesFinite(const RestartHeader& h, const BackCounts& counts,
   return true;
 }
 
+std::string Number(double v) { return TrimBlanks(PrintZone().Num(static_cast<float>(v)).str()); }
+
+// A value that no run writes: the recorded and fitted coefficients are
+// above 0 (the recording raises KaOrg to 0.05 at least, and the search
+// keeps Ka at 0.01 at least), a creep lies within the creep bound, and the
+// file was written after a group's last step (0: before the first, the
+// start of every group taken from the file). Such a file was damaged or
+// edited; its values would give a wall far off or no run at all.
+std::string RestartValueImpossible(const RestartHeader& h, const BackCounts& counts,
+                                   const LayerParamTable& layers, const SupportParamTable& supports,
+                                   float creepBound) {
+  const double step = h.RestartStep.Value;
+  if (step != std::floor(step) || step < 0 || step > counts.Steps) {
+    return "ITS RESTART STEP " + Number(step) + " IS NO STEP NUMBER OF THE MODEL (0 TO " +
+           std::to_string(counts.Steps) + ")";
+  }
+  struct Coefficient {
+    const char* Name;
+    float LayerParam::*Member;
+  };
+  static constexpr Coefficient kPositive[] = {{"Ka", &LayerParam::Ka},
+                                              {"KaOrg", &LayerParam::KaOrg},
+                                              {"Kp", &LayerParam::Kp},
+                                              {"KpOrg", &LayerParam::KpOrg}};
+  // A creep at its bound may come back a rounding above it.
+  const double bound = static_cast<double>(creepBound) * (1 + 1e-5) + 1e-9;
+  for (int k = 1; k <= counts.Current(); ++k) {
+    for (int L = 1; L <= counts.Profiles + 1; ++L) {
+      for (const Coefficient& c : kPositive) {
+        const float v = layers.At(k, L).*(c.Member);
+        if (!(v > 0)) {
+          return "IT HOLDS " + std::string(c.Name) + " " + Number(v) + " OF LAYER " + std::to_string(L) +
+                 " AT STEP " + std::to_string(k) + ", NOT ABOVE 0";
+        }
+      }
+    }
+    for (int i = 1; i <= counts.Supports(); ++i) {
+      const float creep = supports.At(k, i).Creep;
+      if (std::fabs(static_cast<double>(creep)) > bound) {
+        return "IT HOLDS A CREEP OF " + Number(creep) + " m OF SUPPORT " + std::to_string(i) + " AT STEP " +
+               std::to_string(k) + ", BEYOND THE CREEP BOUND " + Number(creepBound) + " m";
+      }
+    }
+  }
+  return "";
+}
+
 // Whether the first column's depths are the model's layers and supports: a
 // file of another model with the same counts differs there.
 bool RestartDepthsMatch(const RunContext& ctx, const BackCounts& counts,
@@ -333,17 +383,24 @@ std::string CountText(double steps, double profiles, double supports) {
 
 }  // namespace
 
+void RefuseRestartFile(RunContext& ctx, const std::string& why) {
+  const std::string text =
+      "RESTART FILE " + RestartFilePath(ctx.InputFilePath) + " : " + why + ", BACK ANALYSIS STARTS ANEW";
+  ReportMessage(ctx, 1, text);
+  // The engineer asked to continue: everything is fitted again, which the
+  // box tells before the long run begins.
+  ShowMessage(text);
+}
+
 void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layers,
-                     SupportParamTable& supports, int& resultFlag) {
+                     SupportParamTable& supports, int& resultFlag, float creepBound) {
   const std::string path = RestartFilePath(ctx.InputFilePath);
   // The file is read into tables of its own: a refused file leaves nothing
   // behind, and the run starts anew exactly as without one.
   auto refuse = [&](const std::string& why) {
     resultFlag = 1;
     restartStep = 0;
-    if (!why.empty()) {
-      ReportMessage(ctx, 1, "RESTART FILE " + path + " : " + why + ", BACK ANALYSIS STARTS ANEW");
-    }
+    if (!why.empty()) RefuseRestartFile(ctx, why);
   };
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) {
@@ -369,6 +426,11 @@ void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layer
     refuse("IT HOLDS A VALUE THAT IS NOT A NUMBER");
     return;
   }
+  const std::string impossible = RestartValueImpossible(header, counts, *fileLayers, *fileSupports, creepBound);
+  if (!impossible.empty()) {
+    refuse(impossible);
+    return;
+  }
   if (!RestartDepthsMatch(ctx, counts, *fileLayers, *fileSupports)) {
     refuse("LAYER OR SUPPORT DEPTHS DIFFER FROM THE MODEL");
     return;
@@ -376,6 +438,40 @@ void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layer
   restartStep = static_cast<float>(header.RestartStep.Value);
   layers = *fileLayers;
   supports = *fileSupports;
+}
+
+std::string RestartRecordingDiffers(const BackCounts& counts, const LayerParamTable& fileLayers,
+                                    const SupportParamTable& fileSupports,
+                                    const LayerParamTable& modelLayers,
+                                    const SupportParamTable& modelSupports) {
+  struct Coefficient {
+    const char* Name;
+    float LayerParam::*Member;
+  };
+  static constexpr Coefficient kRecorded[] = {{"KaOrg", &LayerParam::KaOrg},
+                                              {"KpOrg", &LayerParam::KpOrg},
+                                              {"KaMax", &LayerParam::KaMax}};
+  for (int L = 1; L <= counts.Profiles + 1; ++L) {
+    for (const Coefficient& c : kRecorded) {
+      const float inFile = fileLayers.At(1, L).*(c.Member);
+      const float inModel = modelLayers.At(1, L).*(c.Member);
+      if (inFile != inModel) {
+        return std::string(c.Name) + " OF LAYER " + std::to_string(L) + " AT STEP 1 IS " + Number(inFile) +
+               " IN THE FILE AND " + Number(inModel) + " IN THE MODEL";
+      }
+    }
+  }
+  for (int i = 1; i <= counts.Supports(); ++i) {
+    for (int k = 1; k <= counts.Steps; ++k) {
+      const float inFile = fileSupports.At(k, i).Live;
+      const float inModel = modelSupports.At(k, i).Live;
+      if (inFile != inModel) {
+        return "THE STATE OF SUPPORT " + std::to_string(i) + " AT STEP " + std::to_string(k) + " IS " +
+               Number(inFile) + " IN THE FILE AND " + Number(inModel) + " IN THE MODEL";
+      }
+    }
+  }
+  return "";
 }
 
 bool OpenBackRunFiles(RunContext& ctx, const std::string& inputPath, ResultFiles& files,

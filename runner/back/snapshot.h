@@ -202,11 +202,29 @@ void WriteRestartFile(const std::string& inputPath, int stepCount, float restart
 // resultFlag becomes 1, the restart step 0 and both tables stay exactly as
 // they were when the file is missing (silently) or refused: unreadable,
 // damaged, of other counts, holding a value that is not a finite number,
-// or with depths in its first column that differ from the model's layers
-// and supports. A refusal is one warning in the listing and the run's
-// messages that says why. Otherwise resultFlag is left as it is.
+// holding a value no run writes (Ka, KaOrg, Kp or KpOrg not above 0, a
+// creep beyond `creepBound` in m, a restart step that is not a whole step
+// number 0 to n), or with depths in its first column that differ from the
+// model's layers and supports. A refusal is one warning in the listing and
+// the run's messages and one box, each saying why. Otherwise resultFlag is
+// left as it is.
 void ReadRestartFile(RunContext& ctx, float& restartStep, LayerParamTable& layers,
-                     SupportParamTable& supports, int& resultFlag);
+                     SupportParamTable& supports, int& resultFlag, float creepBound);
+
+// Whether a restart file's tables were recorded by this model: the
+// recorded coefficients of the first column (KaOrg, KpOrg and KaMax of
+// every layer row) and the support states of every step equal those of
+// this model's recording run. A file written before the model was edited
+// (a soil's friction angle, a support built at another step) holds the
+// fit of another model. "" when they are equal, otherwise the first
+// difference in words.
+std::string RestartRecordingDiffers(const BackCounts& counts, const LayerParamTable& fileLayers,
+                                    const SupportParamTable& fileSupports,
+                                    const LayerParamTable& modelLayers,
+                                    const SupportParamTable& modelSupports);
+
+// The warning and box of a refused restart file.
+void RefuseRestartFile(RunContext& ctx, const std::string& why);
 
 // Opens the run files of a back analysis: the input for reading, the
 // listing and the trace for appending (created when missing), the extremes,

@@ -1,7 +1,9 @@
 #include "runner/engine/frame.h"
 
 #include <string>
+#include <vector>
 
+#include "common/genSub.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/files.h"
@@ -203,14 +205,82 @@ void ComputeSupportForces(const LoadVector& load, RunModel& model) {
 
 namespace {
 
-// The listing lines and the message box of one bad pivot.
-void ReportBadPivot(RunContext& ctx, const BadPivot& bad) {
-  if (ctx.Listing.IsOpen()) {
-    ctx.Listing.WriteLine(" Error, Zero or Negative Diagonal Encountered in Matrix Solution");
-    ctx.Listing.WriteLine(" Equation no. = " + FmtN(bad.Equation, 4, 0) + "  Value = " +
-                          Str(bad.Value) + " ");
+std::string Compact(float value) { return TrimBlanks(Str(value)); }
+
+// The wall section (VWALL record) that holds the element below node k.
+int SectionOfElement(const RunModel& model, int k) {
+  const float d = model.WallNodes[At(k)].Depth;
+  float previous = 0;
+  for (size_t j = 1; j < model.WallSections.size(); ++j) {
+    if (previous <= d && d < model.WallSections[j].Depth) return static_cast<int>(j);
+    previous = model.WallSections[j].Depth;
   }
-  ShowMessage(" Error, Zero or Negative Diagonal Encountered in Matrix Solution ");
+  return 0;
+}
+
+// The record whose stiffness makes the pivot of `equation` zero or
+// negative: a wall section without bending stiffness at the equation's
+// node, an acting strut or anchor with a negative spring there, else the
+// first such record of the wall; empty when the records look sound.
+std::string BadPivotRecord(const RunModel& model, int equation) {
+  const int node = (equation + 1) / 2;
+  const int elements = model.Counts.NodeCount - 1;
+  const auto section = [&](int k) -> std::string {
+    if (k < 1 || k > elements) return "";
+    const ElementResult& e = model.ElementResults[At(k)];
+    if (static_cast<double>(e.Modulus) * e.Inertia > 0) return "";
+    const int j = SectionOfElement(model, k);
+    if (j == 0) return "THE WALL BELOW" + FmtN(model.WallNodes[At(k)].Depth, 2, 2) + " M HAS NO SECTION";
+    const WallSection& w = model.WallSections[static_cast<size_t>(j)];
+    return "WALL SECTION (VWALL) " + std::to_string(j) + " : MODULUS = " + Compact(w.Modulus) +
+           ", INERTIA = " + Compact(w.Inertia);
+  };
+  const auto strut = [&](int s, bool here) -> std::string {
+    const StrutSupport& st = model.StrutSupports[At(s)];
+    if (!(st.State == 1 || st.State == 2) || !(st.Spring < 0) || (here && st.Node != node)) return "";
+    return "STRUT " + std::to_string(s) + " : SPRING = " + Compact(st.Spring) + " (AREA = " + Compact(st.Area) +
+           ", LENGTH = " + Compact(st.Length) + ", SPACE = " + Compact(st.Space) + ")";
+  };
+  const auto anchor = [&](int s, bool here) -> std::string {
+    const AnchorSupport& an = model.AnchorSupports[At(s)];
+    if (an.State != 1 || !(an.Spring < 0) || (here && an.Node != node)) return "";
+    return "ANCHOR " + std::to_string(s) + " : SPRING = " + Compact(an.Spring) + " (AREA = " + Compact(an.Area) +
+           ", LENGTH = " + Compact(an.Length) + ", ANGLE = " + Compact(an.Angle) + ")";
+  };
+  for (bool here : {true, false}) {
+    if (here) {
+      for (int k : {node - 1, node})
+        if (std::string t = section(k); !t.empty()) return t;
+    } else {
+      for (int k = 1; k <= elements; ++k)
+        if (std::string t = section(k); !t.empty()) return t;
+    }
+    for (int s = 1; s <= model.Counts.StrutCount; ++s)
+      if (std::string t = strut(s, here); !t.empty()) return t;
+    for (int s = 1; s <= model.Counts.AnchorCount; ++s)
+      if (std::string t = anchor(s, here); !t.empty()) return t;
+  }
+  return "";
+}
+
+// The listing lines of every bad pivot, and one box for the fault, naming
+// the record that gives it.
+void ReportBadPivots(RunContext& ctx, const std::vector<BadPivot>& pivots) {
+  if (ctx.Listing.IsOpen()) {
+    for (const BadPivot& bad : pivots) {
+      ctx.Listing.WriteLine(" Error, Zero or Negative Diagonal Encountered in Matrix Solution");
+      ctx.Listing.WriteLine(" Equation no. = " + FmtN(bad.Equation, 4, 0) + "  Value = " + Str(bad.Value) + " ");
+    }
+  }
+  const int equation = pivots.front().Equation;
+  const int node = (equation + 1) / 2;
+  std::string record = BadPivotRecord(ctx, equation);
+  if (record.empty()) {
+    record = "NODE " + std::to_string(node) + " AT" + FmtN(ctx.WallNodes[At(node)].Depth, 2, 2) + " M";
+  }
+  const std::string cause = "ERROR : ZERO OR NEGATIVE STIFFNESS AT EQUATION " + std::to_string(equation) + " : " + record;
+  ReportMessage(ctx, 2, cause);
+  ShowMessage(" Error, Zero or Negative Diagonal Encountered in Matrix Solution " + std::string(CRLF) + cause);
 }
 
 }  // namespace
@@ -243,7 +313,7 @@ void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool de
   if (deckTrace && trace) WriteStiffnessMatrix(*trace, arrays.Band);
   arrays.BadPivots.clear();
   if (!BandSolve(arrays.Band, arrays.BadPivots)) {
-    for (const BadPivot& bad : arrays.BadPivots) ReportBadPivot(ctx, bad);
+    ReportBadPivots(ctx, arrays.BadPivots);
     solverError = 1;
   }
   BuildLoadVector(model, arrays.Loads, arrays.Load);

@@ -7,6 +7,7 @@
 #include "common/numtext.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
+#include "runner/input/prepare.h"
 #include "runner/input/stepreader.h"
 
 namespace kadon {
@@ -21,6 +22,15 @@ float PositiveDepth(float written) {
 
 bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
 
+// Whether a field's text begins with a number (a sign, then a digit or a
+// point and a digit).
+bool HasLeadingNumber(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
 }  // namespace
 
 void ExcavationCommand(RunContext& ctx, float wallBottom) {
@@ -30,7 +40,14 @@ void ExcavationCommand(RunContext& ctx, float wallBottom) {
   x.ExcavatedFlag = 1;
   SplitFields(4);
   x.ExcavationDepth = PositiveDepth(FieldSingle[2]);
-  if (x.ExcavationDepth < x.PreviousExcavationDepth || x.ExcavationDepth > wallBottom) {
+  // One warning a line: the slip in the line itself says more than the
+  // range it leads to.
+  if (!HasLeadingNumber(FieldText[2])) {
+    ReportMessage(ctx, 1, "WARNING : EXCAVATION WITHOUT A DEPTH " + StepLinePlace(ctx) + " (TAKEN AS 0 M)");
+  } else if (FieldSingle[2] < 0) {
+    ReportMessage(ctx, 1, "WARNING : NEGATIVE EXCAVATION DEPTH " + StepLinePlace(ctx) + " (TAKEN AS" +
+                              FmtN(x.ExcavationDepth, 2, 1) + " M)");
+  } else if (x.ExcavationDepth < x.PreviousExcavationDepth || x.ExcavationDepth > wallBottom) {
     ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER EXCAVATION DATA");
   }
   if (Listed(ctx)) {

@@ -1,6 +1,7 @@
 #include "runner/input/keydepths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -318,7 +319,7 @@ bool CollectKeyDepths(RunContext& ctx) {
   if (!(ctx.DivisionInterval > 0)) {
     return RefuseRun(ctx, "DIVISION DATA : THE DIVISION INTERVAL MUST BE AT LEAST 0.05 M");
   }
-  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + ctx.InputFilePath);
+  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + ctx.InputFilePath + SystemReason(errno));
 
   SortDepths(d.KeyDepths, d.KeyDepthCount);
   SortDepths(d.OutputPoints, d.OutputPointCount);

@@ -32,8 +32,6 @@ std::string Fixed30(const std::string& text) {
   return out + std::string(30 - chars, ' ');
 }
 
-bool Outside(float v, float low, float high) { return v < low || v > high; }
-
 void CompleteAndCheckSoils(RunContext& ctx) {
   std::vector<SoilProp>& soils = ctx.SoilProps;
   const int count = static_cast<int>(soils.size()) - 1;
@@ -51,15 +49,20 @@ void CompleteAndCheckSoils(RunContext& ctx) {
     }
   }
   const float u = UnitFactor(ctx);
-  bool bad = false;
+  RangeNote note;
   for (int i = 1; i <= count; ++i) {
     const SoilProp& s = soils[static_cast<size_t>(i)];
-    bad = bad || Outside(s.rt, 0.5f * u, 3 * u) || Outside(s.rsub, 0.1f * u, 2 * u) ||
-          Outside(s.CTop, 0, 50 * u) || Outside(s.CBot, 0, 50 * u) || Outside(s.PhiTop, 0, 70) ||
-          Outside(s.PhiBot, 0, 70) || Outside(s.KsTop, 10 * u, 500000 * u) ||
-          Outside(s.KsBot, 10 * u, 500000 * u);
+    const std::string soil = "SOIL " + std::to_string(i);
+    note.Check(soil, "UNIT WEIGHT", s.rt, 0.5f * u, 3 * u);
+    note.Check(soil, "SUBMERGED UNIT WEIGHT", s.rsub, 0.1f * u, 2 * u);
+    note.Check(soil, "COHESION(TOP)", s.CTop, 0, 50 * u);
+    note.Check(soil, "COHESION(BOTTOM)", s.CBot, 0, 50 * u);
+    note.Check(soil, "FRICTION ANGLE(TOP)", s.PhiTop, 0, 70);
+    note.Check(soil, "FRICTION ANGLE(BOTTOM)", s.PhiBot, 0, 70);
+    note.Check(soil, "SUBGRADE REACTION(TOP)", s.KsTop, 10 * u, 500000 * u);
+    note.Check(soil, "SUBGRADE REACTION(BOTTOM)", s.KsBot, 10 * u, 500000 * u);
   }
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN SOIL DATA");
+  if (note.Any()) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN SOIL DATA" + note.Text());
 }
 
 void CheckProfile(RunContext& ctx) {
@@ -209,13 +212,16 @@ bool ReadSectionGroup(RunContext& ctx) {
     if (!NextGroupLine(ctx)) break;
   }
   const float u = UnitFactor(ctx);
-  bool bad = false;
+  RangeNote note;
   for (int i = 1; i <= ctx.Counts.SectionCount; ++i) {
     const WallSection& w = sections[static_cast<size_t>(i)];
-    bad = bad || Outside(w.Depth, 0, 1000) || Outside(w.Inertia, 0, 10) ||
-          Outside(w.Modulus, 0, 300000000 * u) || Outside(w.Space, 0, 10);
+    const std::string section = "VWALL " + std::to_string(i);
+    note.Check(section, "DEPTH", w.Depth, 0, 1000);
+    note.Check(section, "INERTIA", w.Inertia, 0, 10);
+    note.Check(section, "MODULUS", w.Modulus, 0, 300000000 * u);
+    note.Check(section, "SPACE", w.Space, 0, 10);
   }
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN VWALL DATA");
+  if (note.Any()) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN VWALL DATA" + note.Text());
   return true;
 }
 

@@ -143,13 +143,12 @@ bool PrepareInputFile(RunContext& ctx) {
       ok = file.Commit();
     }
     if (!ok) {
-      // The copy's own box first (the file and the system's reason: a
-      // read-only folder, a full disk), then the refusal of the file.
+      // One box: the file and the system's reason (a read-only folder, a
+      // full disk). The file's format is not at fault.
       const int error = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
       file.Abandon();
       ReportMessage(ctx, 2, "INPUT FILE : CANNOT REWRITE " + path + " (" + std::strerror(error) + ")");
       ShowCopyFailure(path, error);
-      ShowMessage(path + CRLF + CRLF + "파일의 형식이 잘못되었습니다", MsgIcon::Critical);
       CloseRunFiles(ctx);
       ctx.Refused = true;
       return false;
@@ -157,7 +156,7 @@ bool PrepareInputFile(RunContext& ctx) {
   }
 
   if (!noEcho) WriteInputEcho(ctx, rewritten);
-  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + path);
+  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + path + SystemReason(errno));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "runner/input/runstart.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "common/genSub.h"
@@ -107,7 +108,7 @@ bool StartAnalysisRun(RunContext& ctx, const std::string& inputPath, RunStage un
   RaiseModelCounts(ctx);
   if (until == RunStage::NodesBuilt) return true;
 
-  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + inputPath);
+  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + inputPath + SystemReason(errno));
   SizeRunTables(ctx);
   SetRunDefaults(ctx);
   if (ctx.Hooks.WaitWhilePaused) ctx.Hooks.WaitWhilePaused(ctx);

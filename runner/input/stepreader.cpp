@@ -108,6 +108,26 @@ void GapCommand(RunContext& ctx) {
   ctx.RefillGap = gap;
 }
 
+// "2,5" meant as two and a half: the comma splits it into the values 2 and 5.
+bool HasDecimalComma(const std::string& line) {
+  for (size_t i = 1; i + 1 < line.size(); ++i) {
+    if (line[i] != ',') continue;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(line[i - 1]) && digit(line[i + 1])) return true;
+  }
+  return false;
+}
+
+// The keys of the commands that the loop carries out.
+bool IsStepCommand(const std::string& key) {
+  static const char* const kKeys[] = {"PRO", "BOT", "EXC", "ARC", "FIL", "VOI", "CON", "SLI", "REM",
+                                      "SUR", "LOA", "SLO", "PRE", "OUT", "RAN", "COU", "PEC", "EAR",
+                                      "WAT", "GWL", "ITE", "MIN", "GAP", "EGA", "INS", "DEP", "GRO"};
+  for (const char* k : kKeys)
+    if (key == k) return true;
+  return false;
+}
+
 // Trimmed and upper-cased; one leading tab removed.
 void NormaliseStepLine() {
   InputLine = Upper(TrimBlanks(InputLine));
@@ -125,6 +145,9 @@ bool ReadStep(RunContext& ctx) {
   }
   const float wallBottom = ctx.WallNodes[static_cast<size_t>(ctx.Counts.NodeCount)].Depth;
   bool readNext = true;
+  // The main program writes the design block after the last step, inside
+  // the step section; its lines are the design program's, not commands.
+  bool inDesignBlock = false;
   for (;;) {
     if (readNext) {
       // The table ends with its END entry; past it there is nothing to read.
@@ -138,6 +161,13 @@ bool ReadStep(RunContext& ctx) {
     NormaliseStepLine();
     if (InputLine.compare(0, 4, "STEP") != 0 && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
     const std::string key = InputLine.substr(0, 3);
+    if (key == "STE" || key == "END" || key == "DEG") return true;
+    if (key == "DES") inDesignBlock = true;
+    if (inDesignBlock) continue;
+    if (IsStepCommand(key) && HasDecimalComma(InputLine)) {
+      ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
+                                " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
+    }
     bool ok = true;
     if (key == "PRO") {
       ok = ProfileChangeCommand(ctx) && AssignSoilsToNodes(ctx);
@@ -204,8 +234,6 @@ bool ReadStep(RunContext& ctx) {
       ctx.WallDepthCheckFlag = 1;
     } else if (key == "GRO") {
       ctx.GroundSettlementFlag = 1;
-    } else if (key == "STE" || key == "END" || key == "DEG") {
-      return true;
     } else if (!InputLine.empty()) {
       // A misspelt command would leave the wall analysed for another
       // construction sequence without a word.

@@ -287,6 +287,30 @@ bool HasNode(const RunContext& ctx, const std::string& kind, int n) {
   return true;
 }
 
+// What stands in the way of removing support n at this step: empty when it
+// is in place (a strut waiting for its pre-load pass counts as in place).
+std::string NotInPlace(const RunContext& ctx, const std::string& kind, int n) {
+  const size_t i = static_cast<size_t>(n);
+  int state = 1;
+  std::string name;
+  if (kind == "STR") {
+    state = ctx.StrutSupports[i].State == 2 ? 1 : ctx.StrutSupports[i].State;
+    name = "STRUT ";
+  } else if (kind == "ANC") {
+    state = ctx.AnchorSupports[i].State;
+    name = "ANCHOR ";
+  } else if (kind == "SLA") {
+    state = ctx.SlabSupports[i].Installed;
+    name = "SLAB ";
+  } else if (kind == "WAL") {
+    state = ctx.InnerWalls[i].Installed;
+    name = "WALL ";
+  }
+  if (state == 1) return "";
+  name += std::to_string(n);
+  return state == 3 ? name + " IS ALREADY REMOVED" : name + " IS NOT BUILT YET";
+}
+
 }  // namespace
 
 void ConstructionCommand(RunContext& ctx) {
@@ -325,6 +349,11 @@ void RemoveCommand(RunContext& ctx) {
     return;
   }
   const RecordNumber r = Number(FieldSingle[3], count);
+  if (r.valid && HasNode(ctx, kind, r.n)) {
+    // Removed all the same, as before: the warning tells the slip.
+    if (const std::string why = NotInPlace(ctx, kind, r.n); !why.empty())
+      ReportMessage(ctx, 1, "WARNING : REMOVE OF A SUPPORT NOT IN PLACE " + StepLinePlace(ctx) + " (" + why + ")");
+  }
   if (r.valid) {
     if (kind == "STR") RemoveStrut(ctx, r.n);
     if (kind == "ANC") RemoveAnchor(ctx, r.n);

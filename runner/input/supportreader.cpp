@@ -27,8 +27,6 @@ int16_t NodeAtDepth(const RunContext& ctx, float depth) {
   return 0;
 }
 
-bool Outside(float v, double low, double high) { return v < low || v > high; }
-
 // A loss written as 1 or more is a percentage.
 float LossFraction(float written) { return 1 > written ? written : written / 100; }
 
@@ -84,13 +82,16 @@ bool ReadStrutGroup(RunContext& ctx) {
     if (s.Node == 0) return RefuseBelowWall(ctx, "STRUT", n, depth);
     if (!NextGroupLine(ctx)) break;
   }
-  bool bad = false;
+  RangeNote note;
   for (int i = 1; i <= largest; ++i) {
     const StrutSupport& s = ctx.StrutSupports[static_cast<size_t>(i)];
-    bad = bad || Outside(s.Depth, 0, 1000) || Outside(s.Area, 0, 1) || Outside(s.Length, 0, 100) ||
-          Outside(s.Space, 0, 100);
+    const std::string strut = "STRUT " + std::to_string(i);
+    note.Check(strut, "DEPTH", s.Depth, 0, 1000);
+    note.Check(strut, "AREA", s.Area, 0, 1);
+    note.Check(strut, "LENGTH", s.Length, 0, 100);
+    note.Check(strut, "SPACE", s.Space, 0, 100);
   }
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN STRUT DATA");
+  if (note.Any()) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN STRUT DATA" + note.Text());
   return true;
 }
 
@@ -130,13 +131,17 @@ bool ReadAnchorGroup(RunContext& ctx) {
     if (!NextGroupLine(ctx)) break;
   }
   const float lastNode = ctx.WallNodes[static_cast<size_t>(ctx.Counts.NodeCount)].Depth;
-  bool bad = false;
+  RangeNote note;
   for (int i = 1; i <= largest; ++i) {
     const AnchorSupport& a = ctx.AnchorSupports[static_cast<size_t>(i)];
-    bad = bad || Outside(a.Depth, 0, lastNode) || Outside(a.Area, 0, 1) ||
-          Outside(a.Length, 0, 100) || Outside(a.Angle, -70, 70) || Outside(a.Space, 0, 100);
+    const std::string anchor = "ANCHOR " + std::to_string(i);
+    note.Check(anchor, "DEPTH", a.Depth, 0, lastNode);
+    note.Check(anchor, "AREA", a.Area, 0, 1);
+    note.Check(anchor, "LENGTH", a.Length, 0, 100);
+    note.Check(anchor, "ANGLE", a.Angle, -70, 70);
+    note.Check(anchor, "SPACE", a.Space, 0, 100);
   }
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN ANCHOR DATA");
+  if (note.Any()) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN ANCHOR DATA" + note.Text());
   return true;
 }
 
@@ -158,11 +163,11 @@ bool ReadSlabGroup(RunContext& ctx) {
     if (s.Node == 0) return RefuseBelowWall(ctx, "SLAB", n, depth);
     if (!NextGroupLine(ctx)) break;
   }
-  bool bad = false;
+  RangeNote note;
   for (int i = 1; i <= ctx.Counts.SlabCount; ++i) {
-    bad = bad || Outside(ctx.SlabSupports[static_cast<size_t>(i)].Depth, 0, 1000);
+    note.Check("SLAB " + std::to_string(i), "DEPTH", ctx.SlabSupports[static_cast<size_t>(i)].Depth, 0, 1000);
   }
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN SLAB DATA");
+  if (note.Any()) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN SLAB DATA" + note.Text());
   return true;
 }
 
@@ -182,12 +187,13 @@ bool ReadInnerWallGroup(RunContext& ctx) {
     w.Bottom = bottom;
     if (!NextGroupLine(ctx)) break;
   }
-  bool bad = false;
+  RangeNote note;
   for (int i = 1; i <= ctx.Counts.InnerWallCount; ++i) {
     const InnerWall& w = ctx.InnerWalls[static_cast<size_t>(i)];
-    bad = bad || Outside(w.Top, 0, 1000) || Outside(w.Bottom, 0, 1000);
+    note.Check("WALL " + std::to_string(i), "TOP", w.Top, 0, 1000);
+    note.Check("WALL " + std::to_string(i), "BOTTOM", w.Bottom, 0, 1000);
   }
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN WALL DATA");
+  if (note.Any()) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN WALL DATA" + note.Text());
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "runner/run/runanalysis.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 
 #include "common/genSub.h"
@@ -46,7 +47,9 @@ bool CreateRunFiles(const std::string& inputPath, ResultFiles& files, std::strin
     TextWriter& w = keep[i] != nullptr ? *keep[i] : probe;
     if (!w.Open(paths[i])) {
       failed = paths[i];
+      const int error = errno;  // the reason of the failed open, for the box
       files.Close();
+      errno = error;
       return false;
     }
     if (keep[i] == nullptr) w.Close();
@@ -448,13 +451,13 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
     // The input must open before any run file is made.
     TextReader probe;
     if (!probe.Open(inputPath)) {
-      RefuseRun(ctx, "Cannot open input file " + inputPath);
+      RefuseRun(ctx, "Cannot open input file " + inputPath + SystemReason(errno));
       return refused;
     }
     probe.Close();
     std::string failed;
     if (!CreateRunFiles(inputPath, run.Files, failed)) {
-      RefuseRun(ctx, "Cannot create run file " + failed);
+      RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
       return refused;
     }
   }

@@ -19,16 +19,16 @@ namespace kadon {
 bool OpenRunFiles(RunContext& ctx, const std::string& inputPath) {
   ctx.InputFilePath = inputPath;
   if (!ctx.Input.Open(inputPath)) {
-    return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + inputPath);
+    return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + inputPath + SystemReason(errno));
   }
   const std::string base = StripExtension(inputPath);
   if (!ctx.Listing.Open(base + ".out")) {
-    return RefuseRun(ctx, "OUTPUT FILE : CANNOT CREATE " + base + ".out");
+    return RefuseRun(ctx, "OUTPUT FILE : CANNOT CREATE " + base + ".out" + SystemReason(errno));
   }
   const TextWriter::Mode traceMode =
       ctx.TraceKeepsEarlierRuns ? TextWriter::Mode::Append : TextWriter::Mode::Create;
   if (!ctx.Trace.Open(base + ".dbg", traceMode)) {
-    return RefuseRun(ctx, "TRACE FILE : CANNOT CREATE " + base + ".dbg");
+    return RefuseRun(ctx, "TRACE FILE : CANNOT CREATE " + base + ".dbg" + SystemReason(errno));
   }
   return true;
 }
@@ -129,12 +129,32 @@ void ReportMessage(RunContext& ctx, int kind, const std::string& text) {
   if (kind == 0) return;
   if (kind == 1) NoteRunWarning(ctx, text);
   if (ctx.Listing.IsOpen()) {
-    if (kind == 1) ctx.Listing.WriteLine(" ***** WARNING IN " + text);
-    if (kind == 2) ctx.Listing.WriteLine(" ***** ERROR IN " + text);
+    // A text that names its own kind ("WARNING : ...") is not given the
+    // word a second time.
+    const auto own = [&text](const char* word) { return text.rfind(word, 0) == 0; };
+    if (kind == 1) ctx.Listing.WriteLine((own("WARNING") ? " ***** " : " ***** WARNING IN ") + text);
+    if (kind == 2) ctx.Listing.WriteLine((own("ERROR") ? " ***** " : " ***** ERROR IN ") + text);
   }
   ctx.MessageText += CRLF;
   ctx.MessageText += text;
   if (ctx.Hooks.MessageTextChanged) ctx.Hooks.MessageTextChanged(ctx.MessageText);
+}
+
+namespace {
+
+std::string Compact(float value) { return TrimBlanks(Str(value)); }
+
+}  // namespace
+
+void RangeNote::Check(const std::string& record, const char* field, float value, float low, float high) {
+  if (!(value < low || value > high)) return;
+  if (count_++ == 0)
+    first_ = record + " " + field + " = " + Compact(value) + " (" + Compact(low) + " TO " + Compact(high) + ")";
+}
+
+std::string RangeNote::Text() const {
+  if (count_ == 0) return "";
+  return " : " + first_ + (count_ > 1 ? " AND " + std::to_string(count_ - 1) + " MORE" : "");
 }
 
 bool RefuseRun(RunContext& ctx, const std::string& text) {
@@ -144,6 +164,8 @@ bool RefuseRun(RunContext& ctx, const std::string& text) {
   ctx.Refused = true;
   return false;
 }
+
+std::string SystemReason(int error) { return error == 0 ? "" : std::string(" (") + std::strerror(error) + ")"; }
 
 std::string FailedWriteText(const std::string& path, int error) {
   return "RUN FILE : CANNOT WRITE " + path + " (" + std::strerror(error) + ")";

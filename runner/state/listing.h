@@ -50,6 +50,21 @@ void PageBreak(RunContext& ctx, int& count);
 // kind but 0 appends CR LF and the text to the run's message text.
 void ReportMessage(RunContext& ctx, int kind, const std::string& text);
 
+// The values a range check of a group found outside their bounds, for the
+// group's one warning line: " : SOIL 2 PHI(TOP) = 75 (0 TO 70)", with
+// " AND 2 MORE" when further values are outside too.
+class RangeNote {
+public:
+  // Notes `value` of `record` ("SOIL 2") when it lies outside low..high.
+  void Check(const std::string& record, const char* field, float value, float low, float high);
+  bool Any() const { return count_ > 0; }
+  std::string Text() const;
+
+private:
+  std::string first_;
+  int count_ = 0;
+};
+
 // Counts a warning for the run's summary (ReportMessage of kind 1 does it
 // too), with the step being read when the text names none; a warning
 // already counted for the step is not counted again.
@@ -80,6 +95,9 @@ bool RunFilesWritten(RunContext& ctx, std::initializer_list<const TextWriter*> o
 // "RUN FILE : CANNOT WRITE <path> (<reason>)", the reason the system's text
 // of the error code.
 std::string FailedWriteText(const std::string& path, int error);
+// " (Permission denied)": the system's text of `error` for a box that
+// names a file; empty for 0.
+std::string SystemReason(int error);
 
 // Ends a run that failed (a bad pivot of the matrix solution): closes the
 // run files as they stand, removes the total summary an earlier run left

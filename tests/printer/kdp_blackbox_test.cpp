@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -71,6 +72,27 @@ TEST(KdpBlackBox, PrintsEveryStepAndRewritesLinesSevenAndEight) {
   expected[6] = "인쇄   10      10";
   expected[7] = "확대   1      1";
   EXPECT_EQ(test::ReadUtf8Lines(job.Cfg()), expected);
+}
+
+// A graphic result file whose fourth block is cut short: the unattended
+// print stops before any page with one box naming the file and the block,
+// and the program ends with status 1, not as a finished print.
+TEST(KdpBlackBox, ARefusedResultFileEndsWithStatusOne) {
+  test::PrintJob job(test::ExcSteps(6));
+  std::vector<test::BlockSpec> cut = test::ExcSteps(6);
+  cut[3].elements.resize(1);
+  cut[3].supports.clear();
+  cut[3].iteration = "";
+  cut[3].message.clear();
+  std::vector<std::string> lines = test::Kd2Lines(cut);
+  lines.erase(std::find(lines.begin() + 12, lines.end(), std::string()));
+  test::WriteCp949Lines(job.kd2, lines);
+  const KdpRun run = RunKdp(job);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.pdfs.empty());
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_NE(run.messages[0].find(job.kd2), std::string::npos) << run.messages[0];
+  EXPECT_NE(run.messages[0].find("block 4"), std::string::npos) << run.messages[0];
 }
 
 // Each failure keeps the box's first line and names the file and what is

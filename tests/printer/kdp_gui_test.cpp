@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/printer/pdftools.h"
 #include "tests/printer/printtest.h"
@@ -65,7 +67,18 @@ QImage PageBody(const std::string& pdf, const std::string& scratch) {
   return image;
 }
 
-const char* const kTitles[] = {"1차 굴착", "0.5 m excavation", ".5 m excavation", "EXC 2"};
+// Titles whose first word is short, has digits or is followed by a comma.
+const char* const kTitles[] = {"1차 굴착",         "0.5 m excavation",        ".5 m excavation", "EXC 2",
+                               "1 단계 굴착 GL-2.0m", "2 m excavation, strut 1", "3 3 최종 굴착"};
+
+// The title as the page shows it: the name line re-joined from its fields,
+// a comma being a field break.
+std::string PageTitle(const std::string& title) {
+  std::string out;
+  for (char c : title)
+    if (c != ' ' && c != ',') out.push_back(c);
+  return out;
+}
 
 TEST(KdpGui, OneStepPagesPrintExactlyTheChosenSteps) {
   if (!test::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
@@ -82,7 +95,7 @@ TEST(KdpGui, OneStepPagesPrintExactlyTheChosenSteps) {
       size_t i = 0;
       for (int s : chosen) {
         const std::string text = test::PdfTextNoBlanks(run.pdfs[i++], job.dir.path());
-        EXPECT_NE(text.find("StepNo." + std::to_string(s) + "<<" + test::NoBlanks(title)), std::string::npos)
+        EXPECT_NE(text.find("StepNo." + std::to_string(s) + "<<" + PageTitle(title) + ">>"), std::string::npos)
             << text;
       }
     }
@@ -127,6 +140,58 @@ TEST(KdpGui, StruttedExampleStepTwoAlone) {
   const std::string text = test::PdfTextNoBlanks(run.pdfs[0], job.dir.path());
   EXPECT_NE(text.find("StepNo.2<<1단버팀보선행하중및2차굴착"), std::string::npos) << text;
   EXPECT_EQ(text.find("StepNo.1<<"), std::string::npos);
+}
+
+// The bundled example's three steps titled with blanks among their first
+// characters: the chosen items (0 is step 1) print exactly their steps, one
+// a page, also past the initial-strut-load block (STEP -2) that is not
+// listed.
+TEST(KdpGui, StruttedExampleWithBlankTitles) {
+  if (!test::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  const char* const titles[] = {"1 단계 굴착 GL-2.0m", "2 m excavation, strut 1", "3 3 최종 굴착"};
+  const std::string kd2 = kadon::test::ReadBytes(std::string(KADON_TEST_DATA) + "/printer/strutted-wall.kd2");
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < kd2.size();) {
+    const size_t end = kd2.find("\r\n", from);
+    lines.push_back(Cp949ToUtf8(kd2.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+    from = end == std::string::npos ? kd2.size() : end + 2;
+  }
+  int renamed = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    for (int step = 1; step <= 3; ++step) {
+      if (lines[i] == "STEP   " + std::to_string(step) + " ") {
+        lines[i + 1] = titles[step - 1];
+        ++renamed;
+      }
+    }
+  }
+  ASSERT_EQ(renamed, 3);
+  const struct {
+    std::set<int> items;  // positions in the list of all steps
+    std::vector<int> steps;
+  } cases[] = {{{1}, {2}}, {{0, 2}, {1, 3}}, {{0, 1, 2}, {1, 2, 3}}};
+  int tag = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.steps.size()) + " steps");
+    test::PrintJob job;
+    test::WriteCp949Lines(job.kd2, lines);
+    std::set<int> chosen;
+    for (int item : c.items) chosen.insert(item + 1);
+    const GuiRun run = PrintChosen(job, chosen, false, "blank-" + std::to_string(++tag));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.pdfs.size(), c.steps.size()) << run.out;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const int step = c.steps[i];
+      const std::string text = test::PdfTextNoBlanks(run.pdfs[i], job.dir.path());
+      EXPECT_NE(text.find("StepNo." + std::to_string(step) + "<<" + PageTitle(titles[step - 1]) + ">>"),
+                std::string::npos)
+          << text;
+      for (int other = 1; other <= 3; ++other) {
+        if (other == step) continue;
+        EXPECT_EQ(text.find("StepNo." + std::to_string(other) + "<<"), std::string::npos);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -319,8 +319,32 @@ TEST_F(PreviewTest, ChosenStepMissingFromTheFile) {
   const std::vector<std::string> m = Messages();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_NE(m[0].find(job->kd2), std::string::npos);
+  EXPECT_NE(m[0].find("Step 3 EXC 3"), std::string::npos) << m[0];
   EXPECT_FALSE(window->frmePreview->isHidden());
   EXPECT_EQ(WaitCursorDepth(), 0);
+}
+
+// The preview finds a step's block as the print command does: a block
+// renamed by a new run since the list was made is not shown for the listed
+// step, and the box names it; a title with blanks in its first characters
+// is shown.
+TEST_F(PreviewTest, ShowsTheStepsThatThePrintCommandPrints) {
+  std::vector<test::BlockSpec> blocks = test::ExcSteps(3);
+  blocks[0].name = "1 단계 굴착 GL-2.0m";
+  Open(blocks);
+  Choose({1, 2});
+  QTest::mouseClick(window->cmdPreview, Qt::LeftButton);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Snapshots("pctShow1").size(), 1u);
+
+  std::vector<test::BlockSpec> renamed = blocks;
+  renamed[1].name = "DIG 2";
+  job->WriteKd2(renamed);
+  QTest::mouseClick(window->ToolButtons[4], Qt::LeftButton);  // the last chosen: step 2
+  const std::vector<std::string> m = Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_NE(m[0].find("Step 2 EXC 2"), std::string::npos) << m[0];
+  EXPECT_EQ(Snapshots("pctShow1").size(), 1u);  // nothing drawn for it
 }
 
 }  // namespace

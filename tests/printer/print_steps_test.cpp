@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/recordingtarget.h"
@@ -146,9 +148,73 @@ TEST_F(PrintTest, LandscapeAndPortraitSheets) {
   const std::string page1 = Text(pdfs[1]), page2 = Text(pdfs[2]);
   EXPECT_NE(page1.find("Pressure(kN/㎡)"), std::string::npos);
   EXPECT_NE(page1.find("Displacement(mm)"), std::string::npos);
-  EXPECT_NE(page1.find(test::NoBlanks("Input Data File = " + job->dat)), std::string::npos);
+  // The path as far as it fits before the step line; the file's name always.
+  EXPECT_NE(page1.find("InputDataFile="), std::string::npos);
+  EXPECT_NE(page1.find("/model/t1.dat"), std::string::npos);
   EXPECT_NE(page2.find("Shear(kN/m)"), std::string::npos);
   EXPECT_NE(page2.find("Moment(kNm/m)"), std::string::npos);
+}
+
+// A word of pdftotext -bbox: its box in points and its text.
+struct PdfWord {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  std::string text;
+};
+
+std::vector<PdfWord> PageWords(const std::string& pdf, const std::string& scratch) {
+  const std::string html = test::RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"}, scratch);
+  std::vector<PdfWord> words;
+  for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    PdfWord w;
+    if (std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.xMin,
+                    &w.yMin, &w.xMax, &w.yMax) != 4)
+      continue;
+    const size_t open = html.find('>', at) + 1;
+    w.text = html.substr(open, html.find("</word>", open) - open);
+    words.push_back(w);
+  }
+  return words;
+}
+
+// A model in a folder whose path is 60 characters long: the portrait head
+// cuts the path so that it ends before "Step No." and the step number.
+TEST_F(PrintTest, PortraitHeadKeepsTheStepNumberWhole) {
+  Start(test::ExcSteps(12));
+  std::string folder = job->dir / "site";
+  folder += std::string(60 - folder.size(), 'x');
+  ASSERT_EQ(folder.size(), 60u);
+  std::filesystem::create_directories(folder);
+  std::filesystem::rename(job->dat, folder + "/t1.dat");
+  std::filesystem::rename(job->kd2, folder + "/t1.kd2");
+  job->dat = folder + "/t1.dat";
+  job->kd2 = folder + "/t1.kd2";
+  job->Config();
+  ResetUiServiceForTesting();
+  ASSERT_EQ(StartPrintProgram(job->Cfg()), StartOutcome::ShowWindow);
+  PrintStep(12, 1, false);
+  const std::vector<std::string> pdfs = Pdfs();
+  ASSERT_EQ(pdfs.size(), 2u);
+  // The extractor gives each text item as one word, its blanks as control
+  // characters.
+  const auto visible = [](const std::string& t) {
+    std::string out;
+    for (char c : t)
+      if (static_cast<unsigned char>(c) > ' ') out.push_back(c);
+    return out;
+  };
+  const std::vector<PdfWord> words = PageWords(pdfs[0], job->dir.path());
+  const auto find = [&](const std::string& start) {
+    return std::find_if(words.begin(), words.end(),
+                        [&](const PdfWord& w) { return visible(w.text).rfind(start, 0) == 0; });
+  };
+  const auto step = find("StepNo.12&lt;&lt;EXC12");  // the extractor escapes "<"
+  const auto file = find("InputDataFile=");
+  ASSERT_NE(step, words.end());
+  ASSERT_NE(file, words.end());
+  EXPECT_LT(std::fabs(file->yMax - step->yMax), 1);  // one row
+  EXPECT_LE(file->xMax, step->xMin) << visible(file->text);
+  EXPECT_TRUE(visible(file->text).ends_with("/t1.dat")) << visible(file->text);
+  EXPECT_EQ(Text(pdfs[0]).find(test::NoBlanks(job->dat)), std::string::npos);  // not whole
 }
 
 // The first dark pixel from (x, y) onwards, going right or down; -1 when none.
@@ -229,8 +295,11 @@ TEST_F(PrintTest, ChosenStepsTable) {
   }
 }
 
+// A block is printed for a chosen step only when it is that step's: the
+// same step number and the whole title. A chosen step without its block
+// is named in one box per print command; none is dropped in silence.
 TEST_F(PrintTest, NameCheck) {
-  // Step 2 renamed by a new run after kdp listed it: passed over.
+  // Step 2 renamed by a new run after kdp listed it: passed over and told.
   Start(test::ExcSteps(6));
   OpenWindow();
   Choose({1, 2, 3});
@@ -242,19 +311,54 @@ TEST_F(PrintTest, NameCheck) {
   ASSERT_EQ(pdfs.size(), 2u);
   EXPECT_NE(Text(pdfs[0]).find("<<EXC1>>"), std::string::npos);
   EXPECT_NE(Text(pdfs[1]).find("<<EXC3>>"), std::string::npos);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(job->kd2), std::string::npos) << Messages()[0];
+  EXPECT_NE(Messages()[0].find("\\r\\nStep 2 EXC 2\t"), std::string::npos) << Messages()[0];
   window.reset();
 
-  // None passes: an overlaid page produces nothing.
-  Start(test::ExcSteps(3));
-  OpenWindow();
-  Choose({1, 2});
-  std::vector<test::BlockSpec> other = test::ExcSteps(3);
-  for (auto& b : other) b.name = "DIG";
-  job->WriteKd2(other);
-  window->optStep[1]->setChecked(true);
-  QTest::mouseClick(window->cmdPrintStart, Qt::LeftButton);
-  EXPECT_TRUE(Pdfs().empty());
-  window.reset();
+  // The same first word, the title changed further on; and the same title
+  // under another step number: neither is the listed step.
+  struct Case {
+    const char* what;
+    std::string name;
+    int number;
+  } const cases[] = {{"title changed after its first word", "EXC 2 TO 4M", 2}, {"step renumbered", "EXC 2", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(test::ExcSteps(3));
+    OpenWindow();
+    Choose({2});
+    std::vector<test::BlockSpec> changed = test::ExcSteps(3);
+    changed[1].name = c.name;
+    changed[1].head = "STEP   " + std::to_string(c.number);
+    job->WriteKd2(changed);
+    QTest::mouseClick(window->cmdPrintStart, Qt::LeftButton);
+    EXPECT_TRUE(Pdfs().empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("Step 2 EXC 2"), std::string::npos) << Messages()[0];
+    window.reset();
+  }
+
+  // None passes: an overlaid page produces nothing, and one box names both;
+  // the portrait page reads the file twice and tells it once.
+  for (bool portrait : {false, true}) {
+    SCOPED_TRACE(portrait ? "portrait" : "landscape");
+    Start(test::ExcSteps(3));
+    OpenWindow();
+    Choose({1, 2});
+    std::vector<test::BlockSpec> other = test::ExcSteps(3);
+    for (auto& b : other) b.name = "DIG";
+    job->WriteKd2(other);
+    window->optStep[1]->setChecked(true);
+    window->optPrint[portrait ? 1 : 0]->setChecked(true);
+    QTest::mouseClick(window->cmdPrintStart, Qt::LeftButton);
+    if (!portrait) {
+      EXPECT_TRUE(Pdfs().empty());
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("\\r\\nStep 1 EXC 1\\r\\nStep 2 EXC 2\t"), std::string::npos) << Messages()[0];
+    window.reset();
+  }
 
   // A short first word: "굴착 1단계" against the field "굴착".
   Start({test::Step(1, "굴착 1단계"), test::Step(2, "굴착 2단계")});
@@ -262,6 +366,7 @@ TEST_F(PrintTest, NameCheck) {
   QTest::mouseClick(window->cmdAddAll, Qt::LeftButton);
   QTest::mouseClick(window->cmdPrintStart, Qt::LeftButton);
   EXPECT_EQ(Pdfs().size(), 2u);
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(PrintTest, StepWordsInTitleAndNamesKeepTheBlocks) {

@@ -148,7 +148,8 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
   for (const auto& [key, value] : {std::pair<std::string, std::string>{"{base}", job.Base()},
                                     {"{cfg}", job.Home() + "/kadon.cfg"},
                                     {"{model}", job.InModel("")}}) {
-    if (const size_t at = expected.find(key); at != std::string::npos) expected.replace(at, key.size(), value);
+    for (size_t at = expected.find(key); at != std::string::npos; at = expected.find(key, at + value.size()))
+      expected.replace(at, key.size(), value);
   }
   const auto messages = job.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -164,7 +165,8 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
 
 // The configuration errors name the file and what is wrong with it.
 #define KDV_CONFIG_ERROR "Error In Configuration File, Kadon.cfg\\r\\n{cfg}: "
-const char kSummaryError[] = "Error In {base}.kd3  ";
+// The run summary's error names the file and why it gives no step.
+#define KDV_SUMMARY_ERROR "Error In {base}.kd3  "
 
 const FailureCase kFailureCases[] = {
     {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); },
@@ -180,13 +182,19 @@ const FailureCase kFailureCases[] = {
     {"MissingDataFile", [](KdvJob& j) { j.Config(9, j.InModel("none.dat")); },
      KDV_CONFIG_ERROR "line 9 names {model}none.dat: No such file or directory"},
     {"NoRunSummary", [](KdvJob& j) { std::filesystem::remove(j.InModel("t1.kd3")); },
-     kSummaryError},
+     KDV_SUMMARY_ERROR "(No such file or directory)"},
+    {"RunSummaryIsAFolder",
+     [](KdvJob& j) {
+       std::filesystem::remove(j.InModel("t1.kd3"));
+       std::filesystem::create_directory(j.InModel("t1.kd3"));
+     },
+     KDV_SUMMARY_ERROR "(Is a directory)"},
     {"NoStepsNoStruts",
      [](KdvJob& j) { WriteBytes(j.InModel("t1.kd3"), "TEST WALL\r\n0 5 0 0 0\r\n"); },
-     kSummaryError},
+     KDV_SUMMARY_ERROR "(no step to show: line 2 gives no step count)"},
     {"NoStepBlock",
      [](KdvJob& j) { WriteBytes(j.InModel("t1.kd2"), T1ModelPart() + "STEP   -1000\r\n"); },
-     kSummaryError},
+     KDV_SUMMARY_ERROR "({base}.kd2 holds no step block)"},
     {"BlockCutShort",
      [](KdvJob& j) {
        const std::string kd2 = ViewerFixture("t1.kd2");

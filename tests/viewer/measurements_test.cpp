@@ -84,6 +84,16 @@ TEST(Measurements, SingleValuePointsAreHalfAMetreApart) {
   EXPECT_FLOAT_EQ(t.Point(1, 3).Value, -0.008f);
 }
 
+TEST(Measurements, ASetWrittenDeepestFirstIsReadTopDown) {
+  Loaded t("STEP 1 2024 3 10\r\nCAL\r\nEND\r\n", "#1 2024 3 10\r\n12.5 0\r\n3 30\r\n1 10\r\n2 20\r\n\r\n");
+  const float depths[] = {1, 2, 3, 12.5f};
+  const float values[] = {-0.010f, -0.020f, -0.030f, 0};
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(t.Point(1, k).Depth, depths[k - 1]) << k;
+    EXPECT_FLOAT_EQ(t.Point(1, k).Value, values[k - 1]) << k;
+  }
+}
+
 TEST(Measurements, WindowsOfSuccessiveSteps) {
   // Step 1 is the one day 3-10 and takes the set of that day; the set of
   // 3-11 ends its scan and is the first one step 2 examines. Step 3 finds

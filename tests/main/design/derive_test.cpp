@@ -57,7 +57,7 @@ TEST_F(Derive, SizeListedUnderTwoKindsTakesTheLowerKind) {
     MemberLibrary.WallKinds[k].Sizes[2] = {"SPII", {0, 0.03f, 0.002f, 0.00134f}};
   }
   RecordCounts.designWalls = 1;
-  DesignWallSegment[1] = {1, 0, 5, "SPII", 0, 0, 0, 0, 0, 0.00134f};
+  DesignWallSegment[1] = {1, 0, 5, "SPII", 0, 0, 0, 0, 0, 0.00134f, ""};
   DesignSectionFlags.wallDesign = -1;
   SearchDesignMembers();
   EXPECT_EQ(DesignWallSegment[1].kindIndex, 1);

@@ -72,6 +72,11 @@ protected:
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
     const std::string path = dir_ / name;
+    // A new model in the place of the one a window was left open on: that
+    // window goes unsaved, as a change of the current file takes it.
+    if (frmDesign* open = frmDesign::Instance(); open != nullptr && open->OpenedFile() == path) {
+      open->CloseWithoutSaving();
+    }
     WriteBytes(path, text);
     RecentFiles[1] = path;
     return path;

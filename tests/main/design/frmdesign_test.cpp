@@ -152,17 +152,20 @@ TEST_F(DesignWindowTest, DerivedDWallAndAnchorOfKindZero) {
   EXPECT_EQ(Block(path), expected);
 }
 
+// A segment of no family cannot go to the design program: the window stays
+// open with its entries, the file keeps its design block as it was (here
+// none) and takes the rest of the model.
 TEST_F(DesignWindowTest, UserDefinedSegmentRefusesTheExit) {
   const std::string path = Model(With(kProfile, {
       "VWALL 1 9 .01198 .000204 2.1E+07 1.8 .3 1.8 32.64",
       "      2 15 .5 .5 2.1E+07 1.8 .3 1.8 32.64", "", "END"}));
-  const std::string before = ReadBytes(path);
   frmDesign* w = Open();
   ASSERT_EQ(w->ViewDVwall->rowCount(), 2);
   EXPECT_EQ(w->ViewDVwall->item(1, 3)->text(), "사용자");
   w->cmdDesignSave_Click(1);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_TRUE(Block(path).empty()) << ReadBytes(path);
+  EXPECT_EQ(test::LinesStarting(path, "VWALL").size(), 1u);
   const auto boxes = log_.Boxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes.back().text.find("구간 2"), std::string::npos);

@@ -205,6 +205,10 @@ TEST_F(PageTest, SoilDeleteAndModify) {
   page->txtSoilName->setText(QStringLiteral("new"));
   page->cmdModelAdd->click();
   EXPECT_EQ(RecordCounts.soils, 3);
+  // The file's PROFILE rows name soils 3 and 4: each delete asks whether to
+  // renumber them, and "no" deletes without it.
+  setenv("KADON_ANSWERS", "no,no", 1);
+  ResetUiServiceForTesting();
   page->cmdModelDelete->click();
   EXPECT_EQ(RecordCounts.soils, 2);
   EXPECT_EQ(page->lstSoil->item(2)->text(), U(" 2        clay"));
@@ -216,6 +220,8 @@ TEST_F(PageTest, SoilDeleteAndModify) {
   EXPECT_EQ(RecordCounts.soils, 0);
   EXPECT_EQ(page->lstSoil->count(), 0);
   EXPECT_FALSE(page->cmdModelDelete->isEnabled());
+  unsetenv("KADON_ANSWERS");
+  ResetUiServiceForTesting();
   // With none selected, delete and modify change nothing.
   Open("page.dat");
   Tab(1);

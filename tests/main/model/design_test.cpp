@@ -126,8 +126,8 @@ TEST_F(Design, SegmentWithoutAFamilyFromItsNameTakesItsKindsFamily) {
   MemberLibrary.WallKinds[1].KindName = "HPILE";
   MemberLibrary.WallKinds[2].KindName = "CIP";
   RecordCounts.designWalls = 2;
-  DesignWallSegment[1] = {1, 0, 3, "X300", 1, 1, 0, 0, 0, 0.00136f};
-  DesignWallSegment[2] = {2, 3, 8, " h-300x300x10x15", 2, 0, 0, 0, 0, 0.00136f};
+  DesignWallSegment[1] = {1, 0, 3, "X300", 1, 1, 0, 0, 0, 0.00136f, ""};
+  DesignWallSegment[2] = {2, 3, 8, " h-300x300x10x15", 2, 0, 0, 0, 0, 0.00136f, ""};
   RecordCounts.hpileOptions = 2;
   HPileOption[1] = {1, 1.5f, 0, 1};
   HPileOption[2] = {2, 2, 0, 1};
@@ -145,18 +145,53 @@ TEST_F(Design, SegmentWithoutAFamilyFromItsNameTakesItsKindsFamily) {
   ClearMemberLibrary();
 }
 
-TEST_F(Design, SegmentOfNoFamilyStopsTheSaveAndNamesItsRow) {
+// A segment whose family nothing gives (not its size name, not its kind,
+// not a block it was read from): the box names its row, the design block
+// stays as the file has it and the rest of the model is saved.
+TEST_F(Design, SegmentOfNoFamilyLeavesTheFilesDesignBlockAndSavesTheModel) {
   const std::string path = dir_ / "model.dat";
-  WriteBytes(path, "old\r\n");
+  WriteBytes(path, "PROJECT  Old 1\r\n\r\nDESIGN\r\n\r\nHPILE     0      3 \r\n"
+                   "HPSIZE    H-1     0 \r\n\r\nTIMBER     0      5 \r\n\r\n\r\nEND\r\n");
+  ProjectData.name = "New 2";
   RecordCounts.designWalls = 2;
-  DesignWallSegment[1] = {1, 0, 3, "H-1", 0, 0, 0, 0, 0, 0};
-  DesignWallSegment[2] = {2, 3, 9, "XX-1", 0, 0, 0, 0, 0, 0};
-  EXPECT_FALSE(DSaveToDat(path));
-  EXPECT_EQ(ReadBytes(path), "old\r\n");
-  EXPECT_FALSE(test::Exists(dir_ / "model.bak"));
+  DesignWallSegment[1] = {1, 0, 3, "H-1", 0, 0, 0, 0, 0, 0, ""};
+  DesignWallSegment[2] = {2, 3, 9, "XX-1", 0, 0, 0, 0, 0, 0, ""};
+  RecordCounts.designTimbers = 0;
+  EXPECT_TRUE(DSaveToDat(path));
+  const std::vector<std::string> lines = test::CrlfLines(ReadBytes(path));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "PROJECT    New 2"), lines.end())
+      << ReadBytes(path);
+  auto design = std::find(lines.begin(), lines.end(), "DESIGN");
+  const std::vector<std::string> kept(design, lines.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"DESIGN", "", "HPILE     0      3 ", "HPSIZE    H-1     0 ", "",
+                                            "TIMBER     0      5 ", "", "END"}));
+  EXPECT_TRUE(test::Exists(dir_ / "model.bak"));
   const auto boxes = log_.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("수직벽 구간 2"), std::string::npos);
+}
+
+// A user's own size name carries no family letters: the keyword it was
+// read under gives the family, and it goes back under that keyword.
+TEST_F(Design, OwnSizeNameKeepsTheFamilyOfItsKeyword) {
+  const std::string path = dir_ / "own.dat";
+  WriteBytes(path, "PROJECT  Own 2\r\n\r\nDESIGN\r\n\r\n"
+                   "HPILE     0      3 \r\nHPSIZE    BH-600x300x12x25     .0052 \r\n"
+                   "HPOPTION     1.5      0      1 \r\n\r\n"
+                   "SHEET     3      9 \r\nSPSIZE    KSP-3     .0013      .01 \r\n\r\n"
+                   "D-WALL     9      12 \r\nDWSIZE    벽체800 \r\n\r\n\r\nEND\r\n");
+  Load(path);
+  ASSERT_EQ(RecordCounts.designWalls, 3);
+  EXPECT_EQ(SegmentBlockFamily(DesignWallSegment[1]), "H-");
+  EXPECT_EQ(SegmentBlockFamily(DesignWallSegment[2]), "SP");
+  EXPECT_EQ(SegmentBlockFamily(DesignWallSegment[3]), "DW");
+  const std::vector<std::string> lines = DesignLines();
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "HPILE     0      3 ");
+  EXPECT_EQ(lines[3], "HPSIZE    BH-600x300x12x25     .0052 ");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "SHEET     3      9 "), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "DWSIZE    벽체800"), lines.end());
+  EXPECT_TRUE(log_.Boxes().empty());
 }
 
 TEST_F(Design, WalesOrTimberAloneKeepTheirBlock) {

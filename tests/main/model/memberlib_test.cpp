@@ -425,6 +425,18 @@ TEST_F(LoaderTest, FileHeldOpenForWriting) {
   EXPECT_EQ(MemberLibrary.WallKinds[1].KindName, "");
 }
 
+// A library the system will not give (here a folder in its place) is not
+// said to be badly written: the box names the file and the reason.
+TEST_F(LoaderTest, FileThatCannotBeReadNamesTheReason) {
+  const std::string path = dir_ / "kadon.mtl";
+  std::filesystem::create_directory(path);
+  LoadMemberLibrary(path);
+  auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, path + " 파일을 읽을 수 없습니다 (Is a directory)");
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 TEST_F(LoaderTest, DefaultThatCannotBeWritten) {
   const std::string path = dir_ / "no-such-folder/kadon.mtl";
   LoadMemberLibrary(path);

@@ -27,10 +27,40 @@ TEST(StepReferences, LinesAreReadAsTheRunnerReadsThem) {
       {"CONSTRUCTION STRUT", SupportTable::Strut, 0},
       {"CONSTRUCTION STRUT x", SupportTable::Strut, 0},
       {"EXCAVATION 2", SupportTable::Strut, 0},
-      {"SLIP 1 5", SupportTable::Anchor, 0},
+      {"SLIP 1 5", SupportTable::Anchor, 1},
+      {"slip,2,5", SupportTable::Anchor, 2},
+      {"SLIP 1 5", SupportTable::Strut, 0},
+      {"PROFILE CHANGE 2 1 1", SupportTable::Profile, 2},
+      {"PROFILE 3 1", SupportTable::Profile, 3},
+      {"VOID 2", SupportTable::Profile, 2},
+      {"PROFILE CHANGE 2 4 3", SupportTable::Soil, 4},
+      {"FILL 0 3 5 4", SupportTable::Soil, 3},
+      {"FILL 0 0 5 4", SupportTable::Soil, 4},
+      {"FILL 0 3.9 5 0", SupportTable::Soil, 3},  // cut, as the runner cuts
+      {"EXCAVATION 2", SupportTable::Soil, 0},
       {"", SupportTable::Strut, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ReferencedNumber(c.line, c.table), c.number) << c.line;
+}
+
+// PROFILE CHANGE n [bottom] retained [excavation]: with four numbers the
+// bottom depth stands between the layer and the soils, and is no soil.
+TEST(StepReferences, ProfileChangeNamesItsLayerAndItsSoils) {
+  const struct {
+    const char* line;
+    std::vector<int> layer, soils;
+  } cases[] = {
+      {"PROFILE CHANGE 2 1 1", {2}, {3, 4}},
+      {"PROFILE CHANGE 2 4 1 3", {2}, {4, 5}},
+      {"PROFILE 2 4 1 3", {1}, {3, 4}},
+      {"PROFILE CHANGE 2 3", {2}, {3}},
+      {"PROFILE CHANGE 2 0 0", {2}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReferencedFields(c.line, SupportTable::Profile), c.layer) << c.line;
+    EXPECT_EQ(ReferencedFields(c.line, SupportTable::Soil), c.soils) << c.line;
+  }
+  EXPECT_EQ(WithNumberInField("      PROFILE CHANGE 2 4 1 3", 5, 2), "      PROFILE CHANGE 2 4 1 2");
 }
 
 TEST(StepReferences, OnlyTheNumberOfTheLineChanges) {
@@ -70,6 +100,70 @@ TEST(StepReferences, DeletedRecordsLinesGoAndTheOthersFollow) {
   EXPECT_EQ(StepData[3].lineCount, 2);
   EXPECT_EQ(StepData[3].CommandLine(1), "CONSTRUCTION STRUT 2");
   EXPECT_EQ(StepData[3].CommandLine(2), "REMOVE STRUT 7");  // never named a record
+  DeleteStepData();
+}
+
+// Slips follow their anchor, profile changes their layer, and the steps
+// beyond the step table (kept as text) are walked like the others.
+TEST(StepReferences, SlipsLayersAndKeptStepsFollow) {
+  RecordCounts = {};
+  DeleteStepData();
+  RecordCounts.steps = 1;
+  StepData[1].number = 1;
+  StepData[1].SetCommandLine(1, "CONSTRUCTION ANCHOR 1 ");
+  StepData[1].SetCommandLine(2, "SLIP 1 5 ");
+  StepData[1].SetCommandLine(3, "PROFILE CHANGE 2 1 1 ");
+  StepData[1].lineCount = 3;
+  KeptStepLines = {"STEP 85 LATE", "      SLIP 2 5", "      REMOVE ANCHOR 1", "      VOID 1", ""};
+  // Anchor inserted above both: 1 -> 2, 2 -> 3.
+  std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Anchor, {0, 2, 3});
+  ASSERT_EQ(changed.size(), 4u);
+  EXPECT_EQ(changed[1].text, "SLIP 1 5 ");
+  EXPECT_EQ(changed[2].kept, 1);
+  EXPECT_EQ(changed[2].stepNumber, 85);
+  RenumberStepReferences(changed);
+  EXPECT_EQ(StepData[1].CommandLine(1), "CONSTRUCTION ANCHOR 2 ");
+  EXPECT_EQ(StepData[1].CommandLine(2), "SLIP 2 5 ");
+  EXPECT_EQ(KeptStepLines[1], "      SLIP 3 5");
+  EXPECT_EQ(KeptStepLines[2], "      REMOVE ANCHOR 2");
+  // Layer 1 deleted, layer 2 becomes 1: the VOID of the deleted layer goes.
+  changed = ChangedStepReferences(SupportTable::Profile, {0, 0, 1});
+  ASSERT_EQ(changed.size(), 2u);
+  RenumberStepReferences(changed);
+  EXPECT_EQ(StepData[1].CommandLine(3), "PROFILE CHANGE 1 1 1 ");
+  EXPECT_EQ(KeptStepLines, (std::vector<std::string>{"STEP 85 LATE", "      SLIP 3 5",
+                                                     "      REMOVE ANCHOR 2", ""}));
+  DeleteStepData();
+  EXPECT_TRUE(KeptStepLines.empty());
+}
+
+// Soils are named by PROFILE rows, FILL and PROFILE CHANGE lines; a
+// deleted soil's number is listed but never removed.
+TEST(StepReferences, SoilsOfProfileRowsAndStepLines) {
+  RecordCounts = {};
+  DeleteStepData();
+  RecordCounts.profiles = 2;
+  ProfileData[1] = {1, 4, 1, 3};
+  ProfileData[2] = {2, 16, 3, 2};
+  RecordCounts.steps = 1;
+  StepData[1].number = 7;
+  StepData[1].SetCommandLine(1, "FILL 0 3 5 1 ");
+  StepData[1].SetCommandLine(2, "PROFILE CHANGE 2 3 3 ");
+  StepData[1].lineCount = 2;
+  // Soil 2 of 3 deleted: 3 becomes 2.
+  const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, {0, 1, 0, 2});
+  ASSERT_EQ(changed.size(), 6u);
+  EXPECT_EQ(changed[0].profileRow, 1);
+  EXPECT_EQ(changed[2].profileRow, 2);
+  EXPECT_EQ(changed[2].newNumber, 0);
+  EXPECT_TRUE(NamesDeletedRow(changed));
+  RenumberStepReferences(changed);
+  EXPECT_EQ(ProfileData[1].excavationSoil, 2);
+  EXPECT_EQ(ProfileData[2].retainedSoil, 2);
+  EXPECT_EQ(ProfileData[2].excavationSoil, 2);  // the deleted soil's number stays
+  EXPECT_EQ(StepData[1].lineCount, 2);
+  EXPECT_EQ(StepData[1].CommandLine(1), "FILL 0 2 5 1 ");
+  EXPECT_EQ(StepData[1].CommandLine(2), "PROFILE CHANGE 2 2 2 ");
   DeleteStepData();
 }
 

@@ -7,11 +7,16 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/textfile.h"
 #include "tests/main/model/modeltest.h"
 #include "tests/platform/office/odtcheck.h"
+#include "tests/support/asuser.h"
 
 namespace kadon {
 namespace {
@@ -285,17 +290,32 @@ TEST_F(Report, MissingFilesAndFailures) {
   EXPECT_EQ(RunDesignReport(Model()), dir_ / "wall1-design-3.odt");
   EXPECT_EQ(test::ReadBytes(report), "older report");
   EXPECT_EQ(test::ReadBytes(second), secondBytes);
-  // A report that cannot be written: the file and the system's reason.
+  // A folder of the report's name is passed over, without a question, to
+  // the next free name.
   std::filesystem::remove(dir_ / "wall1.bmp");
   std::filesystem::remove(report);
   std::filesystem::create_directory(report);
-  const size_t before = log_.Boxes().size();
+  size_t before = log_.Boxes().size();
+  EXPECT_EQ(RunDesignReport(Model()), dir_ / "wall1-design-4.odt");
+  EXPECT_EQ(log_.Boxes().size(), before);
+  EXPECT_TRUE(std::filesystem::is_directory(report));
+  // A report that cannot be written (a link into a folder that is not
+  // there, followed as every rewrite follows links): the file and the
+  // system's reason.
+  std::filesystem::remove(report);
+  std::filesystem::create_symlink(std::string(dir_ / "gone") + "/wall1-design.odt", report);
+  before = log_.Boxes().size();
   EXPECT_EQ(RunDesignReport(Model()), "");
   ASSERT_EQ(log_.Boxes().size(), before + 1);
   const std::string failure = log_.Boxes()[before].text;
   EXPECT_EQ(failure.rfind("보고서 파일(" + report + ")을 저장하지 못했습니다: ", 0), 0u) << failure;
-  EXPECT_GT(failure.size(), ("보고서 파일(" + report + ")을 저장하지 못했습니다: ").size()) << failure;
-  EXPECT_TRUE(std::filesystem::is_directory(report));
+  EXPECT_NE(failure.find(std::strerror(ENOENT)), std::string::npos) << failure;
+  // A link to a report elsewhere stays a link; the file it names is written.
+  std::filesystem::create_directory(dir_ / "gone");
+  EXPECT_EQ(RunDesignReport(Model()), report);
+  EXPECT_TRUE(std::filesystem::is_symlink(report));
+  EXPECT_TRUE(test::ReadOdtPackage(std::string(dir_ / "gone") + "/wall1-design.odt", p, &error)) << error;
+  std::filesystem::remove(report);
   // Replaced only when the engineer says so.
   std::filesystem::remove(report);
   test::WriteBytes(report, "older report");
@@ -305,6 +325,36 @@ TEST_F(Report, MissingFilesAndFailures) {
   unsetenv("KADON_ANSWERS");
   ResetUiServiceForTesting();
   EXPECT_NE(test::ReadBytes(report), "older report");
+}
+
+// A report its user may not write (mode 0444) is not replaced, even when
+// the engineer answers "yes": the box says so and the next free name takes
+// the report. The superuser writes anything, so the case runs as another
+// user.
+TEST_F(Report, AReadOnlyReportIsNotReplaced) {
+  test::UserIds user;
+  if (!test::UnprivilegedUser(user)) GTEST_SKIP() << "no unprivileged user on this machine";
+  const std::string report = dir_ / "wall1-design.odt";
+  Dsn({kSection, "x"});
+  test::WriteBytes(report, "older report");
+  ASSERT_EQ(chmod(report.c_str(), 0444), 0);
+  test::GiveTree(dir_.path(), user);
+  test::GiveTree(log_.Folder(), user);
+  setenv("KADON_ANSWERS", "yes", 1);
+  ResetUiServiceForTesting();
+  const std::string next = dir_ / "wall1-design-2.odt";
+  const int status = test::RunAsUser(user, [&] { return RunDesignReport(Model()) == next ? 1 : 0; });
+  unsetenv("KADON_ANSWERS");
+  ResetUiServiceForTesting();
+  if (status == test::kCannotBecomeUser) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(test::ReadBytes(report), "older report");
+  EXPECT_TRUE(std::filesystem::exists(next));
+  const auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(report), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("Permission denied"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find(next), std::string::npos) << boxes[0].text;
 }
 
 }  // namespace

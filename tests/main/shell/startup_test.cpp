@@ -215,7 +215,7 @@ TEST_F(StartTest, APipeInPlaceOfAFileIsRefusedAtOnce) {
   };
   const Case cases[] = {
       {"member library", [](const std::string& h) { return h + "/kadon.mtl"; },
-       [](const std::string& p) { return p + "파일이 잘못작성되었거나 손상되었습니다"; }},
+       [](const std::string& p) { return p + " 파일을 읽을 수 없습니다 (Invalid argument)"; }},
       {"configuration file", [](const std::string& h) { return h + "/kadon.cfg"; },
        [](const std::string& p) { return "CFG파일 에러\\r\\n" + p + " (Invalid argument)"; }},
       {"model", [](const std::string& h) { return h + "/models/pipe.dat"; },

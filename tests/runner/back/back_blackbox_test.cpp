@@ -557,9 +557,12 @@ TEST(BackBlackBox, DateWindowsThatFindNoSet) {
     job.Back({"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 5 2020 2 9", "CAL", "END", ""});
     ASSERT_EQ(job.RunBack(), 0);
     const std::vector<std::string> log = BoxLines(job.MessageLog());
-    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
     const std::string text = "IS DATED FROM 2020 2 5 TO 2020 2 9, THE WINDOW OF STEP 4; THE STEP IS NOT FITTED";
     EXPECT_TRUE(Logged(log, 0, text));
+    // The run summary counts it.
+    EXPECT_TRUE(Logged(log, 1, "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"));
+    EXPECT_TRUE(Logged(log, 1, text));
     const std::vector<std::string> listing = job.Listing();
     EXPECT_EQ(std::count_if(listing.begin(), listing.end(),
                             [&](const std::string& l) {
@@ -616,6 +619,12 @@ TEST(BackBlackBox, GroupWithoutAConvergedEvaluationKeepsItsStart) {
                              "values are kept"),
               2u);
     EXPECT_EQ(Count(listing, " ***** WARNING IN BACK ANALYSIS GROUP 1: NO EVALUATION CONVERGED"), 1u);
+    // The run summary of the final run counts it.
+    const std::vector<std::string> log = job.MessageLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("\tRUN SUMMARY : ") != std::string::npos &&
+             l.find("BACK ANALYSIS GROUP 1: NO EVALUATION CONVERGED") != std::string::npos;
+    })) << testing::PrintToString(log);
     if (std::string(mode) == "3") {
       // One population of six, and no generation after it.
       EXPECT_EQ(Count(listing, "Total Number of Dispalcement Calculation =    6"), 2u);
@@ -763,10 +772,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"RestartStepEndingNoGroupRunsNoGroup", true, {"--restart-step", "1"},
                   {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 0, false, 3, StartCase::kUnchanged,
                   -1},
-        // A changed model with the same counts: the pre-run stops at the
-        // END line, and no group runs.
-        StartCase{"RestartStepBeyondTheModelRunsNoGroup", true, {"--restart-step", "9"},
-                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 0, false, 4, StartCase::kUnchanged,
+        // A restart step that is no step of the model: the file is refused
+        // and the run starts anew.
+        StartCase{"RestartStepBeyondTheModelStartsAnew", true, {"--restart-step", "9"},
+                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kUnchanged,
                   -1},
         StartCase{"StepBlocksWithoutCalOrSavMakeNoGroup", false, {},
                   {"RES", "STE 2 2020 1 1", "END", ""}, 0, true, 4, StartCase::kNone, -1},
@@ -1170,6 +1179,253 @@ TEST(BackBlackBox, ProgressPicturesOfARecoveryFromAPerturbedStart) {
   // The divider between the two panels; the left panel's empty corner.
   EXPECT_TRUE(ColourNear(disp, 59, 60, black));
   EXPECT_EQ(disp.pixelColor(PagePixel(20, 93)), white);
+}
+
+
+// ---- Readings as engineers write them, and restart files of other models ----
+
+// The summary line of the last finished run in its message log.
+std::string SummaryLine(const BackJob& job) {
+  std::string summary;
+  for (const std::string& line : job.MessageLog()) {
+    if (StartsWith(line, "RUN SUMMARY : ")) summary = line;
+  }
+  return summary;
+}
+
+// A back analysis whose message log holds only its own boxes.
+int RunBackAlone(BackJob& job) {
+  std::filesystem::remove(job.InHome("messages.log"));
+  return job.RunBack();
+}
+
+size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(text) != std::string::npos;
+  }));
+}
+
+// The cantilever measured as if its sand had a friction angle of 27° in place
+// of 30° (Ka 0.376 in place of 0.333): the truth's displacements at the
+// given (step, date) sets, the model itself left as it was. The data lines
+// of the measurement file by set, without the headers.
+std::vector<std::vector<std::string>> MeasureA27DegreeSand(BackJob& job, const std::vector<std::string>& sets) {
+  const std::string original = ReadBytes(job.Model());
+  std::string truth = original;
+  for (size_t at = truth.find("30     3000"); at != std::string::npos; at = truth.find("30     3000", at)) {
+    truth.replace(at, 2, "27");
+  }
+  std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << truth;
+  job.Forward();
+  job.MeasureFromTruth(sets);
+  std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << original;
+  std::vector<std::vector<std::string>> data;
+  for (const std::string& line : ReadLines(job.File(".mea"))) {
+    if (StartsWith(line, "#")) {
+      data.emplace_back();
+    } else if (!line.empty() && !data.empty()) {
+      data.back().push_back(line);
+    }
+  }
+  return data;
+}
+
+// One set of readings written four ways fits the same Ka: top-down, deepest
+// first (a probe pulled up from the bottom of its casing), with eight
+// readings below the wall toe at 12 m (a casing fixed in the ground below
+// the wall), and deepest first with them; in both run modes. The readings
+// below the toe are told in the report, and no way of writing them is
+// warned about.
+TEST(BackBlackBox, ReadingsInAnyOrderFitTheSameKa) {
+  for (const char* mode : {"2", "3"}) {
+    BackJob job("cantilever.dat");
+    const std::vector<std::string> set = MeasureA27DegreeSand(job, {"2", "2020", "1", "1"}).at(0);
+    ASSERT_EQ(set.size(), 47u);
+    std::vector<std::string> withBelow = set;
+    for (int k = 1; k <= 8; ++k) withBelow.push_back(FmtN(12 + 0.5 * k, 2, 1) + "  0.000");
+    struct Way {
+      const char* name;
+      std::vector<std::string> lines;
+      int below;
+    };
+    const Way ways[] = {
+        {"top-down", set, 0},
+        {"deepest first", {set.rbegin(), set.rend()}, 0},
+        {"eight below the toe", withBelow, 8},
+        {"deepest first, eight below the toe", {withBelow.rbegin(), withBelow.rend()}, 8},
+    };
+    double first = -1;
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string("mode ") + mode + ", " + way.name);
+      std::vector<std::string> mea = {"# 2020 1 1"};
+      mea.insert(mea.end(), way.lines.begin(), way.lines.end());
+      mea.push_back("");
+      WriteLines(job.File(".mea"), mea);
+      job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+      job.Mode(mode);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      const std::vector<std::string> listing = job.Listing();
+      const std::vector<Report> reports = Reports(listing);
+      ASSERT_EQ(reports.size(), 2u);
+      EXPECT_EQ(reports[1].Differences.size(), 47u);
+      const double ka = reports[1].KaBack;
+      EXPECT_NEAR(ka, 0.376, 0.01);
+      if (first < 0) first = ka;
+      EXPECT_NEAR(ka, first, 0.001);
+      const std::string told = "Readings below the wall bottom at 12.000 m, left out of the comparison =   8";
+      EXPECT_EQ(CountContaining(listing, told), way.below > 0 ? 1u : 0u);
+      EXPECT_EQ(CountContaining(listing, " ***** WARNING"), 0u);
+      EXPECT_TRUE(BoxLines(job.MessageLog()).empty()) << testing::PrintToString(job.MessageLog());
+      EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
+    }
+  }
+}
+
+// Depths written in cm lie below the wall but for the top reading: the step
+// compares one reading and is not fitted, told in the listing and a box and
+// counted in the run summary; when it is the only measured step, nothing is
+// fitted and the run ends with status 1. Lines of a set that are not
+// readings (a negative depth, a number without its leading digit, a word)
+// are each warned about with the file, the line and the text.
+TEST(BackBlackBox, ReadingsThatCannotBeCompared) {
+  auto inCm = [](std::vector<std::string> lines) {
+    for (std::string& l : lines) {
+      const std::vector<std::string> w = Words(l);
+      l = FmtN(100 * std::stod(w[0]), 4, 0) + "  " + w[1];
+    }
+    return lines;
+  };
+  {
+    SCOPED_TRACE("the only measured step in cm");
+    BackJob job("cantilever.dat");
+    const auto sets = MeasureA27DegreeSand(job, {"2", "2020", "1", "1"});
+    std::vector<std::string> earlier;
+    for (const char* ext : {".out", ".kd2", ".tot"}) earlier.push_back(ReadBytes(job.File(ext)));
+    std::vector<std::string> mea = {"# 2020 1 1"};
+    for (const std::string& l : inCm(sets.at(0))) mea.push_back(l);
+    mea.push_back("");
+    WriteLines(job.File(".mea"), mea);
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    EXPECT_EQ(RunBackAlone(job), 1);
+    const std::vector<std::string> log = BoxLines(job.MessageLog());
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, 0, "BACK ANALYSIS: STEP 2 COMPARES 1 READING OF "));
+    EXPECT_TRUE(Logged(log, 0, "; 46 LIE BELOW THE WALL BOTTOM AT 12.000 m"));
+    EXPECT_TRUE(Logged(log, 1, "BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF "));
+    size_t i = 0;
+    for (const char* ext : {".out", ".kd2", ".tot"}) EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
+  }
+  {
+    SCOPED_TRACE("step 2 in cm, step 1 in m with three lines that are not read");
+    BackJob job("cantilever.dat");
+    const auto sets = MeasureA27DegreeSand(job, {"1", "2020", "1", "1", "2", "2020", "1", "2"});
+    std::vector<std::string> mea = {"# 2020 1 1", ".5 1.2", "-0.5 3.0", "DEPTH DISP"};
+    mea.insert(mea.end(), sets.at(0).begin(), sets.at(0).end());
+    mea.push_back("# 2020 1 2");
+    for (const std::string& l : inCm(sets.at(1))) mea.push_back(l);
+    mea.push_back("");
+    WriteLines(job.File(".mea"), mea);
+    job.Back({"RES", "STE 1 2020 1 1", "STE 2 2020 1 2", "CAL", "END", ""});
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<std::string> listing = job.Listing();
+    const std::string mea1 = job.File(".mea");
+    for (const auto& [line, text] : {std::pair<int, const char*>{2, ".5 1.2"}, {3, "-0.5 3.0"}, {4, "DEPTH DISP"}}) {
+      EXPECT_EQ(CountContaining(listing, " ***** WARNING IN BACK ANALYSIS: LINE " + std::to_string(line) + " OF " +
+                                             mea1 + " IS NOT READ: \"" + text + "\""),
+                1u)
+          << text;
+    }
+    EXPECT_EQ(CountContaining(listing, " ***** WARNING IN BACK ANALYSIS: STEP 2 COMPARES 1 READING OF "), 1u);
+    const std::vector<std::string> log = BoxLines(job.MessageLog());
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, 0, "STEP 2 COMPARES 1 READING"));
+    EXPECT_TRUE(Logged(log, 1, "RUN SUMMARY : 4 WARNING(S)"));
+    EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 4 WARNING(S), NOT CONVERGED : NONE");
+    // Step 1 is fitted on its 47 readings; step 2 lists its one.
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].Differences.size(), 47u);
+    EXPECT_EQ(reports[1].Differences.size(), 1u);
+  }
+}
+
+// A restart file written before the sand's friction angle was edited
+// (30° to 33°): continued, it would replay the fit of the old sand. It is
+// refused with the reason in the listing and a box, counted in the run
+// summary, and the final graphic result is byte for byte that of starting
+// anew, in both modes.
+TEST(BackBlackBox, ARestartFileOfTheModelBeforeAnEditIsRefused) {
+  for (const char* mode : {"2", "3"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    BackJob job("cantilever.dat");
+    RunS1(job);
+    std::string model = ReadBytes(job.Model());
+    for (size_t at = model.find("30     3000"); at != std::string::npos; at = model.find("30     3000", at)) {
+      model.replace(at, 2, "33");
+    }
+    std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
+    job.Back({"CON", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+    job.Mode(mode);
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    const std::string continued = ReadBytes(job.File(".kd2"));
+    const std::string why = ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: KaOrg OF LAYER 1 AT STEP 1 IS .333";
+    EXPECT_EQ(CountContaining(job.Listing(), " ***** WARNING IN RESTART FILE " + job.File(".sav") + " " + why), 1u);
+    // The box of the refusal, then the run summary's box that counts it.
+    const std::vector<std::string> log = BoxLines(job.MessageLog());
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, 0, why));
+    EXPECT_TRUE(Logged(log, 1, "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"));
+    EXPECT_TRUE(Logged(log, 1, why));
+    EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+    // The fit is of the edited sand: its own Ka at the start.
+    const std::vector<Report> reports = Reports(job.Listing());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NEAR(reports[1].KaInitial, 0.295, 0.001);
+
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(ReadBytes(job.File(".kd2")), continued);
+  }
+}
+
+// Finite values that no run writes are refused like a value that is not a
+// number: Ka 0 in every column, a creep of a million metres, a restart step
+// of 2.5. The run is then byte for byte the run that starts anew.
+TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1"});
+  job.Back({"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  const std::string anew = ReadBytes(job.File(".kd2"));
+  const std::string sav = ReadBytes(job.File(".sav"));
+  std::vector<std::string> zeroKa;
+  for (int k = 1; k <= 7; ++k) zeroKa.insert(zeroKa.end(), {"--layer", "1", std::to_string(k), "Ka", "0"});
+  struct Case {
+    const char* name;
+    std::vector<std::string> patch;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"Ka 0", zeroKa, "IT HOLDS Ka 0 OF LAYER 1 AT STEP 1, NOT ABOVE 0"},
+      {"creep of a million metres", {"--support", "1", "3", "Creep", "1000000"},
+       "IT HOLDS A CREEP OF 1000000 m OF SUPPORT 1 AT STEP 3, BEYOND THE CREEP BOUND .05 m"},
+      {"restart step 2.5", {"--restart-step", "2.5"}, "ITS RESTART STEP 2.5 IS NO STEP NUMBER OF THE MODEL (0 TO 6)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(job.File(".sav"), std::ios::binary | std::ios::trunc) << sav;
+    std::vector<std::string> patch = {"sav-patch", job.File(".sav")};
+    patch.insert(patch.end(), c.patch.begin(), c.patch.end());
+    ASSERT_EQ(Kdcheck(patch), 0);
+    job.Back({"CON", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(CountContaining(job.Listing(), " ***** WARNING IN RESTART FILE " + job.File(".sav") + " : " + c.why +
+                                                 ", BACK ANALYSIS STARTS ANEW"),
+              1u);
+    EXPECT_EQ(ReadBytes(job.File(".kd2")), anew);
+    EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+  }
 }
 
 }  // namespace

@@ -153,14 +153,22 @@ TEST(BackDriver, GeneticAlgorithmSkipsARefusedGroup) {
   WriteFile(base + ".mea", {""});
   RunContext ctx;
   int method = 0;
+  RunOutcome outcome;
   {
     InFolder here(d.Folder());
-    ASSERT_FALSE(RunBackAnalysisGa(ctx, nullptr, d.InputPath(), method).Refused);
+    outcome = RunBackAnalysisGa(ctx, nullptr, d.InputPath(), method);
+    ASSERT_FALSE(outcome.Refused);
   }
   const auto log = d.MessageLog();
   ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
   EXPECT_NE(log[0].find("Back analysis group 2: 51 design variables, at most 50 can be fitted"),
             std::string::npos);
+  // The run summary counts it.
+  EXPECT_EQ(std::count_if(outcome.Warnings.begin(), outcome.Warnings.end(),
+                          [](const std::string& w) {
+                            return w.find("Back analysis group 2: 51 design variables") != std::string::npos;
+                          }),
+            1);
   // Group 1 (29 layers, no measurement) ended after one evaluation; group 2
   // ran once, with its report and no evaluation.
   std::vector<std::string> listing;
@@ -272,7 +280,7 @@ RunDriver TwoGroupBackAnalysis() {
   ResetUiServiceForTesting();
   const std::string base = StripExtension(d.InputPath());
   WriteFile(base + ".back", {"RES", "STE 1 2005 3 10", "CAL", "STE 2 2005 3 20", "CAL", "END", ""});
-  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "# 2005 3 20", "0 2", ""});
+  WriteFile(base + ".mea", {"# 2005 3 10", "0 1", "1 0.8", "# 2005 3 20", "0 2", "1 1.6", ""});
   return d;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/textfile.h"
@@ -61,7 +62,9 @@ TEST(BackReport, HeaderLayersBlocksAndStoredLoadDifference) {
       "Number of Back Analysis Iteration =  7",
       "Total Number of Dispalcement Calculation =   12",
       "Objective Function =     2.000",
-      "Average Diffence between Measured and Calculated Displacement(mm) =     1.414",
+      // The root mean square of the eleven differences -1, -1.5, ... -6 mm
+      // listed below, not the objective's root: sqrt(162.25 / 11).
+      "Average Diffence between Measured and Calculated Displacement(mm) =     3.841",
       "",
       "",
       "Soil Parameters",
@@ -91,6 +94,48 @@ TEST(BackReport, HeaderLayersBlocksAndStoredLoadDifference) {
   EXPECT_EQ(lines[b + 12], "Strut     1     10.000       6.000       4.000");
   EXPECT_FLOAT_EQ(supports->At(2, 1).dP, 4);
   EXPECT_FLOAT_EQ(ctx.StrutSupports[1].ForceExtra, 4);
+}
+
+// Readings below the wall bottom are left out and counted; the average
+// difference is that of the listed points alone; a step without
+// measurements says it compared nothing.
+TEST(BackReport, ReadingsBelowTheWallBottomAndAStepWithoutMeasurements) {
+  RunDriver d = RunDriver::FromLines({"END"});
+  RunContext ctx;
+  ASSERT_TRUE(ctx.Listing.Open(d.Folder() + "/r.out"));
+  ctx.Counts.CurrentStep = 2;
+  ctx.Counts.StepCount = 4;
+  ctx.Counts.NodeCount = 2;
+  ctx.WallNodes.resize(3);
+  ctx.WallNodes[2].Depth = 10;
+  ctx.WallNodes[2].Disp = 0.01f;
+  auto args = std::make_unique<MinloArgs>();
+  args->OBJ = 50;  // penalties and loads: not the listed displacements
+  auto layers = std::make_unique<LayerParamTable>();
+  auto supports = std::make_unique<SupportParamTable>();
+  MeasuredDisplacementTable disp = EmptyMeasuredDisplacements();
+  const float depths[] = {0, 5, 12, 15};
+  for (int j = 1; j <= 4; ++j) disp[2][static_cast<size_t>(j)] = {depths[j - 1], -0.001f};
+  auto loads = std::make_unique<MeasuredLoadTable>();
+  auto steps = std::make_unique<BackStepTable>();
+  (*steps)[2].date1 = "2020 1 1 ";
+  BackReportData data{args.get(), layers.get(), supports.get(), &disp, loads.get(), steps.get(), 1, 1, 1};
+  PrintBackReport(ctx, data);
+  ctx.Counts.CurrentStep = 3;  // no window
+  PrintBackReport(ctx, data);
+  ctx.Listing.Close();
+  std::vector<std::string> lines;
+  ReadAllLines(d.Folder() + "/r.out", lines);
+  auto count = [&](const std::string& text) {
+    return std::count(lines.begin(), lines.end(), text);
+  };
+  // Differences -1 and -6 mm: sqrt(37 / 2).
+  EXPECT_EQ(count("Average Diffence between Measured and Calculated Displacement(mm) =     4.301"), 1);
+  EXPECT_EQ(count("Average Diffence between Measured and Calculated Displacement(mm) = "
+                  "no displacement compared at this step"),
+            1);
+  EXPECT_EQ(count("Readings below the wall bottom at 10.000 m, left out of the comparison =   2"), 1);
+  EXPECT_EQ(count("Depth          0.000   5.000"), 1);
 }
 
 }  // namespace

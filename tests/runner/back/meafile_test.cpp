@@ -50,6 +50,10 @@ const std::vector<MeaCase>& MeaCases() {
        {"STE 1 2005 3 10", "CAL", "END"},
        {"헤더 설명", "# 2005 3 10", "-3", ".5 3", "x 4", "2 -3", ""}, 0, 0,
        {{{1, 1}, {2, 0.003f}}}, {}, {{1, 1}}},
+      {"sets written deepest first and in mixed order are read top down",
+       {"STE 1 2005 3 10 2005 3 14", "CAL", "END"},
+       {"# 2005 3 10", "3 30", "2 20", "1 10", "# 2005 3 12", "1 12", "3 32", "2 22", ""}, 0, 0,
+       {{{1, 1}, {1, -0.011f}}, {{1, 2}, {2, -0.021f}}, {{1, 3}, {3, -0.031f}}}, {}, {{1, 1}}},
       {"a set one day after the window serves the next step",
        {"STE 1 2005 3 10", "CAL", "STE 2 2005 3 11", "CAL", "END"},
        {"# 2005 3 10", "2 10", "# 2005 3 11", "2 20", ""}, 0, 0,
@@ -203,6 +207,31 @@ TEST(MeaFile, TooBigValuesAreWarnedAndUsed) {
   for (const std::string& w : want) {
     EXPECT_NE(std::find(listing.begin(), listing.end(), w), listing.end()) << w;
   }
+}
+
+// A line of a set read for a step that is none of the line forms is
+// warned about with the file, its line number and its text; empty lines,
+// loads, headers and the lines of sets no window reads are not.
+TEST(MeaFile, LinesThatAreNotReadAreWarned) {
+  BackInputsRun r;
+  r.WriteBack({"STE 2 2005 3 10", "CAL", "END"});
+  r.WriteMea({"Inclinometer I-3", "# 2005 3 9", "-1 5", "# 2005 3 10", "-0.5 3", "", ".5 1.2", "S 1 20",
+              "  Depth  mm", "0 4", "# 2005 3 11", "x", ""});
+  r.Read(0);
+  ASSERT_EQ(r.error, 0);
+  EXPECT_FLOAT_EQ(r.disp[2][1].Value, -0.004f);
+  const std::string mea = StripExtension(r.run.InputPath()) + ".mea";
+  const std::string tail =
+      "; A READING IS A DEPTH IN m FROM THE WALL TOP AND A DISPLACEMENT IN mm, OR A DISPLACEMENT ALONE";
+  std::vector<std::string> warned;
+  for (const std::string& line : r.run.ListingLines()) {
+    if (line.find("WARNING") != std::string::npos) warned.push_back(line);
+  }
+  EXPECT_EQ(warned, (std::vector<std::string>{
+                        " ***** WARNING IN BACK ANALYSIS: LINE 5 OF " + mea + " IS NOT READ: \"-0.5 3\"" + tail,
+                        " ***** WARNING IN BACK ANALYSIS: LINE 7 OF " + mea + " IS NOT READ: \".5 1.2\"" + tail,
+                        " ***** WARNING IN BACK ANALYSIS: LINE 9 OF " + mea + " IS NOT READ: \"Depth  mm\"" + tail,
+                    }));
 }
 
 // Twelve one-value points in one set (1 to 12 mm at 0, 0.5, ... 5.5 m) at

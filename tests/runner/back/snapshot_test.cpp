@@ -181,6 +181,8 @@ protected:
     for (int i = 1; i <= 2; ++i) ctx.AnchorSupports[i].Depth = 3 + 0.5f * i;
     InitParamTables(ctx, layers, supports);
     InitLayerDefaults(BackCountsOf(ctx), layers);
+    // Ka and Kp as the recording run leaves them.
+    ClampRecordedCoefficients(BackCountsOf(ctx), layers);
   }
   void Write(int& flag, float step = 4) {
     WriteRestartFile(ctx.InputFilePath, 6, step, 5, 5, layers, supports, flag);
@@ -275,6 +277,19 @@ TEST_F(RestartFile, WhichFilesAreUsed) {
   putFloat(nanStep, 6, std::nanf(""));  // the restart step
   std::string infCreep = good;
   putFloat(infCreep, 18 + 64800 + ((2 - 1) * 60 + (7 - 1)) * 20 + 1 * 4, INFINITY);  // current column
+  // Finite values that no run writes, and their neighbours that a run does.
+  const std::size_t layer3step2 = 18 + ((3 - 1) * 60 + (2 - 1)) * 36;
+  const std::size_t support2 = 18 + 64800 + (2 - 1) * 60 * 20;
+  std::string zeroKa = good, negativeKpOrg = good, zeroKaOrgCurrent = good, hugeCreep = good;
+  std::string creepAtBound = good, creepBeyond = good, halfStep = good, stepSeven = good;
+  putFloat(zeroKa, layer3step2 + 4 * 4, 0.0f);
+  putFloat(negativeKpOrg, layer3step2 + 5 * 4, -3.0f);
+  putFloat(zeroKaOrgCurrent, 18 + ((6 - 1) * 60 + (7 - 1)) * 36 + 2 * 4, 0.0f);  // fill row, column n + 1
+  putFloat(hugeCreep, support2 + (3 - 1) * 20 + 1 * 4, 1.0e6f);
+  putFloat(creepAtBound, support2 + (3 - 1) * 20 + 1 * 4, -0.05f);
+  putFloat(creepBeyond, support2 + (3 - 1) * 20 + 1 * 4, 0.0501f);
+  putFloat(halfStep, 6, 2.5f);
+  putFloat(stepSeven, 6, 7.0f);
 
   const std::string damaged = "IT IS DAMAGED OR INCOMPLETE";
   struct Case {
@@ -299,6 +314,17 @@ TEST_F(RestartFile, WhichFilesAreUsed) {
       {"a Ka is NaN", nanKa, 1, "IT HOLDS A VALUE THAT IS NOT A NUMBER"},
       {"the restart step is NaN", nanStep, 1, "IT HOLDS A VALUE THAT IS NOT A NUMBER"},
       {"a creep is infinite", infCreep, 1, "IT HOLDS A VALUE THAT IS NOT A NUMBER"},
+      {"a Ka is 0", zeroKa, 1, "IT HOLDS Ka 0 OF LAYER 3 AT STEP 2, NOT ABOVE 0"},
+      {"a KpOrg is negative", negativeKpOrg, 1, "IT HOLDS KpOrg -3 OF LAYER 3 AT STEP 2, NOT ABOVE 0"},
+      {"the fill row's current KaOrg is 0", zeroKaOrgCurrent, 1,
+       "IT HOLDS KaOrg 0 OF LAYER 6 AT STEP 7, NOT ABOVE 0"},
+      {"a creep of a million metres", hugeCreep, 1,
+       "IT HOLDS A CREEP OF 1000000 m OF SUPPORT 2 AT STEP 3, BEYOND THE CREEP BOUND .05 m"},
+      {"a creep at its bound", creepAtBound, 0, ""},
+      {"a creep just beyond its bound", creepBeyond, 1,
+       "IT HOLDS A CREEP OF .0501 m OF SUPPORT 2 AT STEP 3, BEYOND THE CREEP BOUND .05 m"},
+      {"the restart step is 2.5", halfStep, 1, "ITS RESTART STEP 2.5 IS NO STEP NUMBER OF THE MODEL (0 TO 6)"},
+      {"the restart step is 7 of 6", stepSeven, 1, "ITS RESTART STEP 7 IS NO STEP NUMBER OF THE MODEL (0 TO 6)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,7 +338,7 @@ TEST_F(RestartFile, WhichFilesAreUsed) {
     readSupports.At(7, 2).Creep = 0.005f;
     int flag = 0;
     float step = -1;
-    ReadRestartFile(ctx, step, readLayers, readSupports, flag);
+    ReadRestartFile(ctx, step, readLayers, readSupports, flag, 0.05f);
     EXPECT_EQ(flag, c.flag);
     EXPECT_EQ(ctx.MessageText, c.why.empty() ? "" : std::string(CRLF) + "RESTART FILE " + dir.path() +
                                                      "/model.sav : " + c.why +

@@ -203,10 +203,12 @@ TEST(ModelSteps, NegativeStrutEndsTheRunWithListingAndTraceOnDisk) {
   EXPECT_EQ((bad + 1)->rfind(" Equation no. = " + FmtN(2 * node - 1, 4, 0) + "  Value = -", 0), 0u)
       << *(bad + 1);
   const std::vector<std::string> log = run.driver.MessageLog();
+  // One box for the fault, naming the strut.
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) {
-              return line.find("Zero or Negative Diagonal") != std::string::npos;
+              return line.find("Zero or Negative Diagonal") != std::string::npos &&
+                     line.find("STRUT 1 : SPRING = -") != std::string::npos;
             }),
-            std::count(l.begin(), l.end(), *bad));
+            1);
   std::vector<std::string> trace;
   ASSERT_TRUE(ReadAllLines(run.driver.TracePath(), trace));
   ASSERT_FALSE(trace.empty());  // output level 0, yet the record is there

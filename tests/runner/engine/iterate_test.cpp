@@ -271,17 +271,19 @@ TEST(IterateStep, BadPivotEndsTheRunWithItsRecord) {
   bool converged = true;
   EXPECT_THROW(IterateStep(ctx, work, 1, 1.0f, converged), ProgramEnded);
   const std::vector<std::string> l = run.Listing();
-  ASSERT_EQ(l.size(), 4u);
+  ASSERT_EQ(l.size(), 5u);
   EXPECT_EQ(l[0], " Error, Zero or Negative Diagonal Encountered in Matrix Solution");
   EXPECT_EQ(l[1].rfind(" Equation no. =    3  Value = -", 0), 0u) << l[1];
   EXPECT_EQ(l[1].back(), ' ');
   EXPECT_EQ(l[2], l[0]);
   EXPECT_EQ(l[3].rfind(" Equation no. =    7  Value = -", 0), 0u) << l[3];
+  // The first bad row is at node 2, where strut 1 stands.
+  EXPECT_EQ(l[4].rfind(" ***** ERROR : ZERO OR NEGATIVE STIFFNESS AT EQUATION 3 : STRUT 1 : SPRING = -1E+07 (", 0), 0u)
+      << l[4];
   const std::vector<std::string> log = run.MessageLog();
-  ASSERT_EQ(log.size(), 2u);  // one box per bad row
-  for (const std::string& box : log) {
-    EXPECT_NE(box.find(" Error, Zero or Negative Diagonal Encountered in Matrix Solution "), std::string::npos);
-  }
+  ASSERT_EQ(log.size(), 1u);  // one box for the fault, not one per bad row
+  EXPECT_NE(log[0].find(" Error, Zero or Negative Diagonal Encountered in Matrix Solution "), std::string::npos);
+  EXPECT_NE(log[0].find("STRUT 1 : SPRING = -1E+07"), std::string::npos) << log[0];
   const std::vector<std::string> t = run.Trace();
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t[0], "START");

@@ -72,7 +72,7 @@ TEST_F(CommandTest, RankineNotes) {
   quiet.Wall(Depths(1, 10));
   RunLine("RANKINE 4", [&] { ReadRankine(quiet.Ctx()); });
   EXPECT_EQ(quiet.Listing(),
-            std::vector<std::string>{" ***** WARNING IN WARNING : RANGE OF PARAMETER IN RANKINE DATA"});
+            std::vector<std::string>{" ***** WARNING : RANGE OF PARAMETER IN RANKINE DATA"});
 }
 
 // Both model commands restart the elasto-plastic history.

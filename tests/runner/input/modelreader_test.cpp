@@ -31,6 +31,11 @@ long CountLines(const Lines& lines, const std::string& text) {
   return std::count(lines.begin(), lines.end(), text);
 }
 
+// Lines that begin with `text` (a range warning names its value after it).
+long CountStarting(const Lines& lines, const std::string& text) {
+  return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(text, 0) == 0; });
+}
+
 void ExpectSoil(const SoilProp& s, std::vector<float> v, const std::string& what) {
   const float got[] = {s.rt, s.rsub, s.CTop, s.PhiTop, s.KsTop, s.CBot, s.PhiBot, s.KsBot};
   for (size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(got[i], v[i]) << what << " value " << i + 1;
@@ -115,11 +120,11 @@ TEST(ReadModel, SoilForms) {
     ExpectSoil(soils[static_cast<size_t>(c.soil)], c.values, c.what);
     // However many soils fail, one warning per group.
     const Lines listing = run.ListingLines();
-    EXPECT_EQ(CountLines(listing, " ***** WARNING IN WARNING : RANGE OF PARAMETER IN SOIL DATA"),
+    EXPECT_EQ(CountStarting(listing, " ***** WARNING : RANGE OF PARAMETER IN SOIL DATA : SOIL "),
               c.warned ? 1 : 0)
         << c.what;
-    EXPECT_EQ(run.Ctx().MessageText,
-              c.warned ? "\r\nWARNING : RANGE OF PARAMETER IN SOIL DATA" : "")
+    EXPECT_EQ(run.Ctx().MessageText.rfind("\r\nWARNING : RANGE OF PARAMETER IN SOIL DATA : SOIL ", 0) == 0,
+              c.warned)
         << c.what;
   }
 }
@@ -177,7 +182,7 @@ TEST(ReadModel, ProfileLayers) {
   auto bad = ReadLines({"SOIL 1 A", "1.8 1 0 30 3000 0 0 3000", "", "PROFILE  1  5.0  1  3",
                         "         2  4.0  1  1"});
   const Lines listing = bad.ListingLines();
-  EXPECT_EQ(CountLines(listing, " ***** WARNING IN WARNING : PROFILE MODEL DATA"), 1);
+  EXPECT_EQ(CountLines(listing, " ***** WARNING : PROFILE MODEL DATA"), 1);
   EXPECT_EQ(bad.Ctx().MessageText, "\r\nWARNING : PROFILE MODEL DATA");
   EXPECT_EQ(bad.Ctx().ProfileLayers[1].PassiveSoil, 3);  // kept as read
 }
@@ -203,8 +208,8 @@ TEST(ReadModel, WallSections) {
     EXPECT_FLOAT_EQ(w.Space, c.space) << c.line;
     EXPECT_FLOAT_EQ(w.pRatio, c.pRatio) << c.line;
     EXPECT_FLOAT_EQ(w.aRatio, c.aRatio) << c.line;
-    EXPECT_EQ(CountLines(run.ListingLines(),
-                         " ***** WARNING IN WARNING : RANGE OF PARAMETER IN VWALL DATA"),
+    EXPECT_EQ(CountStarting(run.ListingLines(),
+                            " ***** WARNING : RANGE OF PARAMETER IN VWALL DATA : VWALL 1 "),
               c.warned ? 1 : 0)
         << c.line;
   }

@@ -252,14 +252,14 @@ TEST(PrepareInputFile, AFailedRewriteLeavesTheInputAsItWas) {
   EXPECT_FALSE(run.Run(RunStage::Prepared));
   EXPECT_TRUE(run.Ctx().Refused);
   EXPECT_EQ(run.InputBytes(), before);
-  // The copy's own box, naming the file and the reason, then the refusal.
+  // One box, naming the file and the reason: the file's format is not
+  // blamed.
   const auto log = run.MessageLog();
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("파일 복사에 실패했습니다\\r\\n" + run.InputPath() + " (No space left on device)"),
             std::string::npos)
       << log[0];
-  EXPECT_NE(log[1].find(run.InputPath()), std::string::npos);
-  EXPECT_NE(log[1].find("파일의 형식이 잘못되었습니다"), std::string::npos);
+  EXPECT_EQ(log[0].find("파일의 형식이 잘못되었습니다"), std::string::npos);
   // Nothing but the input, the run files and the message log is left.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(run.Folder())) {

@@ -84,7 +84,7 @@ TEST(ReadStep, IterationSettingsAndTheirRangeRules) {
     EXPECT_FLOAT_EQ(it.MaxIterations, c.max) << c.line;
     EXPECT_FLOAT_EQ(it.Tolerance, c.tolerance) << c.line;
     EXPECT_FLOAT_EQ(it.Relaxation, c.relaxation) << c.line;
-    EXPECT_EQ(Count(s.Listing(), " ***** WARNING IN WARNING : RANGE OF PARAMETER ITERATION DATA"), c.warned ? 1 : 0)
+    EXPECT_EQ(Count(s.Listing(), " ***** WARNING : RANGE OF PARAMETER ITERATION DATA"), c.warned ? 1 : 0)
         << c.line;
     EXPECT_EQ(s.Ctx().MessageText, c.warned ? "\r\nWARNING : RANGE OF PARAMETER ITERATION DATA" : "") << c.line;
   }
@@ -183,6 +183,38 @@ TEST(ReadStep, StepsNinetyNineAndOneHundredGetOrdinaryHeaders) {
   }
 }
 
+// A comma between two digits of a step command is taken for a decimal
+// comma and warned; a comma that separates values with a blank and the
+// design block after the last step are not.
+TEST(ReadStep, DecimalCommaAndTheDesignBlock) {
+  struct Case {
+    Lines lines;
+    int warnings;
+  } const cases[] = {
+      {{"EXCAVATION 2,5"}, 1},
+      {{"SURCHARGE 1,2"}, 1},
+      {{"SURCHARGE 1, 2"}, 0},
+      {{"SURCHARGE 1 ,2"}, 0},
+      {{"EXCAVATION 2.5"}, 0},
+      // kd's design block: no line of it is a command, none is warned.
+      {{"EXCAVATION 2", "DESIGN", "", "HPILE     0      12", "HPSIZE    H-300x300x10x15     .00136",
+        "DSTRUT     1.5", "STOPTION     1.5      .5      5      5      1", "EXCAVATION 3,5"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    StepsRun s(Model({c.lines}));
+    ASSERT_TRUE(s.ok);
+    const Lines listing = s.Listing();
+    const auto warnings = std::count_if(listing.begin(), listing.end(),
+                                        [](const std::string& l) { return l.rfind(" ***** WARNING", 0) == 0; });
+    EXPECT_EQ(warnings, c.warnings);
+    EXPECT_EQ(Count(listing, " ***** WARNING : DECIMAL COMMA IN STEP 1, LINE 24 : " + c.lines.front() +
+                                 " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)"),
+              c.warnings);
+  }
+}
+
 TEST(GroundCommands, Excavation) {
   StepsRun s(Model({{"EXCAVATION 1.0"}, {"EXCAVATION 2.0"}, {"EXCAVATION 4.5"}, {"EXCAVATION -3.04"},
                     {"EXCAVATION 2.96"}, {"EXCAVATION 1.0"}, {"EXCAVATION 13"}},
@@ -198,7 +230,11 @@ TEST(GroundCommands, Excavation) {
   EXPECT_FLOAT_EQ(s.after[6].Excavation.ExcavationDepth, 13.0f);  // below the wall, with a warning
   const Lines listing = s.Listing();
   EXPECT_EQ(Count(listing, "    2.00 m to    4.50 m is excavated"), 1);
-  EXPECT_EQ(Count(listing, " ***** WARNING IN WARNING : RANGE OF PARAMETER EXCAVATION DATA"), 3);  // 4.5 -> 3.0 too
+  EXPECT_EQ(Count(listing, " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA"), 2);
+  // 4.5 -> 3.0 is told by the line's own slip, the minus sign: one warning.
+  EXPECT_EQ(Count(listing, " ***** WARNING : NEGATIVE EXCAVATION DEPTH IN STEP 4, LINE 30 : EXCAVATION -3.04 (TAKEN AS "
+                           "3.0 M)"),
+            1);
 }
 
 TEST(GroundCommands, VoidAndRetainedSideFill) {
@@ -272,7 +308,7 @@ TEST(GroundCommands, ExcavationSideFill) {
   }
   const Lines listing = s.Listing();
   EXPECT_EQ(Count(listing, "Passive Side :     5.00 m to    8.00 m is filled"), 1);
-  EXPECT_EQ(Count(listing, " ***** WARNING IN WARNING : RANGE OF PARAMETER FILL DATA"), 1);
+  EXPECT_EQ(Count(listing, " ***** WARNING : RANGE OF PARAMETER FILL DATA"), 1);
 }
 
 TEST(GroundCommands, ProfileChangeForms) {

@@ -289,6 +289,31 @@ TEST(SupportCommands, NumbersThatNameNoRecordWarnAndChangeNothing) {
   EXPECT_EQ(text, all);
 }
 
+// A REMOVE of a support that is not in place at its step (never built, not
+// built yet, or removed already) is one warning naming it; the removal is
+// carried out as before. A removal of a built support, a strut waiting for
+// its pre-load pass included, is not warned.
+TEST(RemoveCommand, ASupportNotInPlaceIsWarned) {
+  auto run = RunDriver::FromLines({"SOIL 1 A", "1.8 1 0 30 3000 0 0 3000", "", "PROFILE 1 20 1 1", "",
+                                   "VWALL 1 10 .01 .0001 2.1E+07 1 1 1 0", "", "STRUT 1 2 .01 10 1 20 0 0",
+                                   "      2 4 .01 10 1 0 0 0", "", "SLAB 1 3 .25 10", "", "STEP 1 A",
+                                   "REMOVE STRUT 1", "CONSTRUCTION STRUT 1", "REMOVE STRUT 1", "REMOVE STRUT 1",
+                                   "REMOVE SLAB 1", "STEP 2 B", "CONSTRUCTION STRUT 2", "REMOVE STRUT 2", "END"});
+  std::vector<RunModel> after;
+  ASSERT_TRUE(run.RunSteps([&](RunContext& ctx) { after.push_back(ctx); }));
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].StrutSupports[1].State, 3);
+  EXPECT_EQ(after[0].SlabSupports[1].Installed, 3);
+  EXPECT_EQ(after[1].StrutSupports[2].State, 3);
+  const Lines expected = {
+      "WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 1, LINE 14 : REMOVE STRUT 1 (STRUT 1 IS NOT BUILT YET)",
+      "WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 1, LINE 17 : REMOVE STRUT 1 (STRUT 1 IS ALREADY REMOVED)",
+      "WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 1, LINE 18 : REMOVE SLAB 1 (SLAB 1 IS NOT BUILT YET)"};
+  std::string all;
+  for (const std::string& line : expected) all += "\r\n" + line;
+  EXPECT_EQ(run.Ctx().MessageText, all);
+}
+
 TEST(ConstructionCommand, SlabSpringOfARefilledGap) {
   struct Case {
     const char* unit;

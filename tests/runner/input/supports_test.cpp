@@ -115,11 +115,14 @@ TEST(SupportReaders, OneRangeWarningPerGroupAndValuesKept) {
     Lines lines;
     const char* warning;
   } cases[] = {
-      {{"STRUT 1 2.0 .01 -5 -2 20 5 0", "      2 3.0 2 10 1 20 5 0"}, "WARNING : RANGE OF PARAMETER IN STRUT DATA"},
+      // The warning names the first value out of range, its record and its
+      // bounds, and counts the others.
+      {{"STRUT 1 2.0 .01 -5 -2 20 5 0", "      2 3.0 2 10 1 20 5 0"},
+       "WARNING : RANGE OF PARAMETER IN STRUT DATA : STRUT 1 LENGTH = -5 (0 TO 100) AND 2 MORE"},
       {{"ANCHOR 1 3.0 .0005 75 8 2 50 10 0", "       2 4.0 .0005 80 8 2 50 10 0"},
-       "WARNING : RANGE OF PARAMETER IN ANCHOR DATA"},
-      {{"SLAB 1 1200 .25 10"}, "WARNING : RANGE OF PARAMETER IN SLAB DATA"},
-      {{"WALL 1 3 1200"}, "WARNING : RANGE OF PARAMETER IN WALL DATA"},
+       "WARNING : RANGE OF PARAMETER IN ANCHOR DATA : ANCHOR 1 ANGLE = 75 (-70 TO 70) AND 1 MORE"},
+      {{"SLAB 1 1200 .25 10"}, "WARNING : RANGE OF PARAMETER IN SLAB DATA : SLAB 1 DEPTH = 1200 (0 TO 1000)"},
+      {{"WALL 1 3 1200"}, "WARNING : RANGE OF PARAMETER IN WALL DATA : WALL 1 BOTTOM = 1200 (0 TO 1000)"},
   };
   for (const Case& c : cases) {
     Lines model = c.lines;
@@ -131,7 +134,7 @@ TEST(SupportReaders, OneRangeWarningPerGroupAndValuesKept) {
     model.insert(model.end(), {"", "STEP 1 A", "END"});
     auto run = RunDriver::FromLines(model);
     ASSERT_TRUE(run.Run(RunStage::ModelRead)) << c.warning;
-    EXPECT_EQ(CountLines(run.ListingLines(), std::string(" ***** WARNING IN ") + c.warning), 1);
+    EXPECT_EQ(CountLines(run.ListingLines(), std::string(" ***** ") + c.warning), 1) << c.warning;
     EXPECT_NE(run.Ctx().MessageText.find(std::string("\r\n") + c.warning), std::string::npos);
   }
   auto run = RunModelLines({"STRUT 1 2.0 .01 -5 -2 20 5 0", kWall10}, RunStage::ModelRead);

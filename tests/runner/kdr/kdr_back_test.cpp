@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -180,9 +181,14 @@ TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
   const std::string base = StepTwoBackAnalysisOf(job, lines);
 
   ASSERT_EQ(job.Run(), 0);
+  // The soil's range warning of the model reading counts in the summary.
   EXPECT_EQ(BoxTexts(job),
             (std::vector<std::string>{"Error : XL(i)>XU(i)",
-                                      "역 해석 수행중에 에러가 발생하였습니다.\\r\\n역해석 그룹 =  1Step =   2"}));
+                                      "역 해석 수행중에 에러가 발생하였습니다.\\r\\n역해석 그룹 =  1Step =   2",
+                                      "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\nWARNING : RANGE OF "
+                                      "PARAMETER IN SOIL DATA : SOIL 1 FRICTION ANGLE(TOP) = 85 (0 TO 70) "
+                                      "AND 1 MORE\\r\\n\\r\\nSee the listing " +
+                                          base + ".out"}));
   EXPECT_NE(job.ViewerRecord(), "");
   EXPECT_TRUE(std::filesystem::exists(base + ".tot"));
   // One report per step of the group, then the final run of both steps
@@ -198,8 +204,9 @@ TEST(KdrBack, OptimizerErrorIsShownAndTheRunFinishes) {
                                             "Step No.   1", "Step No.   2", "end"}));
 }
 
-// A Peck envelope given by step commands is not what the fit scales: the
-// start of the run says so once, naming the commands, and the run goes on.
+// Peck envelopes given by step commands follow the fit in part: the start
+// of the run says how, once, naming the commands; the run goes on, and the
+// run summary counts the warning.
 TEST(KdrBack, UnfittedPressureModelIsToldAtTheStart) {
   KdrJob job;
   job.WithOptimizer();
@@ -216,14 +223,62 @@ TEST(KdrBack, UnfittedPressureModelIsToldAtTheStart) {
 
   ASSERT_EQ(job.Run(), 0);
   const std::string text =
-      "BACK ANALYSIS: THE EARTH PRESSURE OF PECK1, PECK2 IS NOT FITTED; THE FITTED Ka AND Kp "
-      "SCALE RANKINE-COULOMB COEFFICIENTS ONLY";
-  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{text});
+      "BACK ANALYSIS: THE STEPS USE PECK1, PECK2: A PECK OR PECK2 ENVELOPE SCALES WITH THE FITTED Ka; "
+      "A PECK1 ENVELOPE DOES NOT FOLLOW THE FIT";
+  EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{text, "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n" +
+                                                               text + "\\r\\n\\r\\nSee the listing " + base +
+                                                               ".out"}));
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN " + text));
+}
+
+// A plain Peck envelope scales with the fit, an earth-pressure table in its
+// surcharge term only: the start of the run says so for both.
+TEST(KdrBack, PeckAndTableAreToldWhatTheFitDoesToThem) {
+  KdrJob job;
+  job.WithOptimizer();
+  std::vector<std::string> lines = ReadLines(kCantilever);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("STEP  1", 0) == 0) lines.insert(lines.begin() + i + 1, "      EARTH PRESSURE 0 0 5 2 20 4");
+    if (lines[i].rfind("STEP  2", 0) == 0) {
+      lines.insert(lines.begin() + i + 1, "      PECK 0.65 0.25 0.25");
+      break;
+    }
+  }
+  const std::string base = StepTwoBackAnalysisOf(job, lines);
+
+  ASSERT_EQ(job.Run(), 0);
+  const std::string text =
+      "BACK ANALYSIS: THE STEPS USE EARTH, PECK: A PECK OR PECK2 ENVELOPE SCALES WITH THE FITTED Ka; "
+      "AN EARTH-PRESSURE TABLE FOLLOWS THE FIT IN ITS SURCHARGE TERM ONLY";
+  const std::vector<std::string> boxes = BoxTexts(job);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], text);
   EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN " + text));
 }
 
 // The model is beyond the tables, or a file of the back analysis cannot be
 // written (a folder stands in its place).
+// The back analysis repeats the steps at every evaluation: the design
+// block that kd writes after the last step is passed over each time
+// without a warning.
+TEST(KdrBack, TheDesignBlockIsWarnedAtNoEvaluation) {
+  const std::vector<std::string> ss1 = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT");
+  const auto design = std::find(ss1.begin(), ss1.end(), "DESIGN");
+  const auto end = std::find(design, ss1.end(), "END");
+  ASSERT_NE(end, ss1.end());
+  std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_EQ(lines.back(), "END");
+  lines.insert(lines.end() - 1, design, end);
+  KdrJob job;
+  job.WithOptimizer();
+  const std::string base = StepTwoBackAnalysisOf(job, lines);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> listing = ReadLines(base + ".out");
+  EXPECT_TRUE(Contains(listing, "TOTAL SOLUTION TIME"));
+  EXPECT_FALSE(Contains(listing, "UNKNOWN STEP COMMAND"));
+  EXPECT_FALSE(Contains(listing, "WARNING IN WARNING"));
+}
+
 TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
   std::vector<std::string> sixty = {
       "SOIL   1   Sand",
@@ -263,7 +318,11 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
       // A folder in place of the restart file is no older restart file.
       {"restart file", {}, ".sav", 0,
        [](const std::string& base) {
-         return std::vector<std::string>{base + ".sav (Is a directory)\\r\\n" + kRestartBox};
+         return std::vector<std::string>{base + ".sav (Is a directory)\\r\\n" + kRestartBox,
+                                         "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\nRESTART FILE " + base +
+                                             ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2\\r\\n\\r\\n"
+                                             "See the listing " +
+                                             base + ".out"};
        },
        [](const std::string& base) {
          return " ***** WARNING IN RESTART FILE " + base +
@@ -298,6 +357,8 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
 
 // A folder in place of the restart file is no restart file: a continued
 // run (CON) starts anew, as without one, and finishes; the folder stays.
+// The engineer who asked to continue is told in a box, and the warning is
+// counted in the run summary.
 TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
   KdrJob job;
   job.WithOptimizer();
@@ -309,7 +370,12 @@ TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
   job.Config("2", model);
 
   EXPECT_EQ(job.Run(), 0);
-  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{});
+  const std::string refused = "RESTART FILE " + base + ".sav : IT CANNOT BE READ, BACK ANALYSIS STARTS ANEW";
+  const std::vector<std::string> boxes = BoxTexts(job);
+  ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], refused);
+  // The warning of the restart file belongs to no step.
+  EXPECT_EQ(boxes[1].rfind("RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n" + refused, 0), 0u) << boxes[1];
   EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // the initial run of a fresh start
   EXPECT_TRUE(Contains(ReadLines(base + ".out"), "TOTAL SOLUTION TIME"));
   EXPECT_TRUE(std::filesystem::is_directory(base + ".sav"));
@@ -337,7 +403,15 @@ TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
   std::filesystem::remove(job.InHome("messages.log"));
 
   EXPECT_EQ(job.Run(), 0);
-  EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{base + ".sav (Permission denied)\\r\\n" + kRestartBox}));
+  const std::vector<std::string> boxes = BoxTexts(job);
+  ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], base + ".sav (Permission denied)\\r\\n" + kRestartBox);
+  // The warning counts in the run summary.
+  EXPECT_EQ(boxes[1].rfind("RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\nRESTART FILE " + base +
+                               ".sav CANNOT BE WRITTEN",
+                           0),
+            0u)
+      << boxes[1];
   EXPECT_TRUE(Contains(ReadLines(base + ".out"),
                        " ***** WARNING IN RESTART FILE " + base +
                            ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "

@@ -188,7 +188,7 @@ TEST(KdrRun, WarningsOfAConvergedRunStayOutOfTheEndBlock) {
   job.Config("1", model);
   ASSERT_EQ(job.Run(), 0);
   const std::vector<std::string> lines = ReadLines(Base(model) + ".out");
-  EXPECT_TRUE(Contains(lines, " ***** WARNING IN WARNING : RANGE OF PARAMETER ITERATION DATA"));
+  EXPECT_TRUE(Contains(lines, " ***** WARNING : RANGE OF PARAMETER ITERATION DATA"));
   EXPECT_FALSE(Contains(lines, "WARNING !"));
   ASSERT_GE(lines.size(), 5u);
   EXPECT_NE(lines[lines.size() - 5], "WARNING : RANGE OF PARAMETER ITERATION DATA");
@@ -392,10 +392,10 @@ TEST(KdrRun, AFolderThatCannotTakeTheRewrittenInputShowsBothBoxes) {
   chmod(job.ModelFolder().c_str(), 0755);
   EXPECT_EQ(status, 1);
   const std::vector<std::string> log = job.MessageLog();
-  ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+  // One box with the file and the reason; nothing blames the file's format.
+  ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
   EXPECT_NE(log[0].find("파일 복사에 실패했습니다\\r\\n" + model + " (Permission denied)"), std::string::npos)
       << log[0];
-  EXPECT_NE(log[1].find(model + "\\r\\n\\r\\n파일의 형식이 잘못되었습니다"), std::string::npos) << log[1];
   EXPECT_EQ(ReadBytes(model), before);
   EXPECT_EQ(job.ViewerRecord(0.5), "");
 }
@@ -425,10 +425,9 @@ TEST(KdrRun, AReadOnlyModelIsNotReplaced) {
     job.Config("1", model);
     EXPECT_EQ(job.Run(), 1);
     const std::vector<std::string> log = job.MessageLog();
-    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
     EXPECT_NE(log[0].find("파일 복사에 실패했습니다\\r\\n" + model + " (Permission denied)"), std::string::npos)
         << log[0];
-    EXPECT_NE(log[1].find(model + "\\r\\n\\r\\n파일의 형식이 잘못되었습니다"), std::string::npos) << log[1];
     EXPECT_EQ(ReadBytes(file), before);
     struct stat st{};
     ASSERT_EQ(lstat(file.c_str(), &st), 0);
@@ -513,7 +512,8 @@ TEST(KdrRun, FilesThatCannotBeMadeOrOpened) {
     EXPECT_EQ(job.Run(), 1);
     const std::vector<std::string> log = job.MessageLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("Cannot create run file " + Base(model) + ".out"), std::string::npos)
+    // The file and the system's reason.
+    EXPECT_NE(log[0].find("Cannot create run file " + Base(model) + ".out (Is a directory)"), std::string::npos)
         << log[0];
     EXPECT_EQ(job.ViewerRecord(0.5), "");
   }
@@ -523,8 +523,9 @@ TEST(KdrRun, FilesThatCannotBeMadeOrOpened) {
     EXPECT_EQ(job.Run(), 1);
     const std::vector<std::string> log = job.MessageLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("Cannot open input file " + job.InModel("missing.dat")),
-              std::string::npos);
+    EXPECT_NE(log[0].find("Cannot open input file " + job.InModel("missing.dat") + " (No such file or directory)"),
+              std::string::npos)
+        << log[0];
     EXPECT_TRUE(job.ModelFiles().empty());
   }
 }
@@ -664,19 +665,39 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
   };
   const Case cases[] = {
       {"misspelt command", 28, "EXCAVATION 5", "EXAVATION 5",
-       " ***** WARNING IN WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 28 : EXAVATION 5 (THE LINE IS SKIPPED)",
+       " ***** WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 28 : EXAVATION 5 (THE LINE IS SKIPPED)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"misspelt kind", 31, "CONSTRUCTION STRUT 2", "CONSTRUCTION STURT 2",
-       " ***** WARNING IN WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) IN STEP 3, LINE 31 : "
+       " ***** WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) IN STEP 3, LINE 31 : "
        "CONSTRUCTION STURT 2 (THE LINE IS SKIPPED)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"support beyond the model's", 31, "CONSTRUCTION STRUT 2", "CONSTRUCTION STRUT 3",
-       " ***** WARNING IN WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 3, LINE 31 : CONSTRUCTION STRUT 3 "
+       " ***** WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 3, LINE 31 : CONSTRUCTION STRUT 3 "
        "(THE MODEL HAS 2 STRUTS)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"excavation below the toe", 32, "EXCAVATION 7", "EXCAVATION 12",
-       " ***** WARNING IN WARNING : RANGE OF PARAMETER EXCAVATION DATA",
+       " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 3"},
+      // A decimal comma: the comma splits "4,5" into the values 4 and 5.
+      {"decimal comma", 28, "EXCAVATION 5", "EXCAVATION 4,5",
+       " ***** WARNING : DECIMAL COMMA IN STEP 2, LINE 28 : EXCAVATION 4,5 (THE COMMA SEPARATES TWO VALUES; A "
+       "DECIMAL POINT IS WRITTEN AS .)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"excavation without a depth", 24, "EXCAVATION 2", "EXCAVATION",
+       " ***** WARNING : EXCAVATION WITHOUT A DEPTH IN STEP 1, LINE 24 : EXCAVATION (TAKEN AS 0 M)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"negative excavation depth", 24, "EXCAVATION 2", "EXCAVATION -2",
+       " ***** WARNING : NEGATIVE EXCAVATION DEPTH IN STEP 1, LINE 24 : EXCAVATION -2 (TAKEN AS 2.0 M)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      // The empty line after step 1's excavation, before strut 1 is built.
+      {"removal before the construction", 25, "", "REMOVE STRUT 1",
+       " ***** WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 1, LINE 25 : REMOVE STRUT 1 (STRUT 1 IS NOT "
+       "BUILT YET)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"removal of a strut never built", 31, "CONSTRUCTION STRUT 2", "REMOVE STRUT 2",
+       " ***** WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 3, LINE 31 : REMOVE STRUT 2 (STRUT 2 IS NOT "
+       "BUILT YET)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
   };
   const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
   ASSERT_GE(example.size(), 34u);
@@ -694,6 +715,7 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
     ASSERT_EQ(job.Run(), 0);
     const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
     EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.warning)), 1);
+    EXPECT_FALSE(Contains(listing, "WARNING IN WARNING"));
     EXPECT_EQ(listing.back(), "\f");  // the run went to its end
     EXPECT_EQ(ReadLines(Base(model) + ".kd2").back(), "STEP   -1000");
     // The steps the summary names are those the listing reports.
@@ -725,6 +747,103 @@ TEST(KdrRun, TheExampleSummaryCountsTheShortEmbedment) {
   EXPECT_NE(log[1].find("WALL DEPTH CHECK OF STEP 3 : FACTOR OF SAFETY (Mp/Ma) = 0.81, BELOW THE RECOMMENDED 1.2"),
             std::string::npos)
       << log[1];
+}
+
+// A stiffness that the solver cannot take: one box for the fault, naming
+// the record that gives it and its value, however many rows it spoils.
+TEST(KdrRun, ABadPivotNamesItsRecordInOneBox) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* record;
+  };
+  std::vector<std::string> negativeModulus =
+      ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_NE(negativeModulus[10].find("2.1E+07"), std::string::npos);
+  negativeModulus[10].replace(negativeModulus[10].find("2.1E+07"), 7, "-2.1E+07");
+  const Case cases[] = {
+      {"negative wall modulus", negativeModulus, "WALL SECTION (VWALL) 1 : MODULUS = -2.1E+07, INERTIA = .000204"},
+      {"strut of negative length", ReadLines(std::string(KADON_TEST_DATA) + "/engine/negative-strut.dat"),
+       "STRUT 1 : SPRING = -8.386E+07 (AREA = .01198, LENGTH = -.001, SPACE = 3)"},  // E A / (space length)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KdrJob job;
+    const std::string model = job.ModelFromLines(c.lines, "wall.dat");
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 1);
+    const std::vector<std::string> log = job.MessageLog();
+    const auto boxes = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("Zero or Negative Diagonal") != std::string::npos;
+    });
+    EXPECT_EQ(boxes, 1) << testing::PrintToString(log);
+    EXPECT_TRUE(Contains(log, c.record)) << testing::PrintToString(log);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    EXPECT_TRUE(Contains(listing, " ***** ERROR : ZERO OR NEGATIVE STIFFNESS AT EQUATION "));
+    EXPECT_TRUE(Contains(listing, c.record));
+  }
+}
+
+// The design block that kd writes after the last step lies inside the step
+// section: its lines are the design program's and pass without a warning,
+// while a misspelt command before it is still warned.
+TEST(KdrRun, TheDesignBlockPassesInSilence) {
+  const std::vector<std::string> ss1 = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT");
+  const auto design = std::find(ss1.begin(), ss1.end(), "DESIGN");
+  ASSERT_NE(design, ss1.end());
+  const auto end = std::find(design, ss1.end(), "END");
+  ASSERT_NE(end, ss1.end());
+  const std::vector<std::string> block(design, end);
+  ASSERT_GT(block.size(), 5u);
+
+  {
+    SCOPED_TRACE("ss1.DAT as bundled");
+    KdrJob job;
+    const std::string model = job.ModelFromFile(std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT", "ss1.DAT");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE") << testing::PrintToString(log);
+    EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "UNKNOWN STEP COMMAND"));
+  }
+
+  std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_EQ(example.back(), "END");
+  example.insert(example.end() - 1, block.begin(), block.end());
+  struct Case {
+    const char* what;
+    bool misspelt;  // step 2's EXCAVATION 5 written EXAVATION 5
+    const char* summary;
+  } const cases[] = {
+      {"the strutted example with the design block", false, "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"and a misspelt command", true, "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = example;
+    if (c.misspelt) {
+      ASSERT_NE(lines[27].find("EXCAVATION 5"), std::string::npos);
+      lines[27].replace(lines[27].find("EXCAVATION 5"), 12, "EXAVATION 5");
+    }
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_EQ(log[0], c.summary);
+    // The real warnings only: the wall depth, and the misspelt command.
+    EXPECT_NE(log[1].find("WALL DEPTH CHECK OF STEP 3"), std::string::npos) << log[1];
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    const auto unknown = std::count_if(listing.begin(), listing.end(), [](const std::string& l) {
+      return l.find("UNKNOWN STEP COMMAND") != std::string::npos;
+    });
+    EXPECT_EQ(unknown, c.misspelt ? 1 : 0);
+    EXPECT_EQ(Contains(listing, " ***** WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 28 : EXAVATION 5"), c.misspelt);
+    // The design block is kept in the model as written.
+    EXPECT_TRUE(Contains(ReadLines(model), "DESIGN"));
+  }
 }
 
 // A model saved as UTF-8 still runs, with one warning that says how to

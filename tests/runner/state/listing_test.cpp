@@ -199,7 +199,7 @@ TEST(ReportMessage, KindsGoToTheListingAndTheMessageText) {
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown.back(), l.ctx.MessageText);
   EXPECT_EQ(l.Lines(), (std::vector<std::string>{
-                           " ***** WARNING IN WARNING : RANGE OF PARAMETER IN SOIL DATA",
+                           " ***** WARNING : RANGE OF PARAMETER IN SOIL DATA",
                            " ***** ERROR IN STEP DATA"}));
 }
 

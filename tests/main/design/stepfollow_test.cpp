@@ -1,0 +1,497 @@
+// kd used as an engineer uses it on a 16 m wall with struts, anchors, a
+// slab and an inner wall built, removed and slipped in 8 steps: row
+// commands of the model page keep every step line on the row it named
+// (checked through kdr's listing), no page's save undoes another's, and
+// nothing unsaved goes without a question.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "main/design/frmdesign.h"
+#include "main/editor/frmeModel.h"
+#include "common/genSub.h"
+#include "main/model/modeldata.h"
+#include "platform/core/textfile.h"
+#include "tests/main/design/pagestest.h"
+#include "tests/main/model/modeltest.h"
+#include "tests/main/shell/kdtest.h"
+#include "tests/runner/kdr/kdrjob.h"
+
+namespace kadon::test {
+namespace {
+
+const std::string kSixteen = std::string(KADON_SOURCE_DIR) + "/tests/data/model/sixteen.dat";
+const std::string kExample = std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat";
+
+bool HasLine(const std::string& path, const std::string& prefix) {
+  for (const std::string& l : CrlfLines(ReadBytes(path))) {
+    if (l.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+std::string Field(const std::string& line, int k) {
+  std::istringstream in(line);
+  std::string f;
+  for (int i = 0; i <= k && (in >> f); ++i) {
+  }
+  return f;
+}
+
+// Per step of kdr's listing, what it did to supports and profile layers,
+// each named by its depth: "STRUT 1.50", "ANCHOR 9.00", "SLIP 9.00",
+// "REMOVED STRUT 6.00", "PROFILE 10.00" (the changed layer's bottom).
+std::vector<std::string> StepEvents(const std::string& model) {
+  const char* log = getenv("KADON_MSGLOG");
+  const std::string kept = log != nullptr ? log : "";
+  struct Restore {
+    std::string path;
+    ~Restore() {
+      setenv("KADON_MSGLOG", path.c_str(), 1);
+      ResetUiServiceForTesting();
+    }
+  } restore{kept};
+  kdrtest::KdrJob job;
+  const std::string copy = job.ModelFromFile(model, "wall.dat");
+  job.Config("1", copy);
+  EXPECT_EQ(job.Run(), 0);
+  const std::vector<std::string> lines = kdrtest::ReadLines(StripExtension(copy) + ".out");
+  std::vector<std::string> layerBottoms(1);
+  std::vector<std::string> out;
+  auto at = [&](size_t i) { return i < lines.size() ? lines[i] : std::string(); };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l.find(">> PROFILE OF SOIL STRATA <<") != std::string::npos) {
+      for (size_t j = i + 3; j < lines.size() && !Field(lines[j], 2).empty(); ++j) {
+        layerBottoms.push_back(Field(lines[j], 2));
+      }
+    } else if (const size_t head = l.find("Step No."); head != std::string::npos) {
+      // Every page of a step repeats its header.
+      const std::string step = "STEP " + Field(l.substr(head + 8), 0);
+      if (std::find(out.begin(), out.end(), step) == out.end()) out.push_back(step);
+    } else if (l.find(">> STRUT DATA <<") != std::string::npos) {
+      out.push_back("STRUT " + Field(at(i + 5), 1));
+    } else if (l.find(">> ANCHOR DATA <<") != std::string::npos) {
+      out.push_back("ANCHOR " + Field(at(i + 5), 1));
+    } else if (l.find(">> ANCHOR SLIP DATA") != std::string::npos) {
+      out.push_back("SLIP " + Field(at(i + 9), 1));
+    } else if (l.find(">> REMOVED STRUT DATA <<") != std::string::npos) {
+      out.push_back("REMOVED STRUT " + Field(at(i + 4), 1));
+    } else if (l.find(">> REMOVED ANCHOR DATA <<") != std::string::npos) {
+      out.push_back("REMOVED ANCHOR " + Field(at(i + 4), 1));
+    } else if (l.find(">> PROFILE OF SOIL STRATUM IS CHANGED") != std::string::npos) {
+      const std::string next = at(i + 1);
+      const size_t eq = next.find("PROFILE NO.=");
+      const int n = eq == std::string::npos ? 0 : std::atoi(next.c_str() + eq + 12);
+      out.push_back("PROFILE " + (n >= 1 && static_cast<size_t>(n) < layerBottoms.size()
+                                      ? layerBottoms[static_cast<size_t>(n)]
+                                      : std::string("?")));
+    }
+  }
+  // The echo's initial support blocks come before the steps: only the
+  // steps count.
+  out.erase(out.begin(), std::find_if(out.begin(), out.end(),
+                                      [](const std::string& e) { return e.rfind("STEP ", 0) == 0; }));
+  return out;
+}
+
+bool Has(const std::vector<std::string>& events, const std::string& step, const std::string& event) {
+  auto it = std::find(events.begin(), events.end(), "STEP " + step);
+  if (it == events.end()) return false;
+  for (++it; it != events.end() && it->rfind("STEP ", 0) != 0; ++it) {
+    if (*it == event) return true;
+  }
+  return false;
+}
+
+bool HasExactLine(const std::string& path, const std::string& line) {
+  const std::vector<std::string> lines = CrlfLines(ReadBytes(path));
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class StepFollow : public KdPagesTest {
+protected:
+  std::string Current(const std::string& name, const std::string& from = kSixteen) {
+    const std::string path = home + "/m/" + name;
+    std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
+    window->AddRecentFile(QString::fromStdString(path));
+    Settle();
+    return path;
+  }
+  frmeModel* ModelPage() { return window->findChild<frmeModel*>(); }
+  static void Settle() { QCoreApplication::processEvents(); }
+  // Types a row into the entry boxes of a tab and inserts it.
+  void Insert(int tab, const std::vector<std::pair<const char*, const char*>>& boxes) {
+    frmeModel* page = ModelPage();
+    page->SSTab1->setCurrentIndex(tab);
+    Settle();
+    for (const auto& b : boxes) page->Box(b.first)->setText(QString::fromUtf8(b.second));
+    page->cmdModelAdd_Click();
+  }
+};
+
+// The three cases of the 16 m model, each answered "yes": the step lines
+// follow, and kdr's listing does in each step what it did before.
+TEST_F(StepFollow, InsertedRowsKeepEveryStepOnItsRow) {
+  // 85 steps: steps 9 to 84 dig no further, step 85 removes the 1.5 m strut.
+  const std::string longModel = home + "/long85.dat";
+  {
+    std::string bytes = ReadBytes(kSixteen);
+    bytes.erase(bytes.rfind("END"));
+    for (int s = 9; s <= 85; ++s) {
+      bytes += "STEP  " + std::to_string(s) + "  wait " + std::to_string(s) + "\r\n";
+      bytes += s == 85 ? "      REMOVE STRUT 1\r\n\r\n" : "      EXCAVATION 12.5\r\n\r\n";
+    }
+    bytes += "END\r\n";
+    WriteBytes(longModel, bytes);
+  }
+  const struct {
+    const char* name;
+    std::string from;
+    int tab;
+    std::vector<std::pair<const char*, const char*>> boxes;
+    const char* listed;   // in the box
+    const char* saved;    // the line in the saved file
+    const char* step;     // the step whose doing must not change
+    const char* event;
+  } cases[] = {
+      {"anchor at 2 m", kSixteen, 5,
+       {{"txtAnchDepth", "2"}, {"txtAnchArea", ".0005"}, {"txtAnchAngle", "30"}, {"txtAnchLen", "8"},
+        {"txtAnchSpace", "2"}, {"txtAnchPini", "0"}, {"txtAnchLoss", "0"}, {"txtAnchDini", "0"}},
+       "STEP 5 : SLIP 2 5  →  앵커 3", "      SLIP 3 5", "5", "SLIP 9.00"},
+      {"profile layer at 2 m", kSixteen, 2,
+       {{"txtDepth", "2"}, {"txtActNo", "1"}, {"txtPassNo", "1"}},
+       "STEP 7 : PROFILE CHANGE 2 1 1  →  토층 3", "      PROFILE CHANGE 3 1 1", "7", "PROFILE 10.00"},
+      {"strut at 1 m, 85 steps", longModel, 4,
+       {{"txtStDepth", "1"}, {"txtStArea", ".01198"}, {"txtStLen", "20"}, {"txtStrutSpace", "3"},
+        {"txtStPini", "0"}, {"txtStLoss", "0"}, {"txtStDini", "0"}, {"txtStRakerAngle", "0"}},
+       "STEP 85 : REMOVE STRUT 1  →  스트러트 2", "      REMOVE STRUT 2", "85", "REMOVED STRUT 1.50"},
+  };
+  mdiKadon& w = Start();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = StepEvents(c.from);
+    ASSERT_TRUE(Has(before, c.step, c.event)) << testing::PrintToString(before);
+    const std::string path = Current("follow" + std::to_string(++n) + ".dat", c.from);
+    w.mnuModel_Click();
+    ClearLog();
+    Answers("yes");
+    Insert(c.tab, c.boxes);
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].text.find(c.listed), std::string::npos) << log[0].text;
+    ModelPage()->cmdModelSave_Click();
+    EXPECT_TRUE(HasLine(path, c.saved)) << ReadBytes(path);
+    const std::vector<std::string> after = StepEvents(path);
+    EXPECT_TRUE(Has(after, c.step, c.event)) << testing::PrintToString(after);
+    EXPECT_EQ(after, before);
+  }
+}
+
+// Deleting the anchor that a slip names takes the slip with its other lines.
+TEST_F(StepFollow, DeletedAnchorTakesItsSlip) {
+  mdiKadon& w = Start();
+  const std::string path = Current("delete.dat");
+  w.mnuModel_Click();
+  frmeModel* page = ModelPage();
+  page->SSTab1->setCurrentIndex(5);
+  page->ViewAnch->selectRow(1);
+  page->ShowSelectedRow(page->ViewAnch);
+  Settle();
+  ClearLog();
+  Answers("yes");
+  page->cmdModelDelete_Click();
+  const std::vector<LoggedBox> log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].text.find("STEP 5 : SLIP 2 5  →  삭제된 앵커: 줄을 지웁니다"), std::string::npos)
+      << log[0].text;
+  page->cmdModelSave_Click();
+  EXPECT_FALSE(HasLine(path, "      SLIP")) << ReadBytes(path);
+  EXPECT_FALSE(HasLine(path, "      CONSTRUCTION ANCHOR 2"));
+  EXPECT_TRUE(HasLine(path, "      CONSTRUCTION ANCHOR 1"));
+}
+
+// A soil still named by PROFILE rows and step lines: "yes" is refused and
+// the soil stays; "no" deletes it and leaves every line as it stands.
+TEST_F(StepFollow, DeletedSoilStillNamedIsNotRenumberedAway) {
+  mdiKadon& w = Start();
+  for (const char* answer : {"yes", "no"}) {
+    SCOPED_TRACE(answer);
+    const std::string path = Current(std::string("soil-") + answer + ".dat");
+    w.mnuModel_Click();
+    frmeModel* page = ModelPage();
+    page->SSTab1->setCurrentIndex(1);
+    Settle();
+    page->lstSoil->clearSelection();
+    page->lstSoil->item(0)->setSelected(true);
+    page->lstSoil->item(1)->setSelected(true);
+    ClearLog();
+    Answers(answer);
+    page->cmdModelDelete_Click();
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("PROFILE 행 1 : PROFILE 1 4 1 1  →  삭제된 토질 1"), std::string::npos)
+        << log[0].text;
+    EXPECT_NE(log[0].text.find("STEP 7 : PROFILE CHANGE 2 1 1"), std::string::npos) << log[0].text;
+    EXPECT_NE(log[0].text.find("삭제하는 토질을 쓰는 줄이 있습니다"), std::string::npos) << log[0].text;
+    if (std::string(answer) == "yes") {
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_EQ(RecordCounts.soils, 3);
+      EXPECT_EQ(page->lstSoil->count(), 6);
+    } else {
+      EXPECT_EQ(log.size(), 1u);
+      EXPECT_EQ(RecordCounts.soils, 2);
+      EXPECT_EQ(ProfileData[2].retainedSoil, 2);  // as it stood
+      EXPECT_EQ(StepData[7].CommandLine(2), "PROFILE CHANGE 2 1 1 ");
+    }
+    page->cmdModelCancel_Click();
+  }
+}
+
+// Step page open, the text page's edit saved, then the step page's save:
+// it asks, and by default keeps the other save; "yes" replaces it.
+TEST_F(StepFollow, StepPageSaveDoesNotUndoTheTextPagesSave) {
+  mdiKadon& w = Start();
+  for (const char* answer : {"", "yes"}) {
+    SCOPED_TRACE(answer);
+    const std::string path = Current(std::string("pages") + answer + ".dat", kExample);
+    w.mnuStep_Click();
+    ASSERT_TRUE(w.frmeStep->isVisible());
+    QString steps = w.StepText();
+    steps.replace(QStringLiteral("EXCAVATION 7"), QStringLiteral("EXCAVATION 7.5"));
+    w.SetStepText(steps, 0);
+    w.mnuInput_Click();
+    std::string text = w.RichText();
+    text.replace(text.find("Output      1"), 13, "Output      2");
+    w.SetRichText(text);
+    w.cmdSave_Click();
+    ASSERT_TRUE(HasLine(path, "Output      2"));
+    ClearLog();
+    Answers(answer);
+    w.cmdStepSave_Click();
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("다른 창에서 저장되었습니다"), std::string::npos) << log[0].text;
+    if (*answer == '\0') {
+      EXPECT_TRUE(HasLine(path, "Output      2"));
+      EXPECT_TRUE(HasExactLine(path, "      EXCAVATION 7"));
+      EXPECT_FALSE(w.StepPagePath().empty());  // the page stays with its edit
+      w.cmdStepCancel_Click();
+    } else {
+      EXPECT_TRUE(HasLine(path, "      EXCAVATION 7.5"));
+      EXPECT_TRUE(HasLine(path, "Output      1"));
+    }
+  }
+}
+
+// The design window with a timber row, then another model chosen from the
+// recent files: "yes" writes the first model and closes the window, "no"
+// keeps the first model current with the window open.
+TEST_F(StepFollow, AnotherModelAsksTheDesignWindow) {
+  mdiKadon& w = Start();
+  for (const char* answer : {"yes", "no"}) {
+    SCOPED_TRACE(answer);
+    const std::string other = Current(std::string("other-") + answer + ".dat", kExample);
+    const std::string first = Current(std::string("first-") + answer + ".dat", kExample);
+    Answers("");
+    w.mnuEditDesign_Click();
+    frmDesign* d = frmDesign::Instance();
+    ASSERT_NE(d, nullptr);
+    d->tabDesign->setCurrentIndex(3);
+    d->txtDTimTopDepth->setText(QStringLiteral("0"));
+    d->txtDTimDepth->setText(QStringLiteral("4.5"));
+    d->cmdDesignInsert_Click();
+    int item = -1;
+    for (int i = 0; i < w.FileItemCount(); ++i) {
+      if (w.FileItem(i)->data().toString().toStdString() == other) item = i;
+    }
+    ASSERT_GE(item, 0);
+    ClearLog();
+    Answers(answer);
+    w.mnuFileItem_Click(item);
+    Settle();
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("Design 입력"), std::string::npos) << log[0].text;
+    if (std::string(answer) == "yes") {
+      EXPECT_TRUE(HasLine(first, "TIMBER")) << ReadBytes(first);
+      EXPECT_EQ(RecentFiles[1], other);
+      EXPECT_TRUE(frmDesign::Instance() == nullptr || !frmDesign::Instance()->isVisible());
+    } else {
+      EXPECT_FALSE(HasLine(first, "TIMBER"));
+      EXPECT_EQ(RecentFiles[1], first);
+      ASSERT_NE(frmDesign::Instance(), nullptr);
+      EXPECT_TRUE(frmDesign::Instance()->isVisible());
+      frmDesign::Instance()->CloseWithoutSaving();
+      Settle();
+    }
+  }
+}
+
+struct Ended {
+  int status;
+};
+
+// A step-page edit not saved, then the program's end: "yes" writes it,
+// "no" ends without it, "cancel" keeps the program open with the edit.
+TEST_F(StepFollow, TheEndAsksToSaveUnsavedEdits) {
+  mdiKadon& w = Start();
+  SetEndProgramHookForTesting([](int status) { throw Ended{status}; });
+  const struct {
+    const char* answer;
+    bool ends;
+    const char* line;
+  } cases[] = {{"yes", true, "      EXCAVATION 7.5"}, {"no", true, "      EXCAVATION 7"},
+               {"cancel", false, "      EXCAVATION 7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string path = Current(std::string("end-") + c.answer + ".dat", kExample);
+    w.mnuStep_Click();
+    QString steps = w.StepText();
+    steps.replace(QStringLiteral("EXCAVATION 7"), QStringLiteral("EXCAVATION 7.5"));
+    w.SetStepText(steps, 0);
+    ClearLog();
+    Answers(c.answer);
+    bool ended = false;
+    try {
+      w.MDIForm_Unload(0);
+    } catch (const Ended&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, c.ends);
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("Step 데이터 수정 화면"), std::string::npos) << log[0].text;
+    EXPECT_TRUE(HasExactLine(path, c.line)) << ReadBytes(path);
+    if (!c.ends) {
+      EXPECT_TRUE(w.frmeStep->isVisible());
+    }
+    w.cmdStepCancel_Click();
+  }
+  // A text-page edit: "yes" writes it before the end.
+  {
+    const std::string path = Current("end-text.dat", kExample);
+    w.mnuInput_Click();
+    std::string text = w.RichText();
+    text.replace(text.find("Output      1"), 13, "Output      2");
+    w.SetRichText(text);
+    ClearLog();
+    Answers("yes");
+    EXPECT_THROW(w.MDIForm_Unload(0), Ended);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].text.find("문서 화면"), std::string::npos) << Log()[0].text;
+    EXPECT_TRUE(HasLine(path, "Output      2"));
+    w.cmdClose_Click();
+  }
+  // The design window's entries: "yes" writes them before the end.
+  {
+    const std::string path = Current("end-design.dat", kExample);
+    Answers("");
+    w.mnuEditDesign_Click();
+    frmDesign* d = frmDesign::Instance();
+    ASSERT_NE(d, nullptr);
+    d->tabDesign->setCurrentIndex(3);
+    d->txtDTimTopDepth->setText(QStringLiteral("0"));
+    d->txtDTimDepth->setText(QStringLiteral("4.5"));
+    d->cmdDesignInsert_Click();
+    ClearLog();
+    Answers("yes");
+    EXPECT_THROW(w.MDIForm_Unload(0), Ended);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].text.find("Design 입력 창"), std::string::npos) << Log()[0].text;
+    EXPECT_TRUE(HasLine(path, "TIMBER")) << ReadBytes(path);
+  }
+  // Nothing unsaved: the end asks nothing.
+  ClearLog();
+  bool ended = false;
+  try {
+    w.MDIForm_Unload(0);
+  } catch (const Ended&) {
+    ended = true;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(Log().empty());
+  SetEndProgramHookForTesting({});
+}
+
+// Opening the design window while the model page holds an edit asks to
+// save it; "cancel" keeps the page and does not open the window.
+TEST_F(StepFollow, DesignWindowAsksForThePagesEdits) {
+  mdiKadon& w = Start();
+  const std::string path = Current("design-open.dat", kExample);
+  const struct {
+    const char* answer;
+    bool opened;
+    bool saved;
+  } cases[] = {{"cancel", false, false}, {"yes", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    w.mnuModel_Click();
+    frmeModel* page = ModelPage();
+    page->SSTab1->setCurrentIndex(0);
+    page->txtDivision->setText(QStringLiteral("0.25"));
+    page->cmdModelCopy_Click();
+    ClearLog();
+    Answers(c.answer);
+    w.mnuEditDesign_Click();
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_NE(log[0].text.find("Model 데이터 수정 화면"), std::string::npos) << log[0].text;
+    const bool open = frmDesign::Instance() != nullptr && frmDesign::Instance()->isVisible();
+    EXPECT_EQ(open, c.opened);
+    EXPECT_EQ(HasLine(path, "Division    .25"), c.saved) << ReadBytes(path);
+    EXPECT_EQ(page->isVisible(), !c.opened);
+    if (!c.opened) page->cmdModelCancel_Click();
+  }
+}
+
+// The bundled example with its H-pile renamed to a user's own size (no
+// family letters): a strut duplicated on the model page is saved, and the
+// design block goes back under HPILE.
+TEST_F(StepFollow, OwnSizeNameKeepsTheModelSavable) {
+  const std::string source = std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT";
+  std::string bytes = ReadBytes(source);
+  const std::string from = "HPSIZE    H-300x300x10x15";
+  ASSERT_NE(bytes.find(from), std::string::npos);
+  bytes.replace(bytes.find(from), from.size(), "HPSIZE    BH-600x300x12x25");
+  const std::string renamed = home + "/ss1-own.DAT";
+  WriteBytes(renamed, bytes);
+  mdiKadon& w = Start();
+  const std::string path = Current("ss1.DAT", renamed);
+  w.mnuModel_Click();
+  frmeModel* page = ModelPage();
+  const int before = RecordCounts.struts;
+  page->SSTab1->setCurrentIndex(4);
+  page->ViewSt->selectRow(0);
+  page->ShowSelectedRow(page->ViewSt);
+  Settle();
+  ClearLog();
+  Answers("yes");
+  page->mnuMCopy_Click();
+  EXPECT_EQ(RecordCounts.struts, before + 1);
+  page->cmdModelSave_Click();
+  EXPECT_FALSE(page->isVisible());
+  for (const LoggedBox& b : Log()) EXPECT_EQ(b.text.find("부재종류"), std::string::npos) << b.text;
+  const std::vector<std::string> lines = CrlfLines(ReadBytes(path));
+  auto hpile = std::find(lines.begin(), lines.end(), "HPILE     0      16 ");
+  ASSERT_NE(hpile, lines.end()) << ReadBytes(path);
+  ASSERT_NE(hpile + 1, lines.end());
+  EXPECT_EQ(*(hpile + 1), "HPSIZE    BH-600x300x12x25     .00136 ");
+  size_t strutRows = 0;
+  bool inStruts = false;
+  for (const std::string& l : lines) {
+    if (l.rfind("STRUT", 0) == 0) inStruts = true;
+    else if (l.empty()) inStruts = false;
+    if (inStruts) ++strutRows;
+  }
+  EXPECT_EQ(strutRows, static_cast<size_t>(before + 1));
+}
+
+}  // namespace
+}  // namespace kadon::test
