@@ -19,6 +19,7 @@ constexpr int kMaxCorrections = 4;
 constexpr int kMaxMeritTrials = 12;
 constexpr int kMaxTrustTrials = 30;
 constexpr double kOpposite = 0.9999;  // cosine of two rows taken as one equality
+constexpr double kSqpStopViolation = 0.01;  // of CTMIN: SQP's stop counts designs within it
 
 bool Is(const RunState& s, Kind k) { return s.kind == static_cast<int32_t>(k); }
 
@@ -247,7 +248,12 @@ Action Accept(RunState& s, Context& ctx, const std::vector<double>& x, double f,
   s.phase = static_cast<int32_t>(ConstrainedPhase::kNone);
   TraceIteration(s, ctx);
   const bool sequential = Is(s, Kind::kSlp) || Is(s, Kind::kSqp);
-  if (Feasible(s, ctx)) {
+  // SQP's steps shrink the violation of the active constraints fast once
+  // they are full steps; a small change of OBJ at a design that still uses
+  // most of CTMIN is a step the merit cut short, not the end, and the run
+  // would stop on the wrong side of a constraint.
+  const double stopViolation = Is(s, Kind::kSqp) ? kSqpStopViolation * ctx.prm.ctmin : ctx.prm.ctmin;
+  if (MaxConstraint(s.gv) <= stopViolation) {
     EndReason why =
         sequential
             ? CountChange(s, s.fIterStart, s.f, ctx.prm.dabstr, ctx.prm.delstr, ctx.prm.itrmst)
@@ -554,6 +560,7 @@ Action MeritTrial(RunState& s, Context& ctx) {
   StepPoint(s, ctx, s.alpha);
   if (SamePoint(ctx.trial, s.x)) return NoStep(s, ctx);
   s.phase = static_cast<int32_t>(ConstrainedPhase::kMerit);
+  s.corrections = 0;
   return Action::kEvaluate;
 }
 
@@ -587,12 +594,27 @@ Action MeritStep(RunState& s, Context& ctx, bool metric, const std::vector<int>&
 }
 
 Action MeritOnValue(RunState& s, Context& ctx, double f) {
-  const double phi = Merit(s, f, ctx.gNow);
+  double phi = Merit(s, f, ctx.gNow);
   if (phi <= s.phi0 + 0.1 * s.alpha * s.dpred) {
     std::vector<double> x(s.xOut.begin(), s.xOut.end());
     return Accept(s, ctx, x, f, ctx.gNow);
   }
+  // A full SQP step that the curvature of the constraints spoiled (it left
+  // them violated more than before; near the solution the merit then
+  // rejects the very step that would converge, and the run creeps along the
+  // constraints by backtracking) is tried once more with a second-order
+  // correction onto the constraints the step met.
+  const bool sqp = Is(s, Kind::kSqp);
+  if (sqp && s.alpha == 1 && !s.corrections && std::isfinite(f) &&
+      Violation(ctx.gNow) > Violation(s.gv) && Correct(s, ctx, TightRows(s, ctx))) {
+    s.corrections = 1;
+    s.fTrial = phi;  // the merit of the full step, for the backtracking
+    return Action::kEvaluate;
+  }
   if (++s.trialCount >= kMaxMeritTrials) return NoStep(s, ctx);
+  // Backtracking goes on along the line from the full step's merit, not
+  // from the corrected point's.
+  if (s.corrections) phi = s.fTrial;
   double next = 0.2 * s.alpha;
   if (std::isfinite(phi)) {
     double c = (phi - s.phi0 - s.dpred * s.alpha) / (s.alpha * s.alpha);

@@ -45,7 +45,11 @@
 //       of the Hessian of the Lagrangian with Powell's damping (it starts as
 //       the identity). The step is searched on phi by backtracking from the
 //       full step until phi falls by 0.1 of its predicted first-order
-//       decrease.
+//       decrease. A full step that leaves the constraints violated more than
+//       x and fails that test is first tried once more with the second-order
+//       correction onto the constraints it met (as in SLP): near a solution
+//       the curvature of the constraints makes the merit reject the very
+//       steps that converge (the Maratos effect).
 //  MMFD: at a design that violates no constraint, the direction-finding
 //       problem  min grad f . d + 1/2 |d|^2  s.t. grad G_j . d <= 0 for the
 //       active constraints (and d_i held at a bound that it would cross)
@@ -75,8 +79,10 @@
 //
 // Stopping: SLP and SQP count their changes of OBJ against DABSTR and DELSTR
 // with ITRMST, MMFD against DABOBJ and DELOBJ with ITRMOP; an iteration that
-// ends at a design violating a constraint by more than CTMIN counts nothing
-// and resets both counts. A sub-problem whose step vanishes at a feasible
+// ends at a design violating a constraint by more than CTMIN (SQP: by more
+// than 0.01 CTMIN, since its full steps remove such violations quickly and a
+// small change of OBJ there is a step cut short) counts nothing and resets
+// both counts. A sub-problem whose step vanishes at a feasible
 // design, or a search that finds no better design from one, ends the run.
 // At an infeasible design neither ends it: the method starts afresh (move
 // limit RMVLMZ, B = I, tenfold penalty) in the next iteration, so that such a

@@ -134,7 +134,8 @@ struct RunState {
   double phi0 = 0;    // merit at x
   double dpred = 0;   // predicted change of the merit along the step
   double alpha = 0;   // step of the merit search
-  double fTrial = 0;  // value of the best corrected trial
+  double fTrial = 0;  // MMFD: value of the best corrected trial; SQP: merit
+                      // of the full step whose correction is out
   double elastic = 0; // constraint violation the sub-problem kept
   double normPrev = 0; // MMFD: |projected gradient|^2 of the last iteration
   double lamMax = 0;   // largest multiplier the sub-problems have shown

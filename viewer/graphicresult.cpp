@@ -8,6 +8,7 @@
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
+#include "viewer/stepblocks.h"
 
 namespace kadon {
 
@@ -176,11 +177,43 @@ bool LoadModelSection(DelimitedReader& in, const std::string& fileName, ViewerRe
 }
 
 bool ReadGraphicModel(const std::string& kd2Path, ViewerRecords& records, std::string& failure) {
-  DelimitedReader in;
-  if (!in.Open(kd2Path)) {
-    failure = kd2Path + ": the file cannot be read (" + std::strerror(errno != 0 ? errno : EIO) + ")";
+  TextReader reader;
+  std::vector<std::string> lines;
+  auto unreadable = [&](int error) {
+    failure = kd2Path + ": the file cannot be read (" + std::strerror(error != 0 ? error : EIO) + ")";
     return false;
+  };
+  if (!reader.Open(kd2Path)) return unreadable(errno);
+  // The model section stands before the step blocks: the lines up to the
+  // first head line are read first, and a large file's blocks are not
+  // converted at all. Should the reader get to the end of those lines (a
+  // title that reads like a head line), the whole file is read, as if no
+  // line had been left out.
+  std::string line;
+  bool more = false;
+  while (reader.ReadLine(line)) {
+    lines.push_back(line);
+    double number = 0;
+    if (IsStepHeadLine(line, number)) {
+      more = true;
+      break;
+    }
   }
+  if (more) {
+    const ViewerRecords kept = records;
+    DelimitedReader in;
+    in.Assign(lines);
+    std::string why;
+    if (ReadGraphicHeader(in, kd2Path, records, why) &&
+        LoadModelSection(in, kd2Path, records, why) && in.FirstUntouchedLine() < lines.size()) {
+      return true;
+    }
+    records = kept;
+    while (reader.ReadLine(line)) lines.push_back(line);
+  }
+  if (reader.ErrorCode() != 0) return unreadable(reader.ErrorCode());
+  DelimitedReader in;
+  in.Assign(std::move(lines));
   return ReadGraphicHeader(in, kd2Path, records, failure) &&
          LoadModelSection(in, kd2Path, records, failure);
 }

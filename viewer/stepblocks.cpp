@@ -1,5 +1,6 @@
 #include "viewer/stepblocks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -24,17 +25,28 @@ struct RawLine {
   size_t next = 0;
 };
 
+// A result file runs to megabytes: the line ends are looked for with
+// memchr, the LF first and then a CR before it.
 std::vector<RawLine> SplitRawLines(const std::string& bytes) {
   std::vector<RawLine> lines;
+  const char* data = bytes.data();
+  const size_t n = bytes.size();
+  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   size_t i = 0;
-  while (i < bytes.size()) {
+  while (i < n) {
+    const void* lf = std::memchr(data + i, '\n', n - i);
+    const size_t nl = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - data) : n;
+    const void* cr = std::memchr(data + i, '\r', nl - i);
     RawLine line;
     line.begin = i;
-    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-    line.end = i;
-    if (i < bytes.size()) {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      ++i;
+    if (cr != nullptr) {
+      // The line ends at its CR: CR LF, or a CR alone.
+      const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - data);
+      line.end = at;
+      i = at + 1 == nl && nl < n ? nl + 1 : at + 1;
+    } else {
+      line.end = nl;
+      i = nl < n ? nl + 1 : n;
     }
     line.next = i;
     lines.push_back(line);
@@ -46,7 +58,8 @@ std::vector<RawLine> SplitRawLines(const std::string& bytes) {
 // block. Gives the number and the offset of the word STEP in the line.
 bool IsHeadLine(std::string_view line, double& number, size_t& wordAt) {
   const size_t first = line.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
+  // Most lines of a file are its number lines: one look rules them out.
+  if (first == std::string_view::npos || line[first] != 'S') return false;
   const size_t last = line.find_last_not_of(' ');
   const std::string_view text = line.substr(first, last - first + 1);
   if (!text.starts_with("STEP")) return false;
@@ -113,16 +126,33 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
   };
 
   // The model section is read as the viewer reads it, to learn where it
-  // ends and how many fixed lines a block has.
-  std::vector<std::string> utf8;
-  utf8.reserve(lines.size());
-  for (size_t k = 0; k < lines.size(); ++k) utf8.push_back(Cp949ToUtf8(text(k)));
+  // ends and how many fixed lines a block has. It lies before the step
+  // blocks, so only the lines up to the first head line are converted for
+  // it: a large file holds megabytes of blocks after it. Should the reader
+  // get to the end of those lines (a title or name that reads like a head
+  // line), it reads the whole file, as if no line had been left out.
+  size_t firstHead = 0;
+  while (firstHead < lines.size() && !IsHeadLine(text(firstHead))) ++firstHead;
   DelimitedReader in;
-  in.Assign(std::move(utf8));
   ViewerRecords model;
-  if (!ReadGraphicHeader(in, kd2Path, model, failure) ||
-      !LoadModelSection(in, kd2Path, model, failure)) {
-    return false;
+  for (size_t count = std::min(firstHead + 1, lines.size());; count = lines.size()) {
+    std::vector<std::string> utf8;
+    utf8.reserve(count);
+    for (size_t k = 0; k < count; ++k) utf8.push_back(Cp949ToUtf8(text(k)));
+    in = DelimitedReader{};
+    in.Assign(std::move(utf8));
+    model = ViewerRecords{};
+    std::string why;
+    const bool read = ReadGraphicHeader(in, kd2Path, model, why) &&
+                      LoadModelSection(in, kd2Path, model, why);
+    if (count == lines.size()) {
+      if (!read) {
+        failure = why;
+        return false;
+      }
+      break;
+    }
+    if (read && in.FirstUntouchedLine() < count) break;
   }
   const int fixedLines = 1 + model.NodeCount + (model.NodeCount > 0 ? model.NodeCount - 1 : 0) +
                          model.StrutCount + model.AnchorCount + model.SlabCount + model.WallCount +

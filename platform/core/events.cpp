@@ -50,6 +50,8 @@ void EventThrottle::Tick() {
   }
 }
 
+bool EventThrottle::Due() const { return !started_ || EventClock() - last_ >= interval_; }
+
 void EventThrottle::Flush() {
   if (pending_) Process(EventClock());
 }

@@ -35,6 +35,9 @@ public:
   void Tick();
   // Processes them now when a tick was skipped since the last processing.
   void Flush();
+  // True when the next Tick would process the events: a drawing made now
+  // would be shown at once.
+  bool Due() const;
 
 private:
   void Process(double now);

@@ -120,6 +120,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   const int fd = OpenForReading(path);
   if (fd < 0) return false;
+  // A regular file's size is known: its bytes are read into one buffer of
+  // that size (a result file runs to megabytes), not one grown as it goes.
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(st.st_size));
+  }
   char buf[65536];
   long n;
   while ((n = ReadSome(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));

@@ -496,7 +496,7 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
 
   // Phase 6 begins: the progress window takes the step-result window's place.
   ShowProgressWindow(s.Progress, true);
-  if (s.Window != nullptr) s.Window->HideRun();
+  HideRunWindow(b.Run);
 
   // The first group to run: the one after the group that ends at the
   // restart step; none when no group ends there.
@@ -644,7 +644,10 @@ struct StartDesign {
 // prefer: the search's last is arbitrary, and it would be carried to the
 // later steps. The start design is put back for the group's last run, and
 // the listing, the run's messages and the progress window say so.
-void KeepStartDesign(BackSession& s, int group, const StartDesign& start, MinloArgs& args) {
+void KeepStartDesign(BackSession& s, int group, const StartDesign& start, MinloArgs& args,
+                     BackProgress& progress) {
+  // What waits for a repaint was drawn before this text.
+  FlushBackProgress(progress);
   start.PutBack(s, args);
   s.Report.StartDesignKept = true;
   const std::string text = "BACK ANALYSIS GROUP " + std::to_string(group) +
@@ -662,7 +665,7 @@ RunOutcome FinishBackAnalysis(BackSession& s) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   ShowProgressWindow(s.Progress, false);
-  if (s.Window != nullptr) s.Window->ShowRun();
+  ShowRunWindow(b.Run);
   ctx.MessageText.clear();
   // The summary tells of the back analysis and of the final run, not of
   // every trial of the search.
@@ -734,7 +737,7 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
       }
       b.Pass.GroupFinished = search.Finished;
       if (search.Finished && !finishedBefore && score.NoConvergedEvaluation()) {
-        KeepStartDesign(s, group, start, *args);
+        KeepStartDesign(s, group, start, *args, progress);
       }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (!measured) return;
@@ -748,6 +751,7 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
       if (!ran) return Refused(b);
       if (b.Pass.GroupFinished || finishedBefore) break;
     }
+    FlushBackProgress(progress);
     EndGroup(s, group, *args);
   }
 
@@ -798,7 +802,7 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
       if (!refused) GaStep(ctx.Trace, s.Counts, ga, search, *args, layers, supports);
       b.Pass.GroupFinished = search.Finished;
       if (search.Finished && !refused && score.NoConvergedEvaluation()) {
-        KeepStartDesign(s, group, start, *args);
+        KeepStartDesign(s, group, start, *args, progress);
       }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (measured) {
@@ -814,6 +818,7 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
       if (!ran) return Refused(b);
       if (b.Pass.GroupFinished) break;
     }
+    FlushBackProgress(progress);
     EndGroup(s, group, *args);
   }
 

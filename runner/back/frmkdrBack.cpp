@@ -126,6 +126,7 @@ void frmkdrBack::Load() {
   progress_.SetText = [this](const BackStatus& texts, int which) { ShowText(texts, which); };
   progress_.Yield = [this] { events_.Tick(); };
   progress_.Flush = [this] { events_.Flush(); };
+  progress_.RepaintDue = [this] { return events_.Due(); };
   progress_.DrawingFinished = [this](const std::string& picture) {
     PictureBox* box = picture == "pctObj" ? pctObj : pctDisp;
     box->DrawingFinished();

@@ -195,7 +195,7 @@ bool PlotGaHistory(clsplot1& plot, ProgressPlotState& state, const std::vector<d
 
 void DrawBackProgress(BackProgressWindow& window, ProgressPlotState& state,
                       const StepScreen& screen, const BackStatus& texts, float objective,
-                      int iteration, int calls) {
+                      int iteration, int calls, const DrawingFinisher& finish) {
   SetTexts(window, texts);
   const bool history =
       window.Obj != nullptr && PlotObjectiveHistory(*window.Obj, state, objective, iteration, calls);
@@ -207,31 +207,104 @@ void DrawBackProgress(BackProgressWindow& window, ProgressPlotState& state,
       disp = true;
     }
   }
+  if (finish) return finish(history, disp);
   if (history) Finished(window, "pctObj");
   if (disp) Finished(window, "pctDisp");
 }
 
 void DrawBackProgressGa(BackProgressWindow& window, ProgressPlotState& state,
                         const StepScreen& screen, const BackStatus& texts,
-                        const std::vector<double>& fit, int npop, int generation) {
+                        const std::vector<double>& fit, int npop, int generation,
+                        const DrawingFinisher& finish) {
   SetTexts(window, texts);
   const bool history =
       window.Obj != nullptr && PlotGaHistory(*window.Obj, state, fit, npop, generation);
   if (window.Disp != nullptr) DrawDispPicture(window, screen);
+  if (finish) return finish(history, window.Disp != nullptr);
   if (history) Finished(window, "pctObj");
   if (window.Disp != nullptr) Finished(window, "pctDisp");
 }
+
+void PendingProgress::KeepScreen(const StepScreen& screen) {
+  Screen = screen;
+  Nodes.assign(screen.Results.Nodes.begin(), screen.Results.Nodes.end());
+  ActiveSide.assign(screen.Results.ActiveSide.begin(), screen.Results.ActiveSide.end());
+  Elements.assign(screen.Results.Elements.begin(), screen.Results.Elements.end());
+  Screen.Results.Nodes = Nodes;
+  Screen.Results.ActiveSide = ActiveSide;
+  Screen.Results.Elements = Elements;
+  Disp = true;
+}
+
+bool ProgressRepaintDue(const BackProgress& progress) {
+  const BackProgressWindow* window = progress.Window;
+  if (window == nullptr) return false;
+  return !window->RepaintDue || window->RepaintDue();
+}
+
+void FlushBackProgress(BackProgress& progress) {
+  PendingProgress& p = progress.Pending;
+  if (progress.Window == nullptr) return;
+  BackProgressWindow& window = *progress.Window;
+  if (p.Texts) SetTexts(window, p.Status);
+  if (p.Disp && window.Disp != nullptr) DrawDispPicture(window, p.Screen);
+  if (p.ObjDrawn) Finished(window, "pctObj");
+  if (p.Disp && window.Disp != nullptr) Finished(window, "pctDisp");
+  p.Texts = p.Disp = p.ObjDrawn = false;
+}
+
+namespace {
+
+// A progress drawing between two repaints: the objective history goes on
+// its picture as at every drawing (each call adds its segment and marker,
+// and RunCommand 8 takes effect at once); the texts and pctDisp, which the
+// next drawing makes afresh, only wait.
+void RecordBackProgress(BackProgress& progress, const StepScreen& screen, BackStatus&& texts,
+                        bool history, bool disp) {
+  PendingProgress& p = progress.Pending;
+  p.Status = std::move(texts);
+  p.Texts = true;
+  p.ObjDrawn = p.ObjDrawn || history;
+  if (disp && progress.Window->Disp != nullptr) p.KeepScreen(screen);
+}
+
+// After a drawing made at a repaint: what it drew no longer waits; a
+// pctDisp it skipped (건너띄기) shows the one that waits.
+void AfterDrawing(BackProgress& progress, bool history, bool disp) {
+  PendingProgress& p = progress.Pending;
+  BackProgressWindow& window = *progress.Window;
+  p.Texts = false;
+  if (disp) p.Disp = false;
+  if (p.Disp && window.Disp != nullptr) DrawDispPicture(window, p.Screen);
+  if (history || p.ObjDrawn) Finished(window, "pctObj");
+  if (disp || p.Disp) Finished(window, "pctDisp");
+  p.Disp = p.ObjDrawn = false;
+}
+
+}  // namespace
 
 void ShowBackProgress(BackProgress& progress, const RunContext& run, const MinloArgs& args,
                       const LayerParamTable& layers, const SupportParamTable& supports,
                       const MeasuredDisplacementTable& displacements,
                       const MeasuredLoadTable& loads, int group, const GroupSearch& search) {
   if (progress.Window == nullptr) return;
+  BackProgressWindow& window = *progress.Window;
   BackStatus texts;
   BackStatusTexts({run, args, layers, supports, loads, group, search.Iteration, search.Calls},
                   texts);
-  DrawBackProgress(*progress.Window, progress.Plot, StepScreenOfRun(run, &displacements), texts,
-                   args.OBJ, search.Iteration, search.Calls);
+  const StepScreen screen = StepScreenOfRun(run, &displacements);
+  if (!ProgressRepaintDue(progress)) {
+    const bool history =
+        window.Obj != nullptr &&
+        PlotObjectiveHistory(*window.Obj, progress.Plot, args.OBJ, search.Iteration, search.Calls);
+    const bool disp = !(RunCommand() == kRunCommandSkip &&
+                        search.Iteration == progress.Plot.DrawnIteration);
+    if (disp) progress.Plot.DrawnIteration = search.Iteration;
+    RecordBackProgress(progress, screen, std::move(texts), history, disp);
+    return;
+  }
+  DrawBackProgress(window, progress.Plot, screen, texts, args.OBJ, search.Iteration, search.Calls,
+                   [&progress](bool history, bool disp) { AfterDrawing(progress, history, disp); });
 }
 
 void ShowBackProgressGa(BackProgress& progress, const RunContext& run, const MinloArgs& args,
@@ -240,11 +313,19 @@ void ShowBackProgressGa(BackProgress& progress, const RunContext& run, const Min
                         const MeasuredLoadTable& loads, int group, int generation, int evalCount,
                         const std::vector<double>& fit, int npop) {
   if (progress.Window == nullptr) return;
+  BackProgressWindow& window = *progress.Window;
   BackStatus texts;
   BackStatusTextsGa({run, args, layers, supports, loads, group, generation, evalCount}, fit, npop,
                     texts);
-  DrawBackProgressGa(*progress.Window, progress.Plot, StepScreenOfRun(run, &displacements), texts,
-                     fit, npop, generation);
+  const StepScreen screen = StepScreenOfRun(run, &displacements);
+  if (!ProgressRepaintDue(progress)) {
+    const bool history =
+        window.Obj != nullptr && PlotGaHistory(*window.Obj, progress.Plot, fit, npop, generation);
+    RecordBackProgress(progress, screen, std::move(texts), history, true);
+    return;
+  }
+  DrawBackProgressGa(window, progress.Plot, screen, texts, fit, npop, generation,
+                     [&progress](bool history, bool disp) { AfterDrawing(progress, history, disp); });
 }
 
 }  // namespace kadon

@@ -65,18 +65,27 @@ struct BackProgressWindow {
   // Shows (true) or hides (false) the window; the driver shows it only
   // while it searches the groups.
   std::function<void(bool visible)> SetVisible;
+  // True when a drawing made now would be shown at once (the window hands
+  // on its repaints at most every kBackRepaintInterval); empty: always.
+  // Between repaints the drivers only record what the window is to show.
+  std::function<bool()> RepaintDue;
 };
+
+// Ends a progress drawing in place of the pictures' "drawing finished":
+// told whether pctObj and pctDisp were drawn on.
+using DrawingFinisher = std::function<void(bool history, bool disp)>;
 
 // The optimizer's progress drawing after a re-run step with a measurement
 // window: the texts, the objective history, and (unless skipping within an
 // iteration) pctDisp.
 void DrawBackProgress(BackProgressWindow& window, ProgressPlotState& state,
                       const StepScreen& screen, const BackStatus& texts, float objective,
-                      int iteration, int calls);
+                      int iteration, int calls, const DrawingFinisher& finish = {});
 // The genetic algorithm's: pctDisp at every call.
 void DrawBackProgressGa(BackProgressWindow& window, ProgressPlotState& state,
                         const StepScreen& screen, const BackStatus& texts,
-                        const std::vector<double>& fit, int npop, int generation);
+                        const std::vector<double>& fit, int npop, int generation,
+                        const DrawingFinisher& finish = {});
 
 // The objective history; false when nothing was drawn (a call counter drawn
 // before, or one beyond the history).
@@ -96,13 +105,41 @@ void DrawBackDisplacementPanel(clsplot1& plot, const StepResultsView& results,
                                const MeasuredOverlay& measured, double stepNumber, double xc,
                                double V, double Wd);
 
+// The texts and the pctDisp picture of a progress drawing that came
+// between two repaints: only the latest counts, for both are drawn afresh
+// each time. The step screen keeps its own copy of the node tables, which
+// the next re-run overwrites.
+struct PendingProgress {
+  bool Texts = false;     // the status texts wait
+  bool Disp = false;      // pctDisp waits
+  bool ObjDrawn = false;  // pctObj was drawn on and not yet shown
+  BackStatus Status;
+  StepScreen Screen;
+  std::vector<WallNode> Nodes;
+  std::vector<ActiveSideNode> ActiveSide;
+  std::vector<ElementResult> Elements;
+
+  void KeepScreen(const StepScreen& screen);
+};
+
 // What a driver holds for the progress window: the window's side (null
-// when nothing is shown, as in the tests and the harness) and the plots'
-// state for the whole run.
+// when nothing is shown, as in the tests and the harness), the plots'
+// state for the whole run and what waits for the next repaint.
 struct BackProgress {
   BackProgressWindow* Window = nullptr;
   ProgressPlotState Plot;
+  PendingProgress Pending;
 };
+
+// True when the progress window shows a drawing made now: there is a
+// window, and its repaint is due.
+bool ProgressRepaintDue(const BackProgress& progress);
+
+// Draws what waits for a repaint (the latest texts and pctDisp, and the
+// "drawing finished" of both pictures), so that the window shows the state
+// the last progress drawing left, as after every drawing of its own. The
+// drivers call it at the end of each group's search.
+void FlushBackProgress(BackProgress& progress);
 
 // The optimizer driver's progress after EvalObjective of a re-run step with
 // a measurement window: the status texts of the run's current step, then

@@ -12,4 +12,10 @@ IterationConvergence::Verdict IterationConvergence::Judge(float error) {
   return within ? Verdict::Converged : Verdict::Continue;
 }
 
+IterationConvergence::Verdict IterationConvergence::JudgeSolution(float checkError) {
+  if (std::fabs(checkError) <= tolerance_) return Verdict::Converged;
+  error_ = checkError;
+  return count_ >= maxIterations_ ? Verdict::NotConverged : Verdict::Continue;
+}
+
 }  // namespace kadon

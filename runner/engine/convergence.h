@@ -6,6 +6,11 @@
 // reaches the limit (the limit may be fractional: 5.5 stops after the
 // sixth), whatever its error; only then is a step reported as not
 // converged, when that last error is still above the tolerance.
+//
+// A step that converged is then judged by the check of its final solution
+// (solutioncheck.h): within the tolerance it stays converged, with the
+// error of its last iteration; otherwise the iteration goes on with the
+// check's error, and at the limit the step has not converged.
 #ifndef KADON_RUNNER_ENGINE_CONVERGENCE_H
 #define KADON_RUNNER_ENGINE_CONVERGENCE_H
 
@@ -37,6 +42,11 @@ public:
   int BeginIteration() { return ++count_; }
   // Judges the error of the current iteration and keeps it.
   Verdict Judge(float error);
+  // Judges the error of the check of the final solution of a converged
+  // step. The error is kept only when it fails the tolerance (it is not an
+  // iteration's and stays out of the history); then the verdict is
+  // Continue, or NotConverged at the limit.
+  Verdict JudgeSolution(float checkError);
 
   int Count() const { return count_; }
   float Error() const { return error_; }

@@ -7,7 +7,9 @@
 // the hinge check soften over-stressed elements; the iteration stops when
 // the change of largest magnitude is within the tolerance or at the
 // iteration limit, and one last solution with the final springs and loads
-// is the step's result.
+// is the step's result. A step that converged must also pass the check of
+// that final solution (solutioncheck.h); when it does not, the iteration
+// goes on, and at the limit the step has not converged.
 //
 // The runner is single-threaded: the iteration lets the run window handle
 // its pending events once per iteration (or as the run's ProcessEvents hook
@@ -50,6 +52,9 @@ struct EngineWork {
 struct StepIterationResult {
   int IterationCount = 0;   // the last iteration's number
   float IterationError = 0; // its error (1000 when it never got one)
+  // The error shown as the last iteration began (the one before it; 1000
+  // for the first), so that a window hidden meanwhile can show it later.
+  float ShownError = 0;
   bool Converged = true;    // false when the limit stopped it
 };
 
@@ -58,7 +63,8 @@ struct StepIterationResult {
 // exponent of the hinge check. A step stopped at the limit sets
 // `convergedFlag` false (it is never set back) and reports the two
 // not-converged messages. A bad pivot ends the program through the final
-// solution.
+// solution. A step whose final solution still fails its check at the limit
+// is reported the same way, with the check's error.
 StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
                                 float hingeExponent, bool& convergedFlag);
 

@@ -40,10 +40,20 @@ SpringTrial UpdateSoilSpring(SoilSide side, const SpringLimits& limits, SpringSt
       t.State.Spring = k0;
       t.Change = t.NetPressure - NetPressureOf(side, t.State, d);
     }
-  } else if (committed.Spring != minSoilSpring) {
-    t.State.Pacted = towardsUpper ? limits.Upper : limits.Lower;
-    t.State.Spring = minSoilSpring;
-    t.Change = t.NetPressure - t.State.Pacted;
+  } else {
+    const float limit = towardsUpper ? limits.Upper : limits.Lower;
+    // A yielded spring that the wall has carried past its other limit (a toe
+    // kicked back into the soil it had pulled away from) takes the limit of
+    // the side it now lies on; left at the first, the iteration could end
+    // with a toe pushed into the soil that resists only with its active
+    // limit.
+    const bool atOtherLimit =
+        committed.Spring == minSoilSpring && minSoilSpring != k0 && committed.Pacted != limit;
+    if (committed.Spring != minSoilSpring || atOtherLimit) {
+      t.State.Pacted = limit;
+      t.State.Spring = minSoilSpring;
+      t.Change = t.NetPressure - t.State.Pacted;
+    }
   }
   return t;
 }

@@ -55,8 +55,10 @@ struct SpringTrial {
 
 // Moves a spring between its elastic state and its limits for the net
 // displacement d: a spring past a limit switches to MinSoilSpring with the
-// limit as its acting pressure; one back inside its elastic range returns
-// to SpringInit and P_0; one that stays where it is changes nothing. The
+// limit as its acting pressure (also a yielded spring that held the other
+// limit, unless MinSoilSpring is the elastic modulus itself); one back
+// inside its elastic range returns to SpringInit and P_0; one that stays
+// where it is changes nothing. The
 // change is the old net pressure less the new one at the same d. On the
 // excavation side d = 0 changes nothing. A spring of modulus 0 or a side
 // without soil (SpringInit 0) is the caller's to skip.

@@ -394,6 +394,33 @@ void EndRunDisplays(AnalysisRun& run) {
   if (run.Window != nullptr) run.Ctx.Hooks.ShowIteration = {};
 }
 
+void HideRunWindow(AnalysisRun& run) {
+  RunWindow* window = run.Window;
+  if (window == nullptr) return;
+  window->HideRun();
+  run.WindowHidden = true;
+  run.StepsWhileHidden = false;
+  run.MessagesWhenHidden = run.Ctx.MessageText.size();
+  run.Ctx.Hooks.ShowIteration = {};
+  run.Ctx.Hooks.MessageTextChanged = {};
+}
+
+void ShowRunWindow(AnalysisRun& run) {
+  RunWindow* window = run.Window;
+  if (window == nullptr) return;
+  const bool wasHidden = run.WindowHidden;
+  run.WindowHidden = false;
+  BindRunWindow(run);
+  if (!wasHidden) return;
+  const RunContext& ctx = run.Ctx;
+  if (run.StepsWhileHidden) {
+    window->SetStepNoText(StepNumberText(ctx.Counts.CurrentStep));
+    window->SetStepNameText(ctx.StepName);
+    window->SetIterationTexts(CStr(run.IterationCount), CStr(run.IterationShownError));
+  }
+  if (ctx.MessageText.size() != run.MessagesWhenHidden) window->SetMessageText(ctx.MessageText);
+}
+
 bool StartRunWithFiles(AnalysisRun& run, const std::string& inputPath) {
   RunContext& ctx = run.Ctx;
   ctx.Hooks.WaitWhilePaused = [&run](RunContext&) { Call(run.Calls.WaitWhilePaused, run); };
@@ -417,7 +444,8 @@ bool ReadNextStep(AnalysisRun& run) {
     RefuseRun(ctx, "STEP DATA : CANNOT READ THE STEPS OF " + ctx.InputFilePath);
     return false;
   }
-  if (run.Window != nullptr) {
+  run.StepsWhileHidden = run.StepsWhileHidden || run.WindowHidden;
+  if (run.Window != nullptr && !run.WindowHidden) {
     run.Window->SetStepNoText(StepNumberText(ctx.Counts.CurrentStep));
     run.Window->SetStepNameText(ctx.StepName);
   }

@@ -95,6 +95,12 @@ public:
   // The last iteration of the current step, for the graphic result file.
   int IterationCount = 0;
   float IterationError = 0;
+  float IterationShownError = 0;  // what the window showed as it began
+  // The back analysis hides the window while it searches its groups; it
+  // then gets no texts (HideRunWindow, ShowRunWindow).
+  bool WindowHidden = false;
+  bool StepsWhileHidden = false;       // steps were read while it was hidden
+  size_t MessagesWhenHidden = 0;       // the length of the messages it showed
   // The exponent of the plastic hinge check; the run never changes it.
   float HingeExponent = 1.0f;
   // The measured displacements drawn over the step screen's displacement
@@ -145,6 +151,14 @@ RunOutcome RunAnalysisOn(RunContext& ctx, RunWindow* window, const std::string& 
 // EndRunDisplays.
 void BindRunWindow(AnalysisRun& run);
 void EndRunDisplays(AnalysisRun& run);
+// Hides the window; until ShowRunWindow the run writes none of its texts,
+// for no one would see them (a back analysis re-runs its steps thousands
+// of times meanwhile).
+void HideRunWindow(AnalysisRun& run);
+// Shows the window again with the state the run has reached: the current
+// step, its last iteration and the run's messages; the texts follow the
+// run again.
+void ShowRunWindow(AnalysisRun& run);
 // The start of the run on `inputPath` once the result files are open: the
 // graphic result header and the pause point go through the run's calls.
 // False when the run was refused.

@@ -25,6 +25,7 @@ StepCalls DefaultStepCalls() {
         IterateStep(r.Ctx, r.Work, r.Ctx.Counts.CurrentStep, r.HingeExponent, r.Converged);
     r.IterationCount = res.IterationCount;
     r.IterationError = res.IterationError;
+    r.IterationShownError = res.ShownError;
   };
   k.ComputeNetPressure = [](AnalysisRun& r) { ComputeNetPressure(r.Ctx); };
   k.PrintPressureTables = [](AnalysisRun& r) {

@@ -116,25 +116,34 @@ TEST_F(MinloStandardProblemTest, EqualityAsAPairOfInequalities) {
 
 // SQP's merit penalty follows the multipliers (about 150 here with the
 // published constraints), so its full steps are not rejected for the sake of
-// a penalty tens of times larger.
+// a penalty tens of times larger. Near the solution the curvature of g1
+// (3 x2^4) spoils SQP's full steps; with the constraints divided by their
+// constants (the last by 10) the merit rejected them, the run crept by
+// backtracking and stopped at 681.706 with g1 violated by 8.9e-4. SQP's
+// answers hold every constraint to 1e-4, well inside CTMIN.
 TEST_F(MinloStandardProblemTest, Hs100BySequentialLinearAndQuadraticProgramming) {
   static const double kPublished[4] = {1, 1, 1, 1};
   static const double kNormalised[4] = {127, 282, 196, 100};
+  static const double kByConstants[4] = {127, 282, 196, 10};
   struct Row {
+    const char* name;
     const double (&w)[4];
     std::vector<int> methods;
-  } rows[] = {{kPublished, {3}}, {kNormalised, {2, 3}}};
+  } rows[] = {{"published", kPublished, {3}},
+              {"normalised", kNormalised, {2, 3}},
+              {"by their constants", kByConstants, {2, 3}}};
   const std::vector<float> x0 = {1, 2, 0, 4, 0, 1, 1};
   for (const Row& row : rows) {
     for (int method : row.methods) {
-      SCOPED_TRACE(std::to_string(method) + (row.w[0] == 1 ? " published" : " normalised"));
+      SCOPED_TRACE(std::to_string(method) + " " + row.name);
       RunResult r = Solve(method, x0, std::vector<float>(7, -10), std::vector<float>(7, 10), 4,
                           Hs100(row.w));
       Report("hs100", method, r);
       ASSERT_EQ(r.out.last().info, 0);
       EXPECT_EQ(r.out.last().code, 0);
       EXPECT_NEAR(r.args.obj, 680.630, 0.68);
-      for (int j = 0; j < 4; ++j) EXPECT_LE(r.args.g[j], r.args.rprm[1]);
+      const float limit = method == 3 ? 1e-4f : r.args.rprm[1];
+      for (int j = 0; j < 4; ++j) EXPECT_LE(r.args.g[j], limit) << j;
     }
   }
 }

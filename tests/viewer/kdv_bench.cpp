@@ -4,6 +4,8 @@
 // should be near 0).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
@@ -40,13 +42,12 @@ class RecordingView : public StepView {
   clsplot1 plot_;
 };
 
-// <folder>/big.dat and big.kd2: 999 nodes, 3 struts, 80 steps.
-std::string WriteBigModel(const std::string& folder) {
-  const int nodes = 999;
-  const int steps = 80;
+// <folder>/big.dat and big.kd2: `nodes` nodes, 3 struts, `steps` steps.
+std::string WriteBigModel(const std::string& folder, int nodes = 999, int steps = 80) {
   std::ofstream(folder + "/big.dat", std::ios::binary) << "UNIT SI\r\nPROFILE 1 10 1 1\r\n";
   std::ofstream kd2(folder + "/big.kd2", std::ios::binary);
-  kd2 << "BIG WALL\r\n 49.9 \r\n   2 999   3   0   0   0\r\n 1   0 \r\n 2   10 \r\n";
+  kd2 << "BIG WALL\r\n " << 0.05 * (nodes - 1) << " \r\n   2 " << nodes
+      << "   3   0   0   0\r\n 1   0 \r\n 2   10 \r\n";
   for (int i = 1; i <= nodes; ++i) kd2 << " " << i << "   " << 0.05 * (i - 1) << "   1 \r\n";
   for (int i = 1; i <= 3; ++i) kd2 << " " << i << "   " << 2 * i << " \r\n";
   for (int s = 1; s <= steps; ++s) {
@@ -81,6 +82,41 @@ void BM_PrepareAndShowStep999Nodes80Steps(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PrepareAndShowStep999Nodes80Steps)->Unit(benchmark::kMillisecond);
+
+// The first step of a large result file against a small one: the model
+// section at the head is all the viewer converts before it cuts the blocks,
+// so the large file should not take much longer (arguments: nodes, steps).
+void BM_FirstStepOfAResultFile(benchmark::State& state) {
+  const int nodes = static_cast<int>(state.range(0));
+  const int steps = static_cast<int>(state.range(1));
+  const std::string folder = MakeTempFile("", "kdvbench");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directories(folder);
+  ViewerStart start;
+  start.DataFilePath = WriteBigModel(folder, nodes, steps);
+  Measurements measurements;
+  RecordingView view;
+  using Clock = std::chrono::steady_clock;
+  double prepare = 0, begin = 0;
+  for (auto _ : state) {
+    StepViewer viewer(view, start, measurements, steps + 3);
+    std::string failure;
+    const auto t0 = Clock::now();
+    if (!viewer.Prepare(failure)) state.SkipWithError(failure.c_str());
+    const auto t1 = Clock::now();
+    if (!viewer.Begin(failure)) state.SkipWithError(failure.c_str());
+    prepare += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    begin += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+    benchmark::DoNotOptimize(viewer.CurrentStep());
+  }
+  // The cutting of the blocks, and the pass over the model section with
+  // the drawing of step 1.
+  state.counters["ms_blocks"] = prepare / static_cast<double>(state.iterations());
+  state.counters["ms_first_step"] = begin / static_cast<double>(state.iterations());
+  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(folder + "/big.kd2")) / 1e6;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FirstStepOfAResultFile)->Args({401, 30})->Args({999, 100})->Unit(benchmark::kMillisecond);
 
 void BM_IdleViewerCpuTime(benchmark::State& state) {
   unsetenv("KADON_UNATTENDED");

@@ -88,6 +88,40 @@ TEST(StepBlocks, BlockOfInitialStrutLoadsComesFirstWithItsNegatedNumber) {
   EXPECT_EQ(records.StepNumber, -2);
 }
 
+// A file whose lines end in LF alone, in CR alone, or in a mix (a file
+// passed through other tools) is cut into the same blocks, each keeping its
+// own line ends; a CR as the file's last byte ends the last line.
+TEST(StepBlocks, LineEndsOfEveryKindCutAlike) {
+  const std::string crlf = StepsFile({"STEP   1 ", "STEP  -2 ", "STEP   2 "});
+  auto ends = [&crlf](const std::string& with) {
+    std::string out;
+    for (size_t i = 0; i < crlf.size(); ++i) {
+      if (crlf.compare(i, 2, "\r\n") == 0) {
+        out += with;
+        ++i;
+      } else {
+        out += crlf[i];
+      }
+    }
+    return out;
+  };
+  std::string mixed = ends("\n");
+  mixed.replace(mixed.find("\nSTEP  -2 \n"), 11, "\rSTEP  -2 \r\n");
+  const std::string cases[] = {ends("\n"), ends("\r"), mixed, crlf.substr(0, crlf.size() - 1)};
+  Split reference(crlf, 5);
+  ASSERT_TRUE(reference.ok) << reference.failure;
+  for (const std::string& kd2 : cases) {
+    Split s(kd2, 5);
+    ASSERT_TRUE(s.ok) << s.failure;
+    ASSERT_EQ(s.blocks.StepBound, 3);
+    EXPECT_EQ(s.blocks.HeadNumbers, reference.blocks.HeadNumbers);
+    std::string joined;
+    for (const std::string& chunk : s.blocks.StepChunks) joined += "STEP" + chunk;
+    // The blocks are the file's bytes from the first head word on.
+    EXPECT_EQ(joined.substr(4), kd2.substr(kd2.find("STEP   1 "), joined.size() - 4));
+  }
+}
+
 // A title, step name or message holding STEP changes neither the blocks nor
 // the one-step files (apart from the changed text itself).
 struct StepWordCase {
@@ -117,10 +151,22 @@ TEST_P(StepWordInText, SameBlocks) {
                                     : ReplaceOnce(p.OneStepFile(1), c.from, c.to);
   EXPECT_EQ(v.OneStepFile(1), expected1);
   EXPECT_EQ(v.OneStepFile(2), p.OneStepFile(2));
+  // The model section reads the same, whatever its title (only the lines
+  // before the blocks are read for it unless a title reads as a head line).
+  ViewerRecords plainModel, changedModel;
+  std::string failure;
+  ASSERT_TRUE(ReadGraphicModel(p.path, plainModel, failure)) << failure;
+  ASSERT_TRUE(ReadGraphicModel(v.path, changedModel, failure)) << failure;
+  EXPECT_EQ(changedModel.NodeCount, plainModel.NodeCount);
+  EXPECT_EQ(changedModel.StrutCount, plainModel.StrutCount);
+  if (std::string(c.from) != "TEST WALL\r\n") {
+    EXPECT_EQ(changedModel.ProjectTitle, plainModel.ProjectTitle);
+  }
 }
 
 const StepWordCase kStepWordCases[] = {
     {"Title", "TEST WALL\r\n", "STEP 1 OF THE WALL\r\n"},
+    {"TitleReadsAsAHeadLine", "TEST WALL\r\n", "STEP 1\r\n"},
     {"StepNameWithHyphen", "CUT TO 3M", "STEP-1 EXCAVATION"},
     {"StepNameLowerCase", "CUT TO 3M", "step 1"},
     {"StepNameReadsAsAHeadLine", "CUT TO 3M", "STEP 2"},

@@ -47,6 +47,9 @@ void Note(const std::string& path, const std::string& event, int drawings) {
     RunContext ctx;
     frmkdrBack w(RunCommand());
     BackProgressWindow& progress = w.ProgressWindow();
+    // Every progress drawing is made, not only those at a due repaint, so
+    // that the n-th drawing of pctDisp follows the n-th measured step run.
+    progress.RepaintDue = [] { return true; };
     int drawings = 0;
     const auto finished = progress.DrawingFinished;
     progress.DrawingFinished = [&, finished](const std::string& picture) {

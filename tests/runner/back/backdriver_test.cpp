@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
@@ -310,6 +312,93 @@ TEST(BackDriver, ProgressWindowIsShownOnlyForTheGroups) {
   }
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(d.MessageLog().empty());
+}
+
+// The step-result window, hidden while the groups are searched, is given
+// no text meanwhile: no step number or name and no iteration of the
+// thousands of re-run steps. Shown again, it shows the step and iteration
+// the search ended with before the final run goes on.
+TEST(BackDriver, HiddenStepResultWindowGetsNoTextsAndShowsTheStateWhenShown) {
+  RunDriver d = TwoGroupBackAnalysis();
+  struct Texts : ShownWindows {
+    void HideRun() override {
+      ShownWindows::HideRun();
+      hidden = true;
+    }
+    void ShowRun() override {
+      ShownWindows::ShowRun();
+      if (hidden) atShow = {steps.size(), iterations.size()};
+      hidden = false;
+    }
+    void SetStepNoText(const std::string& t) override {
+      ShownWindows::SetStepNoText(t);
+      if (hidden) ++whileHidden;
+    }
+    void SetIterationTexts(const std::string& i, const std::string& e) override {
+      ShownWindows::SetIterationTexts(i, e);
+      if (hidden) ++whileHidden;
+    }
+    bool hidden = false;
+    int whileHidden = 0;
+    std::pair<size_t, size_t> atShow;
+  } windows;
+  RunContext ctx;
+  {
+    InFolder here(d.Folder());
+    ASSERT_FALSE(RunBackAnalysisOptimizer(ctx, &windows, d.InputPath(), &windows.progress).Refused);
+  }
+  EXPECT_EQ(windows.whileHidden, 0);
+  // Shown again: the last step of the last group (step 2) at once, then
+  // the final run's steps from step 1.
+  ASSERT_GE(windows.steps.size(), windows.atShow.first + 3);
+  EXPECT_EQ(windows.steps[windows.atShow.first], "2");
+  EXPECT_EQ(windows.steps[windows.atShow.first + 1], "1");
+  ASSERT_GT(windows.iterations.size(), windows.atShow.second);
+  EXPECT_EQ(windows.iterations[windows.atShow.second].find("0 "), std::string::npos)
+      << "a real iteration: " << windows.iterations[windows.atShow.second];
+}
+
+// What each group's search leaves in the progress window: its texts and
+// what each picture shows (its drawing since it was last cleared), taken
+// when the search of the group ends.
+std::vector<std::vector<std::string>> LastPictureOfEachGroup(bool repaintDue) {
+  RunDriver d = TwoGroupBackAnalysis();
+  ShownWindows windows;
+  std::map<int, std::string> texts;
+  std::vector<std::vector<std::string>> pictures;
+  windows.progress.SetText = [&texts, &d](const BackStatus& t, int which) {
+    std::string text = which == 1 ? t.Project : which == 2 ? t.Progress : t.Design;
+    // The runs are in folders of their own.
+    if (const size_t at = text.find(d.Folder()); at != std::string::npos) {
+      text.replace(at, d.Folder().size(), "<folder>");
+    }
+    texts[which] = text;
+  };
+  windows.progress.RepaintDue = [repaintDue] { return repaintDue; };
+  windows.progress.Flush = [&] {
+    std::vector<std::string> shown = {texts[1], texts[2], texts[3]};
+    for (const RecordingTarget* t : {&windows.objPicture, &windows.dispPicture}) {
+      const auto& log = t->Log();
+      auto from = std::find(log.rbegin(), log.rend(), "Cls");
+      shown.insert(shown.end(), from.base(), log.end());
+      shown.push_back("--");
+    }
+    pictures.push_back(shown);
+  };
+  RunContext ctx;
+  InFolder here(d.Folder());
+  EXPECT_FALSE(RunBackAnalysisOptimizer(ctx, &windows, d.InputPath(), &windows.progress).Refused);
+  return pictures;
+}
+
+// Between repaints the progress window only records; the last picture and
+// the texts of every group are those of a window that draws every time.
+TEST(BackDriver, ProgressWindowDrawingOnlyAtRepaintsEndsEachGroupWithTheSamePicture) {
+  const auto always = LastPictureOfEachGroup(true);
+  const auto never = LastPictureOfEachGroup(false);
+  ASSERT_EQ(always.size(), 2u);
+  EXPECT_GT(always[0].size(), 20u);
+  EXPECT_EQ(never, always);
 }
 
 // Each group's search ends by handing on what the progress window's

@@ -9,15 +9,35 @@
 // analysis lets it repaint and handle its events at most every 100 ms, an
 // analysis run at every iteration ("EveryIteration" shows what the back
 // analysis would cost that way).
+//
+// BM_BackAnalysisWithWindows runs a whole back analysis of the strutted
+// example and of the two-strut example as the kdr process does, with the step-result window and the
+// progress window (offscreen), in run mode 2 or 3: one group of all its
+// steps, fitted to measurements 20 mm off the forward run's displacements,
+// which no design reaches, so the genetic algorithm goes to its limit of
+// 500 populations. Per evaluation of the report's count, the run less the
+// same back analysis without a group (its set-up, initial and final runs),
+// against the silent group evaluation of BM_GroupEvaluation measured in
+// the same case: the ratio shows what the windows cost. The same group
+// without windows shows the search's own share. On the strutted example
+// the optimizer stops after some 20 evaluations, which leaves the group's
+// set-up and report run, and the timing's noise, in its share; the
+// two-strut example searches some 120.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "common/genSub.h"
+#include "platform/core/textfile.h"
+#include "platform/core/ui.h"
 #include "platform/qt/qtplatform.h"
+#include "runner/back/backdriver.h"
+#include "runner/back/frmkdrBack.h"
 #include "runner/back/backrun.h"
 #include "runner/back/groups.h"
 #include "runner/engine/iterate.h"
@@ -32,6 +52,7 @@ namespace kadon {
 namespace {
 
 std::string ModelPath(int which) {
+  if (which == 2) return KADON_SOURCE_DIR "/examples/ss1.DAT";
   if (which == 1) return KADON_SOURCE_DIR "/examples/strutted-wall.dat";
   const std::string example = KADON_SOURCE_DIR "/examples/cantilever.dat";
   if (std::filesystem::exists(example)) return example;
@@ -68,7 +89,7 @@ struct Model {
 };
 
 Model& TheModel(int which, bool window) {
-  static std::unique_ptr<Model> models[2][2];
+  static std::unique_ptr<Model> models[3][2];
   auto& m = models[which][window ? 1 : 0];
   if (!m) m = std::make_unique<Model>(which, window ? TheWindow() : nullptr);
   return *m;
@@ -159,6 +180,129 @@ void BM_AnalysisStepsLevel0Window(benchmark::State& state) {
   m.b->Run.Calls.ProcessEvents = keptCall;
 }
 BENCHMARK(BM_AnalysisStepsLevel0Window)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+void WriteCp949(const std::string& path, const std::vector<std::string>& lines) {
+  TextWriter w;
+  w.Open(path);
+  for (const std::string& l : lines) w.WriteLine(l);
+  w.Close();
+}
+
+// The evaluation count of the report (every step of the group's last run
+// prints it; one group).
+int ReportedEvaluations(const std::string& listing) {
+  std::vector<std::string> lines;
+  ReadAllLines(listing, lines);
+  int count = 0;
+  const std::string key = "Total Number of Dispalcement Calculation =";
+  for (const std::string& l : lines) {
+    if (l.rfind(key, 0) == 0) count = std::stoi(l.substr(key.size()));
+  }
+  return count;
+}
+
+// The silent evaluation of the same model, in milliseconds.
+double SilentEvaluationMs(int which) {
+  Model& m = TheModel(which, false);
+  const int runs = 300;
+  const auto start = Clock::now();
+  for (int i = 0; i < runs; ++i) GroupEvaluation(m);
+  return 1000 * SecondsSince(start) / runs;
+}
+
+void BM_BackAnalysisWithWindows(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int which = static_cast<int>(state.range(1));
+  state.SetLabel(std::string(which == 1 ? "strutted example" : "two-strut example (ss1)") +
+                 ", run mode " + std::to_string(mode));
+  setenv("KADON_UNATTENDED", "1", 1);
+  setenv("KADON_HOME", KADON_BIN_DIR, 1);
+  unsetenv("KADON_SNAPSHOT_DIR");
+  ResetUiServiceForTesting();
+  RunWindow* window = TheWindow();
+  const double silent = SilentEvaluationMs(which);
+  for (auto _ : state) {
+    testing::RunDriver d =
+        testing::RunDriver::FromBytes(testing::ReadBytes(ModelPath(which)), "wall.dat");
+    const std::string base = StripExtension(d.InputPath());
+    // The forward run's last step's displacements.
+    std::vector<std::string> mea = {"# 2020 1 1"};
+    int steps = 0;
+    RunContext forward;
+    RunOptions o;
+    o.Finished = [&](const RunContext& c) {
+      steps = c.Counts.StepCount;
+      const float bottom = c.WallNodes[static_cast<size_t>(c.Counts.NodeCount)].Depth;
+      for (int i = 1; i <= c.Counts.NodeCount; ++i) {
+        const WallNode& n = c.WallNodes[static_cast<size_t>(i)];
+        if (!(n.Depth < bottom)) continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f %.6f", static_cast<double>(n.Depth),
+                      -1000.0 * n.Disp + 20.0);
+        mea.push_back(buf);
+      }
+    };
+    {
+      testing::InFolder here(d.Folder());
+      RunAnalysisOn(forward, window, d.InputPath(), o);
+    }
+    mea.push_back("");
+    WriteCp949(base + ".mea", mea);
+
+    frmkdrBack progress(RunCommand());
+    // The group's part of a back analysis: the run less the same run
+    // without a group; -1 when refused (-1 s cannot come of a difference:
+    // a group would have to take less than no group by a whole second).
+    int evaluations = 0;
+    auto groupSeconds = [&](bool windows) {
+      double seconds[2] = {0, 0};
+      for (int withGroup = 0; withGroup <= 1; ++withGroup) {
+        WriteCp949(base + ".back",
+                   withGroup == 1 ? std::vector<std::string>{"RES", "STE " + std::to_string(steps) +
+                                                                        " 2020 1 1",
+                                                             "CAL", "END", ""}
+                                  : std::vector<std::string>{"RES", "END", ""});
+        RunContext ctx;
+        int method = 0;
+        RunWindow* w = windows ? window : nullptr;
+        BackProgressWindow* p = windows ? &progress.ProgressWindow() : nullptr;
+        const auto from = Clock::now();
+        testing::InFolder here(d.Folder());
+        const bool refused = mode == 2 ? RunBackAnalysisOptimizer(ctx, w, d.InputPath(), p).Refused
+                                       : RunBackAnalysisGa(ctx, w, d.InputPath(), method, p).Refused;
+        if (refused) return -1.0;
+        seconds[withGroup] = SecondsSince(from);
+      }
+      evaluations = ReportedEvaluations(base + ".out");
+      return seconds[1] - seconds[0];
+    };
+    const double withWindows = groupSeconds(true);
+    const double withoutWindows = groupSeconds(false);
+    if (withWindows == -1.0 || withoutWindows == -1.0 || evaluations < 1) {
+      state.SkipWithError("the back analysis was refused or wrote no report");
+      return;
+    }
+    const double perEvaluation = 1000 * withWindows / evaluations;
+    state.counters["evaluations"] = evaluations;
+    state.counters["ms_per_evaluation"] = perEvaluation;
+    state.counters["ms_per_evaluation_no_windows"] = 1000 * withoutWindows / evaluations;
+    state.counters["ms_silent_evaluation"] = silent;
+    state.counters["ratio_to_silent"] = perEvaluation / silent;
+  }
+}
+BENCHMARK(BM_BackAnalysisWithWindows)
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({2, 2})
+    ->Args({3, 2})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace kadon

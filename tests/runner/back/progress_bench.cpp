@@ -64,7 +64,7 @@ void DrawProgress(benchmark::State& state, const std::string& fixture, bool show
   int16_t command = 0;
   frmkdrBack window(command);
   if (shown) window.showMaximized();
-  BackProgress progress{&window.ProgressWindow(), {}};
+  BackProgress progress{&window.ProgressWindow(), {}, {}};
   GroupSearch search;
   for (auto _ : state) {
     ++search.Calls;

@@ -333,7 +333,7 @@ TEST_F(BackDrawing, TheDriversCallBuildsTextsAndDraws) {
   search.Iteration = 2;
   BackProgress none;
   ShowBackProgress(none, run, args, layers, supports, disp, loads, 1, search);  // nothing shown
-  BackProgress progress{&window, {}};
+  BackProgress progress{&window, {}, {}};
   ShowBackProgress(progress, run, args, layers, supports, disp, loads, 1, search);
   EXPECT_EQ(shown[1], "Project =P\r\nFile    =m.dat\r\nStep    = 2   ");
   EXPECT_EQ(shown[2], "역해석 Group= 1\r\n탐색회수    = 2\r\n총계산회수  =   4\r\n"

@@ -99,6 +99,58 @@ TEST(IterateStep, AStepThatReachesNoLimitStopsAfterItsFirstIteration) {
   EXPECT_EQ(shown[0].second, "1000");
 }
 
+// A relaxed solution moves the wall only part of the way: with springs that
+// never reach a limit the first iteration changes nothing, yet the final
+// solution of relaxation 0.5 stands at three quarters of the answer. The
+// check of the final solution lets the iteration go on until the wall is in
+// equilibrium to the tolerance, or reports the step at the limit.
+TEST(IterateStep, RelaxedSolutionGoesOnUntilItIsInEquilibrium) {
+  auto run = [](float relaxation, float limit, std::vector<float>& disp, RunContext*& out,
+                EngineRun& engine) {
+    RunContext& ctx = engine.Ctx();
+    SandWall(ctx);
+    SetRetainedSoil(ctx, 3000.0f, 0.0f);
+    SetExcavationSoil(ctx, 3000.0f, 0.0f);
+    for (int i = 1; i <= 8; ++i) ctx.ActiveSideNodes[At(i)].Other = 2.0f;
+    ctx.Iteration.Relaxation = relaxation;
+    ctx.Iteration.MaxIterations = limit;
+    EngineWork work;
+    bool converged = true;
+    const StepIterationResult r = IterateStep(ctx, work, 2, 1.0f, converged);
+    EXPECT_EQ(r.Converged, converged);
+    disp.clear();
+    for (int i = 1; i <= ctx.Counts.NodeCount; ++i) disp.push_back(ctx.WallNodes[At(i)].Disp);
+    out = &ctx;
+    return r;
+  };
+  std::vector<float> exact, relaxed, cut;
+  RunContext* ctx = nullptr;
+  EngineRun plain, slow, short_;
+  const StepIterationResult r1 = run(1.0f, 50, exact, ctx, plain);
+  ASSERT_TRUE(r1.Converged);
+  ASSERT_EQ(r1.IterationCount, 1);
+
+  const StepIterationResult r2 = run(0.5f, 50, relaxed, ctx, slow);
+  EXPECT_TRUE(r2.Converged);
+  EXPECT_GT(r2.IterationCount, 1);
+  EXPECT_LE(std::fabs(r2.IterationError), 0.01f);
+  EXPECT_EQ(ctx->MessageText, "");
+  // The load is 2 t/m2 over the top; a residual within 0.01 t/m2 leaves the
+  // wall within about half a percent of the unrelaxed answer.
+  const float top = exact[0];
+  ASSERT_GT(std::fabs(top), 1e-4f);
+  EXPECT_NEAR(relaxed[0], top, 0.01f * std::fabs(top));
+
+  // Cut short at two iterations, the relaxed step is not converged and its
+  // error is the check's: the residual pressure, far above the tolerance.
+  const StepIterationResult r3 = run(0.5f, 2, cut, ctx, short_);
+  EXPECT_FALSE(r3.Converged);
+  EXPECT_EQ(r3.IterationCount, 2);
+  EXPECT_GT(std::fabs(r3.IterationError), 0.05f);
+  EXPECT_EQ(ctx->MessageText, "\r\nCalculation not converged in Step  2\r\n      Change data and run again");
+  EXPECT_GT(std::fabs(cut[0] - top), 0.01f * std::fabs(top));
+}
+
 struct LimitCase {
   const char* name;
   float maxIterations;

@@ -47,6 +47,16 @@ TEST(SoilSpringLaw, TableOfMovements) {
       // -1.01 with the excavation side's own sign.
       {"excavation side back into its range", SoilSide::Excavation, {kMin, 1}, 0.001f, {1000, 3}, -1.01f},
       {"excavation side at d = 0 changes nothing", SoilSide::Excavation, {kMin, 1}, 0.0f, {kMin, 1}, 0.0f},
+      // A yielded spring carried past its other limit takes that limit:
+      // n = 2 + 10 * 0.02 = 2.2, less the passive limit 20.
+      {"yielded active, now past the passive limit", SoilSide::Retained, {kMin, 2}, 0.02f, {kMin, 20}, -17.8f},
+      // n = 20 + 10 * -0.005 = 19.95, less the active limit 2.
+      {"yielded passive, now past the active limit", SoilSide::Retained, {kMin, 20}, -0.005f, {kMin, 2}, 17.95f},
+      // The toe kicked back into the excavation-side soil: n = 1 - 10 *
+      // -0.03 = 1.3, less the passive limit 30.
+      {"excavation side yielded active, pushed past passive", SoilSide::Excavation, {kMin, 1}, -0.03f, {kMin, 30}, -28.7f},
+      // n = 30 - 10 * 0.005 = 29.95, less the active limit 1.
+      {"excavation side yielded passive, pulled past active", SoilSide::Excavation, {kMin, 30}, 0.005f, {kMin, 1}, 28.95f},
   };
   for (const SpringCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +199,37 @@ TEST(IterationConvergence, StopsAtTheToleranceOrTheLimit) {
     EXPECT_EQ(conv.History().size(), static_cast<size_t>(c.iterations));
     EXPECT_EQ(conv.Error(), c.errors[static_cast<size_t>(c.iterations - 1)]);
   }
+}
+
+// A residual spring equal to the elastic one cannot tell a yielded spring
+// from an elastic one: such a spring keeps the pressure it has, as before.
+TEST(SoilSpringLaw, ResidualSpringEqualToTheElasticOneNeverSwitches) {
+  const SpringLimits soft{2.0f, 5.0f, 20.0f, kMin};
+  const SpringTrial t = UpdateSoilSpring(SoilSide::Retained, soft, {kMin, 5}, 10.0f, kMin);
+  EXPECT_EQ(t.State.Pacted, 5.0f);
+  EXPECT_EQ(t.Change, 0.0f);
+}
+
+// The check of the final solution of a converged step: within the tolerance
+// the step keeps its last iteration's error; beyond it the iteration goes on
+// with the check's error, and at the limit the step has not converged.
+TEST(IterationConvergence, CheckOfTheFinalSolution) {
+  using V = IterationConvergence::Verdict;
+  IterationConvergence conv(3, 0.01f);
+  conv.Start();
+  conv.BeginIteration();
+  ASSERT_EQ(conv.Judge(0.004f), V::Converged);
+  EXPECT_EQ(conv.JudgeSolution(-0.01f), V::Converged);
+  EXPECT_EQ(conv.Error(), 0.004f);
+  EXPECT_EQ(conv.JudgeSolution(-23.9f), V::Continue);
+  EXPECT_EQ(conv.Error(), -23.9f);
+  EXPECT_EQ(conv.History().size(), 1u);
+  conv.BeginIteration();
+  ASSERT_EQ(conv.Judge(0.0f), V::Converged);
+  conv.BeginIteration();
+  ASSERT_EQ(conv.Judge(0.0f), V::Converged);
+  EXPECT_EQ(conv.JudgeSolution(0.5f), V::NotConverged);
+  EXPECT_EQ(conv.Error(), 0.5f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,21 +42,45 @@ inline double BandModeProduct(const StiffnessBand& k, const LoadVector& x, const
   return s;
 }
 
+// How far a yielded spring's pressure lies from its law at the net
+// displacement d: the elastic pressure from Po clamped to the limits, plus
+// the residual spring's MinSoilSpring x d that the yielded spring adds
+// (sign +1 for the retained side, -1 for the excavation side, whose
+// pressure falls as the wall moves away from it).
+inline double YieldedSpringGap(double sign, double lower, double po, double upper, double k0,
+                               double kMin, double pacted, double d) {
+  const double acting = pacted + sign * kMin * d;
+  const double law = std::min(std::max(po + sign * k0 * d, lower), upper);
+  const double lo = std::min(law, law + sign * kMin * d), hi = std::max(law, law + sign * kMin * d);
+  return acting < lo ? lo - acting : acting > hi ? acting - hi : 0.0;
+}
+
 // Force and moment equilibrium of the converged step with the lumped net
-// pressures, and the limit state of every spring.
+// pressures, and the limit state of every spring: an elastic spring within
+// its limits, a yielded one at the limit that its displacement has reached
+// (not the one it reached first when the wall has since moved past the
+// other).
 //
 // The element stiffness values are single precision, so a rigid rotation
 // of the wall does not leave the kept stiffness exactly free of force: the
 // external forces balance to r^T K x, K the kept element stiffness, x the
 // solution and r the rigid translation or rotation, to rounding.
-inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
+//
+// A relaxed solution is in equilibrium only to the iteration's tolerance:
+// with `toTolerance` the forces may miss by the tolerance over the wall's
+// face (and the moments by its moment).
+inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
+                               bool toTolerance = false) {
   const int n = m.Counts.NodeCount;
   const double zn = m.WallNodes[At(n)].Depth;
   const std::vector<int> acting = ActingSupportAtNode(m);
   double soil = 0, soilMoment = 0, supports = 0, supportMoment = 0;
   double forceScale = 0, scale = 0;  // the size of the forces and moments that cancel
+  double face = 0, faceMoment = 0;   // the wall's face and its moment about the toe
   for (int i = 1; i <= n; ++i) {
     const double z = m.WallNodes[At(i)].Depth;
+    face += m.WallNodes[At(i)].SpringArea;
+    faceMoment += m.WallNodes[At(i)].SpringArea * (zn - z);
     const double f = UnclampedNetPressure(m, i, acting[At(i)] != 0) * m.WallNodes[At(i)].SpringArea;
     soil += f;
     soilMoment += f * (zn - z);
@@ -96,10 +121,11 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
   const double forceResidual = BandModeProduct(arrays.Stiffness, arrays.Load, translation);
   const double momentResidual = BandModeProduct(arrays.Stiffness, arrays.Load, rotation);
   // The reported reactions and forces are single precision.
-  EXPECT_NEAR(supports - soil, forceResidual, 1e-5 * (1 + forceScale));
-  EXPECT_NEAR(soilMoment - supportMoment - lumping, momentResidual, 1e-5 * (1 + scale));
-
   const float tol = m.Iteration.Tolerance;
+  const double slack = toTolerance ? tol * face : 0, momentSlack = toTolerance ? tol * faceMoment : 0;
+  EXPECT_NEAR(supports - soil, forceResidual, 1e-5 * (1 + forceScale) + slack);
+  EXPECT_NEAR(soilMoment - supportMoment - lumping, momentResidual, 1e-5 * (1 + scale) + momentSlack);
+
   for (int i = 1; i <= n; ++i) {
     const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
     EXPECT_GE(a.Po, a.PaLimit) << i;
@@ -112,6 +138,10 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
     } else {
       EXPECT_EQ(a.Spring, m.MinSoilSpring) << i;
       EXPECT_TRUE(a.Pacted == a.PaLimit || a.Pacted == a.Pp) << i;
+      EXPECT_LE(YieldedSpringGap(1, a.PaLimit, a.Po, a.Pp, a.SpringInit, m.MinSoilSpring,
+                                 a.Pacted, a.NetDisp),
+                tol * 1.001 + 1e-5)
+          << i;
     }
     const PassiveSideNode& p = m.PassiveSideNodes[At(i)];
     if (m.WallNodes[At(i)].Depth < m.Excavation.ExcavationDepth) continue;
@@ -126,6 +156,10 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays) {
     } else {
       EXPECT_EQ(p.Spring, m.MinSoilSpring) << i;
       EXPECT_TRUE(p.Pacted == p.Pa || p.Pacted == p.Pp) << i;
+      EXPECT_LE(YieldedSpringGap(-1, p.Pa, p.Po, p.Pp, p.SpringInit, m.MinSoilSpring, p.Pacted,
+                                 p.NetDisp),
+                tol * 1.001 + 1e-5)
+          << i;
     }
   }
 }

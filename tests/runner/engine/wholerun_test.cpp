@@ -73,6 +73,107 @@ TEST(WholeRun, PreloadedStrutIsCompletedByItsPass) {
 }
 
 
+// Two clays over a dense sand with three pre-loaded anchors, excavated to
+// 11 m: near the toe's failure the wall of step 4 kicks its toe back and
+// forth during the iteration. A stronger sand (soil 3, both sides) must
+// never push the wall further: the springs resist more and reach limits
+// that grow with the friction angle. Where a step is reported converged,
+// its final state satisfies every spring's law and the beam's equilibrium.
+TEST(WholeRun, StrongerSandNeverPushesTheWallFurther) {
+  const std::string model =
+      testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/two-clays-dense-sand.dat");
+  const std::string sand = "0       37     8000        0         37     8000";
+  ASSERT_NE(model.find(sand), std::string::npos);
+  struct Row {
+    float phi;
+    bool converged;   // step 4
+    double largest;   // step 4's largest displacement magnitude, mm
+    double toe;       // its toe displacement, mm
+  };
+  std::vector<Row> rows;
+  for (int tenths = 362; tenths <= 368; ++tenths) {
+    const std::string phi = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    std::string text = model;
+    const std::string line = "0       " + phi + "   8000        0         " + phi + "   8000";
+    text.replace(text.find(sand), sand.size(), line);
+    RunDriver d = RunDriver::FromBytes(text);
+    ::setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+    ResetUiServiceForTesting();
+    Row row{tenths / 10.0f, false, 0, 0};
+    RunOptions options;
+    options.AdjustCalls = [&row](StepCalls& calls) {
+      const RunCall iterate = calls.IterateStep;
+      calls.IterateStep = [&row, iterate](AnalysisRun& run) {
+        const size_t before = run.Ctx.NotConvergedSteps.size();
+        iterate(run);
+        const RunContext& ctx = run.Ctx;
+        const bool converged = ctx.NotConvergedSteps.size() == before;
+        SCOPED_TRACE("phi " + std::to_string(row.phi) + " step " + std::to_string(ctx.Counts.CurrentStep));
+        if (converged) CheckConvergedStep(ctx, run.Work.Arrays);
+        if (ctx.Counts.CurrentStep != 4) return;
+        row.converged = converged;
+        for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+          row.largest = std::max(row.largest, 1000.0 * std::fabs(ctx.WallNodes[At(i)].Disp));
+        }
+        row.toe = 1000.0 * ctx.WallNodes[At(ctx.Counts.NodeCount)].Disp;
+      };
+    };
+    ASSERT_FALSE(RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused) << phi;
+    rows.push_back(row);
+  }
+  for (size_t k = 0; k + 1 < rows.size(); ++k) {
+    SCOPED_TRACE("phi " + std::to_string(rows[k].phi));
+    if (!rows[k].converged || !rows[k + 1].converged) continue;
+    EXPECT_LE(rows[k + 1].largest, rows[k].largest);
+  }
+  // The toe stays put: it was reported converged 103 to 106 mm out at 36.5
+  // and 36.6 degrees, where 36.3 held it at about 1 mm.
+  for (const Row& r : rows) {
+    SCOPED_TRACE("phi " + std::to_string(r.phi));
+    EXPECT_TRUE(r.converged);
+    EXPECT_LT(std::fabs(r.toe), 5.0);
+  }
+}
+
+// With relaxation each solution moves the wall only part of the way, so an
+// iteration whose springs no longer change can still be short of the
+// solution: the bundled strutted wall relaxed by half was reported
+// converged in step 2 with 43.6 mm towards the soil and a strut force of
+// 78.8 t, where the solution has 2.8 mm and 28.5 t. A step reported
+// converged is now in equilibrium; one that is not by its limit is reported.
+TEST(WholeRun, RelaxedStepIsInEquilibriumOrReportedNotConverged) {
+  std::string model =
+      testing::ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat");
+  const size_t step1 = model.find("\r\nSTEP  1");
+  ASSERT_NE(step1, std::string::npos);
+  model.insert(model.find("\r\n", step1 + 2) + 2, "      ITERATION 20 0.01 0.5\r\n");
+  RunDriver d = RunDriver::FromBytes(model);
+  ::setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+  ResetUiServiceForTesting();
+  int converged = 0;
+  RunOptions options;
+  options.AdjustCalls = [&converged](StepCalls& calls) {
+    const RunCall iterate = calls.IterateStep;
+    calls.IterateStep = [&converged, iterate](AnalysisRun& run) {
+      const size_t before = run.Ctx.NotConvergedSteps.size();
+      iterate(run);
+      const RunContext& ctx = run.Ctx;
+      EXPECT_EQ(ctx.Iteration.Relaxation, 0.5f);
+      SCOPED_TRACE(ctx.Counts.CurrentStep);
+      if (ctx.NotConvergedSteps.size() != before) {
+        EXPECT_GT(std::fabs(run.IterationError), ctx.Iteration.Tolerance);
+        return;
+      }
+      ++converged;
+      CheckConvergedStep(ctx, run.Work.Arrays, true);
+    };
+  };
+  ASSERT_FALSE(RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused);
+  // Relaxation is no failure in itself: steps whose iteration reaches the
+  // solution in time converge.
+  EXPECT_GE(converged, 1);
+}
+
 // A strut and an anchor at one depth, built in one step: the wall between
 // them as the whole run analyses it.
 struct SharedNodeModel {
