@@ -2255,8 +2255,7 @@ bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
   for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
     if (watched == list && event->type() == QEvent::KeyPress) {
       const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));
-      const bool ours = key.KeyCode == kVkDelete ||
-                        ((key.KeyCode == kVkC || key.KeyCode == kVkD) && key.Shift == kCtrlMask);
+      const bool ours = IsRowListKey(key);
       ShortCut(list, key.KeyCode, key.Shift);
       list->viewport()->update();
       // The list's own Ctrl+C would copy a cell: the window's keys stop here.

@@ -505,8 +505,7 @@ bool frmeModel::eventFilter(QObject* watched, QEvent* event) {
     QTableWidget* list = rowTabs_[tab].list;
     if (watched == list && type == QEvent::KeyPress) {
       const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));
-      const bool ours = key.KeyCode == kVkDelete ||
-                        ((key.KeyCode == kVkC || key.KeyCode == kVkD) && key.Shift == kCtrlMask);
+      const bool ours = IsRowListKey(key);
       ShortCut(list, key.KeyCode, key.Shift);
       list->viewport()->update();
       // The list's own Ctrl+C would copy the cell: the page's keys are

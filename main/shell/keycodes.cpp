@@ -85,4 +85,8 @@ int16_t MouseButtonCode(const QMouseEvent& event) { return ButtonBits(event.butt
 int16_t MouseButtonsHeld(const QMouseEvent& event) { return ButtonBits(event.buttons()); }
 int16_t MouseShiftBits(const QMouseEvent& event) { return ShiftBits(event.modifiers()); }
 
+bool IsRowListKey(const KeyInput& key) {
+  return key.KeyCode == kVkDelete || ((key.KeyCode == kVkC || key.KeyCode == kVkD) && key.Shift == kCtrlMask);
+}
+
 }  // namespace kadon

@@ -51,6 +51,11 @@ struct KeyInput {
 // digit's code, as the key itself was a digit key.
 KeyInput TranslateKey(const QKeyEvent& event);
 
+// The keys the window of a row list handles itself: Delete, Ctrl+C (copy
+// the row) and Ctrl+D (delete it); the list's own handling of them (Ctrl+C
+// would copy a cell) is held back.
+bool IsRowListKey(const KeyInput& key);
+
 // Mouse buttons as the handlers read them: 1 left, 2 right, 4 middle. The
 // button a press or release is about (0 for another one), and the buttons
 // held during the event as a sum of those bits.
