@@ -1,7 +1,6 @@
 #include "viewer/measurements.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "common/genSub.h"
 #include "common/meapoint.h"
@@ -72,16 +71,8 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
   std::vector<MeasuredPoint>& row = m.MeasuredDisplacements[static_cast<size_t>(step)];
   // The set's readings (depth, mm) in the file's order; folded into the row
   // top down when the set ends, as the runner reads them.
-  std::vector<std::pair<float, float>> readings;
-  auto fold = [&] {
-    std::stable_sort(readings.begin(), readings.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t j = 0; j < readings.size() && j + 1 < row.size(); ++j) {
-      MeasuredPoint& p = row[j + 1];
-      p.Depth = readings[j].first;
-      p.Value = MeanWithSet(p.Value, readings[j].second, c);
-    }
-  };
+  std::vector<MeaPointLine> readings;
+  auto fold = [&] { FoldMeasuredSet(readings, row, c); };
   try {
     int k = 0;
     line = file.Next();
@@ -94,8 +85,7 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
         SplitFields(3);
         ++k;
         if (k > kMeasuredPoints) throw ReadError{};
-        const MeaPointLine point = ReadMeaPointLine(k == 1 ? nullptr : &readings.back().first);
-        readings.emplace_back(point.Depth, point.Reading);
+        readings.push_back(ReadMeaPointLine(k == 1 ? nullptr : &readings.back().Depth));
       }
       line = file.Next();
     }

@@ -51,11 +51,7 @@ struct MeaReader {
 
   // The readings of the set being read, in the file's order: depth (m)
   // and the displacement as measured (mm).
-  struct Reading {
-    float Depth;
-    float Measured;
-  };
-  std::vector<Reading> setReadings;
+  std::vector<MeaPointLine> setReadings;
 };
 
 std::string PrintForm(float v) { return PrintZone().Num(v).str(); }
@@ -91,26 +87,15 @@ bool MeaReader::ReadPointLine(int step, int& points) {
                           "  is too big at step " + PrintForm(step) + " at depth = " +
                           PrintForm(depth));
   }
-  setReadings.push_back({depth, measured});
+  setReadings.push_back(line);
   return true;
 }
 
-// The set's readings into the step's points, top down whatever order the
-// file gives them in (a probe pulled up from the bottom of its casing
-// writes the deepest first): the comparison walks the wall from its top
-// and stops at the first depth below the wall. Each point is the running
-// mean of -mm / 1000 over the sets of the step (a set without the point
-// counts as 0); its depth is the last set's. A set written top-down keeps
-// its order.
+// The set's readings into the step's points: the running mean of
+// -mm / 1000 over the sets of the step (a set without the point counts as
+// 0).
 void MeaReader::FoldSet(int step, int sets) {
-  std::stable_sort(setReadings.begin(), setReadings.end(),
-                   [](const Reading& a, const Reading& b) { return a.Depth < b.Depth; });
-  std::vector<MeasuredPoint>& row = disp[static_cast<size_t>(step)];
-  for (size_t j = 0; j < setReadings.size() && j + 1 < row.size(); ++j) {
-    MeasuredPoint& p = row[j + 1];
-    p.Depth = setReadings[j].Depth;
-    p.Value = MeanWithSet(p.Value, setReadings[j].Measured, sets);
-  }
+  FoldMeasuredSet(setReadings, disp[static_cast<size_t>(step)], sets);
   setReadings.clear();
 }
 
