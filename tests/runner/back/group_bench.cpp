@@ -18,7 +18,10 @@
 // 500 populations. Per evaluation of the report's count, the run less the
 // same back analysis without a group (its set-up, initial and final runs),
 // against the silent group evaluation of BM_GroupEvaluation measured in
-// the same case: the ratio shows what the windows cost. The same group
+// the same case: the ratio shows what the windows cost. Each is the median
+// of several runs on the same windows (9 in run mode 2, 3 in run mode 3);
+// the first run's share, whose group holds the progress window's first
+// paint, is shown apart. The same group
 // without windows shows the search's own share. On the strutted example
 // the optimizer stops after some 20 evaluations, which leaves the group's
 // set-up and report run, and the timing's noise, in its share; the
@@ -26,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -256,34 +260,50 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     WriteCp949(base + ".mea", mea);
 
     frmkdrBack progress(RunCommand());
-    // The group's part of a back analysis: the run less the same run
-    // without a group; -1 when refused (-1 s cannot come of a difference:
-    // a group would have to take less than no group by a whole second).
-    int evaluations = 0;
-    auto groupSeconds = [&](bool windows) {
-      double seconds[2] = {0, 0};
-      for (int withGroup = 0; withGroup <= 1; ++withGroup) {
-        WriteCp949(base + ".back",
-                   withGroup == 1 ? std::vector<std::string>{"RES", "STE " + std::to_string(steps) +
-                                                                        " 2020 1 1",
-                                                             "CAL", "END", ""}
-                                  : std::vector<std::string>{"RES", "END", ""});
-        RunContext ctx;
-        int method = 0;
-        RunWindow* w = windows ? window : nullptr;
-        BackProgressWindow* p = windows ? &progress.ProgressWindow() : nullptr;
-        const auto from = Clock::now();
-        testing::InFolder here(d.Folder());
-        const bool refused = mode == 2 ? RunBackAnalysisOptimizer(ctx, w, d.InputPath(), p).Refused
-                                       : RunBackAnalysisGa(ctx, w, d.InputPath(), method, p).Refused;
-        if (refused) return -1.0;
-        seconds[withGroup] = SecondsSince(from);
-      }
-      evaluations = ReportedEvaluations(base + ".out");
-      return seconds[1] - seconds[0];
+    // One back analysis, with a group of all steps or without one; its
+    // seconds, -1 when refused.
+    auto runSeconds = [&](bool windows, bool withGroup) {
+      WriteCp949(base + ".back",
+                 withGroup ? std::vector<std::string>{"RES", "STE " + std::to_string(steps) +
+                                                                 " 2020 1 1",
+                                                      "CAL", "END", ""}
+                           : std::vector<std::string>{"RES", "END", ""});
+      RunContext ctx;
+      int method = 0;
+      RunWindow* w = windows ? window : nullptr;
+      BackProgressWindow* p = windows ? &progress.ProgressWindow() : nullptr;
+      const auto from = Clock::now();
+      testing::InFolder here(d.Folder());
+      const bool refused = mode == 2 ? RunBackAnalysisOptimizer(ctx, w, d.InputPath(), p).Refused
+                                     : RunBackAnalysisGa(ctx, w, d.InputPath(), method, p).Refused;
+      return refused ? -1.0 : SecondsSince(from);
     };
-    const double withWindows = groupSeconds(true);
-    const double withoutWindows = groupSeconds(false);
+    // The group's part of a back analysis: the run less the same run
+    // without a group, each the median of several runs in turn (a short
+    // search is a few milliseconds, less than the noise of one run); -1
+    // when refused (-1 s cannot come of a difference: a group would have
+    // to take less than no group by a whole second). `first` gets the
+    // first run's share: the progress window's first paint, which a kdr
+    // process makes once, falls in it.
+    const int runs = mode == 2 ? 9 : 3;
+    int evaluations = 0;
+    auto groupSeconds = [&](bool windows, double& first) {
+      std::vector<double> seconds[2];
+      for (int r = 0; r < runs; ++r) {
+        for (int withGroup = 0; withGroup <= 1; ++withGroup) {
+          const double t = runSeconds(windows, withGroup == 1);
+          if (t < 0) return -1.0;
+          seconds[withGroup].push_back(t);
+        }
+      }
+      first = seconds[1][0] - seconds[0][0];
+      for (auto& v : seconds) std::sort(v.begin(), v.end());
+      evaluations = ReportedEvaluations(base + ".out");
+      return seconds[1][runs / 2] - seconds[0][runs / 2];
+    };
+    double firstWithWindows = 0, firstWithout = 0;
+    const double withWindows = groupSeconds(true, firstWithWindows);
+    const double withoutWindows = groupSeconds(false, firstWithout);
     if (withWindows == -1.0 || withoutWindows == -1.0 || evaluations < 1) {
       state.SkipWithError("the back analysis was refused or wrote no report");
       return;
@@ -292,6 +312,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     state.counters["evaluations"] = evaluations;
     state.counters["ms_per_evaluation"] = perEvaluation;
     state.counters["ms_per_evaluation_no_windows"] = 1000 * withoutWindows / evaluations;
+    state.counters["ms_per_evaluation_first_run"] = 1000 * firstWithWindows / evaluations;
     state.counters["ms_silent_evaluation"] = silent;
     state.counters["ratio_to_silent"] = perEvaluation / silent;
   }
