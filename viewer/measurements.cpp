@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/genSub.h"
+#include "common/meapoint.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
@@ -75,11 +76,10 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
   auto fold = [&] {
     std::stable_sort(readings.begin(), readings.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const float n = static_cast<float>(c);
     for (size_t j = 0; j < readings.size() && j + 1 < row.size(); ++j) {
       MeasuredPoint& p = row[j + 1];
       p.Depth = readings[j].first;
-      p.Value = ((n - 1) * p.Value - readings[j].second / 1000) / n;
+      p.Value = MeanWithSet(p.Value, readings[j].second, c);
     }
   };
   try {
@@ -94,16 +94,8 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
         SplitFields(3);
         ++k;
         if (k > kMeasuredPoints) throw ReadError{};
-        float depth = 0;
-        float measured = 0;
-        if (!FieldText[2].empty()) {
-          depth = FieldSingle[1];
-          measured = FieldSingle[2];
-        } else {
-          measured = FieldSingle[1];
-          depth = k == 1 ? 0.0f : readings.back().first + 0.5f;
-        }
-        readings.emplace_back(depth, measured);
+        const MeaPointLine point = ReadMeaPointLine(k == 1 ? nullptr : &readings.back().first);
+        readings.emplace_back(point.Depth, point.Reading);
       }
       line = file.Next();
     }

@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "viewer/graphicresult.h"
+#include "viewer/stepheadline.h"
 
 namespace kadon {
 
@@ -61,27 +62,10 @@ std::vector<RawLine> SplitRawLines(const std::string& bytes) {
   return lines;
 }
 
-// "STEP", blanks and an integer, with blanks around: the head line of a
-// block. Gives the number and the offset of the word STEP in the line.
+// The head line of a block (stepheadline.h), with the offset of its word
+// STEP.
 bool IsHeadLine(std::string_view line, double& number, size_t& wordAt) {
-  const size_t first = line.find_first_not_of(' ');
-  // Most lines of a file are its number lines: one look rules them out.
-  if (first == std::string_view::npos || line[first] != 'S') return false;
-  const size_t last = line.find_last_not_of(' ');
-  const std::string_view text = line.substr(first, last - first + 1);
-  if (!text.starts_with("STEP")) return false;
-  size_t i = 4;
-  const size_t blanks = i;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i == blanks) return false;
-  const size_t numberAt = i;
-  if (i < text.size() && text[i] == '-') ++i;
-  const size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == digits || i != text.size()) return false;
-  number = LeadingNumber(text.substr(numberAt));
-  wordAt = first;
-  return true;
+  return IsStepHeadLine(line, number, wordAt);
 }
 
 bool IsHeadLine(std::string_view line) {
@@ -110,11 +94,6 @@ std::string FixedLineName(const ViewerRecords& r, int j) {
 }
 
 }  // namespace
-
-bool IsStepHeadLine(std::string_view line, double& number) {
-  size_t at = 0;
-  return IsHeadLine(line, number, at);
-}
 
 bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
                      std::string& failure) {
