@@ -32,7 +32,14 @@ std::vector<RawLine> SplitRawLines(const std::string& bytes) {
   std::vector<RawLine> lines;
   const char* data = bytes.data();
   const size_t n = bytes.size();
-  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  // Room for a line a line end: memchr finds them many bytes at a time (a
+  // count one byte at a time took as long as all the rest of the cutting).
+  size_t ends = 0;
+  for (const char* p = data;; ++p, ++ends) {
+    p = static_cast<const char*>(std::memchr(p, '\n', n - static_cast<size_t>(p - data)));
+    if (p == nullptr) break;
+  }
+  lines.reserve(ends + 1);
   size_t i = 0;
   while (i < n) {
     const void* lf = std::memchr(data + i, '\n', n - i);
