@@ -206,7 +206,8 @@ TEST_F(BackWindow, TheDesignScrollBarIsRepaintedOnlyWhenItChanges) {
   auto design = [](int lines, int value) {
     std::string text;
     for (int i = 1; i <= lines; ++i) {
-      text += "X" + std::to_string(i) + " = " + std::to_string(value) + "\r\n";
+      text.append("X").append(std::to_string(i)).append(" = ");
+      text.append(std::to_string(value)).append("\r\n");
     }
     return BackStatus{"", "", text};
   };
