@@ -1,59 +1,5 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 
-# add_subdirectory for a folder that may not have its build file yet.
-function(kadon_add_optional_subdirectory dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
-# The folder's own CMakeLists.txt when it has one; otherwise each of its
-# sub-folders that has one, in name order.
-function(kadon_add_subdirectories dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-    return()
-  endif()
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
-       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
-
-# Every folder below the current one that has a CMakeLists.txt, in name
-# order; a folder without one is searched further down. The test tree uses
-# it so that its folders can mirror the source tree at any depth. Folders
-# named in EXCEPT (relative to the current one) are left out.
-function(kadon_add_test_folders)
-  cmake_parse_arguments(F "" "" "EXCEPT" ${ARGN})
-  file(GLOB_RECURSE lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt)
-  list(SORT lists)
-  set(added "")
-  foreach(list IN LISTS lists)
-    get_filename_component(dir ${list} DIRECTORY)
-    if(dir STREQUAL "")
-      continue()
-    endif()
-    set(skip FALSE)
-    foreach(done IN LISTS added F_EXCEPT)
-      string(FIND "${dir}/" "${done}/" at)
-      if(at EQUAL 0)
-        set(skip TRUE)
-      endif()
-    endforeach()
-    if(NOT skip)
-      add_subdirectory(${dir})
-      list(APPEND added ${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # kadon_add_gtest(NAME SOURCES ... LIBS ... [ENV ...])
 # A GoogleTest executable whose cases CTest lists one by one. Every test runs
 # unattended and headless (its main sets both), with the source tree's

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/degree.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
@@ -631,8 +632,8 @@ void clsplot1::pFillTri(double x1, double y1, double x2, double y2, double x3, d
   double h = 0, a = 0;
   bool usable = PerpendicularToLine(A[0], A[1], B[0], B[1], C[0], C[1], h, a);
   if (usable) {
-    const double along = std::cos(a * 0.01745329) * (C[0] - A[0]) +
-                         std::sin(a * 0.01745329) * (C[1] - A[1]);
+    const double along = std::cos(a * kDegree) * (C[0] - A[0]) +
+                         std::sin(a * kDegree) * (C[1] - A[1]);
     usable = std::fabs(h - height) <= 1e-6 * height + 0.01 &&
              std::fabs(along - height) <= 1e-3 * height + 0.1;
   }
@@ -879,9 +880,9 @@ std::string FormatNumber(double v, const std::string& fmt) {
   while (static_cast<int>(decPart.size()) > minDec && !decPart.empty() && decPart.back() == '0')
     decPart.pop_back();
   intPart.erase(0, intPart.find_first_not_of('0'));
-  while (static_cast<int>(intPart.size()) < minWhole) intPart.insert(0, "0");
+  while (static_cast<int>(intPart.size()) < minWhole) intPart.insert(0, 1, '0');
   if (group) {
-    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(i, ",");
+    for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(i, 1, ',');
   }
   std::string text = (v < 0 && !zero) ? "-" : "";
   text += intPart;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <thread>
 
+#include "common/degree.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/process.h"
@@ -197,8 +198,8 @@ void DistanceAngle(double x1, double y1, double x2, double y2, double& angle,
 }
 
 void PolarPoint(double x0, double y0, double angle, double r, double& x, double& y) {
-  x = x0 + r * std::cos(angle * 0.01745329);
-  y = y0 + r * std::sin(angle * 0.01745329);
+  x = x0 + r * std::cos(angle * kDegree);
+  y = y0 + r * std::sin(angle * kDegree);
 }
 
 bool PerpendicularToLine(double x1, double y1, double x2, double y2, double px, double py,

@@ -275,7 +275,7 @@ std::string FmtN(double value, int nInt, int nDec) {
     out.push_back('.');
     for (int place = -1; place >= -nDec; --place) out.push_back(digitAt(place));
   }
-  if (out.empty()) out = "0";  // no places asked for and the value rounds to 0
+  if (out.empty()) out = '0';  // no places asked for and the value rounds to 0
   if (negative) {
     if (pad > 0) {
       out[pad - 1] = '-';

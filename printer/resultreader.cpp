@@ -7,7 +7,7 @@
 
 #include "common/genSub.h"
 #include "printer/printvalues.h"
-#include "viewer/stepblocks.h"
+#include "viewer/stepheadline.h"
 
 namespace kadon::kdp {
 

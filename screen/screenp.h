@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "common/clsplot1.h"
+#include "common/meapoint.h"
 #include "common/noderecords.h"
 
 namespace kadon {
@@ -78,15 +79,6 @@ struct StepResultsView {
   // Depth of the last usable node: the wall bottom D.
   double WallBottom() const;
 };
-
-// One measured wall displacement: depth (m) and displacement (m).
-struct MeasuredPoint {
-  float Depth = 0;
-  float Value = 0;
-};
-// Measured sets by step number: entry s holds the points of step s from
-// index 1. A step without an entry counts as a set of points at depth 0.
-using MeasuredSets = std::vector<std::vector<MeasuredPoint>>;
 
 // The measured displacements drawn over the displacement diagram and the
 // limits of the table they come from: the runner's table holds steps 1 to

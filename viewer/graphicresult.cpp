@@ -8,7 +8,7 @@
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
-#include "viewer/stepblocks.h"
+#include "viewer/stepheadline.h"
 
 namespace kadon {
 

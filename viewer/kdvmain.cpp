@@ -7,6 +7,7 @@
 #include "common/genSub.h"
 #include "common/kadoncfg.h"
 #include "platform/core/files.h"
+#include "platform/core/gccwarnings.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "viewer/stepblocks.h"
@@ -24,7 +25,9 @@ namespace {
 // file cannot be opened, else what its second line lacks.
 std::string SummaryFault(const std::string& kd3Path) {
   TextReader probe;
+  KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
   if (!probe.Open(kd3Path)) return "(" + std::string(std::strerror(errno != 0 ? errno : EIO)) + ")";
+  KADON_GCC12_RESTRICT_ON
   return "(no step to show: line 2 gives no step count)";
 }
 

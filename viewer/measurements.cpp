@@ -1,9 +1,9 @@
 #include "viewer/measurements.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "common/genSub.h"
+#include "common/meapoint.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
@@ -71,17 +71,8 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
   std::vector<MeasuredPoint>& row = m.MeasuredDisplacements[static_cast<size_t>(step)];
   // The set's readings (depth, mm) in the file's order; folded into the row
   // top down when the set ends, as the runner reads them.
-  std::vector<std::pair<float, float>> readings;
-  auto fold = [&] {
-    std::stable_sort(readings.begin(), readings.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    const float n = static_cast<float>(c);
-    for (size_t j = 0; j < readings.size() && j + 1 < row.size(); ++j) {
-      MeasuredPoint& p = row[j + 1];
-      p.Depth = readings[j].first;
-      p.Value = ((n - 1) * p.Value - readings[j].second / 1000) / n;
-    }
-  };
+  std::vector<MeaPointLine> readings;
+  auto fold = [&] { FoldMeasuredSet(readings, row, c); };
   try {
     int k = 0;
     line = file.Next();
@@ -94,16 +85,7 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
         SplitFields(3);
         ++k;
         if (k > kMeasuredPoints) throw ReadError{};
-        float depth = 0;
-        float measured = 0;
-        if (!FieldText[2].empty()) {
-          depth = FieldSingle[1];
-          measured = FieldSingle[2];
-        } else {
-          measured = FieldSingle[1];
-          depth = k == 1 ? 0.0f : readings.back().first + 0.5f;
-        }
-        readings.emplace_back(depth, measured);
+        readings.push_back(ReadMeaPointLine(k == 1 ? nullptr : &readings.back().Depth));
       }
       line = file.Next();
     }

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "common/dates.h"  // DaySerial: the date rule shared with the runner
-#include "screen/screenp.h"
+#include "common/meapoint.h"
 
 namespace kadon {
 

@@ -14,6 +14,7 @@
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "viewer/graphicresult.h"
+#include "viewer/stepheadline.h"
 
 namespace kadon {
 
@@ -33,7 +34,14 @@ std::vector<RawLine> SplitRawLines(const std::string& bytes) {
   std::vector<RawLine> lines;
   const char* data = bytes.data();
   const size_t n = bytes.size();
-  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  // Room for a line a line end: memchr finds them many bytes at a time (a
+  // count one byte at a time took as long as all the rest of the cutting).
+  size_t ends = 0;
+  for (const char* p = data;; ++p, ++ends) {
+    p = static_cast<const char*>(std::memchr(p, '\n', n - static_cast<size_t>(p - data)));
+    if (p == nullptr) break;
+  }
+  lines.reserve(ends + 1);
   size_t i = 0;
   while (i < n) {
     const void* lf = std::memchr(data + i, '\n', n - i);
@@ -56,27 +64,10 @@ std::vector<RawLine> SplitRawLines(const std::string& bytes) {
   return lines;
 }
 
-// "STEP", blanks and an integer, with blanks around: the head line of a
-// block. Gives the number and the offset of the word STEP in the line.
+// The head line of a block (stepheadline.h), with the offset of its word
+// STEP.
 bool IsHeadLine(std::string_view line, double& number, size_t& wordAt) {
-  const size_t first = line.find_first_not_of(' ');
-  // Most lines of a file are its number lines: one look rules them out.
-  if (first == std::string_view::npos || line[first] != 'S') return false;
-  const size_t last = line.find_last_not_of(' ');
-  const std::string_view text = line.substr(first, last - first + 1);
-  if (!text.starts_with("STEP")) return false;
-  size_t i = 4;
-  const size_t blanks = i;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i == blanks) return false;
-  const size_t numberAt = i;
-  if (i < text.size() && text[i] == '-') ++i;
-  const size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == digits || i != text.size()) return false;
-  number = LeadingNumber(text.substr(numberAt));
-  wordAt = first;
-  return true;
+  return IsStepHeadLine(line, number, wordAt);
 }
 
 bool IsHeadLine(std::string_view line) {
@@ -105,11 +96,6 @@ std::string FixedLineName(const ViewerRecords& r, int j) {
 }
 
 }  // namespace
-
-bool IsStepHeadLine(std::string_view line, double& number) {
-  size_t at = 0;
-  return IsHeadLine(line, number, at);
-}
 
 bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
                      std::string& failure) {

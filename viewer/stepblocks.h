@@ -35,11 +35,6 @@ struct StepBlocks {
   int StepBound = 0;
 };
 
-// True when `line` is a head line: trimmed of blanks, "STEP", one or more
-// blanks and an integer (a minus sign allowed), nothing else. `number` then
-// holds the integer. The print program's readers use the same rule.
-bool IsStepHeadLine(std::string_view line, double& number);
-
 // Reads the graphic result file and cuts it into at most `stepBound` blocks
 // (see StepBlocks::StepBound). False, with `failure` naming the file, the
 // block and what was expected, when the file cannot be read, its model

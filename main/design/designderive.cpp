@@ -42,7 +42,7 @@ void Search(const std::array<MemberLibraryKind, N>& table, int kinds, int16_t& k
   }
 }
 
-bool AreaZero(const MemberLibrarySize& s) { return s.Properties[1] == 0; }
+bool AreaZero(const MemberLibrarySize& s) { return s.Properties[kPropArea] == 0; }
 
 void Full(const char* text) { ShowMessage(text, MsgIcon::Exclamation, "오류"); }
 
@@ -98,10 +98,10 @@ void DeriveWallSegments() {
       s.kindIndex = row.kindIndex;
       s.sizeIndex = row.sizeIndex;
       s.sizeName = size.SizeName;
-      s.area = size.Properties[1];
-      s.inertia = size.Properties[2];
-      s.webArea = size.Properties[4];
-      s.sectionModulus = size.Properties[3];
+      s.area = size.Properties[kPropArea];
+      s.inertia = size.Properties[kPropInertia];
+      s.webArea = size.Properties[kPropWebArea];
+      s.sectionModulus = size.Properties[kPropSectionModulus];
       RecordCounts.designWalls = static_cast<int16_t>(n);
     } else if (n > 0) {
       DesignWallSegment[static_cast<size_t>(n)].bottomDepth = row.depth;
@@ -132,10 +132,10 @@ void DeriveStrutGroups() {
       g.kindIndex = row.kindIndex;
       g.sizeIndex = row.sizeIndex;
       g.sizeName = size.SizeName;
-      g.inertia = size.Properties[2];
-      g.sectionModulus = size.Properties[3];
-      g.radiusX = size.Properties[5];
-      g.radiusY = size.Properties[6];
+      g.inertia = size.Properties[kPropInertia];
+      g.sectionModulus = size.Properties[kPropSectionModulus];
+      g.radiusX = size.Properties[kPropRadiusX];
+      g.radiusY = size.Properties[kPropRadiusY];
       RecordCounts.designStruts = static_cast<int16_t>(n);
     } else if (n > 0) {
       DesignStrut[static_cast<size_t>(n)].depth = row.depth;
@@ -167,7 +167,7 @@ void DeriveWales() {
     if (waleKind) {
       w.kindIndex = g.kindIndex;
       w.sizeIndex = g.sizeIndex;
-      w.area = SizeOf(MemberLibrary.WaleKinds, g.kindIndex, g.sizeIndex).Properties[1];
+      w.area = SizeOf(MemberLibrary.WaleKinds, g.kindIndex, g.sizeIndex).Properties[kPropArea];
     }
   }
   const bool lastHasKind = groups > 0 && DesignStrut[static_cast<size_t>(groups)].kindIndex != 0;
@@ -191,8 +191,8 @@ void DeriveAnchors() {
     a.sizeIndex = row.sizeIndex;
     a.sizeName = size.SizeName;
     a.area = row.area;
-    a.tensileStrength = size.Properties[7];
-    a.yieldStrength = size.Properties[8];
+    a.tensileStrength = size.Properties[kPropTensileStrength];
+    a.yieldStrength = size.Properties[kPropYieldStrength];
   }
   const int anchors = RecordCounts.anchors;
   const bool lastHasKind =
@@ -210,7 +210,7 @@ void SearchDesignMembers() {
     Search(MemberLibrary.WallKinds, kMaxWallKinds, s.kindIndex, s.sizeIndex, AreaZero,
            [&s, byName](const MemberLibrarySize& size) {
              return size.SizeName == s.sizeName &&
-                    (byName || size.Properties[3] == s.sectionModulus);
+                    (byName || size.Properties[kPropSectionModulus] == s.sectionModulus);
            });
   }
   for (int i = 1; i <= RecordCounts.designStruts && i <= kDesignStrutCapacity; ++i) {
@@ -225,7 +225,7 @@ void SearchDesignMembers() {
       DesignWaleRecord& w = DesignWale[static_cast<size_t>(i)];
       const std::string name = Upper(w.sizeName);
       Search(MemberLibrary.WaleKinds, kMaxWaleKinds, w.kindIndex, w.sizeIndex,
-             [](const MemberLibrarySize& s) { return s.Properties[3] == 0; },
+             [](const MemberLibrarySize& s) { return s.Properties[kPropSectionModulus] == 0; },
              [&name](const MemberLibrarySize& size) { return Upper(size.SizeName) == name; });
     }
   }

@@ -276,6 +276,362 @@ void CollectReadingOrder(QWidget* container, std::vector<QWidget*>& out) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The entry boxes of the pages
+
+// One entry box of a page and everything the window does with it: where it
+// stands (its frame, above or below the member combos of the frame that has
+// them, on a new row `newRow` twips down or beside the box before), its
+// caption, width and help text, the value of the page's record it holds (a
+// number or a text), the default an empty box takes when a member kind is
+// chosen, and the Enter chain it belongs to. A page's boxes are one table:
+// a new field is one row of it.
+template <typename Record>
+struct EntryBox {
+  QLineEdit* frmDesign::*box = nullptr;
+  const char* name = "";
+  // None for a box placed by hand (the D-wall panel, the anchor's free
+  // length and set).
+  QGroupBox* frmDesign::*frame = nullptr;
+  bool belowCombos = false;
+  double newRow = 0;
+  const char* caption = "";
+  double width = 900;
+  // Lines joined by '\n'; none where the help follows a choice elsewhere.
+  const char* help = nullptr;
+  float Record::*number = nullptr;
+  std::string Record::*text = nullptr;
+  // A key box (a depth) shows this column of the list's row rather than
+  // the record; 0 for a value box.
+  int listColumn = 0;
+  const char* fallback = nullptr;
+  // Boxes of one chain number lead one to the next with Enter, in table
+  // order, the last to the modify button; 0 for none.
+  int chain = 0;
+};
+
+using StrutRec = DesignStrutRecord;
+const EntryBox<StrutRec> kStrutBoxes[] = {
+    {.box = &frmDesign::txtDStrutDepth, .name = "txtDStrutDepth", .frame = &frmDesign::fraDStrutInput,
+     .caption = "구간심도", .help = " 같은 부재규격을 갖는 Strut 군의 최하단 설치심도 (m)",
+     .number = &StrutRec::depth, .listColumn = 1},
+    {.box = &frmDesign::txtDStrutUsed, .name = "txtDStrutUsed", .frame = &frmDesign::fraDStrutInput,
+     .belowCombos = true, .newRow = 375, .caption = "고재감소율", .help = kUsedHelp,
+     .number = &StrutRec::usedReduction, .fallback = "1"},
+    {.box = &frmDesign::txtDStrutSf, .name = "txtDStrutSf", .frame = &frmDesign::fraDStrutStraight,
+     .caption = "할증율", .width = 700, .help = kSteelFactorHelp, .number = &StrutRec::increaseFactor,
+     .fallback = "1.5", .chain = 1},
+    {.box = &frmDesign::txtDStrutw, .name = "txtDStrutw", .frame = &frmDesign::fraDStrutStraight,
+     .newRow = 330, .caption = "자중및적재하중(t/m)", .width = 700,
+     .help = " Strut 자중 및 적재하중 (t), Default = 0.5", .number = &StrutRec::selfWeightLoad,
+     .fallback = "0.5", .chain = 1},
+    {.box = &frmDesign::txtDStrutLength1, .name = "txtDStrutLength1", .frame = &frmDesign::fraDStrutLop,
+     .caption = "강축", .width = 700, .help = " 강축방향계산을 위한 Postpile 지지간격 (m)",
+     .number = &StrutRec::spanStrong, .chain = 1},
+    {.box = &frmDesign::txtDStrutLength2, .name = "txtDStrutLength2", .frame = &frmDesign::fraDStrutLop,
+     .caption = "약축", .width = 700, .help = " 약축방향계산을 위한 지지간격 (m), L 형강, Channel 등",
+     .number = &StrutRec::spanWeak, .chain = 1},
+    {.box = &frmDesign::txtDStrutCsSpace, .name = "txtDStrutCsSpace",
+     .frame = &frmDesign::fraDStrutCorner, .caption = "설치간격", .width = 700,
+     .help = " 사보강재 설치 간격 (m)", .number = &StrutRec::cornerSpacing, .chain = 1},
+    {.box = &frmDesign::txtDStrutCsAngle, .name = "txtDStrutCsAngle",
+     .frame = &frmDesign::fraDStrutCorner, .newRow = 330, .caption = "설치각도", .width = 700,
+     .help = " 사보강재 설치 각도 (˚)", .number = &StrutRec::cornerAngle, .chain = 1},
+    // Both boxes on the frame's one row: a second row lay below the frame.
+    {.box = &frmDesign::txtDStrutCsLength1, .name = "txtDStrutCsLength1",
+     .frame = &frmDesign::fraDStrutCsLop, .caption = "강축", .width = 540,
+     .help = " 사보강재의 강축방향계산을 위한 Postpile 지지간격 (m)", .number = &StrutRec::cornerSpanStrong,
+     .chain = 1},
+    {.box = &frmDesign::txtDStrutCsLength2, .name = "txtDStrutCsLength2",
+     .frame = &frmDesign::fraDStrutCsLop, .caption = "약축", .width = 540,
+     .help = " 사보강재의 약축방향계산을 위한 지지간격 (m), L 형강, Channel 등",
+     .number = &StrutRec::cornerSpanWeak, .chain = 1},
+    {.box = &frmDesign::txtDStrutawBolt, .name = "txtDStrutawBolt", .frame = &frmDesign::fraDStrutBolt,
+     .caption = "응력", .width = 800, .help = " 볼트의 응력 (kg/㎠), Default = 900",
+     .number = &StrutRec::boltStress, .fallback = "900", .chain = 1},
+    {.box = &frmDesign::txtDStrutaBolt, .name = "txtDStrutaBolt", .frame = &frmDesign::fraDStrutBolt,
+     .newRow = 360, .caption = "단면적", .width = 800, .help = " 볼트의 단면적 (㎠), Default = 3.801",
+     .number = &StrutRec::boltArea, .fallback = "3.801", .chain = 1},
+    {.box = &frmDesign::txtDStrutMinBolt, .name = "txtDStrutMinBolt", .frame = &frmDesign::fraDStrutBolt,
+     .newRow = 360, .caption = "최소갯수", .width = 700, .help = " 최소 볼트의 개수",
+     .number = &StrutRec::minBolts, .chain = 1},
+};
+
+using WaleRec = DesignWaleRecord;
+const EntryBox<WaleRec> kWaleBoxes[] = {
+    {.box = &frmDesign::txtDWaleDepth, .name = "txtDWaleDepth", .frame = &frmDesign::fraDWaleInput,
+     .caption = "구간심도", .help = " 같은 부재규격을 갖는 Wale 군의 최하단 설치심도 (m)",
+     .number = &WaleRec::depth, .listColumn = 1, .chain = 1},
+    {.box = &frmDesign::txtDWaleUsed, .name = "txtDWaleUsed", .frame = &frmDesign::fraDWaleInput,
+     .belowCombos = true, .newRow = 375, .caption = "고재감소율", .help = kUsedHelp,
+     .number = &WaleRec::usedReduction, .fallback = "1"},
+    {.box = &frmDesign::txtDWaleSf, .name = "txtDWaleSf", .frame = &frmDesign::fraDWaleOpt,
+     .caption = "할증율", .help = kSteelFactorHelp, .number = &WaleRec::increaseFactor, .fallback = "1.5",
+     .chain = 1},
+    {.box = &frmDesign::txtDWaleLength, .name = "txtDWaleLength", .frame = &frmDesign::fraDWaleOpt,
+     .newRow = 370, .caption = "분담Span(m)", .help = " 분담 Span 간격 (m)", .number = &WaleRec::tributarySpan,
+     .chain = 1},
+};
+
+using TimberRec = DesignTimberRecord;
+const EntryBox<TimberRec> kTimberBoxes[] = {
+    {.box = &frmDesign::txtDTimTopDepth, .name = "txtDTimTopDepth", .frame = &frmDesign::fraDTimInput,
+     .caption = "상단심도", .help = " H-Pile이 설치되는 구간의 상단 심도 (m)", .number = &TimberRec::topDepth,
+     .listColumn = 1, .chain = 1},
+    {.box = &frmDesign::txtDTimDepth, .name = "txtDTimDepth", .frame = &frmDesign::fraDTimInput,
+     .caption = "하단심도", .help = " H-Pile이 설치되는 구간의 하단 심도 (m)", .number = &TimberRec::bottomDepth,
+     .listColumn = 2, .chain = 1},
+    {.box = &frmDesign::txtDTimSiga, .name = "txtDTimSiga", .frame = &frmDesign::fraDTimInput,
+     .newRow = 375, .caption = "허용휨응력(kg/㎠)", .help = " 목재의 허용휨응력 (σa, kg/㎠), Default = 135",
+     .number = &TimberRec::allowBending, .fallback = "135", .chain = 1},
+    {.box = &frmDesign::txtDTimTawa, .name = "txtDTimTawa", .frame = &frmDesign::fraDTimInput,
+     .caption = "허용전단응력(kg/㎠)", .help = " 목재의 허용전단응력 (τa, kg/㎠), Default = 10.5",
+     .number = &TimberRec::allowShear, .fallback = "10.5", .chain = 1},
+    {.box = &frmDesign::txtDTimHweb, .name = "txtDTimHweb", .frame = &frmDesign::Frame1,
+     .caption = "H-Pile의 Flange 폭(m)", .help = " H-Pile의 Flange 폭 (m)", .number = &TimberRec::flangeWidth,
+     .fallback = "0.3", .chain = 1},
+    {.box = &frmDesign::txtDTimPreRed, .name = "txtDTimPreRed", .frame = &frmDesign::Frame1,
+     .newRow = 375, .caption = "Arching효과에 의한 토압감소율(10-15%)",
+     .help = " Arching 효과를 고려한 토압의 갑소 (10 - 15 %), Default = 15",
+     .number = &TimberRec::pressureReduction, .fallback = "15", .chain = 1},
+};
+
+using AnchorRec = DesignAnchorRecord;
+const EntryBox<AnchorRec> kAnchorBoxes[] = {
+    {.box = &frmDesign::txtDAncDepth, .name = "txtDAncDepth", .frame = &frmDesign::fraDAncInput,
+     .caption = "구간심도",
+     .help = " 각 단의 Anchor의 설치 심도 (m)\n"
+             "   (참고) Anchor는 같은 부재규격이라도 각 단별로 모두 입력한다.",
+     .number = &AnchorRec::depth, .listColumn = 1},
+    {.box = &frmDesign::txtDAncMinFree, .name = "txtDAncMinFree", .frame = &frmDesign::fraDAncOpt,
+     .caption = "최소자유장", .width = 600, .help = " 자유장의 최소한계치를 입력 (m), Default = 4.0",
+     .number = &AnchorRec::minFreeLength, .fallback = "4", .chain = 1},
+    {.box = &frmDesign::txtDAncMinAnchor, .name = "txtDAncMinAnchor", .frame = &frmDesign::fraDAncOpt,
+     .caption = "최소정착장", .width = 600, .help = " 정착장의 최소한계치를 입력 (m), Default = 4.0",
+     .number = &AnchorRec::minAnchorLength, .fallback = "4", .chain = 1},
+    {.box = &frmDesign::txtDAncdia, .name = "txtDAncdia", .frame = &frmDesign::fraDAncOpt, .newRow = 360,
+     .caption = "천공직경", .width = 600, .help = " 앵커의 천공직경 (mm)", .number = &AnchorRec::drillDiameter,
+     .chain = 1},
+    {.box = &frmDesign::txtDAncMinAxial, .name = "txtDAncMinAxial", .frame = &frmDesign::fraDAncOpt,
+     .caption = "최소축력", .width = 600, .help = " E/A 1개당 축력의 최소한계치 (t/ea), Default = 33",
+     .number = &AnchorRec::minAxialForce, .fallback = "33", .chain = 1},
+    {.box = &frmDesign::txtDAncSf, .name = "txtDAncSf", .frame = &frmDesign::fraDAncOpt, .newRow = 360,
+     .caption = "안전율", .width = 600, .help = " E/A의 정착장 계산을 위한 안전율, Default = 1.5",
+     .number = &AnchorRec::safetyFactor, .fallback = "1.5", .chain = 1},
+    {.box = &frmDesign::txtDAncFreeMargin, .name = "txtDAncFreeMargin",
+     .help = " 여유장 입력 (m)\n   자유장 결정방법 중 첫번째(자유장+여유장) 경우만 입력한다.",
+     .number = &AnchorRec::freeMargin, .chain = 2},
+    {.box = &frmDesign::txtDAncSet, .name = "txtDAncSet",
+     .help = " Pre-Stress 감소중 정착장치에 의한 감소응력에서 Set량 (ΔL, cm)\n   Δσp = Ep x (ΔL / L)",
+     .number = &AnchorRec::setLoss, .fallback = "0.5", .chain = 2},
+};
+
+using SegmentRec = DesignWallSegmentRecord;
+const EntryBox<SegmentRec> kSegmentBoxes[] = {
+    {.box = &frmDesign::txtDVwTopDepth, .name = "txtDVwTopDepth", .frame = &frmDesign::fraDVwInput,
+     .caption = "상단심도", .help = " 같은 부재와 규격을 갖는 수직벽의 상단 심도 (m)",
+     .number = &SegmentRec::topDepth, .listColumn = 1},
+    {.box = &frmDesign::txtDVwDepth, .name = "txtDVwDepth", .frame = &frmDesign::fraDVwInput,
+     .caption = "하단심도", .help = " 같은 부재와 규격을 갖는 수직벽의 하단 심도 (m)",
+     .number = &SegmentRec::bottomDepth, .listColumn = 2},
+};
+
+// The option panels of the wall families; the used-member reduction below
+// the member combos serves every family but the D-wall.
+using HPileRec = HPileOptionRecord;
+const EntryBox<HPileRec> kHPileBoxes[] = {
+    {.box = &frmDesign::txtDHpSf, .name = "txtDHpSf", .frame = &frmDesign::fraDHpOpt, .caption = "할증율",
+     .help = kSteelFactorHelp, .number = &HPileRec::increaseFactor, .fallback = "1.5", .chain = 1},
+    {.box = &frmDesign::txtDHpLop, .name = "txtDHpLop", .frame = &frmDesign::fraDHpOpt,
+     .caption = "비지지장", .help = " 비지지장 길이 (m)", .number = &HPileRec::unsupportedLength,
+     .fallback = "0", .chain = 1},
+};
+
+using SheetPileRec = SheetPileOptionRecord;
+const EntryBox<SheetPileRec> kSheetPileBoxes[] = {
+    {.box = &frmDesign::txtDSpSf, .name = "txtDSpSf", .frame = &frmDesign::fraDSpOpt, .caption = "할증율",
+     .width = 600, .help = kSteelFactorHelp, .number = &SheetPileRec::increaseFactor, .fallback = "1.5",
+     .chain = 1},
+    {.box = &frmDesign::txtDSpaStress, .name = "txtDSpaStress", .frame = &frmDesign::fraDSpOpt,
+     .caption = "허용압축응력", .width = 600,
+     .help = " 설계 기준에 따른 부재의 허용압축응력 (kg/㎠), Default = 1800",
+     .number = &SheetPileRec::allowCompression, .fallback = "1800", .chain = 1},
+    {.box = &frmDesign::txtDSpaShear, .name = "txtDSpaShear", .frame = &frmDesign::fraDSpOpt,
+     .caption = "허용전단응력", .width = 600,
+     .help = " 설계 기준에 따른 부재의 허용전단응력 (kg/㎠), Default = 1000", .number = &SheetPileRec::allowShear,
+     .fallback = "1000", .chain = 1},
+    {.box = &frmDesign::txtDSpstrRed, .name = "txtDSpstrRed", .frame = &frmDesign::fraDSpOpt,
+     .newRow = 375, .caption = "휨응력감소율", .width = 600,
+     .help = " 휨응력에 대한 응력 감소율 , Default = 1.0\n"
+             "   허용압축응력 = 할증율 x 허용응력(설계기준) x 응력감소율 ",
+     .number = &SheetPileRec::bendingReduction, .fallback = "1", .chain = 1},
+    {.box = &frmDesign::txtDSpshRed, .name = "txtDSpshRed", .frame = &frmDesign::fraDSpOpt,
+     .caption = "전단응력감소율", .width = 600,
+     .help = " 전단응력에 대한 응력 감소율 , Default = 1.0\n"
+             "   허용전단응력 = 할증율 x 허용응력(설계기준) x 응력감소율 ",
+     .number = &SheetPileRec::shearReduction, .fallback = "1", .chain = 1},
+};
+
+// Only when shear rebars are wanted: without them no shear check is made.
+#define KADON_SHEAR_REBAR_NOTE                  \
+  "\n   (참고) 전단철근이 필요한 경우에만 입력" \
+  "\n          입력하지 않으면 전단철근에 대한 검토는 수행되지 않는다."
+using CipRec = CipOptionRecord;
+const EntryBox<CipRec> kCipBoxes[] = {
+    {.box = &frmDesign::txtDCIPSf, .name = "txtDCIPSf", .frame = &frmDesign::fraDCIPOpt,
+     .caption = "할증율", .width = 500, .help = " 허용 응력에 대한 할증율, Default = 1.5",
+     .number = &CipRec::increaseFactor, .fallback = "1.5", .chain = 1},
+    {.box = &frmDesign::txtDCIPSick, .name = "txtDCIPSick", .frame = &frmDesign::fraDCIPOpt,
+     .caption = "콘크리트강도", .width = 600, .help = " 콘크리트의 설계기준 강도 (σck, kg/㎠), Default = 180",
+     .number = &CipRec::concreteStrength, .fallback = "180", .chain = 1},
+    {.box = &frmDesign::txtDCIPSisa, .name = "txtDCIPSisa", .frame = &frmDesign::fraDCIPOpt,
+     .caption = "철근허용인장응력", .width = 600,
+     .help = " 철근의 허용휨 인장응력 (σsa, kg/㎠), Default = 1500", .number = &CipRec::rebarAllowTension,
+     .fallback = "1500", .chain = 1},
+    {.box = &frmDesign::txtDCIPCDia, .name = "txtDCIPCDia", .frame = &frmDesign::fraDCIPOpt,
+     .caption = "철근재원", .width = 600,
+     .help = " CIP에 들어가는 철근재원 , Default = D19\n   표기 예 : D19 or 19", .text = &CipRec::rebarSpec,
+     .fallback = "D19", .chain = 1},
+    {.box = &frmDesign::txtDCIPMinD, .name = "txtDCIPMinD", .frame = &frmDesign::fraDCIPOpt,
+     .newRow = 330, .caption = "최소철근개수", .width = 500, .help = " 최소 철근 개수 (EA), Default = 4",
+     .number = &CipRec::minRebarCount, .fallback = "4", .chain = 1},
+    {.box = &frmDesign::txtDCIPshDia, .name = "txtDCIPshDia", .frame = &frmDesign::fraDCIPOpt,
+     .caption = "전단철근재원", .width = 600,
+     .help = " CIP에 들어가는 전단철근재원 , Default = D19\n   표기 예 : D19 or 19" KADON_SHEAR_REBAR_NOTE,
+     .text = &CipRec::shearRebarSpec, .fallback = "D19", .chain = 1},
+    {.box = &frmDesign::txtDCIPshSpace, .name = "txtDCIPshSpace", .frame = &frmDesign::fraDCIPOpt,
+     .caption = "전단철근간격", .width = 600, .help = " 전단철근의 간격 (m)" KADON_SHEAR_REBAR_NOTE,
+     .number = &CipRec::shearRebarSpacing, .fallback = "0", .chain = 1},
+};
+#undef KADON_SHEAR_REBAR_NOTE
+
+using ScwRec = ScwOptionRecord;
+const EntryBox<ScwRec> kScwBoxes[] = {
+    {.box = &frmDesign::txtDSCWSf, .name = "txtDSCWSf", .frame = &frmDesign::fraDSCWOpt,
+     .caption = "할증율", .width = 600, .help = " 일축압축강도에 곱해지는 할증율, Default = 3.0",
+     .number = &ScwRec::increaseFactor, .fallback = "3", .chain = 1},
+    {.box = &frmDesign::txtDSCWDia, .name = "txtDSCWDia", .frame = &frmDesign::fraDSCWOpt,
+     .caption = "SCW직경", .width = 600, .help = " SCW의 직경 (mm), Default = 550", .number = &ScwRec::diameter,
+     .fallback = "550", .chain = 1},
+    {.box = &frmDesign::txtDSCWHpSf, .name = "txtDSCWHpSf", .frame = &frmDesign::fraDSCWOpt,
+     .caption = "HP할증율", .width = 600, .help = " H-Pile 강재의 가시설 할증율, Default = 1.5",
+     .number = &ScwRec::hpIncreaseFactor, .fallback = "1.5", .chain = 1},
+    {.box = &frmDesign::txtDSCWHpLop, .name = "txtDSCWHpLop", .frame = &frmDesign::fraDSCWOpt,
+     .caption = "HP비지지장", .width = 600, .help = " H-Pile 강재의 비지지장 길이 (m)",
+     .number = &ScwRec::hpUnsupportedLength, .fallback = "0", .chain = 1},
+};
+
+// Placed by hand, each under its label, whose caption follows the design
+// method, as do three of the help texts (designhelp).
+using DWallRec = DWallOptionRecord;
+const EntryBox<DWallRec> kDWallBoxes[] = {
+    {.box = &frmDesign::txtDDwStSf, .name = "txtDDwStSf", .number = &DWallRec::temporaryFactor,
+     .fallback = "1.25", .chain = 1},
+    {.box = &frmDesign::txtDDwLtSf, .name = "txtDDwLtSf", .number = &DWallRec::permanentFactor, .fallback = "1",
+     .chain = 1},
+    {.box = &frmDesign::txtDDwSick, .name = "txtDDwSick",
+     .help = " 콘크리트의 설계기준 강도 (σck, kg/㎠), Default = 280", .number = &DWallRec::concreteStrength,
+     .fallback = "280", .chain = 1},
+    {.box = &frmDesign::txtDDwSisa, .name = "txtDDwSisa", .number = &DWallRec::rebarStrength,
+     .fallback = "1800", .chain = 1},
+};
+
+// A wall family's option table with its panel's boxes.
+template <typename F>
+void WithFamilyBoxes(const std::string& family, F f) {
+  if (family == "HP") f(HPileOption, kHPileBoxes);
+  else if (family == "SP") f(SheetPileOption, kSheetPileBoxes);
+  else if (family == "CI") f(CipOption, kCipBoxes);
+  else if (family == "SC") f(ScwOption, kScwBoxes);
+  else if (family == "DW") f(DWallOption, kDWallBoxes);
+}
+
+// Every page's table in one call of `f`, in the order of the Enter chains.
+template <typename F>
+void ForEveryTable(F f) {
+  f(kSegmentBoxes);
+  f(kHPileBoxes);
+  f(kSheetPileBoxes);
+  f(kCipBoxes);
+  f(kScwBoxes);
+  f(kDWallBoxes);
+  f(kStrutBoxes);
+  f(kWaleBoxes);
+  f(kTimberBoxes);
+  f(kAnchorBoxes);
+}
+
+// The boxes of a frame that the table places, above the member combos or
+// below them.
+void PlaceBoxes(frmDesign& w, Flow& f, const auto& boxes, QGroupBox* frmDesign::*frame,
+                bool belowCombos = false) {
+  for (const auto& b : boxes) {
+    if (b.frame != frame || b.belowCombos != belowCombos) continue;
+    if (b.newRow > 0) f.NewRow(b.newRow);
+    w.*b.box = f.Box(b.name, b.caption, b.width);
+  }
+}
+
+std::vector<QLineEdit*> BoxesOf(const frmDesign& w, const auto& boxes) {
+  std::vector<QLineEdit*> out;
+  for (const auto& b : boxes) out.push_back(w.*b.box);
+  return out;
+}
+
+// The key boxes (shown from the list) or the value boxes of a table.
+enum class Part { Keys, Values };
+
+void ClearBoxes(const frmDesign& w, const auto& boxes, Part part) {
+  for (const auto& b : boxes) {
+    if ((b.listColumn > 0) == (part == Part::Keys)) (w.*b.box)->clear();
+  }
+}
+
+void ShowKeys(const frmDesign& w, const auto& boxes, QTableWidget* list, int r) {
+  for (const auto& b : boxes) {
+    if (b.listColumn > 0) (w.*b.box)->setText(CellText(list, r, b.listColumn));
+  }
+}
+
+template <typename Record, size_t N>
+void ShowValues(const frmDesign& w, const EntryBox<Record> (&boxes)[N], const Record& record) {
+  for (const EntryBox<Record>& b : boxes) {
+    if (b.listColumn > 0) continue;
+    if (b.number) (w.*b.box)->setText(Num(record.*b.number));
+    if (b.text) (w.*b.box)->setText(Q(record.*b.text));
+  }
+}
+
+// The boxes into the record, keys and values.
+template <typename Record, size_t N>
+void ReadBoxes(const frmDesign& w, const EntryBox<Record> (&boxes)[N], Record& record) {
+  for (const EntryBox<Record>& b : boxes) {
+    if (b.number) record.*b.number = Read(w.*b.box);
+    if (b.text) record.*b.text = (w.*b.box)->text().toStdString();
+  }
+}
+
+// The values a box holds, as a deleted record leaves them: numbers 0, texts
+// "0".
+template <typename Record, size_t N>
+void ResetValues(const EntryBox<Record> (&boxes)[N], Record& record) {
+  for (const EntryBox<Record>& b : boxes) {
+    if (b.number) record.*b.number = 0;
+    if (b.text) record.*b.text = '0';
+  }
+}
+
+// The defaults into the empty boxes; a text box also over "0", the text of
+// a reset record.
+void FillDefaults(const frmDesign& w, const auto& boxes) {
+  for (const auto& b : boxes) {
+    if (!b.fallback) continue;
+    QLineEdit* box = w.*b.box;
+    if (box->text().isEmpty()) box->setText(QString::fromUtf8(b.fallback));
+    if (b.text && box->text() == "0") box->setText(QString::fromUtf8(b.fallback));
+  }
+}
+
 }  // namespace
 
 // One page of the window as the row commands see it: its record table with
@@ -567,62 +923,22 @@ void frmDesign::cmbDVwSize_Click() {
 void frmDesign::DefaultDataTxt(const QString& code) {
   if (code == "DVW") {
     // Letter case counts here: a kind "hp..." gets no defaults.
-    const QString letters = cmbDVwFrame->currentText().left(2);
-    if (letters == "HP") {
-      FillIfEmpty(txtDHpSf, "1.5");
-      FillIfEmpty(txtDHpLop, "0");
-    } else if (letters == "SP") {
-      FillIfEmpty(txtDSpSf, "1.5");
-      FillIfEmpty(txtDSpaStress, "1800");
-      FillIfEmpty(txtDSpaShear, "1000");
-      FillIfEmpty(txtDSpstrRed, "1");
-      FillIfEmpty(txtDSpshRed, "1");
-    } else if (letters == "CI") {
-      FillIfEmpty(txtDCIPSf, "1.5");
-      FillIfEmpty(txtDCIPSick, "180");
-      FillIfEmpty(txtDCIPSisa, "1500");
-      FillIfEmpty(txtDCIPCDia, "D19");
-      if (txtDCIPCDia->text() == "0") txtDCIPCDia->setText("D19");
-      FillIfEmpty(txtDCIPMinD, "4");
-      FillIfEmpty(txtDCIPshDia, "D19");
-      if (txtDCIPshDia->text() == "0") txtDCIPshDia->setText("D19");
-      FillIfEmpty(txtDCIPshSpace, "0");
-    } else if (letters == "SC") {
-      FillIfEmpty(txtDSCWSf, "3");
-      FillIfEmpty(txtDSCWDia, "550");
-      FillIfEmpty(txtDSCWHpSf, "1.5");
-      FillIfEmpty(txtDSCWHpLop, "0");
-    } else if (letters == "DW") {
-      FillIfEmpty(txtDDwStSf, "1.25");
-      FillIfEmpty(txtDDwLtSf, "1");
-      FillIfEmpty(txtDDwSick, "280");
-      FillIfEmpty(txtDDwSisa, "1800");
-    } else {
-      return;
-    }
+    const std::string letters = cmbDVwFrame->currentText().left(2).toStdString();
+    bool family = false;
+    for (const char* f : {"HP", "SP", "CI", "SC", "DW"}) family = family || letters == f;
+    if (!family) return;
+    WithFamilyBoxes(letters, [this](auto&, const auto& boxes) { FillDefaults(*this, boxes); });
     FillIfEmpty(txtDVwallUsed, "1");
   } else if (code == "DST") {
-    FillIfEmpty(txtDStrutSf, "1.5");
-    FillIfEmpty(txtDStrutw, "0.5");
-    FillIfEmpty(txtDStrutawBolt, "900");
-    FillIfEmpty(txtDStrutaBolt, "3.801");
-    FillIfEmpty(txtDStrutUsed, "1");
+    FillDefaults(*this, kStrutBoxes);
   } else if (code == "DWA") {
-    FillIfEmpty(txtDWaleSf, "1.5");
+    FillDefaults(*this, kWaleBoxes);
     // After a change of the wale kind the simple beam is always chosen.
     if (!optDWaleHalfFix->isChecked()) optDWaleHalfFix->setChecked(true);
-    FillIfEmpty(txtDWaleUsed, "1");
   } else if (code == "TIM") {
-    FillIfEmpty(txtDTimSiga, "135");
-    FillIfEmpty(txtDTimTawa, "10.5");
-    FillIfEmpty(txtDTimHweb, "0.3");
-    FillIfEmpty(txtDTimPreRed, "15");
+    FillDefaults(*this, kTimberBoxes);
   } else if (code == "DAN") {
-    FillIfEmpty(txtDAncMinFree, "4");
-    FillIfEmpty(txtDAncMinAnchor, "4");
-    FillIfEmpty(txtDAncMinAxial, "33");
-    FillIfEmpty(txtDAncSf, "1.5");
-    FillIfEmpty(txtDAncSet, "0.5");
+    FillDefaults(*this, kAnchorBoxes);
   }
 }
 
@@ -747,19 +1063,16 @@ void frmDesign::DSelectedView(QTableWidget* lstview) {
 void frmDesign::ShowWallRow() {
   const int r = SelectedRow(ViewDVwall);
   if (r == 0) {
-    txtDVwTopDepth->clear();
-    txtDVwDepth->clear();
+    ClearBoxes(*this, kSegmentBoxes, Part::Keys);
     SetEntry(cmbDVwFrame, 1);
     cmbDVwFrame_Click();
     ShowWallPanel("HP", false);
-    txtDHpSf->clear();
-    txtDHpLop->clear();
+    ClearBoxes(*this, kHPileBoxes, Part::Values);
     SetButtons(false);
     return;
   }
   const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(r)];
-  txtDVwTopDepth->setText(CellText(ViewDVwall, r, 1));
-  txtDVwDepth->setText(CellText(ViewDVwall, r, 2));
+  ShowKeys(*this, kSegmentBoxes, ViewDVwall, r);
   SetEntry(cmbDVwFrame, s.kindIndex);
   cmbDVwFrame_Click();
   SetEntry(cmbDVwSize, s.sizeIndex);
@@ -771,36 +1084,9 @@ void frmDesign::ShowWallRow() {
   const int k = OptionRecordOf(family, r);
   if (k == 0) return;  // the panel keeps what it holds
   const size_t o = static_cast<size_t>(k);
-  if (family == "HP") {
-    txtDHpSf->setText(Num(HPileOption[o].increaseFactor));
-    txtDHpLop->setText(Num(HPileOption[o].unsupportedLength));
-    txtDVwallUsed->setText(Num(HPileOption[o].usedReduction));
-  } else if (family == "SP") {
-    const SheetPileOptionRecord& p = SheetPileOption[o];
-    txtDSpSf->setText(Num(p.increaseFactor));
-    txtDSpaStress->setText(Num(p.allowCompression));
-    txtDSpaShear->setText(Num(p.allowShear));
-    txtDSpstrRed->setText(Num(p.bendingReduction));
-    txtDSpshRed->setText(Num(p.shearReduction));
-    txtDVwallUsed->setText(Num(p.usedReduction));
-  } else if (family == "CI") {
-    const CipOptionRecord& p = CipOption[o];
-    txtDCIPSf->setText(Num(p.increaseFactor));
-    txtDCIPSick->setText(Num(p.concreteStrength));
-    txtDCIPSisa->setText(Num(p.rebarAllowTension));
-    txtDCIPCDia->setText(Q(p.rebarSpec));
-    txtDCIPMinD->setText(Num(p.minRebarCount));
-    txtDCIPshDia->setText(Q(p.shearRebarSpec));
-    txtDCIPshSpace->setText(Num(p.shearRebarSpacing));
-    txtDVwallUsed->setText(Num(p.usedReduction));
-  } else if (family == "SC") {
-    const ScwOptionRecord& p = ScwOption[o];
-    txtDSCWSf->setText(Num(p.increaseFactor));
-    txtDSCWDia->setText(Num(p.diameter));
-    txtDSCWHpSf->setText(Num(p.hpIncreaseFactor));
-    txtDSCWHpLop->setText(Num(p.hpUnsupportedLength));
-    txtDVwallUsed->setText(Num(p.usedReduction));
-  } else {
+  if (family == "DW") {
+    // The method's handler writes its own defaults: the record's values
+    // follow it.
     const DWallOptionRecord& p = DWallOption[o];
     if (p.designMethod == 1) {
       optAllow->setChecked(true);
@@ -818,11 +1104,11 @@ void frmDesign::ShowWallRow() {
       chk09_Click();
       txt09->clear();
     }
-    txtDDwStSf->setText(Num(p.temporaryFactor));
-    txtDDwLtSf->setText(Num(p.permanentFactor));
-    txtDDwSick->setText(Num(p.concreteStrength));
-    txtDDwSisa->setText(Num(p.rebarStrength));
   }
+  WithFamilyBoxes(family, [&](const auto& table, const auto& boxes) {
+    ShowValues(*this, boxes, table[o]);
+    if constexpr (requires { table[o].usedReduction; }) txtDVwallUsed->setText(Num(table[o].usedReduction));
+  });
 }
 
 bool frmDesign::FillLayerCombo() {
@@ -844,20 +1130,16 @@ void frmDesign::ShowAnchorRow() {
   }
   const int r = SelectedRow(ViewDAnchor);
   if (r == 0) {
-    txtDAncDepth->clear();
+    ClearBoxes(*this, kAnchorBoxes, Part::Keys);
     SetEntry(cmbDAncFrame, 1);
     cmbDAncFrame_Click();
     SetEntry(cmbDAncSize, 1);
     if (!FillLayerCombo()) return;
     SetEntry(cmbDAncSoilNo, 0);
     cmbDAncSoilNo_Click();
-    for (QLineEdit* box : {txtDAncMinFree, txtDAncMinAnchor, txtDAncdia, txtDAncMinAxial, txtDAncSf}) {
-      box->clear();
-    }
+    ClearBoxes(*this, kAnchorBoxes, Part::Values);
     optDAncNoSf->setChecked(true);
     optDAncNoSf_Click();
-    txtDAncFreeMargin->clear();
-    txtDAncSet->clear();
     SetButtons(false);
     return;
   }
@@ -865,17 +1147,13 @@ void frmDesign::ShowAnchorRow() {
   SetEntry(cmbDAncSoilNo, 0);
   cmbDAncSoilNo_Click();
   const DesignAnchorRecord& a = DesignAnchor[static_cast<size_t>(r)];
-  txtDAncDepth->setText(CellText(ViewDAnchor, r, 1));
+  ShowKeys(*this, kAnchorBoxes, ViewDAnchor, r);
   SetEntry(cmbDAncFrame, a.kindIndex);
   cmbDAncFrame_Click();
   SetEntry(cmbDAncSize, a.sizeIndex);
   txtDAnctau->setText(Num(a.friction[1]));
   txtDAnctau_Change();
-  txtDAncMinFree->setText(Num(a.minFreeLength));
-  txtDAncMinAnchor->setText(Num(a.minAnchorLength));
-  txtDAncdia->setText(Num(a.drillDiameter));
-  txtDAncMinAxial->setText(Num(a.minAxialForce));
-  txtDAncSf->setText(Num(a.safetyFactor));
+  ShowValues(*this, kAnchorBoxes, a);
   if (a.freeLengthMethod == 2) {
     optDAncSf->setChecked(true);
     optDAncSf_Click();
@@ -883,33 +1161,27 @@ void frmDesign::ShowAnchorRow() {
     optDAncNoSf->setChecked(true);
     optDAncNoSf_Click();
   }
-  txtDAncFreeMargin->setText(Num(a.freeMargin));
-  txtDAncSet->setText(Num(a.setLoss));
   SetButtons(true);
 }
 
 void frmDesign::ShowWaleRow() {
   const int r = SelectedRow(ViewDWale);
   if (r == 0) {
-    txtDWaleDepth->clear();
+    ClearBoxes(*this, kWaleBoxes, Part::Keys);
     SetEntry(cmbDWaleFrame, 1);
     cmbDWaleFrame_Click();
     SetEntry(cmbDWaleSize, 1);
-    txtDWaleSf->clear();
-    txtDWaleLength->clear();
-    txtDWaleUsed->clear();
+    ClearBoxes(*this, kWaleBoxes, Part::Values);
     optDWaleHalfFix->setChecked(true);
     SetButtons(false);
     return;
   }
   const DesignWaleRecord& w = DesignWale[static_cast<size_t>(r)];
-  txtDWaleDepth->setText(CellText(ViewDWale, r, 1));
+  ShowKeys(*this, kWaleBoxes, ViewDWale, r);
   SetEntry(cmbDWaleFrame, w.kindIndex);
   cmbDWaleFrame_Click();
   SetEntry(cmbDWaleSize, w.sizeIndex);
-  txtDWaleSf->setText(Num(w.increaseFactor));
-  txtDWaleLength->setText(Num(w.tributarySpan));
-  txtDWaleUsed->setText(Num(w.usedReduction));
+  ShowValues(*this, kWaleBoxes, w);
   if (w.fixity == 1) {
     optDWaleHalfFix->setChecked(true);
   } else {
@@ -920,48 +1192,33 @@ void frmDesign::ShowWaleRow() {
 
 void frmDesign::ShowStrutRow() {
   const int r = SelectedRow(ViewDStrut);
-  QLineEdit* const values[] = {txtDStrutSf, txtDStrutw, txtDStrutLength1, txtDStrutLength2,
-                               txtDStrutCsSpace, txtDStrutCsAngle, txtDStrutCsLength1,
-                               txtDStrutCsLength2, txtDStrutawBolt, txtDStrutaBolt,
-                               txtDStrutMinBolt, txtDStrutUsed};
   if (r == 0) {
-    txtDStrutDepth->clear();
+    ClearBoxes(*this, kStrutBoxes, Part::Keys);
     SetEntry(cmbDStrutFrame, 1);
     cmbDStrutFrame_Click();
     SetEntry(cmbDStrutSize, 1);
-    for (QLineEdit* box : values) box->clear();
+    ClearBoxes(*this, kStrutBoxes, Part::Values);
     SetButtons(false);
     return;
   }
   const DesignStrutRecord& s = DesignStrut[static_cast<size_t>(r)];
-  txtDStrutDepth->setText(CellText(ViewDStrut, r, 1));
+  ShowKeys(*this, kStrutBoxes, ViewDStrut, r);
   SetEntry(cmbDStrutFrame, s.kindIndex);
   cmbDStrutFrame_Click();
   SetEntry(cmbDStrutSize, s.sizeIndex);
-  const float fields[] = {s.increaseFactor,   s.selfWeightLoad, s.spanStrong,    s.spanWeak,
-                          s.cornerSpacing,    s.cornerAngle,    s.cornerSpanStrong,
-                          s.cornerSpanWeak,   s.boltStress,     s.boltArea,      s.minBolts,
-                          s.usedReduction};
-  for (size_t i = 0; i < std::size(values); ++i) values[i]->setText(Num(fields[i]));
+  ShowValues(*this, kStrutBoxes, s);
   SetButtons(true);
 }
 
 void frmDesign::ShowTimberRow() {
   const int r = SelectedRow(ViewDTimber);
   if (r == 0) {
-    for (QLineEdit* box : {txtDTimTopDepth, txtDTimDepth, txtDTimSiga, txtDTimTawa, txtDTimHweb,
-                           txtDTimPreRed}) {
-      box->clear();
-    }
+    ClearBoxes(*this, kTimberBoxes, Part::Keys);
+    ClearBoxes(*this, kTimberBoxes, Part::Values);
     return;  // the buttons keep their state
   }
-  const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(r)];
-  txtDTimTopDepth->setText(CellText(ViewDTimber, r, 1));
-  txtDTimDepth->setText(CellText(ViewDTimber, r, 2));
-  txtDTimSiga->setText(Num(t.allowBending));
-  txtDTimTawa->setText(Num(t.allowShear));
-  txtDTimHweb->setText(Num(t.flangeWidth));
-  txtDTimPreRed->setText(Num(t.pressureReduction));
+  ShowKeys(*this, kTimberBoxes, ViewDTimber, r);
+  ShowValues(*this, kTimberBoxes, DesignTimber[static_cast<size_t>(r)]);
   SetButtons(true);
 }
 
@@ -1029,8 +1286,7 @@ void frmDesign::BuildWallPage(QWidget* page) {
   fraDVwInput = Frame(page, "fraDVwInput", "심도별 부재사항", 495, 1875, 8235, 1590);
   {
     Flow f(fraDVwInput, 8235);
-    txtDVwTopDepth = f.Box("txtDVwTopDepth", "상단심도");
-    txtDVwDepth = f.Box("txtDVwDepth", "하단심도");
+    PlaceBoxes(*this, f, kSegmentBoxes, &frmDesign::fraDVwInput);
     f.NewRow();
     cmbDVwFrame = f.Combo("cmbDVwFrame", "부재종류", 2000);
     cmbDVwSize = f.Combo("cmbDVwSize", "부재규격", 3300);
@@ -1041,39 +1297,23 @@ void frmDesign::BuildWallPage(QWidget* page) {
   fraDHpOpt = Frame(page, "fraDHpOpt", "H-PILE", 495, 3950, 8235, 930);
   {
     Flow f(fraDHpOpt, 8235);
-    txtDHpSf = f.Box("txtDHpSf", "할증율");
-    txtDHpLop = f.Box("txtDHpLop", "비지지장");
+    PlaceBoxes(*this, f, kHPileBoxes, &frmDesign::fraDHpOpt);
   }
   // Two rows of fields: the frame is as tall as the DWall panel's rows allow.
   fraDSpOpt = Frame(page, "fraDSpOpt", "SHEET PILE", 495, 3950, 8235, 1040);
   {
     Flow f(fraDSpOpt, 8235);
-    txtDSpSf = f.Box("txtDSpSf", "할증율", 600);
-    txtDSpaStress = f.Box("txtDSpaStress", "허용압축응력", 600);
-    txtDSpaShear = f.Box("txtDSpaShear", "허용전단응력", 600);
-    f.NewRow();
-    txtDSpstrRed = f.Box("txtDSpstrRed", "휨응력감소율", 600);
-    txtDSpshRed = f.Box("txtDSpshRed", "전단응력감소율", 600);
+    PlaceBoxes(*this, f, kSheetPileBoxes, &frmDesign::fraDSpOpt);
   }
   fraDCIPOpt = Frame(page, "fraDCIPOpt", "CIP", 495, 3950, 8235, 930);
   {
     Flow f(fraDCIPOpt, 8235, 100, 240);
-    txtDCIPSf = f.Box("txtDCIPSf", "할증율", 500);
-    txtDCIPSick = f.Box("txtDCIPSick", "콘크리트강도", 600);
-    txtDCIPSisa = f.Box("txtDCIPSisa", "철근허용인장응력", 600);
-    txtDCIPCDia = f.Box("txtDCIPCDia", "철근재원", 600);
-    f.NewRow(330);
-    txtDCIPMinD = f.Box("txtDCIPMinD", "최소철근개수", 500);
-    txtDCIPshDia = f.Box("txtDCIPshDia", "전단철근재원", 600);
-    txtDCIPshSpace = f.Box("txtDCIPshSpace", "전단철근간격", 600);
+    PlaceBoxes(*this, f, kCipBoxes, &frmDesign::fraDCIPOpt);
   }
   fraDSCWOpt = Frame(page, "fraDSCWOpt", "SCW", 495, 3950, 8235, 930);
   {
     Flow f(fraDSCWOpt, 8235);
-    txtDSCWSf = f.Box("txtDSCWSf", "할증율", 600);
-    txtDSCWDia = f.Box("txtDSCWDia", "SCW직경", 600);
-    txtDSCWHpSf = f.Box("txtDSCWHpSf", "HP할증율", 600);
-    txtDSCWHpLop = f.Box("txtDSCWHpLop", "HP비지지장", 600);
+    PlaceBoxes(*this, f, kScwBoxes, &frmDesign::fraDSCWOpt);
   }
   // Its last row ends at 1735 twips: the frame ends above the page's edge.
   fraDDwOpt = Frame(page, "fraDDwOpt", "DWall", 495, 3525, 8235, 1800);
@@ -1135,48 +1375,36 @@ void frmDesign::BuildStrutPage(QWidget* page) {
   fraDStrutInput = Frame(page, "fraDStrutInput", "부재사항", 495, 2010, 8250, 1650);
   {
     Flow f(fraDStrutInput, 8250);
-    txtDStrutDepth = f.Box("txtDStrutDepth", "구간심도");
+    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutInput);
     f.NewRow();
     cmbDStrutFrame = f.Combo("cmbDStrutFrame", "부재종류", 2000);
     cmbDStrutSize = f.Combo("cmbDStrutSize", "부재규격", 3300);
-    f.NewRow();
-    txtDStrutUsed = f.Box("txtDStrutUsed", "고재감소율");
+    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutInput, true);
   }
   fraDStrutStraight = Frame(page, "fraDStrutStraight", "직선Strut", 495, 3795, 3540, 1515);
   {
     Flow f(fraDStrutStraight, 3540, 120, 270);
-    txtDStrutSf = f.Box("txtDStrutSf", "할증율", 700);
-    f.NewRow(330);
-    txtDStrutw = f.Box("txtDStrutw", "자중및적재하중(t/m)", 700);
+    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutStraight);
   }
   fraDStrutLop = Frame(fraDStrutStraight, "fraDStrutLop", "지지간격", 100, 930, 3340, 520);
   {
     Flow f(fraDStrutLop, 3340, 100, 200);
-    txtDStrutLength1 = f.Box("txtDStrutLength1", "강축", 700);
-    txtDStrutLength2 = f.Box("txtDStrutLength2", "약축", 700);
+    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutLop);
   }
   fraDStrutCorner = Frame(page, "fraDStrutCorner", "Corner Strut", 4155, 3795, 2655, 1515);
   {
     Flow f(fraDStrutCorner, 2655, 120, 270);
-    txtDStrutCsSpace = f.Box("txtDStrutCsSpace", "설치간격", 700);
-    f.NewRow(330);
-    txtDStrutCsAngle = f.Box("txtDStrutCsAngle", "설치각도", 700);
+    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutCorner);
   }
   fraDStrutCsLop = Frame(fraDStrutCorner, "fraDStrutCsLop", "지지간격", 100, 930, 2455, 520);
   {
     Flow f(fraDStrutCsLop, 2455, 80, 200);
-    // Both boxes on the frame's one row: a second row lay below the frame.
-    txtDStrutCsLength1 = f.Box("txtDStrutCsLength1", "강축", 540);
-    txtDStrutCsLength2 = f.Box("txtDStrutCsLength2", "약축", 540);
+    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutCsLop);
   }
   fraDStrutBolt = Frame(page, "fraDStrutBolt", "Bolt", 6915, 3795, 1830, 1515);
   {
     Flow f(fraDStrutBolt, 1830, 100, 270);
-    txtDStrutawBolt = f.Box("txtDStrutawBolt", "응력", 800);
-    f.NewRow(360);
-    txtDStrutaBolt = f.Box("txtDStrutaBolt", "단면적", 800);
-    f.NewRow(360);
-    txtDStrutMinBolt = f.Box("txtDStrutMinBolt", "최소갯수", 700);
+    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutBolt);
   }
 }
 
@@ -1185,12 +1413,11 @@ void frmDesign::BuildWalePage(QWidget* page) {
   fraDWaleInput = Frame(page, "fraDWaleInput", "부재사항", 525, 2010, 8250, 1740);
   {
     Flow f(fraDWaleInput, 8250);
-    txtDWaleDepth = f.Box("txtDWaleDepth", "구간심도");
+    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleInput);
     f.NewRow();
     cmbDWaleFrame = f.Combo("cmbDWaleFrame", "부재종류", 2000);
     cmbDWaleSize = f.Combo("cmbDWaleSize", "부재규격", 3300);
-    f.NewRow();
-    txtDWaleUsed = f.Box("txtDWaleUsed", "고재감소율");
+    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleInput, true);
   }
   fraDWaleFixity = Frame(page, "fraDWaleFixity", "", 555, 3810, 3405, 1095);
   optDWaleHalfFix = Option(fraDWaleFixity, "optDWaleHalfFix", "단일보고려", 200, 250, 2000);
@@ -1201,9 +1428,7 @@ void frmDesign::BuildWalePage(QWidget* page) {
   fraDWaleOpt = Frame(page, "fraDWaleOpt", "", 4140, 3810, 4635, 1095);
   {
     Flow f(fraDWaleOpt, 4635, 150, 250);
-    txtDWaleSf = f.Box("txtDWaleSf", "할증율");
-    f.NewRow(370);
-    txtDWaleLength = f.Box("txtDWaleLength", "분담Span(m)");
+    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleOpt);
   }
 }
 
@@ -1212,18 +1437,12 @@ void frmDesign::BuildTimberPage(QWidget* page) {
   fraDTimInput = Frame(page, "fraDTimInput", "부재사항", 465, 2070, 8250, 1215);
   {
     Flow f(fraDTimInput, 8250);
-    txtDTimTopDepth = f.Box("txtDTimTopDepth", "상단심도");
-    txtDTimDepth = f.Box("txtDTimDepth", "하단심도");
-    f.NewRow();
-    txtDTimSiga = f.Box("txtDTimSiga", "허용휨응력(kg/㎠)");
-    txtDTimTawa = f.Box("txtDTimTawa", "허용전단응력(kg/㎠)");
+    PlaceBoxes(*this, f, kTimberBoxes, &frmDesign::fraDTimInput);
   }
   Frame1 = Frame(page, "Frame1", "", 465, 3345, 8250, 1125);
   {
     Flow f(Frame1, 8250);
-    txtDTimHweb = f.Box("txtDTimHweb", "H-Pile의 Flange 폭(m)");
-    f.NewRow();
-    txtDTimPreRed = f.Box("txtDTimPreRed", "Arching효과에 의한 토압감소율(10-15%)");
+    PlaceBoxes(*this, f, kTimberBoxes, &frmDesign::Frame1);
   }
 }
 
@@ -1232,7 +1451,7 @@ void frmDesign::BuildAnchorPage(QWidget* page) {
   fraDAncInput = Frame(page, "fraDAncInput", "부재사항", 495, 2010, 8250, 1320);
   {
     Flow f(fraDAncInput, 8250);
-    txtDAncDepth = f.Box("txtDAncDepth", "구간심도");
+    PlaceBoxes(*this, f, kAnchorBoxes, &frmDesign::fraDAncInput);
     f.NewRow();
     cmbDAncFrame = f.Combo("cmbDAncFrame", "부재종류", 2000);
     cmbDAncSize = f.Combo("cmbDAncSize", "부재규격", 3300);
@@ -1247,13 +1466,7 @@ void frmDesign::BuildAnchorPage(QWidget* page) {
   fraDAncOpt = Frame(page, "fraDAncOpt", "", 2505, 3450, 3645, 1515);
   {
     Flow f(fraDAncOpt, 3645, 120, 220);
-    txtDAncMinFree = f.Box("txtDAncMinFree", "최소자유장", 600);
-    txtDAncMinAnchor = f.Box("txtDAncMinAnchor", "최소정착장", 600);
-    f.NewRow(360);
-    txtDAncdia = f.Box("txtDAncdia", "천공직경", 600);
-    txtDAncMinAxial = f.Box("txtDAncMinAxial", "최소축력", 600);
-    f.NewRow(360);
-    txtDAncSf = f.Box("txtDAncSf", "안전율", 600);
+    PlaceBoxes(*this, f, kAnchorBoxes, &frmDesign::fraDAncOpt);
   }
   fraDAncLop = Frame(page, "fraDAncLop", "자유장 결정방법", 6315, 3450, 2430, 1125);
   optDAncNoSf = Option(fraDAncLop, "optDAncNoSf", "주동영역 +", 120, 300, 1300);
@@ -1402,7 +1615,8 @@ void frmDesign::DescribePages() {
   wall.depthBox = txtDVwDepth;
   wall.noDepth = "삽입할 수 없습니다.";
   wall.full = "수직벽을 더 추가할 수 없습니다.";
-  wall.clearedWhenEmpty = {txtDVwTopDepth, txtDVwDepth, txtDVwallUsed};
+  wall.clearedWhenEmpty = BoxesOf(*this, kSegmentBoxes);
+  wall.clearedWhenEmpty.push_back(txtDVwallUsed);
   wall.families = true;
   // Segment numbers follow the rows.
   wall.open = [](int at, int count) {
@@ -1443,10 +1657,7 @@ void frmDesign::DescribePages() {
   strut.depthBox = txtDStrutDepth;
   strut.noDepth = "삽입할 수 없습니다.";
   strut.full = "스트러트를 더 추가할 수 없습니다.";
-  strut.clearedWhenEmpty = {txtDStrutDepth,     txtDStrutSf,        txtDStrutw,       txtDStrutLength1,
-                            txtDStrutLength2,   txtDStrutCsSpace,   txtDStrutCsAngle, txtDStrutCsLength1,
-                            txtDStrutCsLength2, txtDStrutawBolt,    txtDStrutaBolt,   txtDStrutMinBolt,
-                            txtDStrutUsed};
+  strut.clearedWhenEmpty = BoxesOf(*this, kStrutBoxes);
   strut.orderingDepth = [](int k) { return DesignStrut[static_cast<size_t>(k)].depth; };
   // The raker angle comes from the model's struts, the used-member
   // reduction stays for the next group.
@@ -1488,7 +1699,7 @@ void frmDesign::DescribePages() {
   wale.depthBox = txtDWaleDepth;
   wale.noDepth = "삽입할 수 없습니다.";
   wale.full = "띠장을 더 추가할 수 없습니다.";
-  wale.clearedWhenEmpty = {txtDWaleDepth, txtDWaleSf, txtDWaleLength, txtDWaleUsed};
+  wale.clearedWhenEmpty = BoxesOf(*this, kWaleBoxes);
   wale.orderingDepth = [](int k) { return DesignWale[static_cast<size_t>(k)].depth; };
   wale.clearAfterLast = [](int k) {
     const float used = DesignWale[static_cast<size_t>(k)].usedReduction;
@@ -1585,37 +1796,11 @@ int frmDesign::CurrentRowNumber(QTableWidget* list) {
 void frmDesign::WriteOptionPanel(const std::string& family, int slot) {
   if (slot < 1 || slot > kWallOptionCapacity) return;
   const size_t j = static_cast<size_t>(slot);
-  if (family == "HP") {
-    HPileOptionRecord& o = HPileOption[j];
-    o.increaseFactor = Read(txtDHpSf);
-    o.unsupportedLength = Read(txtDHpLop);
-    o.usedReduction = Read(txtDVwallUsed);
-  } else if (family == "SP") {
-    SheetPileOptionRecord& o = SheetPileOption[j];
-    o.increaseFactor = Read(txtDSpSf);
-    o.allowCompression = Read(txtDSpaStress);
-    o.allowShear = Read(txtDSpaShear);
-    o.bendingReduction = Read(txtDSpstrRed);
-    o.shearReduction = Read(txtDSpshRed);
-    o.usedReduction = Read(txtDVwallUsed);
-  } else if (family == "CI") {
-    CipOptionRecord& o = CipOption[j];
-    o.increaseFactor = Read(txtDCIPSf);
-    o.concreteStrength = Read(txtDCIPSick);
-    o.rebarAllowTension = Read(txtDCIPSisa);
-    o.rebarSpec = txtDCIPCDia->text().toStdString();
-    o.minRebarCount = Read(txtDCIPMinD);
-    o.shearRebarSpec = txtDCIPshDia->text().toStdString();
-    o.shearRebarSpacing = Read(txtDCIPshSpace);
-    o.usedReduction = Read(txtDVwallUsed);
-  } else if (family == "SC") {
-    ScwOptionRecord& o = ScwOption[j];
-    o.increaseFactor = Read(txtDSCWSf);
-    o.diameter = Read(txtDSCWDia);
-    o.hpIncreaseFactor = Read(txtDSCWHpSf);
-    o.hpUnsupportedLength = Read(txtDSCWHpLop);
-    o.usedReduction = Read(txtDVwallUsed);
-  } else if (family == "DW") {
+  WithFamilyBoxes(family, [&](auto& table, const auto& boxes) {
+    ReadBoxes(*this, boxes, table[j]);
+    if constexpr (requires { table[j].usedReduction; }) table[j].usedReduction = Read(txtDVwallUsed);
+  });
+  if (family == "DW") {
     DWallOptionRecord& o = DWallOption[j];
     o.designMethod = static_cast<int16_t>(optAllow->isChecked() ? 1 : 2);
     if (chk09->isChecked()) {
@@ -1625,10 +1810,6 @@ void frmDesign::WriteOptionPanel(const std::string& family, int slot) {
       o.permanentCheck = 0;
       o.permanentStep = 0;
     }
-    o.temporaryFactor = Read(txtDDwStSf);
-    o.permanentFactor = Read(txtDDwLtSf);
-    o.concreteStrength = Read(txtDDwSick);
-    o.rebarStrength = Read(txtDDwSisa);
   }
 }
 
@@ -1768,87 +1949,59 @@ void frmDesign::InsertFamilyRecord(const std::string& family, int p) {
 }
 
 void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
-  s.bottomDepth = Read(txtDVwDepth);
-  s.topDepth = Read(txtDVwTopDepth);
+  ReadBoxes(*this, kSegmentBoxes, s);
   s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
   s.sizeName = EntryText(cmbDVwSize);
   const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
-  s.area = lib.Properties[1];
-  s.inertia = lib.Properties[2];
-  s.sectionModulus = lib.Properties[3];
-  s.webArea = lib.Properties[4];
+  s.area = lib.Properties[kPropArea];
+  s.inertia = lib.Properties[kPropInertia];
+  s.sectionModulus = lib.Properties[kPropSectionModulus];
+  s.webArea = lib.Properties[kPropWebArea];
 }
 
 void frmDesign::ReadStrutEntries(DesignStrutRecord& s) {
-  s.depth = Read(txtDStrutDepth);
   s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
   s.sizeName = EntryText(cmbDStrutSize);
   const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
-  s.inertia = lib.Properties[2];
-  s.sectionModulus = lib.Properties[3];
-  s.radiusX = lib.Properties[5];
-  s.radiusY = lib.Properties[6];
-  s.increaseFactor = Read(txtDStrutSf);
-  s.selfWeightLoad = Read(txtDStrutw);
-  s.spanStrong = Read(txtDStrutLength1);
-  s.spanWeak = Read(txtDStrutLength2);
-  s.cornerSpacing = Read(txtDStrutCsSpace);
-  s.cornerAngle = Read(txtDStrutCsAngle);
-  s.cornerSpanStrong = Read(txtDStrutCsLength1);
-  s.cornerSpanWeak = Read(txtDStrutCsLength2);
-  s.boltStress = Read(txtDStrutawBolt);
-  s.boltArea = Read(txtDStrutaBolt);
-  s.minBolts = Read(txtDStrutMinBolt);
-  s.usedReduction = Read(txtDStrutUsed);
+  s.inertia = lib.Properties[kPropInertia];
+  s.sectionModulus = lib.Properties[kPropSectionModulus];
+  s.radiusX = lib.Properties[kPropRadiusX];
+  s.radiusY = lib.Properties[kPropRadiusY];
+  ReadBoxes(*this, kStrutBoxes, s);
 }
 
 void frmDesign::ReadWaleEntries(DesignWaleRecord& w) {
-  w.depth = Read(txtDWaleDepth);
   w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
   w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
   w.sizeName = EntryText(cmbDWaleSize);
   const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
-  w.sectionModulus = lib.Properties[3];
-  w.area = lib.Properties[1];
-  w.inertia = lib.Properties[2];
-  w.increaseFactor = Read(txtDWaleSf);
-  w.tributarySpan = Read(txtDWaleLength);
+  w.sectionModulus = lib.Properties[kPropSectionModulus];
+  w.area = lib.Properties[kPropArea];
+  w.inertia = lib.Properties[kPropInertia];
+  ReadBoxes(*this, kWaleBoxes, w);
   w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
-  w.usedReduction = Read(txtDWaleUsed);
 }
 
 void frmDesign::ReadTimberEntries(DesignTimberRecord& t) {
-  t.topDepth = Read(txtDTimTopDepth);
-  t.bottomDepth = Read(txtDTimDepth);
-  t.allowBending = Read(txtDTimSiga);
-  t.allowShear = Read(txtDTimTawa);
-  t.flangeWidth = Read(txtDTimHweb);
-  t.pressureReduction = Read(txtDTimPreRed);
+  ReadBoxes(*this, kTimberBoxes, t);
 }
 
 // The friction entry goes into the chosen soil layer's place only; the
 // other layers keep what the record held.
 void frmDesign::ReadAnchorEntries(DesignAnchorRecord& a) {
-  a.depth = Read(txtDAncDepth);
   a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
   a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
   a.sizeName = EntryText(cmbDAncSize);
   const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
-  a.area = lib.Properties[1];
-  a.tensileStrength = lib.Properties[7];
-  a.yieldStrength = lib.Properties[8];
+  a.area = lib.Properties[kPropArea];
+  a.tensileStrength = lib.Properties[kPropTensileStrength];
+  a.yieldStrength = lib.Properties[kPropYieldStrength];
   const int layer = cmbDAncSoilNo->currentIndex() + 1;
   if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
-  a.minFreeLength = Read(txtDAncMinFree);
-  a.minAnchorLength = Read(txtDAncMinAnchor);
-  a.drillDiameter = Read(txtDAncdia);
-  a.minAxialForce = Read(txtDAncMinAxial);
-  a.safetyFactor = Read(txtDAncSf);
+  ReadBoxes(*this, kAnchorBoxes, a);
   a.freeLengthMethod = static_cast<int16_t>(optDAncNoSf->isChecked() ? 1 : 2);
-  a.freeMargin = Read(txtDAncFreeMargin);
-  a.setLoss = Read(txtDAncSet);
 }
 
 void frmDesign::cmdDesignAdjust_Click() {
@@ -1991,23 +2144,7 @@ void frmDesign::ClearRecordAfterLast(QTableWidget* list, int optionIndex) {
 void frmDesign::ClearFamilyRecord(int optionIndex) {
   if (optionIndex < 1 || optionIndex > kWallOptionCapacity) return;
   const size_t j = static_cast<size_t>(optionIndex);
-  const std::string& f = deletedFamily_;
-  if (f == "HP") {
-    HPileOption[j].increaseFactor = HPileOption[j].unsupportedLength = 0;
-  } else if (f == "SP") {
-    SheetPileOptionRecord& o = SheetPileOption[j];
-    o.increaseFactor = o.allowCompression = o.allowShear = o.bendingReduction = o.shearReduction = 0;
-  } else if (f == "CI") {
-    CipOptionRecord& o = CipOption[j];
-    o.increaseFactor = o.concreteStrength = o.rebarAllowTension = o.minRebarCount = o.shearRebarSpacing = 0;
-    o.rebarSpec = o.shearRebarSpec = "0";
-  } else if (f == "SC") {
-    ScwOptionRecord& o = ScwOption[j];
-    o.increaseFactor = o.diameter = o.hpIncreaseFactor = o.hpUnsupportedLength = 0;
-  } else if (f == "DW") {
-    DWallOptionRecord& o = DWallOption[j];
-    o.temporaryFactor = o.permanentFactor = o.concreteStrength = o.rebarStrength = 0;
-  }
+  WithFamilyBoxes(deletedFamily_, [j](auto& table, const auto& boxes) { ResetValues(boxes, table[j]); });
 }
 
 void frmDesign::mnuDDelete_Click() { cmdDesignDelete_Click(); }
@@ -2039,20 +2176,25 @@ void frmDesign::DPopup(QTableWidget* lstview, int Button, const QPoint& globalPo
 void frmDesign::ConnectFieldBehaviour() {
   Fields.SetHelpBox(txtDesignHelp);
   auto* behaviour = new FieldBehaviour(Fields, Navigator, this);
-  // Each chain, its last box leading to the modify button; Up stays.
-  const std::vector<std::vector<QWidget*>> chains = {
-      {txtDHpSf, txtDHpLop},
-      {txtDSpSf, txtDSpaStress, txtDSpaShear, txtDSpstrRed, txtDSpshRed},
-      {txtDCIPSf, txtDCIPSick, txtDCIPSisa, txtDCIPCDia, txtDCIPMinD, txtDCIPshDia, txtDCIPshSpace},
-      {txtDSCWSf, txtDSCWDia, txtDSCWHpSf, txtDSCWHpLop},
-      {txtDDwStSf, txtDDwLtSf, txtDDwSick, txtDDwSisa},
-      {txtDStrutSf, txtDStrutw, txtDStrutLength1, txtDStrutLength2, txtDStrutCsSpace,
-       txtDStrutCsAngle, txtDStrutCsLength1, txtDStrutCsLength2, txtDStrutawBolt, txtDStrutaBolt,
-       txtDStrutMinBolt},
-      {txtDWaleDepth, txtDWaleSf, txtDWaleLength},
-      {txtDTimTopDepth, txtDTimDepth, txtDTimSiga, txtDTimTawa, txtDTimHweb, txtDTimPreRed},
-      {txtDAncMinFree, txtDAncMinAnchor, txtDAncdia, txtDAncMinAxial, txtDAncSf},
-      {txtDAncFreeMargin, txtDAncSet}};
+  // The help texts of the tables' boxes, and each chain, its last box
+  // leading to the modify button; Up stays.
+  std::vector<std::vector<QWidget*>> chains;
+  ForEveryTable([&](const auto& boxes) {
+    int last = 0;
+    for (const auto& b : boxes) {
+      if (b.help) {
+        Fields.SetHelpText(QString::fromLatin1(b.name),
+                           QString::fromUtf8(b.help).replace('\n', QStringLiteral("\r\n")));
+      }
+      last = std::max(last, b.chain);
+    }
+    for (int c = 1; c <= last; ++c) {
+      chains.emplace_back();
+      for (const auto& b : boxes) {
+        if (b.chain == c) chains.back().push_back(this->*b.box);
+      }
+    }
+  });
   for (const auto& chain : chains) {
     for (size_t k = 0; k < chain.size(); ++k) {
       QWidget* next = k + 1 < chain.size() ? chain[k + 1] : cmdDesignAdjust;
@@ -2113,8 +2255,7 @@ bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
   for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
     if (watched == list && event->type() == QEvent::KeyPress) {
       const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));
-      const bool ours = key.KeyCode == kVkDelete ||
-                        ((key.KeyCode == kVkC || key.KeyCode == kVkD) && key.Shift == kCtrlMask);
+      const bool ours = IsRowListKey(key);
       ShortCut(list, key.KeyCode, key.Shift);
       list->viewport()->update();
       // The list's own Ctrl+C would copy a cell: the window's keys stop here.
@@ -2122,11 +2263,7 @@ bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == list->viewport() && event->type() == QEvent::MouseButtonRelease) {
       auto* me = static_cast<QMouseEvent*>(event);
-      int button = 0;
-      if (me->button() == Qt::LeftButton) button = 1;
-      else if (me->button() == Qt::RightButton) button = 2;
-      else if (me->button() == Qt::MiddleButton) button = 4;
-      DPopup(list, button, me->globalPosition().toPoint());
+      DPopup(list, MouseButtonCode(*me), me->globalPosition().toPoint());
       list->viewport()->update();
       return false;
     }

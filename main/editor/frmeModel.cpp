@@ -53,13 +53,6 @@ namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// The soil list's number form: Str without its sign slot (".9", "-.5").
-std::string SoilValueText(float value) {
-  std::string t = Str(value);
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return t;
-}
-
 const char* const kTabCaptions[8] = {"프로젝트(1)", "지반물성치(2)", "토층깊이(3)", "수직벽(4)",
                                      "스트러트(5)", "앵커(6)",       "슬래브(7)",   "벽체(8)"};
 
@@ -512,8 +505,7 @@ bool frmeModel::eventFilter(QObject* watched, QEvent* event) {
     QTableWidget* list = rowTabs_[tab].list;
     if (watched == list && type == QEvent::KeyPress) {
       const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));
-      const bool ours = key.KeyCode == kVkDelete ||
-                        ((key.KeyCode == kVkC || key.KeyCode == kVkD) && key.Shift == kCtrlMask);
+      const bool ours = IsRowListKey(key);
       ShortCut(list, key.KeyCode, key.Shift);
       list->viewport()->update();
       // The list's own Ctrl+C would copy the cell: the page's keys are
@@ -522,11 +514,7 @@ bool frmeModel::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == list->viewport() && type == QEvent::MouseButtonRelease) {
       auto* me = static_cast<QMouseEvent*>(event);
-      int16_t button = 0;
-      if (me->button() == Qt::LeftButton) button = 1;
-      else if (me->button() == Qt::RightButton) button = 2;
-      else if (me->button() == Qt::MiddleButton) button = 4;
-      DPopup(list, button, me->globalPosition().toPoint());
+      DPopup(list, MouseButtonCode(*me), me->globalPosition().toPoint());
       list->viewport()->update();
       return false;
     }
@@ -593,14 +581,9 @@ void frmeModel::FillSoilList() {
     name = first == std::string::npos ? std::string() : name.substr(first);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     lstSoil->addItem(U(FmtN(static_cast<int>(s.number), 2, 0) + Spaces(8) + name));
-    const float values[8] = {s.unitWeight,   s.submergedWeight, s.cohesionTop,    s.frictionTop,
-                             s.subgradeTop,  s.cohesionBottom,  s.frictionBottom, s.subgradeBottom};
-    std::string line = Spaces(6);
-    for (int i = 0; i < 8; ++i) {
-      if (i > 0) line += Spaces(8);
-      line += SoilValueText(values[i]);
-    }
-    lstSoil->addItem(U(line));
+    lstSoil->addItem(U(SoilValuesLine({s.unitWeight, s.submergedWeight, s.cohesionTop, s.frictionTop,
+                                       s.subgradeTop, s.cohesionBottom, s.frictionBottom,
+                                       s.subgradeBottom})));
   }
   AlignSoilHeaders();
 }
@@ -758,8 +741,8 @@ void frmeModel::SizeChosen(Family family) {
   float area = 0;
   float inertia = 0;
   if (k >= 1 && k <= capacity && s >= 1 && s <= kMaxSizesPerKind) {
-    area = kinds[k].Sizes[s].Properties[1];
-    inertia = kinds[k].Sizes[s].Properties[2];
+    area = kinds[k].Sizes[s].Properties[kPropArea];
+    inertia = kinds[k].Sizes[s].Properties[kPropInertia];
   }
   rt.values[1]->setText(CellText(area));  // the area box
   if (family == Family::Wall) {

@@ -31,13 +31,6 @@ namespace {
 
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// The soil-list form of a value: Str without its sign slot.
-std::string SoilValueText(float value) {
-  std::string t = Str(value);
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return t;
-}
-
 // A field that is a number: a digit first, or a sign or point followed by
 // a digit.
 bool IsNumberField(const std::string& f) {
@@ -75,12 +68,9 @@ std::vector<std::string> frmeModel::SoilLinesFromBoxes() const {
   // Each value box gives exactly one field, so that an empty box or one
   // holding a blank or a comma cannot shift the later values.
   std::string first = FmtN(S(txtSoilno->text()), 2, 0) + Spaces(8) + S(txtSoilName->text());
-  std::string second = Spaces(6);
-  for (int i = 0; i < 8; ++i) {
-    if (i > 0) second += Spaces(8);
-    second += SoilValueText(LeadingNumberSingle(S(soilValues[i]->text())));
-  }
-  return {first, second};
+  std::array<float, 8> values{};
+  for (size_t i = 0; i < values.size(); ++i) values[i] = LeadingNumberSingle(S(soilValues[i]->text()));
+  return {first, SoilValuesLine(values)};
 }
 
 // ------------------------------------------------------------------ insert

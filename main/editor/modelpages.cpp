@@ -12,6 +12,17 @@
 namespace kadon {
 
 QString CellText(float value) { return QString::fromStdString(CStr(value)); }
+
+std::string SoilValuesLine(const std::array<float, 8>& values) {
+  std::string line = Spaces(6);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) line += Spaces(8);
+    std::string t = Str(values[i]);
+    if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+    line += t;
+  }
+  return line;
+}
 QString IntText(int value) { return QString::number(value); }
 
 namespace {

@@ -9,8 +9,10 @@
 #define KADON_MAIN_EDITOR_MODELPAGES_H
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "main/editor/rowlist.h"
@@ -85,6 +87,11 @@ inline int16_t& CountOf(const ModelPage& page) { return RecordCounts.*page.count
 // The list-cell and box form of a single ("0.9") and of a whole number.
 QString CellText(float value);
 QString IntText(int value);
+
+// The second line of a soil in the soil list: its eight values (unit
+// weights, then cohesion, friction and subgrade modulus at the top and at
+// the bottom), each in Str's form without its sign slot (".9", "-.5").
+std::string SoilValuesLine(const std::array<float, 8>& values);
 
 }  // namespace kadon
 

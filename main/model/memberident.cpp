@@ -29,7 +29,7 @@ void FindMember(const Kinds& kinds, int kindCount, Accept accept, int16_t& kindI
   for (int k = 1; k <= kindCount; ++k) {
     for (int s = 1; s <= kMaxSizesPerKind; ++s) {
       const MemberLibrarySize& size = kinds[k].Sizes[s];
-      if (size.Properties[1] == 0) break;
+      if (size.Properties[kPropArea] == 0) break;
       if (accept(size)) {
         kindIndex = static_cast<int16_t>(k);
         sizeIndex = static_cast<int16_t>(s);
@@ -49,8 +49,8 @@ void IdentifyWallMembers() {
     FindMember(
         MemberLibrary.WallKinds, kMaxWallKinds,
         [&row](const MemberLibrarySize& s) {
-          if (!Matches(row.area, s.Properties[1], 0.01)) return false;
-          return BeginsDW(s.SizeName) || Matches(row.inertia, s.Properties[2], 0.01);
+          if (!Matches(row.area, s.Properties[kPropArea], 0.01)) return false;
+          return BeginsDW(s.SizeName) || Matches(row.inertia, s.Properties[kPropInertia], 0.01);
         },
         row.kindIndex, row.sizeIndex);
   }
@@ -60,7 +60,7 @@ void IdentifyWallMembers() {
     if (row.depth == 0) break;
     FindMember(
         MemberLibrary.StrutKinds, kMaxStrutKinds,
-        [&row](const MemberLibrarySize& s) { return Matches(row.area, s.Properties[1], 0.001); },
+        [&row](const MemberLibrarySize& s) { return Matches(row.area, s.Properties[kPropArea], 0.001); },
         row.kindIndex, row.sizeIndex);
   }
   const int anchors = std::min<int>(RecordCounts.anchors, kAnchorCapacity);
@@ -69,14 +69,14 @@ void IdentifyWallMembers() {
     if (row.depth == 0) break;
     FindMember(
         MemberLibrary.AnchorKinds, kMaxAnchorKinds,
-        [&row](const MemberLibrarySize& s) { return Matches(row.area, s.Properties[1], 0.001); },
+        [&row](const MemberLibrarySize& s) { return Matches(row.area, s.Properties[kPropArea], 0.001); },
         row.kindIndex, row.sizeIndex);
   }
 }
 
 float LibraryWallInertia(int kind, int size) {
   if (kind < 1 || kind > kMaxWallKinds || size < 1 || size > kMaxSizesPerKind) return 0;
-  return MemberLibrary.WallKinds[kind].Sizes[size].Properties[2];
+  return MemberLibrary.WallKinds[kind].Sizes[size].Properties[kPropInertia];
 }
 
 void ApplyWallEfficiency() {

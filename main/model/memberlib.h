@@ -29,6 +29,7 @@
 #define KADON_MAIN_MODEL_MEMBERLIB_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,19 @@ constexpr int kMaxStrutKinds = 10;
 constexpr int kMaxAnchorKinds = 10;
 constexpr int kMaxWaleKinds = 3;
 constexpr int kMaxSizesPerKind = 60;
+
+// The places of a size's section properties in its Properties (the table
+// above); place 0 is unused.
+enum MemberProperty : std::size_t {
+  kPropArea = 1,
+  kPropInertia = 2,
+  kPropSectionModulus = 3,
+  kPropWebArea = 4,          // walls
+  kPropRadiusX = 5,          // struts: radius of gyration about the strong axis
+  kPropRadiusY = 6,          // struts: about the weak axis
+  kPropTensileStrength = 7,  // anchors: sigma pu
+  kPropYieldStrength = 8,    // anchors: sigma py
+};
 
 struct MemberLibrarySize {
   std::string SizeName;

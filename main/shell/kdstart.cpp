@@ -11,6 +11,7 @@
 #include "main/model/config.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
+#include "platform/core/gccwarnings.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
@@ -139,7 +140,9 @@ std::string RecentFileCaption(int k, const std::string& path) {
     shown.push_back(c);
     if (c == '&') shown.push_back('&');
   }
+  KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
   return "&" + std::to_string(k) + " " + shown;
+  KADON_GCC12_RESTRICT_ON
 }
 
 std::vector<std::string> FileMenuCaptions() {

@@ -1,6 +1,7 @@
 #include "main/shell/keycodes.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace kadon {
 namespace {
@@ -10,6 +11,14 @@ int16_t ShiftBits(Qt::KeyboardModifiers m) {
   if (m & Qt::ShiftModifier) bits |= kShiftMask;
   if (m & Qt::ControlModifier) bits |= kCtrlMask;
   if (m & Qt::AltModifier) bits |= kAltMask;
+  return bits;
+}
+
+int16_t ButtonBits(Qt::MouseButtons b) {
+  int16_t bits = 0;
+  if (b & Qt::LeftButton) bits |= 1;
+  if (b & Qt::RightButton) bits |= 2;
+  if (b & Qt::MiddleButton) bits |= 4;
   return bits;
 }
 
@@ -70,6 +79,14 @@ KeyInput TranslateKey(const QKeyEvent& event) {
     }
   }
   return in;
+}
+
+int16_t MouseButtonCode(const QMouseEvent& event) { return ButtonBits(event.button()); }
+int16_t MouseButtonsHeld(const QMouseEvent& event) { return ButtonBits(event.buttons()); }
+int16_t MouseShiftBits(const QMouseEvent& event) { return ShiftBits(event.modifiers()); }
+
+bool IsRowListKey(const KeyInput& key) {
+  return key.KeyCode == kVkDelete || ((key.KeyCode == kVkC || key.KeyCode == kVkD) && key.Shift == kCtrlMask);
 }
 
 }  // namespace kadon

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace kadon {
 
@@ -49,6 +50,19 @@ struct KeyInput {
 // Alt 4. A shifted digit of the usual layout ("!" for Shift+1) keeps its
 // digit's code, as the key itself was a digit key.
 KeyInput TranslateKey(const QKeyEvent& event);
+
+// The keys the window of a row list handles itself: Delete, Ctrl+C (copy
+// the row) and Ctrl+D (delete it); the list's own handling of them (Ctrl+C
+// would copy a cell) is held back.
+bool IsRowListKey(const KeyInput& key);
+
+// Mouse buttons as the handlers read them: 1 left, 2 right, 4 middle. The
+// button a press or release is about (0 for another one), and the buttons
+// held during the event as a sum of those bits.
+int16_t MouseButtonCode(const QMouseEvent& event);
+int16_t MouseButtonsHeld(const QMouseEvent& event);
+// The shift bits of a mouse event, as those of a key.
+int16_t MouseShiftBits(const QMouseEvent& event);
 
 }  // namespace kadon
 

@@ -252,25 +252,15 @@ bool mdiKadon::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
        event->type() == QEvent::MouseButtonRelease)) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    int button = 0;
-    if (mouse->buttons() & Qt::LeftButton) button |= 1;
-    if (mouse->buttons() & Qt::RightButton) button |= 2;
-    if (mouse->buttons() & Qt::MiddleButton) button |= 4;
-    int shift = 0;
-    if (mouse->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (mouse->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (mouse->modifiers() & Qt::AltModifier) shift |= 4;
+    const int button = MouseButtonsHeld(*mouse);
+    const int shift = MouseShiftBits(*mouse);
     const float x = static_cast<float>(mouse->position().x());
     const float y = static_cast<float>(mouse->position().y());
     auto* frame = static_cast<QWidget*>(watched);
     clsDragForm& drag = watched == frmeStepEdit ? *stepEditDrag_ : *lineEditDrag_;
     if (event->type() == QEvent::MouseButtonPress) {
       // The pressed button alone: buttons() of a press holds it as well.
-      int pressed = 0;
-      if (mouse->button() == Qt::LeftButton) pressed = 1;
-      if (mouse->button() == Qt::RightButton) pressed = 2;
-      if (mouse->button() == Qt::MiddleButton) pressed = 4;
-      drag.MouseDownEvent(frame, static_cast<int16_t>(pressed), static_cast<int16_t>(shift), x, y);
+      drag.MouseDownEvent(frame, MouseButtonCode(*mouse), static_cast<int16_t>(shift), x, y);
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -52,6 +52,12 @@ void EventThrottle::Tick() {
 
 bool EventThrottle::Due() const { return !started_ || EventClock() - last_ >= interval_; }
 
+void EventThrottle::Defer() {
+  started_ = true;
+  pending_ = true;
+  last_ = EventClock();
+}
+
 void EventThrottle::Flush() {
   if (pending_) Process(EventClock());
 }

@@ -38,6 +38,11 @@ public:
   // True when the next Tick would process the events: a drawing made now
   // would be shown at once.
   bool Due() const;
+  // Starts the interval now without processing, with a processing left
+  // for Flush: for a window just shown, whose first paint (the dearest of
+  // all) would otherwise show the first of many quick drawings and be
+  // repainted soon after. The window shows at the next due tick or flush.
+  void Defer();
 
 private:
   void Process(double now);

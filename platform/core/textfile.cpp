@@ -37,7 +37,7 @@ public:
   template <typename Skip>
   std::string Run(std::string_view in, Skip skip) {
     return RunWith(in, [&](std::string_view rest, std::string& replacement) {
-      replacement = "?";
+      replacement = '?';
       return skip(rest);
     });
   }

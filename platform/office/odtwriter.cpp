@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/core/files.h"
+#include "platform/core/gccwarnings.h"
 #include "platform/office/wordproc.h"
 #include "platform/qt/qtext.h"
 
@@ -119,7 +120,9 @@ void ParagraphProperties(QXmlStreamWriter& x, const Paragraph& p) {
 std::string ParagraphKey(const Paragraph& p) {
   std::string key = std::to_string(p.font) + (p.pageBreakBefore ? "B" : "-");
   for (const auto& [k, v] : p.format) {
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     key += "|" + std::to_string(static_cast<int>(k)) + "=" + std::to_string(v);
+    KADON_GCC12_RESTRICT_ON
   }
   return key;
 }

@@ -298,27 +298,21 @@ bool RestartFileIsTheModels(BackSession& s, bool& refused) {
   return true;
 }
 
-// Phases 1 to 5: the optimizer trace, the run files and the start of the
-// run, the model-limit check, the back-analysis inputs, the snapshot, and
-// the restart or the initial run. The optimizer empties the trace file and
-// runs the initial run at output level -1; the genetic algorithm appends to
-// the trace file and runs the initial run at the model's output level, so
-// that the first-run copies hold its results. False when the run was
-// refused.
-bool OpenBackAnalysis(BackSession& s, BackMode mode) {
-  RunContext& ctx = s.Ctx;
-  BackRun& b = *s.B;
+// Phase 1: the windows of the set-up. The step-result window takes the
+// run; the progress window is made once and hidden until the groups.
+void ShowSetUpWindows(BackSession& s) {
   s.Start = static_cast<float>(SecondsSinceMidnight());
-  BindRunWindow(b.Run);
+  BindRunWindow(s.B->Run);
   ShowProgressWindow(s.Progress, true);
   ShowProgressWindow(s.Progress, false);
-  // The command and measurement files are read once the model is, and
-  // reading the model starts the run files: the earlier results are kept
-  // aside first and put back when the back-analysis inputs are refused.
-  // The program's run start keeps them already when it started this run.
-  std::optional<EarlierResults> own;
-  if (EarlierResults::Current() == nullptr) own.emplace(s.Base);
-  EarlierResults& earlier = own ? *own : *EarlierResults::Current();
+}
+
+// Phase 2: the optimizer trace, the run files and the start of the run, and
+// the model-limit check. The optimizer empties the trace file; the genetic
+// algorithm appends to it. False when the run was refused.
+bool StartModelRun(BackSession& s, BackMode mode) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
   StartOptimizerTrace();
   b.Run.Converged = true;
   ctx.TraceKeepsEarlierRuns = mode == BackMode::Genetic;
@@ -326,8 +320,23 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   if (!ModelFitsTheTables(ctx)) return false;
   WarnUnfittedPressureModels(ctx);
   s.Counts = b.Counts();
+  return true;
+}
 
-  // Phase 3: the back-analysis inputs.
+// A back analysis whose inputs cannot be used ends here, before its first
+// step, with the earlier results put back.
+[[noreturn]] void RefuseInputs(BackSession& s, const EarlierResults& earlier) {
+  s.B->Run.Files.Close();
+  CloseRunFiles(s.Ctx);
+  earlier.PutBack();
+  EndProgramAtOnce(1);
+}
+
+// Phase 3: the command file, the measurement file and the groups they
+// make. Inputs that cannot be read, or that give nothing to fit, end the
+// program with a box and the earlier results put back.
+void ReadBackInputs(BackSession& s, const EarlierResults& earlier) {
+  RunContext& ctx = s.Ctx;
   int16_t readError = 0;
   // The command file's reader walks the steps for their depths; the
   // warnings of the inputs and of the restart file belong to no step.
@@ -341,22 +350,14 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
-    b.Run.Files.Close();
-    CloseRunFiles(ctx);
-    earlier.PutBack();
-    EndProgramAtOnce(1);
+    RefuseInputs(s, earlier);
   }
   if (WarnUnmatchedSteps(ctx, *s.Steps, asked)) {
-    // A back analysis that can fit nothing is refused before its first
-    // step, and the earlier results stay.
     ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF " + s.Base +
                     ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
                     ".mea; CHECK THE DATES OF BOTH FILES",
                 MsgIcon::Critical);
-    b.Run.Files.Close();
-    CloseRunFiles(ctx);
-    earlier.PutBack();
-    EndProgramAtOnce(1);
+    RefuseInputs(s, earlier);
   }
   if (WarnStepsWithoutReadings(ctx, *s.Steps, asked, s.Displacements, *s.Loads, s.Groups,
                                s.GroupCount, s.NotCompared)) {
@@ -364,23 +365,30 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
                     ".back COMPARES TWO READINGS OF " + s.Base +
                     ".mea WITH THE WALL; CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP",
                 MsgIcon::Critical);
-    b.Run.Files.Close();
-    CloseRunFiles(ctx);
-    earlier.PutBack();
-    EndProgramAtOnce(1);
+    RefuseInputs(s, earlier);
   }
-  if (own) own->Forget();
+}
 
-  // Phase 4: the snapshot of the model as read.
-  SaveModelSnapshot(ctx, b.Snapshot);
-  if (!WriteSnapshotFile(s.InputPath, ctx)) {
-    RefuseRun(ctx, "SNAPSHOT FILE " + SnapshotFilePath(s.InputPath) + " CANNOT BE WRITTEN");
+// Phase 4: the snapshot of the model as read, in memory and on disk. False
+// when the run was refused.
+bool SaveSnapshot(BackSession& s) {
+  SaveModelSnapshot(s.Ctx, s.B->Snapshot);
+  if (!WriteSnapshotFile(s.InputPath, s.Ctx)) {
+    RefuseRun(s.Ctx, "SNAPSHOT FILE " + SnapshotFilePath(s.InputPath) + " CANNOT BE WRITTEN");
     return false;
   }
+  return true;
+}
 
-  // Phase 5: the restart file or the initial run.
+// Phase 5a: the restart point of a continued run (CON): the restart file's
+// step and tables, when the file is this model's. `startAnew` is set when
+// the run starts from the model as read (RES, or a file refused), and then
+// `restartStep` is 0. False when the run was refused.
+bool ReadRestartPoint(BackSession& s, bool& startAnew, float& restartStep) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
   int16_t restartFlag = s.Settings.RestartFlag;
-  float restartStep = 0;
+  restartStep = 0;
   if (restartFlag == 0) {
     int result = 0;
     ReadRestartFile(ctx, restartStep, *b.Layers, *b.Supports, result, s.Settings.CreepBound);
@@ -396,72 +404,81 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     }
   }
   s.Warnings = ctx.Warnings;
-  b.SavedOutput = ctx.OutputOption;
-  if (mode == BackMode::Optimizer) ctx.OutputOption = -1;
+  startAnew = restartFlag == -1;
+  return true;
+}
+
+// Phase 5b: the initial run of a run that starts anew: every step with the
+// model's own values recorded in the tables, its results copied to the
+// first-run files (.fout, .fkd1...), and the run files opened again for the
+// groups. The set-up's listing is kept aside while the initial run appends.
+// False when the run was refused.
+bool RecordInitialRun(BackSession& s, BackMode mode) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
   const std::string& base = s.Base;
-  if (restartFlag == -1) {
-    // The set-up's listing is kept aside while the initial run appends.
-    ctx.Listing.Close();
-    if (!RunFilesWritten(b.Run)) return false;
-    CopyFileChecked(base + ".out", base + ".temp");
-    if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
-      RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out" + SystemReason(errno));
-      return false;
-    }
-    if (!RecordAllSteps(b, mode == BackMode::Optimizer)) return false;
-    restartStep = 0;
-    restartFlag = 0;
-    b.Run.Files.Close();
-    CloseRunFiles(ctx);
-    if (!RunFilesWritten(b.Run)) return false;
-    for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
-      CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
-    }
-    CopyFileChecked(base + ".temp", base + ".out");
-    std::string failed;
-    if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
-      RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
-      return false;
-    }
-    if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);
+  ctx.Listing.Close();
+  if (!RunFilesWritten(b.Run)) return false;
+  CopyFileChecked(base + ".out", base + ".temp");
+  if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
+    RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out" + SystemReason(errno));
+    return false;
   }
+  if (!RecordAllSteps(b, mode == BackMode::Optimizer)) return false;
+  b.Run.Files.Close();
+  CloseRunFiles(ctx);
+  if (!RunFilesWritten(b.Run)) return false;
+  for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
+    CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
+  }
+  CopyFileChecked(base + ".temp", base + ".out");
+  std::string failed;
+  if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
+    RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
+    return false;
+  }
+  if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);
+  return true;
+}
+
+// Phase 5c: the input back at its first step, and a continued run replayed
+// up to its restart point with the values stored for each step; the END
+// line stops a restart step the model no longer has. False when the run
+// was refused.
+bool ReplayToRestartPoint(BackSession& s, float restartStep) {
+  RunContext& ctx = s.Ctx;
+  BackRun& b = *s.B;
   SeekInputStep(ctx, 1);
   ctx.OutputOption = -1;
-  if (restartStep >= 1) {
-    // The steps up to the restart point with the values stored for them;
-    // the END line stops a restart step the model no longer has.
-    const BackCounts counts = s.Counts;
-    while (!AtEndOfSteps()) {
-      const bool ok = BackStep(b, true, [&counts](BackRun& r) {
-        CopyStepToCurrent(counts, *r.Layers, *r.Supports, StepOf(r.Ctx));
-      });
-      if (!ok) return false;
-      DrawStep(b);
-      if (ctx.Counts.CurrentStep == restartStep) {
-        SaveModelSnapshot(ctx, b.Snapshot);
-        break;
-      }
+  if (!(restartStep >= 1)) return true;
+  const BackCounts counts = s.Counts;
+  while (!AtEndOfSteps()) {
+    const bool ok = BackStep(b, true, [&counts](BackRun& r) {
+      CopyStepToCurrent(counts, *r.Layers, *r.Supports, StepOf(r.Ctx));
+    });
+    if (!ok) return false;
+    DrawStep(b);
+    if (ctx.Counts.CurrentStep == restartStep) {
+      SaveModelSnapshot(ctx, b.Snapshot);
+      break;
     }
   }
-  s.RestartStep = restartStep;
+  return true;
+}
 
-  // Phase 6 begins: the progress window takes the step-result window's place.
-  ShowProgressWindow(s.Progress, true);
-  HideRunWindow(b.Run);
-
-  // The first group to run: the one after the group that ends at the
-  // restart step; none when no group ends there.
-  s.FirstGroup = 1;
-  if (restartStep >= 1) {
-    s.FirstGroup = s.GroupCount + 2;
-    for (int g = 1; g <= s.GroupCount; ++g) {
-      if (s.Groups[static_cast<size_t>(g)].End == restartStep) {
-        s.FirstGroup = g + 1;
-        break;
-      }
-    }
+// The first group to run: the one after the group that ends at the restart
+// step; none (past the last) when no group ends there.
+int FirstGroupAfter(const BackSession& s, float restartStep) {
+  if (!(restartStep >= 1)) return 1;
+  for (int g = 1; g <= s.GroupCount; ++g) {
+    if (s.Groups[static_cast<size_t>(g)].End == restartStep) return g + 1;
   }
+  return s.GroupCount + 2;
+}
 
+// The report of each group's last run reads the session's tables.
+void BindBackReport(BackSession& s) {
+  BackRun& b = *s.B;
   s.Report.Layers = b.Layers.get();
   s.Report.Supports = b.Supports.get();
   s.Report.Displacements = &s.Displacements;
@@ -471,6 +488,41 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
     if (s.ReportCounts) s.ReportCounts(s.Report);
     PrintBackReport(run.Ctx, s.Report);
   };
+}
+
+// Everything before the groups: the set-up, the inputs, the snapshot, and
+// the restart point or the initial run. The optimizer runs the initial run
+// at output level -1; the genetic algorithm at the model's output level, so
+// that the first-run copies hold its results. False when the run was
+// refused.
+bool OpenBackAnalysis(BackSession& s, BackMode mode) {
+  ShowSetUpWindows(s);
+  // The command and measurement files are read once the model is, and
+  // reading the model starts the run files: the earlier results are kept
+  // aside first and put back when the back-analysis inputs are refused.
+  // The program's run start keeps them already when it started this run.
+  std::optional<EarlierResults> own;
+  if (EarlierResults::Current() == nullptr) own.emplace(s.Base);
+  EarlierResults& earlier = own ? *own : *EarlierResults::Current();
+  if (!StartModelRun(s, mode)) return false;
+  ReadBackInputs(s, earlier);
+  if (own) own->Forget();
+  if (!SaveSnapshot(s)) return false;
+
+  bool startAnew = false;
+  float restartStep = 0;
+  if (!ReadRestartPoint(s, startAnew, restartStep)) return false;
+  s.B->SavedOutput = s.Ctx.OutputOption;
+  if (mode == BackMode::Optimizer) s.Ctx.OutputOption = -1;
+  if (startAnew && !RecordInitialRun(s, mode)) return false;
+  if (!ReplayToRestartPoint(s, restartStep)) return false;
+  s.RestartStep = restartStep;
+
+  // Phase 6 begins: the progress window takes the step-result window's place.
+  ShowProgressWindow(s.Progress, true);
+  HideRunWindow(s.B->Run);
+  s.FirstGroup = FirstGroupAfter(s, restartStep);
+  BindBackReport(s);
   return true;
 }
 

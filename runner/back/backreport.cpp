@@ -187,8 +187,7 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     AnchorSupport& a = ctx.AnchorSupports[At(k)];
     if (a.State != 1 || ns + k > kBackMaxSupports) continue;
     const float meas = (*data.Loads)[At(step)][At(ns + k)].load;
-    const float calc = static_cast<float>(static_cast<double>(a.Space) * a.Force /
-                                          std::cos(static_cast<double>(a.Angle) * 0.01745329));
+    const float calc = static_cast<float>(AnchorAxialForce(static_cast<double>(a.Space) * a.Force, a.Angle));
     if (meas == 0) continue;
     const float dp = meas - calc;
     data.Supports->At(step, ns + k).dP = dp;

@@ -88,8 +88,7 @@ std::string DesignText(const BackStatusInputs& in) {
       const int j = i - struts;
       if (j >= static_cast<int>(run.AnchorSupports.size())) continue;
       const AnchorSupport& an = run.AnchorSupports[static_cast<size_t>(j)];
-      c = static_cast<double>(an.Space) * an.Force /
-          std::cos(static_cast<double>(an.Angle) * 0.01745329);
+      c = AnchorAxialForce(static_cast<double>(an.Space) * an.Force, an.Angle);
       label = "Anchor " + FmtN(j, 4, 0);
     }
     table += label + FmtN(m, 5, 2) + FmtN(static_cast<float>(c), 5, 2) + CRLF;

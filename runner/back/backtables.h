@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/screenp.h"
+#include "common/meapoint.h"
 
 namespace kadon {
 

@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <array>
 #include <cmath>
 
 #include "platform/core/events.h"
@@ -30,8 +32,44 @@ QFont SuiteFont(const char* name, int points) {
   return f;
 }
 
+// The design text's scroll bar. Setting a text empties the document and
+// fills it again, and the bar's range follows both times: each change asks
+// for a repaint of the bar, whose style fills its tall groove slowly (most
+// of a progress repaint), though the bar mostly ends as it was. While a
+// text is set the bar only notes its changes; afterwards it asks for a
+// repaint when it no longer looks as before.
+class TextScrollBar : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+
+  void Hold() {
+    held_ = true;
+    before_ = Look();
+  }
+  void Release() {
+    held_ = false;
+    if (Look() != before_) update();
+  }
+
+protected:
+  void sliderChange(SliderChange change) override {
+    if (!held_) QScrollBar::sliderChange(change);
+  }
+
+private:
+  // What the bar's picture depends on, besides its size and the mouse.
+  std::array<int, 7> Look() const {
+    return {minimum(), maximum(), pageStep(), value(), sliderPosition(), isSliderDown() ? 1 : 0,
+            invertedAppearance() ? 1 : 0};
+  }
+
+  bool held_ = false;
+  std::array<int, 7> before_{};
+};
+
 QPlainTextEdit* TextBox(QWidget* parent, const char* name, bool verticalScroll) {
   auto* t = new QPlainTextEdit(parent);
+  if (verticalScroll) t->setVerticalScrollBar(new TextScrollBar(Qt::Vertical));
   t->setObjectName(name);
   t->setReadOnly(true);
   t->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -135,6 +173,9 @@ void frmkdrBack::Load() {
   progress_.SetVisible = [this](bool visible) {
     if (visible) {
       showMaximized();
+      // A short group's search ends within the throttle's interval: the
+      // window is then painted once, at its end, with its last picture.
+      events_.Defer();
     } else {
       hide();
     }
@@ -149,7 +190,10 @@ void frmkdrBack::ShowText(const BackStatus& texts, int which) {
   // Each CR LF is one line break in the widget.
   QString shown = Q(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  auto* bar = dynamic_cast<TextScrollBar*>(box->verticalScrollBar());
+  if (bar != nullptr) bar->Hold();
   box->setPlainText(shown);
+  if (bar != nullptr) bar->Release();
 }
 
 void frmkdrBack::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "common/genSub.h"
+#include "common/meapoint.h"
 #include "common/numtext.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -50,11 +51,7 @@ struct MeaReader {
 
   // The readings of the set being read, in the file's order: depth (m)
   // and the displacement as measured (mm).
-  struct Reading {
-    float Depth;
-    float Measured;
-  };
-  std::vector<Reading> setReadings;
+  std::vector<MeaPointLine> setReadings;
 };
 
 std::string PrintForm(float v) { return PrintZone().Num(v).str(); }
@@ -82,41 +79,23 @@ bool MeaReader::ReadLoadLine(int step, int support, const char* label) {
 bool MeaReader::ReadPointLine(int step, int& points) {
   ++points;
   if (points > kBackMaxPoints) return false;
-  float depth = 0;
-  float measured = 0;
-  if (!FieldText[2].empty()) {
-    depth = FieldSingle[1];
-    measured = FieldSingle[2];
-  } else {
-    measured = FieldSingle[1];
-    depth = points == 1 ? 0.0f : setReadings.back().Depth + 0.5f;
-  }
+  const MeaPointLine line = ReadMeaPointLine(points == 1 ? nullptr : &setReadings.back().Depth);
+  const float depth = line.Depth;
+  const float measured = line.Reading;
   if (measured > 1000) {
     ctx.Listing.WriteLine("Measured displacement " + FmtN(measured, 5, 3) +
                           "  is too big at step " + PrintForm(step) + " at depth = " +
                           PrintForm(depth));
   }
-  setReadings.push_back({depth, measured});
+  setReadings.push_back(line);
   return true;
 }
 
-// The set's readings into the step's points, top down whatever order the
-// file gives them in (a probe pulled up from the bottom of its casing
-// writes the deepest first): the comparison walks the wall from its top
-// and stops at the first depth below the wall. Each point is the running
-// mean of -mm / 1000 over the sets of the step (a set without the point
-// counts as 0); its depth is the last set's. A set written top-down keeps
-// its order.
+// The set's readings into the step's points: the running mean of
+// -mm / 1000 over the sets of the step (a set without the point counts as
+// 0).
 void MeaReader::FoldSet(int step, int sets) {
-  std::stable_sort(setReadings.begin(), setReadings.end(),
-                   [](const Reading& a, const Reading& b) { return a.Depth < b.Depth; });
-  std::vector<MeasuredPoint>& row = disp[static_cast<size_t>(step)];
-  const float c = static_cast<float>(sets);
-  for (size_t j = 0; j < setReadings.size() && j + 1 < row.size(); ++j) {
-    MeasuredPoint& p = row[j + 1];
-    p.Depth = setReadings[j].Depth;
-    p.Value = ((c - 1) * p.Value - setReadings[j].Measured / 1000.0f) / c;
-  }
+  FoldMeasuredSet(setReadings, disp[static_cast<size_t>(step)], sets);
   setReadings.clear();
 }
 

@@ -145,8 +145,7 @@ void EvalObjective(const RunModel& model, const MeasuredDisplacementTable& displ
         const int a = i - struts;
         if (a >= static_cast<int>(model.AnchorSupports.size())) continue;
         const AnchorSupport& an = model.AnchorSupports[static_cast<size_t>(a)];
-        computed = static_cast<double>(an.Space) * an.Force /
-                   std::cos(static_cast<double>(an.Angle) * 0.01745329);
+        computed = AnchorAxialForce(static_cast<double>(an.Space) * an.Force, an.Angle);
       }
       g += (measured - computed) * (measured - computed);
       ++k;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/degree.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "runner/state/listing.h"
@@ -133,7 +134,7 @@ struct Coefficients {
 // friction of f x phi; the retained side takes their horizontal components.
 // With f = 0 both sides get Rankine's (1 -+ sin phi) / (1 +- sin phi).
 Coefficients CoefficientsOf(float phiDegrees, float f, bool retainedSide) {
-  const double phi = phiDegrees * 0.01745329;
+  const double phi = phiDegrees * kDegree;
   const double delta = f * phi;
   const double c2 = std::cos(phi) * std::cos(phi);
   const double cd = std::cos(delta);
@@ -148,7 +149,7 @@ Coefficients CoefficientsOf(float phiDegrees, float f, bool retainedSide) {
     k.Ka = c2 / (a * cd);
     k.Kp = c2 / (p * cd);
   }
-  k.K0 = 1 - std::sin(phiDegrees * 0.01745329);
+  k.K0 = 1 - std::sin(phiDegrees * kDegree);
   k.Finite = std::isfinite(k.Ka) && std::isfinite(k.Kp) && std::isfinite(k.K0) &&
              std::fabs(1 - r) > 1e-6 && std::isfinite(static_cast<float>(k.Kp)) &&
              std::isfinite(static_cast<float>(k.Ka));

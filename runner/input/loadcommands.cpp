@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "common/degree.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "platform/core/gccwarnings.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -23,7 +25,9 @@ template <typename SideNode>
 void AddToSide(RunContext& ctx, std::vector<SideNode>& side, float s, const char* where) {
   const int n = ctx.Counts.NodeCount;
   if (Listed(ctx)) {
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     const std::string u = " " + ForceUnitLabel(ctx) + "/m2)";
+    KADON_GCC12_RESTRICT_ON
     const float before = side[static_cast<size_t>(n)].Surcharge;
     const float total = before + s;
     ctx.Listing.WriteLine(">> SURCHARGE LOAD OF " + F(s, 3, 1) + u + " IS ADDED TO " + F(before, 3, 1) + u +
@@ -125,7 +129,7 @@ void ReadSlope(RunContext& ctx) {
   const int layerSoil = ctx.ProfileLayers.size() > 1 ? ctx.ProfileLayers[1].ActiveSoil : 0;
   const float gamma = layerSoil != 0 ? weightOf(layerSoil) : weightOf(ctx.WallNodes[1].ActiveSoil);
   s.P2 = static_cast<float>(gamma * length *
-                            (std::tan(s.SlopeAngle * 0.01745329) - std::tan(previous * 0.01745329)));
+                            (std::tan(s.SlopeAngle * kDegree) - std::tan(previous * kDegree)));
   s.LoadKind = 2;
   if (s.SlopeAngle > 70 || s.SlopeAngle < -70) ReportMessage(ctx, 1, "WARNING : RANGE OF SLOPE DATA");
   if (!Listed(ctx)) return;

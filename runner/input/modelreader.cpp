@@ -242,7 +242,7 @@ bool ReadModel(RunContext& ctx) {
     bool groupRead = false;  // a group reader left the next line in InputLine
     if (key == "UNI") {
       SplitFields(2);
-      if (!FieldText[2].empty() && FieldText[2][0] == 'S') ctx.UnitSystem = "S";
+      if (!FieldText[2].empty() && FieldText[2][0] == 'S') ctx.UnitSystem = 'S';
     } else if (key == "PRO") {
       if (InputLine.compare(0, 4, "PROJ") == 0) {
         ctx.ProjectTitle = RestOfFields(2, 20);

@@ -202,7 +202,7 @@ void RemoveAnchor(RunContext& ctx, int n) {
   const int k = FirstNodeAtOrBelow(ctx, a.Depth);
   if (k >= 1) a.Dini = ctx.WallNodes[static_cast<size_t>(k)].Disp;
   a.Pdisp = 0;
-  const double plast = a.Space * a.Force / std::cos(a.Angle * 0.01745329);
+  const double plast = AnchorAxialForce(a.Space * a.Force, a.Angle);
   if (!Listed(ctx)) return;
   RemovedHeading(ctx, ">> REMOVED ANCHOR DATA <<", "Anchor Depth    Plast");
   ctx.Listing.WriteLine(F(n, 4, 0) + F(a.Depth, 5, 2) + F(plast, 7, 1));

@@ -9,9 +9,6 @@ namespace kadon {
 
 namespace {
 
-// Degrees to radians as the result files have always converted them.
-constexpr double kDegree = 0.01745329;
-
 // A largest or smallest value and the depth where it occurs; the depth
 // stays empty while the value keeps its start.
 struct Extreme {
@@ -73,7 +70,7 @@ void WriteStepExtremes(TextWriter& kd1, const RunModel& model, float excavationD
   for (int i = 1; i <= c.AnchorCount; ++i) {
     const AnchorSupport& a = model.AnchorSupports[i];
     const float perMetre = a.Space * a.Force;
-    kd1.WriteLine(FmtN(a.Depth, 6, 3) + FmtN(perMetre / std::cos(a.Angle * kDegree), 9, 3));
+    kd1.WriteLine(FmtN(a.Depth, 6, 3) + FmtN(AnchorAxialForce(perMetre, a.Angle), 9, 3));
   }
   for (int i = 1; i <= c.SlabCount; ++i) {
     const SlabSupport& s = model.SlabSupports[i];

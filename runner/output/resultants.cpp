@@ -10,8 +10,7 @@ namespace kadon {
 
 namespace {
 
-// Degrees to radians and back as the listing has always converted them.
-constexpr double kDegree = 0.01745329;
+// Radians to degrees as the listing has always converted them.
 constexpr double kPi = 3.14159;
 
 // Node number, depth, final pressure, displacement (mm) and rotation
@@ -60,10 +59,10 @@ std::string SupportEntries(const RunModel& m, float depth) {
     const AnchorSupport& a = m.AnchorSupports[k];
     if (a.Depth != depth || a.State != 1) continue;
     // Per anchor along its axis.
-    const double c = std::cos(a.Angle * kDegree);
     const float initial = (1 - a.Loss) * a.Pini * a.Space;
     const float current = a.Force * a.Space;
-    out += FmtN(initial / c, 8, 3) + FmtN(current / c + a.ForceExtra, 7, 3) + "(AN" +
+    out += FmtN(AnchorAxialForce(initial, a.Angle), 8, 3) +
+           FmtN(AnchorAxialForce(current, a.Angle) + a.ForceExtra, 7, 3) + "(AN" +
            FmtN(k, 2, 0) + ")";
   }
   for (int k = 1; k <= m.Counts.SlabCount; ++k) {

@@ -8,9 +8,6 @@ namespace kadon {
 
 namespace {
 
-// Degrees to radians as the result files have always converted them.
-constexpr double kDegree = 0.01745329;
-
 void ZoneLine(TextWriter& out, PrintZone& z) {
   out.WriteLine(z.str());
   z.clear();
@@ -98,7 +95,7 @@ void WriteGraphicStep(TextWriter& kd2, RunModel& model, const GraphicStepHead& h
     const bool built = a.State != 0 && a.State != 3;
     if (built && a.Force <= 0.1f) a.Force = 0.1f;
     const float perMetre = a.Space * a.Force;
-    kd2.WriteLine(SupportLine(i, built, perMetre / std::cos(a.Angle * kDegree)));
+    kd2.WriteLine(SupportLine(i, built, AnchorAxialForce(perMetre, a.Angle)));
   }
   for (int i = 1; i <= c.SlabCount; ++i) {
     SlabSupport& s = model.SlabSupports[i];

@@ -12,6 +12,7 @@
 #include "common/textutil.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
+#include "platform/core/gccwarnings.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 
@@ -129,7 +130,9 @@ void NoteNotConverged(RunContext& ctx, float step) {
 std::string RunSummaryLine(size_t warnings, const std::vector<int>& notConverged) {
   std::string line = "RUN SUMMARY : " + std::to_string(warnings) + " WARNING(S), NOT CONVERGED :";
   if (notConverged.empty()) return line + " NONE";
+  KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
   for (int step : notConverged) line += " " + std::to_string(step);
+  KADON_GCC12_RESTRICT_ON
   return line;
 }
 

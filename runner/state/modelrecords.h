@@ -6,9 +6,12 @@
 #ifndef KADON_RUNNER_STATE_MODELRECORDS_H
 #define KADON_RUNNER_STATE_MODELRECORDS_H
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "common/degree.h"
 
 namespace kadon {
 
@@ -87,6 +90,14 @@ struct AnchorSupport {
   float ForceExtra = 0;
   int16_t State = 0;
 };
+
+// The force along an anchor inclined `angleDegrees` below the horizontal,
+// from the horizontal force it carries (Space x Force, or a pre-load times
+// Space). The caller forms that product in the precision it has always
+// used: the back analysis in double, the listing and result files in single.
+inline double AnchorAxialForce(double horizontal, double angleDegrees) {
+  return horizontal / std::cos(angleDegrees * kDegree);
+}
 
 // A slab; its spring is kept per node in the wall nodes.
 struct SlabSupport {

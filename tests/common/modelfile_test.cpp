@@ -21,7 +21,7 @@ TEST(ModelFile, UnitSystemOfTheInput) {
   EXPECT_EQ(unit, "M");
   // A file that cannot be read leaves the caller's value, the metric
   // default where the caller starts from it.
-  unit = "M";
+  unit = 'M';
   EXPECT_FALSE(ReadModelUnitSystem(f / "missing.dat", unit));
   EXPECT_EQ(unit, "M");
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/gccwarnings.h"
+
 namespace kadon {
 
 namespace {
@@ -164,8 +166,10 @@ bool RunPlotScript(clsplot1& plot, const std::vector<PlotScriptLine>& lines,
       std::string head = line.name;
       if (!line.args.empty()) {
         const PlotArg& first = line.args[0];
+        KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
         head += "(" + (first.kind == PlotArg::Kind::Text ? "\"" + first.text + "\""
                                                          : PlotValueText(first.number)) + ")";
+        KADON_GCC12_RESTRICT_ON
       }
       print(head + " = " + PlotValueText(*r.value));
     }

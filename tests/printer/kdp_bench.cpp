@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/genSub.h"
+#include "platform/core/gccwarnings.h"
 #include "platform/qt/qtdrawtarget.h"
 #include "printer/pagedraw.h"
 #include "printer/pages.h"
@@ -76,8 +77,10 @@ std::string WriteLargeFile(const std::string& folder) {
   for (int i = 1; i <= 5; ++i) text += " " + std::to_string(i) + "   " + std::to_string(2 * i) + "   20 \r\n";
   for (int s = 1; s <= 80; ++s) {
     text += "STEP   " + std::to_string(s) + "\r\nSTAGE " + std::to_string(s) + "\r\n 10   5   8   0  -1 \r\n";
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     for (int i = 1; i <= kNodes; ++i)
       text += " " + std::to_string(i) + "   " + FmtN(0.0001 * s * std::sin(i * 0.01), 1, 6) + "   " + FmtN(0.2 * i, 1, 2) + " \r\n";
+    KADON_GCC12_RESTRICT_ON
     for (int i = 1; i < kNodes; ++i) text += "   " + std::to_string(i) + "   1.5  -1.5   2.5  -2.5 \r\n";
     for (int i = 1; i <= 15; ++i) text += "   " + std::to_string(i <= 10 ? i : i - 10) + "    100.5\r\n";
     text += "   3    .005\r\n\r\n";

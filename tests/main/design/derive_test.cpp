@@ -6,6 +6,7 @@
 #include "main/model/designdata.h"
 #include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
+#include "platform/core/gccwarnings.h"
 #include "tests/main/model/modeltest.h"
 
 namespace kadon {
@@ -23,6 +24,9 @@ protected:
   test::MessageLog log_;
 };
 
+// GCC 12 places a false positive (gccwarnings.h) of the names built below at
+// the test's closing brace: the whole test is spared it.
+KADON_GCC12_RESTRICT_OFF
 TEST_F(Derive, StrutKindWithoutAWaleKindGivesAnEmptyWaleMember) {
   for (int k = 1; k <= 4; ++k) {
     MemberLibrary.StrutKinds[k].KindName = "K" + std::to_string(k);
@@ -43,6 +47,7 @@ TEST_F(Derive, StrutKindWithoutAWaleKindGivesAnEmptyWaleMember) {
   EXPECT_EQ(DesignWale[1].sizeName, "S4");
   EXPECT_TRUE(log_.Boxes().empty());
 }
+KADON_GCC12_RESTRICT_ON
 
 TEST_F(Derive, SizeListedUnderTwoKindsTakesTheLowerKind) {
   for (int k = 1; k <= 2; ++k) {

@@ -4,11 +4,17 @@
 #ifndef KADON_TESTS_MAIN_DESIGN_PAGESTEST_H
 #define KADON_TESTS_MAIN_DESIGN_PAGESTEST_H
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/genSub.h"
 #include "main/design/design_plugin.h"
 #include "main/design/frmdesign.h"
 #include "main/editor/modelpage_plugin.h"
 #include "platform/core/files.h"
 #include "tests/main/shell/kdtest.h"
+#include "tests/runner/kdr/kdrjob.h"
 
 namespace kadon::test {
 
@@ -25,6 +31,26 @@ protected:
     KdTest::TearDown();
   }
 };
+
+// The lines of kdr's listing (run mode 1) of a copy of `model`, after a run
+// that ends with status 0. The kdr job's folder takes over the message log
+// while it lives; the test's own log is restored after.
+inline std::vector<std::string> KdrListingOf(const std::string& model) {
+  const char* log = getenv("KADON_MSGLOG");
+  const std::string kept = log != nullptr ? log : "";
+  struct Restore {
+    std::string path;
+    ~Restore() {
+      setenv("KADON_MSGLOG", path.c_str(), 1);
+      ResetUiServiceForTesting();
+    }
+  } restore{kept};
+  kdrtest::KdrJob job;
+  const std::string copy = job.ModelFromFile(model, "wall.dat");
+  job.Config("1", copy);
+  EXPECT_EQ(job.Run(), 0);
+  return kdrtest::ReadLines(StripExtension(copy) + ".out");
+}
 
 }  // namespace kadon::test
 

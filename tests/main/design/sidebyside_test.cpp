@@ -170,21 +170,7 @@ TEST_F(SideBySide, ScriptsKeepTheDesignBlockAndTheStepPagesChange) {
 // Per listed step header of kdr's listing, the depths of the struts built
 // in it, as the listing's strut blocks give them.
 std::vector<std::string> BuiltStrutDepths(const std::string& model) {
-  // The job's folder takes over the message log while it lives.
-  const char* log = getenv("KADON_MSGLOG");
-  const std::string kept = log != nullptr ? log : "";
-  struct Restore {
-    std::string path;
-    ~Restore() {
-      setenv("KADON_MSGLOG", path.c_str(), 1);
-      ResetUiServiceForTesting();
-    }
-  } restore{kept};
-  kdrtest::KdrJob job;
-  const std::string copy = job.ModelFromFile(model, "wall.dat");
-  job.Config("1", copy);
-  EXPECT_EQ(job.Run(), 0);
-  const std::vector<std::string> lines = kdrtest::ReadLines(StripExtension(copy) + ".out");
+  const std::vector<std::string> lines = KdrListingOf(model);
   std::vector<std::string> out;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find("Step No.") != std::string::npos) out.push_back(lines[i].substr(0, 14) + ":");

@@ -47,20 +47,7 @@ std::string Field(const std::string& line, int k) {
 // each named by its depth: "STRUT 1.50", "ANCHOR 9.00", "SLIP 9.00",
 // "REMOVED STRUT 6.00", "PROFILE 10.00" (the changed layer's bottom).
 std::vector<std::string> StepEvents(const std::string& model) {
-  const char* log = getenv("KADON_MSGLOG");
-  const std::string kept = log != nullptr ? log : "";
-  struct Restore {
-    std::string path;
-    ~Restore() {
-      setenv("KADON_MSGLOG", path.c_str(), 1);
-      ResetUiServiceForTesting();
-    }
-  } restore{kept};
-  kdrtest::KdrJob job;
-  const std::string copy = job.ModelFromFile(model, "wall.dat");
-  job.Config("1", copy);
-  EXPECT_EQ(job.Run(), 0);
-  const std::vector<std::string> lines = kdrtest::ReadLines(StripExtension(copy) + ".out");
+  const std::vector<std::string> lines = KdrListingOf(model);
   std::vector<std::string> layerBottoms(1);
   std::vector<std::string> out;
   auto at = [&](size_t i) { return i < lines.size() ? lines[i] : std::string(); };

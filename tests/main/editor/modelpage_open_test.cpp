@@ -1,5 +1,6 @@
 // The model page: opening, the member library selectors, the display of
 // rows and the tab changes.
+#include "platform/core/gccwarnings.h"
 #include "tests/main/editor/pagetest.h"
 
 #include <QTabBar>
@@ -173,7 +174,9 @@ TEST_F(PageTest, StrutRowShowsTheLibraryArea) {
 TEST_F(PageTest, FiftyWallKindsAreListed) {
   ClearMemberLibrary();
   for (int k = 1; k <= kMaxWallKinds; ++k) {
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     MemberLibrary.WallKinds[k].KindName = "K" + std::to_string(k);
+    KADON_GCC12_RESTRICT_ON
   }
   page->FillKindCombos();
   ASSERT_EQ(page->cmbVwallKinds->count(), 51);

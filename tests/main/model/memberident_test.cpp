@@ -32,7 +32,7 @@ protected:
     SetSize(w[2], 1, "T-1", 200, 20);
     w[3].KindName = "DWALL";
     SetSize(w[3], 1, "DW-D600", 500, 0.04f);
-    MemberLibrary.StrutKinds[1].KindName = "H";
+    MemberLibrary.StrutKinds[1].KindName = 'H';
     SetSize(MemberLibrary.StrutKinds[1], 1, "H-S1", 50, 0);
     SetSize(MemberLibrary.StrutKinds[1], 2, "H-S2", 1000, 0);
     MemberLibrary.AnchorKinds[1].KindName = "PC";

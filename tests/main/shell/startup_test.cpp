@@ -15,6 +15,7 @@
 #include "main/model/config.h"
 #include "main/model/datfile.h"
 #include "main/shell/kdstart.h"
+#include "platform/core/gccwarnings.h"
 #include "platform/core/textfile.h"
 #include "platform/core/files.h"
 #include "tests/main/shell/kdtest.h"
@@ -140,7 +141,9 @@ TEST_F(StartTest, OneToFourRecentFilesKeepTheirOrder) {
   for (size_t n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
     std::vector<std::string> p;
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     for (size_t i = 0; i < n; ++i) p.push_back(Model("m" + std::to_string(i) + ".dat"));
+    KADON_GCC12_RESTRICT_ON
     WriteConfig(p);
     mdiKadon& w = Start();
     EXPECT_EQ(FileMenu(w), MenuOf(p));

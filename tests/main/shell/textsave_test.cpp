@@ -10,6 +10,7 @@
 #include "main/model/config.h"
 #include "main/shell/textprint.h"
 #include "platform/core/files.h"
+#include "platform/core/gccwarnings.h"
 #include "platform/core/printerrecord.h"
 #include "platform/core/textfile.h"
 #include "tests/main/shell/kdtest.h"
@@ -220,7 +221,9 @@ TEST_F(FastPrintTest, MarginsAndPagesOfTheRawCopy) {
   std::vector<std::string> lines;
   std::string expected = "\r\n\r\n\r\n\r\n";
   for (int i = 1; i <= 57; ++i) {
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     lines.push_back("L" + std::to_string(i));
+    KADON_GCC12_RESTRICT_ON
     expected += "  L" + std::to_string(i) + "\r\n";
   }
   expected += "\x0C\r\n\r\n\r\n\r\n\r\n\x0C\r\n";

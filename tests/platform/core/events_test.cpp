@@ -73,5 +73,31 @@ TEST_F(EventsOnAClock, FlushShowsWhatASkippedTickLeftAndOnlyThat) {
   EXPECT_EQ(processedAt.size(), 3u);
 }
 
+TEST_F(EventsOnAClock, ADeferredStartWaitsTheIntervalOrTheFlush) {
+  EventThrottle throttle(0.1);
+  throttle.Defer();
+  EXPECT_FALSE(throttle.Due());
+  now += 0.05;
+  throttle.Tick();
+  EXPECT_TRUE(processedAt.empty()) << "within the interval of the deferral";
+  throttle.Flush();
+  EXPECT_EQ(processedAt, std::vector<double>{1000.05}) << "the flush shows it";
+
+  // Deferred with no tick at all, the flush still shows it once; a tick
+  // the interval after the deferral processes at once.
+  processedAt.clear();
+  EventThrottle quiet(0.1);
+  quiet.Defer();
+  quiet.Flush();
+  quiet.Flush();
+  EXPECT_EQ(processedAt.size(), 1u);
+  EventThrottle later(0.1);
+  later.Defer();
+  now += 0.1;
+  EXPECT_TRUE(later.Due());
+  later.Tick();
+  EXPECT_EQ(processedAt.size(), 2u);
+}
+
 }  // namespace
 }  // namespace kadon

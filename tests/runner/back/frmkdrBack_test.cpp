@@ -158,5 +158,83 @@ TEST_F(BackWindowOnAClock, EventsAreHandedOnAtMostEveryHundredMillisecondsAndAtT
   EXPECT_EQ(handled, 3);
 }
 
+// Shown for a search, the window waits the interval before its first
+// paint, so that a short search paints it once, with its last state, at
+// the flush; a long one at its first due yield.
+TEST_F(BackWindowOnAClock, AShownWindowIsFirstPaintedAtTheIntervalOrTheFlush) {
+  BackProgressWindow& progress = window->ProgressWindow();
+  ASSERT_TRUE(progress.SetVisible);
+  ASSERT_TRUE(progress.RepaintDue);
+  progress.SetVisible(true);
+  EXPECT_FALSE(progress.RepaintDue()) << "just shown: drawings are recorded, not made";
+  now += 0.05;
+  progress.Yield();
+  EXPECT_EQ(handled, 0);
+  progress.Flush();
+  EXPECT_EQ(handled, 1) << "the flush shows the window";
+  progress.SetVisible(false);
+  progress.SetVisible(true);
+  now += 0.101;
+  EXPECT_TRUE(progress.RepaintDue());
+  progress.Yield();
+  EXPECT_EQ(handled, 2) << "a long search shows it at its first due yield";
+  progress.SetVisible(false);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Setting the design text empties the box and fills it again; its scroll
+// bar, whose groove is slow to paint, is repainted only when it no longer
+// looks the same: more lines than the box holds, fewer again, or a user's
+// scrolling. The box shows each text from its top.
+TEST_F(BackWindow, TheDesignScrollBarIsRepaintedOnlyWhenItChanges) {
+  window->show();
+  QTest::qWait(20);
+  QScrollBar* bar = window->txtDesign->verticalScrollBar();
+  PaintCounter counter(bar);
+  auto design = [](int lines, int value) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) {
+      text.append("X").append(std::to_string(i)).append(" = ");
+      text.append(std::to_string(value)).append("\r\n");
+    }
+    return BackStatus{"", "", text};
+  };
+  auto set = [&](int lines, int value) {
+    window->ProgressWindow().SetText(design(lines, value), 3);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  };
+  set(3, 0);
+  const int before = counter.paints;
+  for (int value = 1; value <= 5; ++value) set(3, value);
+  EXPECT_EQ(counter.paints, before) << "same lines, same bar";
+  EXPECT_EQ(window->txtDesign->toPlainText().split('\n').at(0), QString("X1 = 5"));
+  set(200, 1);
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(counter.paints, before + 1) << "a longer text gives the bar a range";
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  const int scrolled = counter.paints;
+  EXPECT_GT(scrolled, before + 1);
+  set(200, 2);
+  EXPECT_EQ(bar->value(), 0) << "each text is shown from its top";
+  EXPECT_EQ(counter.paints, scrolled + 1);
+  set(3, 1);
+  EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_EQ(counter.paints, scrolled + 2);
+}
+
 }  // namespace
 }  // namespace kadon

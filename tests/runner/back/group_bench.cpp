@@ -18,7 +18,12 @@
 // 500 populations. Per evaluation of the report's count, the run less the
 // same back analysis without a group (its set-up, initial and final runs),
 // against the silent group evaluation of BM_GroupEvaluation measured in
-// the same case: the ratio shows what the windows cost. The same group
+// the same case: the ratio shows what the windows cost. Each is the median
+// of several runs on the same windows (9 in run mode 2, 3 in run mode 3);
+// the first run's share, whose group holds the progress window's first
+// paint, is shown apart. The same ratio in processor time (the process's
+// threads together) leaves out the waits for the disk of the run's files,
+// which on a busy machine vary by more than a short search takes. The same group
 // without windows shows the search's own share. On the strutted example
 // the optimizer stops after some 20 evaluations, which leaves the group's
 // set-up and report run, and the timing's noise, in its share; the
@@ -26,9 +31,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -207,13 +214,23 @@ int ReportedEvaluations(const std::string& listing) {
   return count;
 }
 
-// The silent evaluation of the same model, in milliseconds.
-double SilentEvaluationMs(int which) {
+// The processor seconds of the process, its threads' included (the
+// painting hands work to Qt's threads): the time of a run less its waits
+// for the disk, which on a busy machine swamp a short search.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The silent evaluation of the same model, in milliseconds: elapsed and
+// processor time.
+struct Silent {
+  double ms = 0, cpuMs = 0;
+};
+Silent SilentEvaluationMs(int which) {
   Model& m = TheModel(which, false);
   const int runs = 300;
   const auto start = Clock::now();
+  const double cpu = CpuSeconds();
   for (int i = 0; i < runs; ++i) GroupEvaluation(m);
-  return 1000 * SecondsSince(start) / runs;
+  return {1000 * SecondsSince(start) / runs, 1000 * (CpuSeconds() - cpu) / runs};
 }
 
 void BM_BackAnalysisWithWindows(benchmark::State& state) {
@@ -226,7 +243,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
   unsetenv("KADON_SNAPSHOT_DIR");
   ResetUiServiceForTesting();
   RunWindow* window = TheWindow();
-  const double silent = SilentEvaluationMs(which);
+  const Silent silent = SilentEvaluationMs(which);
   for (auto _ : state) {
     testing::RunDriver d =
         testing::RunDriver::FromBytes(testing::ReadBytes(ModelPath(which)), "wall.dat");
@@ -256,34 +273,56 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     WriteCp949(base + ".mea", mea);
 
     frmkdrBack progress(RunCommand());
-    // The group's part of a back analysis: the run less the same run
-    // without a group; -1 when refused (-1 s cannot come of a difference:
-    // a group would have to take less than no group by a whole second).
-    int evaluations = 0;
-    auto groupSeconds = [&](bool windows) {
-      double seconds[2] = {0, 0};
-      for (int withGroup = 0; withGroup <= 1; ++withGroup) {
-        WriteCp949(base + ".back",
-                   withGroup == 1 ? std::vector<std::string>{"RES", "STE " + std::to_string(steps) +
-                                                                        " 2020 1 1",
-                                                             "CAL", "END", ""}
-                                  : std::vector<std::string>{"RES", "END", ""});
-        RunContext ctx;
-        int method = 0;
-        RunWindow* w = windows ? window : nullptr;
-        BackProgressWindow* p = windows ? &progress.ProgressWindow() : nullptr;
-        const auto from = Clock::now();
-        testing::InFolder here(d.Folder());
-        const bool refused = mode == 2 ? RunBackAnalysisOptimizer(ctx, w, d.InputPath(), p).Refused
-                                       : RunBackAnalysisGa(ctx, w, d.InputPath(), method, p).Refused;
-        if (refused) return -1.0;
-        seconds[withGroup] = SecondsSince(from);
-      }
-      evaluations = ReportedEvaluations(base + ".out");
-      return seconds[1] - seconds[0];
+    // One back analysis, with a group of all steps or without one; its
+    // seconds, -1 when refused; `cpu` gets its processor seconds.
+    auto runSeconds = [&](bool windows, bool withGroup, double& cpu) {
+      WriteCp949(base + ".back",
+                 withGroup ? std::vector<std::string>{"RES", "STE " + std::to_string(steps) +
+                                                                 " 2020 1 1",
+                                                      "CAL", "END", ""}
+                           : std::vector<std::string>{"RES", "END", ""});
+      RunContext ctx;
+      int method = 0;
+      RunWindow* w = windows ? window : nullptr;
+      BackProgressWindow* p = windows ? &progress.ProgressWindow() : nullptr;
+      const auto from = Clock::now();
+      const double cpuFrom = CpuSeconds();
+      testing::InFolder here(d.Folder());
+      const bool refused = mode == 2 ? RunBackAnalysisOptimizer(ctx, w, d.InputPath(), p).Refused
+                                     : RunBackAnalysisGa(ctx, w, d.InputPath(), method, p).Refused;
+      cpu = CpuSeconds() - cpuFrom;
+      return refused ? -1.0 : SecondsSince(from);
     };
-    const double withWindows = groupSeconds(true);
-    const double withoutWindows = groupSeconds(false);
+    // The group's part of a back analysis: the run less the same run
+    // without a group, each the median of several runs in turn (a short
+    // search is a few milliseconds, less than the noise of one run); -1
+    // when refused (-1 s cannot come of a difference: a group would have
+    // to take less than no group by a whole second). `first` gets the
+    // first run's share: the progress window's first paint, which a kdr
+    // process makes once, falls in it.
+    const int runs = mode == 2 ? 9 : 3;
+    int evaluations = 0;
+    auto groupSeconds = [&](bool windows, double& first, double& cpuShare) {
+      std::vector<double> seconds[2], cpu[2];
+      for (int r = 0; r < runs; ++r) {
+        for (int withGroup = 0; withGroup <= 1; ++withGroup) {
+          double c = 0;
+          const double t = runSeconds(windows, withGroup == 1, c);
+          if (t < 0) return -1.0;
+          seconds[withGroup].push_back(t);
+          cpu[withGroup].push_back(c);
+        }
+      }
+      first = seconds[1][0] - seconds[0][0];
+      for (auto& v : seconds) std::sort(v.begin(), v.end());
+      for (auto& v : cpu) std::sort(v.begin(), v.end());
+      evaluations = ReportedEvaluations(base + ".out");
+      cpuShare = cpu[1][runs / 2] - cpu[0][runs / 2];
+      return seconds[1][runs / 2] - seconds[0][runs / 2];
+    };
+    double firstWithWindows = 0, firstWithout = 0, cpuWithWindows = 0, cpuWithout = 0;
+    const double withWindows = groupSeconds(true, firstWithWindows, cpuWithWindows);
+    const double withoutWindows = groupSeconds(false, firstWithout, cpuWithout);
     if (withWindows == -1.0 || withoutWindows == -1.0 || evaluations < 1) {
       state.SkipWithError("the back analysis was refused or wrote no report");
       return;
@@ -292,8 +331,12 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     state.counters["evaluations"] = evaluations;
     state.counters["ms_per_evaluation"] = perEvaluation;
     state.counters["ms_per_evaluation_no_windows"] = 1000 * withoutWindows / evaluations;
-    state.counters["ms_silent_evaluation"] = silent;
-    state.counters["ratio_to_silent"] = perEvaluation / silent;
+    state.counters["ms_per_evaluation_first_run"] = 1000 * firstWithWindows / evaluations;
+    state.counters["ms_silent_evaluation"] = silent.ms;
+    state.counters["ratio_to_silent"] = perEvaluation / silent.ms;
+    state.counters["ratio_to_silent_cpu"] = 1000 * cpuWithWindows / evaluations / silent.cpuMs;
+    state.counters["ratio_to_silent_cpu_no_windows"] =
+        1000 * cpuWithout / evaluations / silent.cpuMs;
   }
 }
 BENCHMARK(BM_BackAnalysisWithWindows)

@@ -3,6 +3,7 @@
 // rules (offsets 0.2 and 0.4 around levels, midpoints between supports,
 // points every 0.5 m below the deepest excavation, filling nodes at the
 // division interval cut to the centimetre).
+#include "platform/core/gccwarnings.h"
 #include "runner/input/keydepths.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,9 @@ TEST(CollectKeyDepths, RefusesWhatCannotBeDivided) {
   Lines manyPoints = {kWall8};
   for (int line = 0; line < 60; ++line) {
     std::string points = "POINT PLUS";
+    KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
     for (int i = 1; i <= 17; ++i) points += " " + std::to_string(line * 17 + i) ;
+    KADON_GCC12_RESTRICT_ON
     manyPoints.push_back(points);
   }
   manyPoints.insert(manyPoints.end(), {"STEP 1 A", "END"});

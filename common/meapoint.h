@@ -1,0 +1,71 @@
+// The measured wall displacements of a measurement file (.mea), which the
+// back analysis of the runner and the viewer both read and the step screen
+// draws: a point line, and the sets of points by step.
+#ifndef KADON_COMMON_MEAPOINT_H
+#define KADON_COMMON_MEAPOINT_H
+
+#include <algorithm>
+#include <vector>
+
+#include "common/genSub.h"
+
+namespace kadon {
+
+// One measured wall displacement: depth (m) and displacement (m).
+struct MeasuredPoint {
+  float Depth = 0;
+  float Value = 0;
+};
+// Measured sets by step number: entry s holds the points of step s from
+// index 1. A step without an entry counts as a set of points at depth 0.
+using MeasuredSets = std::vector<std::vector<MeasuredPoint>>;
+
+struct MeaPointLine {
+  float Depth = 0;    // m
+  float Reading = 0;  // mm
+};
+
+// The point line just split into the field tables: "depth reading", or the
+// reading alone, half a metre below the set's reading before it, whose
+// depth `before` points to (none for the set's first, at the top).
+inline MeaPointLine ReadMeaPointLine(const float* before) {
+  MeaPointLine p;
+  if (!FieldText[2].empty()) {
+    p.Depth = FieldSingle[1];
+    p.Reading = FieldSingle[2];
+  } else {
+    p.Reading = FieldSingle[1];
+    p.Depth = before == nullptr ? 0.0f : *before + 0.5f;
+  }
+  return p;
+}
+
+// A point's displacement, m with the sign of the wall's, after the reading
+// of set `sets` joins the mean of the sets before (a set without the point
+// counts as 0).
+inline float MeanWithSet(float mean, float readingMm, int sets) {
+  const float c = static_cast<float>(sets);
+  return ((c - 1) * mean - readingMm / 1000.0f) / c;
+}
+
+// The readings of a set, in the file's order, into its step's points from
+// index 1, top down whatever order the file gives them in (a probe pulled
+// up from the bottom of its casing writes the deepest first): the
+// comparison walks the wall from its top. Each point is the running mean
+// over the step's sets, the set being the `sets`-th; its depth is the last
+// set's. A set written top-down keeps its order; points beyond the row are
+// dropped.
+inline void FoldMeasuredSet(std::vector<MeaPointLine>& readings, std::vector<MeasuredPoint>& row,
+                            int sets) {
+  std::stable_sort(readings.begin(), readings.end(),
+                   [](const MeaPointLine& a, const MeaPointLine& b) { return a.Depth < b.Depth; });
+  for (size_t j = 0; j < readings.size() && j + 1 < row.size(); ++j) {
+    MeasuredPoint& p = row[j + 1];
+    p.Depth = readings[j].Depth;
+    p.Value = MeanWithSet(p.Value, readings[j].Reading, sets);
+  }
+}
+
+}  // namespace kadon
+
+#endif  // KADON_COMMON_MEAPOINT_H
