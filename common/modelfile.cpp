@@ -20,6 +20,7 @@ std::string ForceUnitLabel(std::string_view unitSystem) {
 bool ReadModelUnitSystem(const std::string& path, std::string& unitSystem) {
   TextReader in;
   if (!in.Open(path)) return false;
+  in.SkipByteOrderMark();
   std::string line;
   std::string unit = "M";
   while (in.ReadLine(line)) {

@@ -15,7 +15,8 @@ std::string UnitSystemOfLine(const std::string& line);
 
 // The unit system of the model file at `path`: that of its first unit line
 // (the first line whose text, trimmed of blanks and upper-cased, begins with
-// "UNI"; a line that begins with a TAB is none), "M" without one. False,
+// "UNI"; a line that begins with a TAB is none; an editor's byte-order mark
+// before the first line is passed over), "M" without one. False,
 // with `unitSystem` unchanged, when the file cannot be opened or read.
 bool ReadModelUnitSystem(const std::string& path, std::string& unitSystem);
 

@@ -527,8 +527,11 @@ void frmKdp::Unload() {
   PrintSettings.WidthScale = LeadingNumberSingle(S(txtWidth->text()));
   PrintSettings.HeightScale = LeadingNumberSingle(S(txtHeight->text()));
   SavePrintConfig(configPath_);
+  // A print file that could not be written whole is a failed print: the
+  // program's status says so (the box has named the file).
+  const int status = printerTarget_ && printerTarget_->FailedDocuments() > 0 ? 1 : 0;
   if (unload_) unload_();
-  else QApplication::quit();
+  else QApplication::exit(status);
 }
 
 void frmKdp::closeEvent(QCloseEvent* event) {

@@ -1,12 +1,17 @@
 #include "printer/startup.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/genSub.h"
 #include "common/kadoncfg.h"
 #include "platform/core/ui.h"
 #include "printer/printconfig.h"
 #include "printer/printvalues.h"
 #include "printer/resultreader.h"
+#include "printer/resultset.h"
 #include "viewer/profilevoid.h"
+#include "viewer/stepblocks.h"
 
 namespace kadon::kdp {
 
@@ -24,7 +29,16 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
   std::string failure;
   // The reader's reason names the file, the line and what it expected.
   if (!BuildStepTable(GraphicResultPath(), failure)) return fail(failure);
-  ReadProfileVoid(PrintSettings.DataFilePath, PrintProfileVoid);
+  if (!ReadProfileVoid(PrintSettings.DataFilePath, PrintProfileVoid)) {
+    return fail(PrintSettings.DataFilePath + ": the file cannot be read (" + std::strerror(errno) + ")");
+  }
+  // Fewer steps than the run counted: the graphic result file was cut. The
+  // steps it holds can still be printed; the user is told they are not all.
+  const std::string kd3 = StripExtension(GraphicResultPath()) + ".kd3";
+  int steps = 0;
+  if (ReadRunStepCount(kd3, steps) && StepTableCount < steps) {
+    ShowMessage(CutResultText(GraphicResultPath(), StepTableCount, kd3, steps), MsgIcon::Exclamation);
+  }
   return StartOutcome::ShowWindow;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/gccwarnings.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "viewer/stepblocks.h"
 
 namespace kadon {
 
@@ -50,7 +51,10 @@ void ViewerMain(const LoadStepView& loadWindow) {
 
   const std::string summaryError = "Error In " + base + ".kd3  ";
   int stepBound = 0;
-  if (!ReadStepBound(base + ".kd3", stepBound)) EndWithMessage(summaryError + SummaryFault(base + ".kd3"));
+  int stepCount = 0;
+  if (!ReadStepBound(base + ".kd3", stepBound, stepCount)) {
+    EndWithMessage(summaryError + SummaryFault(base + ".kd3"));
+  }
 
   StepViewer viewer(*window, start, *measurements, stepBound);
   std::string failure;
@@ -58,6 +62,12 @@ void ViewerMain(const LoadStepView& loadWindow) {
   // A graphic result file without a block to show fits the run summary no
   // better than one without steps.
   if (viewer.StepBound() < 1) EndWithMessage(summaryError + "(" + base + ".kd2 holds no step block)");
+  // Fewer steps than the run counted: the file was cut. The steps it holds
+  // are shown, and the user is told that they are not all.
+  if (viewer.StepBlocksShown() < stepCount) {
+    ShowMessage(CutResultText(base + ".kd2", viewer.StepBlocksShown(), base + ".kd3", stepCount),
+                MsgIcon::Exclamation);
+  }
   ViewSteps(viewer, runCommand);
 }
 

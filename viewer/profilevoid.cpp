@@ -1,6 +1,7 @@
 #include "viewer/profilevoid.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "common/genSub.h"
 #include "common/textutil.h"
@@ -8,9 +9,10 @@
 
 namespace kadon {
 
-void ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
+bool ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
   TextReader reader;
-  if (!reader.Open(dataFilePath)) return;
+  if (!reader.Open(dataFilePath)) return true;
+  reader.SkipByteOrderMark();
   while (reader.ReadLine(InputLine)) {
     const std::string key = Upper(TrimBlanks(InputLine).substr(0, 4));
     if (key == "PROF") {
@@ -22,6 +24,12 @@ void ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
       values.VoidFlag = true;
     }
   }
+  // A read error is no end of the model: the layers after it are unknown.
+  if (reader.ErrorCode() != 0) {
+    errno = reader.ErrorCode();
+    return false;
+  }
+  return true;
 }
 
 int FirstProfileLayer(const ProfileVoid& values) {

@@ -23,10 +23,12 @@ struct ProfileVoid {
 // Scans every line of the analysis input file (model records and step
 // commands alike) for "PROF" and "VOID" records: the first four characters
 // after the blanks at both ends, upper-cased. A line that begins with a TAB
-// is not a record. Uses the program's line buffer and SplitFields. A file
-// that cannot be opened leaves the values as they were and shows nothing:
-// the caller read the same file a moment before.
-void ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values);
+// is not a record; a byte-order mark before the first line is passed over.
+// Uses the program's line buffer and SplitFields. A file that cannot be
+// opened leaves the values as they were and shows nothing (true): the
+// caller read the same file a moment before. False, with errno set, when a
+// read fails part way: the caller shows the file's box.
+bool ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values);
 
 // The first profile layer the drawings show: VoidLayer + 1 below a void,
 // never less than layer 1.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "common/delimited.h"
+#include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -184,6 +186,20 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
   }
   blocks.StepBound = k - 1;
   return true;
+}
+
+bool ReadRunStepCount(const std::string& kd3Path, int& steps) {
+  TextReader in;
+  std::string title;
+  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(InputLine) || in.ErrorCode() != 0) return false;
+  SplitFields(1);
+  steps = static_cast<int>(std::lround(FieldSingle[1]));
+  return true;
+}
+
+std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
+  return kd2Path + ": the file holds " + std::to_string(blocks) + " of the " + std::to_string(steps) +
+         " steps that " + kd3Path + " counts; the file may be cut. Run the analysis again.";
 }
 
 bool WriteOneStepFile(const std::string& kdx2Path, const std::string& chunk, std::string& failure) {

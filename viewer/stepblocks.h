@@ -43,6 +43,17 @@ struct StepBlocks {
 bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
                      std::string& failure);
 
+// The number of construction steps the run summary file counts (field 1 of
+// its second line), which is the number of step blocks numbered above 0 in
+// the graphic result file of a whole run. False when the file cannot be
+// read whole up to that line.
+bool ReadRunStepCount(const std::string& kd3Path, int& steps);
+
+// The box of a graphic result file with fewer step blocks than its run
+// summary counts: the file was cut (a run killed, a full disk, a copy
+// broken off).
+std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps);
+
 // Rewrites the one-step file with "STEP" + chunk + CR LF (through a
 // temporary file in the same folder). False, with `failure` set, when it
 // cannot be written; the old file is then intact.

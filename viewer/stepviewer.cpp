@@ -1,5 +1,8 @@
 #include "viewer/stepviewer.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/modelfile.h"
 #include "common/numtext.h"
 #include "platform/core/events.h"
@@ -77,6 +80,14 @@ StepViewer::StepViewer(StepView& view, const ViewerStart& start, const Measureme
                        int stepBound)
     : view_(view), start_(start), measurements_(measurements), initialBound_(stepBound) {}
 
+int StepViewer::StepBlocksShown() const {
+  int n = 0;
+  for (int k = 1; k <= blocks_.StepBound; ++k) {
+    if (blocks_.HeadNumbers[static_cast<size_t>(k)] > 0) ++n;
+  }
+  return n;
+}
+
 bool StepViewer::Prepare(std::string& failure) {
   return SplitStepBlocks(ResultBase() + ".kd2", initialBound_, blocks_, failure);
 }
@@ -102,7 +113,10 @@ bool StepViewer::Act(int16_t command, std::string& failure) {
 bool StepViewer::PassOverModelSection(std::string& failure) {
   currentStep_ = 0;
   if (!ReadGraphicModel(ResultBase() + ".kd2", records_, failure)) return false;
-  ReadProfileVoid(start_.DataFilePath, void_);
+  if (!ReadProfileVoid(start_.DataFilePath, void_)) {
+    failure = start_.DataFilePath + ": the file cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
   return true;
 }
 

@@ -98,6 +98,8 @@ class StepViewer {
 
   int CurrentStep() const { return currentStep_; }
   int StepBound() const { return blocks_.StepBound; }
+  // The blocks of construction steps (numbered above 0) among them.
+  int StepBlocksShown() const;
   const ViewerRecords& Records() const { return records_; }
   // The step screen last drawn.
   const StepScreen& Screen() const { return screen_.Screen(); }

@@ -49,13 +49,22 @@ bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem) {
 }
 
 bool ReadStepBound(const std::string& kd3Path, int& stepBound) {
+  int stepCount = 0;
+  return ReadStepBound(kd3Path, stepBound, stepCount);
+}
+
+bool ReadStepBound(const std::string& kd3Path, int& stepBound, int& stepCount) {
   TextReader in;
   std::string title;
   if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(InputLine)) return false;
+  // A read that failed part way through the counts line gave a part of it,
+  // which would count fewer steps.
+  if (in.ErrorCode() != 0) return false;
   SplitFields(3);
   const double bound = CIntValue(static_cast<double>(FieldSingle[1] + FieldSingle[3]));
   if (!(bound >= 1 && bound <= 32767)) return false;
   stepBound = static_cast<int>(bound);
+  stepCount = static_cast<int>(CIntValue(static_cast<double>(FieldSingle[1])));
   return true;
 }
 

@@ -40,6 +40,10 @@ bool ReadUnitSystem(const std::string& dataFilePath, std::string& unitSystem);
 // False when the file cannot be read, has fewer than two lines, or the bound
 // lies below 1 or above 32767.
 bool ReadStepBound(const std::string& kd3Path, int& stepBound);
+// The same, also giving the number of construction steps (field 1), which
+// is the number of step blocks numbered above 0 in the graphic result file
+// of a whole run.
+bool ReadStepBound(const std::string& kd3Path, int& stepBound, int& stepCount);
 
 }  // namespace kadon
 

@@ -52,7 +52,15 @@ void SetConfigStartValues(const std::string& programFolder) {
 
 bool SaveConfig() { return SaveConfig(ConfigFilePath()); }
 
+namespace {
+bool g_configWritesHeld = false;
+}  // namespace
+
+void HoldConfigWrites(bool held) { g_configWritesHeld = held; }
+bool ConfigWritesHeld() { return g_configWritesHeld; }
+
 bool SaveConfig(const std::string& path) {
+  if (g_configWritesHeld) return false;
   // The print program rewrites lines 7 and 8 when it closes; take its
   // latest values before writing ours.
   std::vector<std::string> old;

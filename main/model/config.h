@@ -58,6 +58,13 @@ void SetConfigStartValues(const std::string& programFolder);
 bool SaveConfig();
 bool SaveConfig(const std::string& path);
 
+// From now on until the program ends, SaveConfig writes nothing (and
+// returns false without a box): kadon.cfg was there at the start but could
+// not be read, so what kd holds are start values, not the user's, and a
+// rewrite would put them over the user's editor, margins and recent models.
+void HoldConfigWrites(bool held = true);
+bool ConfigWritesHeld();
+
 // The file of a first run, in `programFolder`: lines 1 to 9 with the start
 // values, line 9 the default model; the data folder is created when it is
 // missing. False (with nothing changed) when the file cannot be written.

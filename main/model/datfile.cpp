@@ -721,6 +721,28 @@ const std::string& UnreadModelFile() { return g_unreadModelFile; }
 
 bool ReadFromDat() { return ReadFromDat(RecentFiles[1]); }
 
+namespace {
+
+// The model's lines, past an editor's byte-order mark (never text of the
+// model: left in, it would hide the first line's keyword). False (errno
+// set) when the file cannot be read whole.
+bool ReadModelLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  TextReader reader;
+  if (!reader.Open(path)) return false;
+  reader.SkipByteOrderMark();
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  if (reader.ErrorCode() != 0) {
+    lines.clear();
+    errno = reader.ErrorCode();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadFromDat(const std::string& path) {
   RecordCountTable counts;  // every count 0, design counts included
   RecordCounts = counts;
@@ -729,7 +751,7 @@ bool ReadFromDat(const std::string& path) {
   ResetDesignDataForReading();
 
   std::vector<std::string> lines;
-  if (!ReadAllLines(path, lines)) {
+  if (!ReadModelLines(path, lines)) {
     // Taken before anything else can change errno: a read error names its
     // own reason, and only a model that does not exist may be saved anew.
     const int err = errno;

@@ -43,13 +43,22 @@ bool RecentFileExists(const std::string& path) {
 
 int ReadConfigAtStart(const std::string& programFolder) {
   SetConfigStartValues(programFolder);
+  HoldConfigWrites(false);
   const std::string path = ConfigFilePath(programFolder);
   const size_t kFixedLines = kConfigFixedLines;
   std::vector<std::string> lines;
   bool read = ReadConfigLines(path, lines);
-  if (!read && errno == ENOENT) {
+  const int readError = read ? 0 : (errno != 0 ? errno : EIO);
+  if (!read && readError == ENOENT) {
     // A first run: start from the default.
     if (WriteDefaultConfig(programFolder)) read = ReadConfigLines(path, lines);
+  } else if (!read) {
+    // The file is there but did not read (a read error of a network share,
+    // a folder in its place): kd goes on with its start values, and never
+    // writes them over the user's file while it runs.
+    HoldConfigWrites();
+    ShowMessage("CFG파일 에러" + std::string(CRLF) + path + " (" + std::strerror(readError) + ")",
+                MsgIcon::Critical);
   } else if (read && lines.size() < kFixedLines) {
     // A short file still holds the user's editor, reserved lines and
     // offsets: the lines it has are kept, the missing ones take the

@@ -265,9 +265,20 @@ bool TextReader::Open(const std::string& path) {
   return true;
 }
 
+void TextReader::OpenBytes(std::string bytes) {
+  Close();
+  lineNumber_ = 0;
+  error_ = 0;
+  buffer_.assign(bytes.begin(), bytes.end());
+  begin_ = 0;
+  end_ = buffer_.size();
+  inMemory_ = true;
+}
+
 void TextReader::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  inMemory_ = false;
   begin_ = end_ = 0;
 }
 
@@ -319,6 +330,13 @@ bool TextReader::ReadLine(std::string& line) {
 bool TextReader::AtEnd() { return Peek() < 0; }
 
 bool TextReader::SkipByteOrderMark() {
+  if (inMemory_) {
+    if (lineNumber_ != 0 || begin_ != 0 || end_ < 3) return false;
+    const unsigned char* head = reinterpret_cast<const unsigned char*>(buffer_.data());
+    if (head[0] != 0xEF || head[1] != 0xBB || head[2] != 0xBF) return false;
+    begin_ = 3;
+    return true;
+  }
   if (fd_ < 0 || lineNumber_ != 0 || Peek() < 0) return false;
   // Only at the very start: the buffer holds the file from its first byte
   // and none of it has been taken.

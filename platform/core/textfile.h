@@ -45,6 +45,12 @@ bool ReadWholeText(const std::string& path, std::string& utf8);
 // file intact.
 bool WriteWholeTextAtomic(const std::string& path, std::string_view utf8);
 
+// 3 when the bytes begin with a UTF-8 byte-order mark (an editor's mark,
+// never text of the file), 0 otherwise.
+inline size_t ByteOrderMarkLength(std::string_view bytes) {
+  return bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
 // Reads a text file line by line. Accepts CR LF, LF or CR line ends; a
 // final line end does not make an extra empty line; a form-feed line is an
 // ordinary line. Only a regular file is opened. A read error ends the lines
@@ -60,8 +66,13 @@ public:
 
   // False (with errno set) when the file cannot be opened.
   bool Open(const std::string& path);
+  // Reads the lines of a file's bytes read whole beforehand, exactly as
+  // Open would read them from the file: a program that passes over one file
+  // several times reads it once, so that neither a read error nor a save
+  // that lands between two passes can go unseen.
+  void OpenBytes(std::string bytes);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || inMemory_; }
 
   // The next line in UTF-8 without its line end; false at the end of the
   // file (no line read).
@@ -84,6 +95,7 @@ private:
   // The next byte without taking it, or -1 at the end (or a read error).
   int Peek();
   int fd_ = -1;
+  bool inMemory_ = false;  // the buffer holds the whole file (OpenBytes)
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;

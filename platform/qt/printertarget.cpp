@@ -2,8 +2,14 @@
 
 #include <QPageLayout>
 #include <QPrinterInfo>
-#include <cstdlib>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/core/files.h"
 #include "platform/core/printerrecord.h"
 #include "platform/core/ui.h"
 #include "platform/qt/qtext.h"
@@ -34,6 +40,24 @@ std::string FileForDocument(const std::string& pattern, int number) {
   return file + "-" + n;
 }
 
+
+}  // namespace
+
+namespace {
+
+// Whether the file is a regular file whose last bytes hold "%%EOF", the
+// mark a PDF writer puts last.
+bool EndsAsPdf(const std::string& path) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) return false;
+  char tail[32] = {};
+  const off_t size = lseek(fd, 0, SEEK_END);
+  const off_t from = size > static_cast<off_t>(sizeof tail) ? size - static_cast<off_t>(sizeof tail) : 0;
+  long n = -1;
+  if (size > 0 && lseek(fd, from, SEEK_SET) == from) n = ReadSome(fd, tail, sizeof tail);
+  close(fd);
+  return n > 0 && std::string_view(tail, static_cast<size_t>(n)).find("%%EOF") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -126,8 +150,18 @@ QPainter* PrinterTarget::ActivePainter() {
 
 void PrinterTarget::EndDoc() {
   if (state_ == State::Open && painter_) {
-    painter_->end();
+    errno = 0;
+    const bool ended = painter_->end();
+    const int error = errno;
     painter_.reset();
+    // The PDF writer does not always tell a failed write: a document is
+    // whole only when its file ends with the PDF end mark.
+    if (!lastFile_.empty() && (!ended || !EndsAsPdf(lastFile_))) {
+      ++failedDocuments_;
+      const std::string reason = error != 0 && error != ENOTTY ? std::strerror(error)
+                                                              : "the file was not written whole";
+      ShowMessage("인쇄를 시작할 수 없습니다: " + lastFile_ + " (" + reason + ")", MsgIcon::Exclamation);
+    }
   }
   state_ = State::None;
   currentX_ = 0;

@@ -40,6 +40,10 @@ public:
   std::string Port() const;
   // The file the last document went to ("" when it went to a printer).
   const std::string& LastFile() const { return lastFile_; }
+  // How many documents could not be finished (a PDF file that could not
+  // be written whole: a full disk, a file gone). Each got the box of a
+  // failed print start, with the file and the reason.
+  int FailedDocuments() const { return failedDocuments_; }
 
   // 1 portrait, 2 landscape; applies from the next page begun.
   void SetOrientation(int orientation) override;
@@ -65,6 +69,7 @@ private:
   std::string port_;  // "" = the record's
   std::string lastFile_;
   int orientation_ = 1;
+  int failedDocuments_ = 0;
 };
 
 }  // namespace kadon

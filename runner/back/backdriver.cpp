@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "runner/back/minlobridge.h"
 #include "runner/back/objective.h"
 #include "runner/back/screenpBack.h"
+#include "runner/state/earlierresults.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -100,63 +102,6 @@ void WarnUnfittedPressureModels(RunContext& ctx) {
   ReportMessage(ctx, 1, text);
   ShowMessage(text);
 }
-
-// The result files an earlier run of the model left. The command and
-// measurement files are read once the model is, and reading the model
-// starts the run files; so their bytes are kept aside first and put back
-// when the back-analysis inputs are refused, and a refused back analysis
-// loses none of the earlier results.
-class EarlierResults {
-public:
-  explicit EarlierResults(const std::string& base) {
-    for (const char* ext : {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}) {
-      Kept file{base + ext, false, {}};
-      std::error_code ec;
-      const auto status = std::filesystem::status(file.Path, ec);
-      if (std::filesystem::exists(status)) {
-        // Only a regular file is kept; anything else (a device, a folder)
-        // is left to the run as it stands.
-        if (!std::filesystem::is_regular_file(status)) continue;
-        // The checked reader: a read error is no file's end, and throws
-        // nothing.
-        if (!ReadWholeFile(file.Path, file.Bytes)) continue;
-        file.Existed = true;
-      }
-      files_.push_back(std::move(file));
-    }
-  }
-  // Every file as it was: written back through a temporary file, or
-  // removed when there was none. A file that cannot be put back is named
-  // in a box.
-  void PutBack() const {
-    for (const Kept& f : files_) {
-      if (!f.Existed) {
-        if (FileExists(f.Path) && !DeleteFile(f.Path)) {
-          ShowMessage("RUN FILE : CANNOT REMOVE " + f.Path, MsgIcon::Critical);
-        }
-        continue;
-      }
-      AtomicTextFile file;
-      bool written = file.Begin(f.Path);
-      if (written) {
-        file.Writer().WriteRaw(f.Bytes);
-        written = file.Commit();
-      }
-      if (!written) {
-        ShowMessage("RUN FILE : CANNOT PUT BACK THE EARLIER " + f.Path, MsgIcon::Critical);
-      }
-    }
-  }
-  void Forget() { files_.clear(); }
-
-private:
-  struct Kept {
-    std::string Path;
-    bool Existed;
-    std::string Bytes;
-  };
-  std::vector<Kept> files_;
-};
 
 // The CAL and SAV steps whose date window found no measurement set (the
 // measurement reader sets their Flag to 0): one listing warning each and
@@ -555,10 +500,13 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   // The command and measurement files are read once the model is, and
   // reading the model starts the run files: the earlier results are kept
   // aside first and put back when the back-analysis inputs are refused.
-  EarlierResults earlier(s.Base);
+  // The program's run start keeps them already when it started this run.
+  std::optional<EarlierResults> own;
+  if (EarlierResults::Current() == nullptr) own.emplace(s.Base);
+  EarlierResults& earlier = own ? *own : *EarlierResults::Current();
   if (!StartModelRun(s, mode)) return false;
   ReadBackInputs(s, earlier);
-  earlier.Forget();
+  if (own) own->Forget();
   if (!SaveSnapshot(s)) return false;
 
   bool startAnew = false;
@@ -652,19 +600,27 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
     if (result != 0) {
       const int error = errno != 0 ? errno : EIO;
       // An older restart file would let a later continued run resume from
-      // fitted values this run has replaced: it goes, so that such a run
-      // starts anew (a folder in its place is no restart file).
+      // fitted values this run has replaced: it is renamed aside, so that
+      // such a run starts anew. One the user protected (a file they may
+      // not write, or whose folder refuses the rename) is never removed: it
+      // stays, and the box says so. A folder in its place is no restart
+      // file.
       const std::string path = RestartFilePath(s.InputPath);
+      const std::string aside = path + ".old";
       const bool older = FileExists(path) && !IsFolder(path);
-      const bool gone = !older || DeleteFile(path);
+      const bool renamed = older && MayRewrite(path) && MayRewrite(aside) && !IsFolder(aside) &&
+                           RenameFile(path, aside);
       s.Warn("RESTART FILE " + s.Base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
                                 std::to_string(last) +
-                                (!older ? std::string()
-                                 : gone ? "; THE OLDER RESTART FILE IS REMOVED"
-                                        : "; THE OLDER RESTART FILE CANNOT BE REMOVED"));
+                                (!older    ? std::string()
+                                 : renamed ? "; THE OLDER RESTART FILE IS RENAMED TO " + aside
+                                           : "; THE OLDER RESTART FILE IS KEPT AS IT WAS"));
       ShowMessage(path + " (" + std::strerror(error) + ")" + CRLF + "재시작 파일을 쓰지 못했습니다. " +
-                  (gone ? "이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 처음부터 시작합니다."
-                        : "이전 재시작 파일을 지우지 못했습니다. 다음 계속 실행(CON) 전에 지우십시오."));
+                  (!older    ? std::string("이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 처음부터 시작합니다.")
+                   : renamed ? "이전 재시작 파일은 " + aside +
+                                   " 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다."
+                             : std::string("이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+                                           "그 파일의 이전 재시작점에서 시작합니다.")));
     }
   }
 }

@@ -21,7 +21,7 @@ namespace {
 
 // Lines of the file as their raw bytes (CP949), without their line ends.
 // CR LF, LF and CR all end a line; a final line end makes no extra line.
-std::vector<std::string> SplitRawLines(const std::string& bytes) {
+std::vector<std::string> SplitRawLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::string line;
   bool pending = false;  // a line has begun since the last line end
@@ -62,16 +62,17 @@ void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
 
 bool PrepareInputFile(RunContext& ctx) {
   const std::string& path = ctx.InputFilePath;
-  std::string original;
-  if (!ReadWholeFile(path, original)) {
-    return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + path + " (" + std::strerror(errno != 0 ? errno : EIO) + ")");
-  }
+  // The bytes the run files' opening read; an editor's byte-order mark is
+  // no text of the model, and is kept on the file as the editor left it.
+  const std::string original = ctx.InputBytes;
+  const std::string_view mark = std::string_view(original).substr(0, ByteOrderMarkLength(original));
+  const std::string_view body = std::string_view(original).substr(mark.size());
   ctx.Input.Close();
-  if (const std::string utf8 = Utf8ModelWarning(path, original); !utf8.empty()) {
+  if (const std::string utf8 = Utf8ModelWarning(path, std::string(body)); !utf8.empty()) {
     ReportMessage(ctx, 1, utf8);
     ShowMessage(utf8, MsgIcon::Exclamation);
   }
-  const std::vector<std::string> lines = SplitRawLines(original);
+  const std::vector<std::string> lines = SplitRawLines(body);
 
   // The echo switch counts only before the first end line.
   bool noEcho = false;
@@ -123,19 +124,28 @@ bool PrepareInputFile(RunContext& ctx) {
   if (!sectionSeen) {
     return RefuseRun(ctx, "STEP DATA : THE INPUT FILE HAS NO STEP LINE");
   }
-  // A section that runs to the end of the file ends there, as at an end line.
+  // A section that runs to the end of the file ends there, as at an end
+  // line. A model without its end line may have been cut (a full disk, a
+  // copy broken off): the run says so once, and the file is not made to
+  // look whole.
   if (inSection) stepLines.push_back("END");
-  if (!hasEndLine || inSection) rewritten.push_back("END");
+  const bool mayBeCut = !hasEndLine || inSection;
+  if (mayBeCut) {
+    const std::string text = "INPUT FILE : " + path + " HAS NO END LINE; THE FILE MAY BE CUT";
+    ReportMessage(ctx, 1, text);
+    ShowMessage(text, MsgIcon::Exclamation);
+  }
   ctx.StepLines = std::move(stepLines);
   ctx.Counts.StepCount = stepNumber;
 
-  std::string bytes;
+  std::string bytes(mark);
   bytes.reserve(original.size() + 64);
   for (const std::string& line : rewritten) {
     bytes += line;
     bytes += "\r\n";
   }
-  if (bytes != original) {
+  // A file that may be cut is left exactly as it is.
+  if (!mayBeCut && bytes != original) {
     AtomicTextFile file;
     bool ok = file.Begin(path);
     if (ok) {
@@ -155,8 +165,9 @@ bool PrepareInputFile(RunContext& ctx) {
     }
   }
 
+  ctx.InputBytes = std::move(bytes);
   if (!noEcho) WriteInputEcho(ctx, rewritten);
-  if (!ReopenInput(ctx)) return RefuseRun(ctx, "INPUT FILE : CANNOT OPEN " + path + SystemReason(errno));
+  ReopenInput(ctx);
   return true;
 }
 
@@ -185,8 +196,9 @@ bool ReadInputLine(RunContext& ctx) {
 }
 
 bool ReopenInput(RunContext& ctx) {
-  ctx.Input.Close();
-  return ctx.Input.Open(ctx.InputFilePath);
+  ctx.Input.OpenBytes(ctx.InputBytes);
+  ctx.Input.SkipByteOrderMark();
+  return true;
 }
 
 }  // namespace kadon

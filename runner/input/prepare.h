@@ -9,10 +9,10 @@
 
 namespace kadon {
 
-// Renumbers the steps of the input file 1, 2, 3 ... by position, appends an
-// END line when the file has none, and rewrites the file in place (through
-// a temporary file in its folder, renamed over it; not at all when nothing
-// changes). Keeps the step section in ctx.StepLines with StepCount, copies
+// Renumbers the steps of the input file 1, 2, 3 ... by position and
+// rewrites the file in place (through a temporary file in its folder,
+// renamed over it; not at all when nothing changes). A file without an END line is warned about (it may be cut) and
+// left as it is. Keeps the step section in ctx.StepLines with StepCount, copies
 // the rewritten file into the listing as the input echo unless a NO-ECHO
 // line comes before the end line, and reopens the input stream at the first
 // line. Expects the run files open and the title page written. False when
@@ -32,8 +32,9 @@ std::string StepLinePlace(const RunContext& ctx);
 // Reads the next line of the input stream into InputLine. False at the end
 // of the file (InputLine is then empty).
 bool ReadInputLine(RunContext& ctx);
-// Reopens the input stream at the first line of the input file. False when
-// the file cannot be opened.
+// Sets the input stream back to the first line of the input file's bytes
+// as the run read them (past a byte-order mark); the file is not opened
+// again. Always true.
 bool ReopenInput(RunContext& ctx);
 
 }  // namespace kadon

@@ -4,14 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/files.h"
+#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/state/listing.h"
 #include "runner/output/extremes.h"
@@ -217,20 +216,22 @@ bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSy
     return Refuse(kd1);
   }
 
-  // Written beside the target and renamed over it, so a failed write leaves
-  // an earlier summary as it was.
-  std::string folder = DirectoryOf(tot);
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  const std::string temp = MakeTempFile(folder, "kadon-tot");
-  if (temp.empty()) return WriteFailed(tot, errno);
+  // The summary is put together in a private scratch file, then written
+  // through the rewrite every file of the suite takes: a link stays a link
+  // and its file gets the summary, a summary the user may not write is
+  // never replaced, and a failed write leaves an earlier summary as it was.
+  AtomicTextFile target;
+  if (!target.Begin(tot)) return WriteFailed(tot, target.ErrorCode() != 0 ? target.ErrorCode() : errno);
+  const std::string scratch = MakeTempFile("", "kadon-tot");
+  if (scratch.empty()) return WriteFailed(tot, errno);
+  struct ScratchGone {
+    const std::string& path;
+    ~ScratchGone() { DeleteFile(path); }
+  } scratchGone{scratch};
   RunContext ctx;
   ctx.InputFilePath = inputFilePath;
   ctx.UnitSystem = std::string(unitSystem);
-  if (!ctx.Listing.Open(temp)) {
-    const int error = errno;
-    DeleteFile(temp);
-    return WriteFailed(tot, error);
-  }
+  if (!ctx.Listing.Open(scratch)) return WriteFailed(tot, errno);
 
   PageHeader(ctx, HeaderKind::RunningNoFormFeed, 99, kTotalSummaryTitle, summary.ProjectTitle);
   SummaryWriter writer(ctx, records, ForceUnitLabel(unitSystem));
@@ -240,22 +241,11 @@ bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSy
   if (AnyForce(records, &ExtremesRecord::Slabs)) writer.SlabTable(summary.SlabCount);
   ctx.Listing.WriteLine("\f");
 
-  // The temporary file was made private; the summary is an ordinary file.
-  std::error_code ignored;
-  std::filesystem::permissions(temp,
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                   std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                               ignored);
-  int error = 0;
-  if (!ctx.Listing.Close()) {
-    error = ctx.Listing.ErrorCode();
-  } else if (!RenameFile(temp, tot)) {
-    error = errno;
-  }
-  if (error != 0) {
-    DeleteFile(temp);
-    return WriteFailed(tot, error);
-  }
+  std::string bytes;
+  if (!ctx.Listing.Close()) return WriteFailed(tot, ctx.Listing.ErrorCode());
+  if (!ReadWholeFile(scratch, bytes)) return WriteFailed(tot, errno);
+  target.Writer().WriteRaw(bytes);
+  if (!target.Commit()) return WriteFailed(tot, target.ErrorCode());
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "runner/run/runmain.h"
 
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 #include "common/genSub.h"
@@ -11,6 +12,7 @@
 #include "platform/core/ui.h"
 #include "runner/output/totalsummary.h"
 #include "runner/run/runanalysis.h"
+#include "runner/state/earlierresults.h"
 #include "runner/state/listing.h"
 
 namespace kadon {
@@ -118,9 +120,17 @@ void RunnerMain(const RunnerProcedures& p) {
   RunOutcome outcome{false, "M"};
   // A mode that starts a run empties the earlier run's result files: from
   // here on, the user's end of the run also takes away the earlier summary.
-  if (mode == RunMode::Analysis || mode == RunMode::BackOptimizer ||
-      mode == RunMode::BackGenetic) {
+  // The summary goes at once, so that a run killed before its end leaves no
+  // summary of another run beside its results; a run refused once its
+  // files are open puts every earlier result back as it was.
+  const bool starts = mode == RunMode::Analysis || mode == RunMode::BackOptimizer ||
+                      mode == RunMode::BackGenetic;
+  std::optional<EarlierResults> earlier;
+  if (starts) {
+    earlier.emplace(StripExtension(config.InputFilePath));
+    earlier->MakeCurrent();
     SetRunningInput(config.InputFilePath);
+    RemoveStaleSummary(config.InputFilePath);
   }
   switch (mode) {
     case RunMode::Analysis: outcome = p.RunAnalysis(*window, config.InputFilePath); break;
@@ -131,9 +141,16 @@ void RunnerMain(const RunnerProcedures& p) {
     default: break;  // no run: the summary of the files an earlier run left
   }
   if (outcome.Refused) {
-    RemoveStaleSummary(config.InputFilePath);
+    if (earlier) {
+      // What the refused run wrote where there was nothing stays: its
+      // listing says why it was refused.
+      earlier->PutBack(false);
+    } else {
+      RemoveStaleSummary(config.InputFilePath);
+    }
     EndProgramAtOnce(1);
   }
+  earlier.reset();
 
   const bool summarised =
       !p.WriteTotalSummary || p.WriteTotalSummary(config.InputFilePath, outcome.UnitSystem);

@@ -1,6 +1,7 @@
 #include "runner/state/listing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/gccwarnings.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -30,6 +32,15 @@ bool OpenRunFiles(RunContext& ctx, const std::string& inputPath) {
   if (!ctx.Trace.Open(base + ".dbg", traceMode)) {
     return RefuseRun(ctx, "TRACE FILE : CANNOT CREATE " + base + ".dbg" + SystemReason(errno));
   }
+  // The model is read here, once and whole; the listing is open, so a
+  // refusal is written there too.
+  ctx.Input.Close();
+  if (!ReadWholeFile(inputPath, ctx.InputBytes)) {
+    const int error = errno != 0 ? errno : EIO;
+    return RefuseRun(ctx, "INPUT FILE : CANNOT READ " + inputPath + " (" + std::strerror(error) + ")");
+  }
+  ctx.Input.OpenBytes(ctx.InputBytes);
+  ctx.Input.SkipByteOrderMark();
   return true;
 }
 
@@ -185,8 +196,16 @@ bool RunFilesWritten(RunContext& ctx, std::initializer_list<const TextWriter*> o
 
 void RemoveStaleSummary(const std::string& inputPath) {
   if (inputPath.empty()) return;
+  const std::string tot = StripExtension(inputPath) + ".tot";
+  // A summary the user may not write was protected: it stays (the run's
+  // summary will not replace it either, and says so). Through a link the
+  // file it names goes, and the link stays for the next summary.
+  if (!MayRewrite(tot)) return;
+  const std::string target = RewriteTargetOf(tot);
   std::error_code ec;
-  std::filesystem::remove(StripExtension(inputPath) + ".tot", ec);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec))) {
+    std::filesystem::remove(target, ec);
+  }
 }
 
 namespace {

@@ -17,10 +17,11 @@
 
 namespace kadon {
 
-// Opens the input file as the run's input stream and creates the listing
-// and the trace file beside it, named StripExtension(input) + ".out" and
-// ".dbg" (the trace continues an existing file when the context's
-// TraceKeepsEarlierRuns is set). The writers register themselves as open
+// Opens the input file, creates the listing and the trace file beside it,
+// named StripExtension(input) + ".out" and ".dbg", then reads the input
+// file whole into the run's input stream (a read error refuses the run,
+// with the file and the reason). The trace continues an existing file when
+// the context's TraceKeepsEarlierRuns is set. The writers register themselves as open
 // run files, so that ending the program at once flushes and closes them.
 // False (run refused, with a message) when a file cannot be opened.
 bool OpenRunFiles(RunContext& ctx, const std::string& inputPath);
@@ -107,7 +108,8 @@ std::string SystemReason(int error);
 
 // Removes <base>.tot of the input file: a run that does not finish must not
 // leave an earlier run's total summary beside its own partial results. A
-// summary that is not there is no fault.
+// summary that is not there is no fault; one the user may not write is
+// kept, and through a link the file it names is removed, not the link.
 void RemoveStaleSummary(const std::string& inputPath);
 
 // The input file of the run this process has started (empty: none). Set

@@ -153,6 +153,11 @@ struct RunContext : RunModel {
   void Restore(const RunModel& snapshot) { static_cast<RunModel&>(*this) = snapshot; }
 
   std::string InputFilePath;
+  // The input file's bytes, read once when the run files open: every pass
+  // over the model reads these, never the file again, so a read error
+  // cannot be lost between passes nor a save that lands meanwhile give a
+  // model of two versions. After the preparation, the rewritten bytes.
+  std::string InputBytes;
   TextReader Input;    // the input stream every reader of the model reads
   TextWriter Listing;  // <base>.out
   TextWriter Trace;    // <base>.dbg

@@ -10,9 +10,12 @@
 namespace kadon {
 
 void SkipLeadingTabs() {
-  while (!InputLine.empty() && InputLine.front() == '\t') {
-    InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
-  }
+  if (InputLine.empty() || InputLine.front() != '\t') return;
+  // Each tab takes the blanks after it, and the next tab then leads: the
+  // whole run of tabs and blanks goes at once (one pass, however long the
+  // run), then the trailing blanks.
+  const size_t first = InputLine.find_first_not_of("\t ");
+  InputLine = first == std::string::npos ? std::string() : TrimBlanks(std::string_view(InputLine).substr(first));
 }
 
 void ShowCopyFailure(const std::string& files, int error) {

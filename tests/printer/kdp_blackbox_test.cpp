@@ -74,6 +74,38 @@ TEST(KdpBlackBox, PrintsEveryStepAndRewritesLinesSevenAndEight) {
   EXPECT_EQ(test::ReadUtf8Lines(job.Cfg()), expected);
 }
 
+// A PDF file that cannot be written whole (a full disk: the file is a link
+// to /dev/full) is a failed print: the box of a failed print start names
+// the file and the reason, the other documents are printed, and the
+// unattended run ends with status 1.
+TEST(KdpBlackBox, APdfFileThatCannotBeWrittenIsAFailedPrint) {
+  test::PrintJob job(test::ExcSteps(3));
+  const std::string full = job.dir / "job-1.pdf";
+  std::filesystem::create_symlink("/dev/full", full);
+  const KdpRun run = RunKdp(job);
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
+  EXPECT_TRUE(run.messages[0].starts_with("kdp\tmsgbox\texclamation ok\t인쇄를 시작할 수 없습니다: " + full + " ("))
+      << run.messages[0];
+  EXPECT_EQ(run.pdfs.size(), 3u);
+}
+
+// A graphic result file with fewer steps than its run summary counts was
+// cut: one box names both files, and the steps it holds are printed.
+TEST(KdpBlackBox, AGraphicResultFileWithFewerStepsThanItsSummaryIsTold) {
+  test::PrintJob job(test::ExcSteps(2));
+  const std::string kd3 = job.model + "/t1.kd3";
+  test::WriteCp949Lines(kd3, {"TEST WALL", " 4   5   0   1   0 "});
+  const KdpRun run = RunKdp(job);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_NE(run.messages[0].find(job.kd2 + ": the file holds 2 of the 4 steps that " + kd3 +
+                                 " counts; the file may be cut"),
+            std::string::npos)
+      << run.messages[0];
+  EXPECT_EQ(run.pdfs.size(), 2u);
+}
+
 // A graphic result file whose fourth block is cut short: the unattended
 // print stops before any page with one box naming the file and the block,
 // and the program ends with status 1, not as a finished print.

@@ -79,6 +79,25 @@ TEST(Kdv, ShowsEveryBlockInFileOrder) {
   }
 }
 
+// A graphic result file cut at a block boundary (a run killed, a full
+// disk): it holds 2 of the 4 steps its run summary counts. The box says so,
+// naming both files; the 2 steps it holds are shown.
+TEST(Kdv, AGraphicResultFileWithFewerStepsThanItsSummaryIsTold) {
+  KdvJob job;
+  std::string kd2 = StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 ", "STEP   4 "});
+  kd2 = kd2.substr(0, kd2.find("STEP   3 "));
+  WriteBytes(job.InModel("t1.kd2"), kd2);
+  WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 4   5   0   1   0 \r\n");
+  ASSERT_EQ(job.Run(), 0);
+  EXPECT_EQ(job.SnapshotNames(), Snapshots(2));
+  const auto messages = job.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(job.InModel("t1.kd2") + ": the file holds 2 of the 4 steps that " +
+                             job.InModel("t1.kd3") + " counts; the file may be cut"),
+            std::string::npos)
+      << messages[0];
+}
+
 TEST(Kdv, CommaInTheEditorLineShiftsNothing) {
   KdvJob job;
   job.Config(9, "", "gedit,--new-window");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/files.h"
 #include "tests/support/testutil.h"
 
 namespace kadon {
@@ -83,6 +84,28 @@ TEST(ProfileVoid, FirstLayerDrawn) {
   EXPECT_EQ(FirstProfileLayer(ProfileVoid{true, 0}), 1);
   EXPECT_EQ(FirstProfileLayer(ProfileVoid{true, 1}), 2);
   EXPECT_EQ(FirstProfileLayer(ProfileVoid{true, -4}), 1);
+}
+
+// A byte-order mark before a PROFILE record on the first line hides
+// nothing; a read that fails part way is no end of the model: false, so
+// that the caller shows the file's box instead of drawing from the wrong
+// layer.
+TEST(ProfileVoid, AByteOrderMarkHidesNothingAndAReadErrorIsAFailure) {
+  ScratchDir dir;
+  const std::string text = "PROFILE   1   3.0   0   0\r\nPROFILE   2   20   1   1\r\nSTEP 1\r\n VOID 2\r\nEND\r\n";
+  WriteBytes(dir / "m.dat", "\xEF\xBB\xBF" + text);
+  ProfileVoid values;
+  EXPECT_TRUE(ReadProfileVoid(dir / "m.dat", values));
+  EXPECT_TRUE(values.VoidFlag);
+  EXPECT_EQ(values.VoidLayer, 2);
+
+  WriteBytes(dir / "m.dat", text);
+  FailReadsForTesting(dir / "m.dat", 40);
+  ProfileVoid cut;
+  const bool read = ReadProfileVoid(dir / "m.dat", cut);
+  FailReadsForTesting("", 0);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(cut.VoidLayer, 0);
 }
 
 }  // namespace

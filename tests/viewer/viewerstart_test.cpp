@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/files.h"
 #include "tests/viewer/viewertest.h"
 
 namespace kadon {
@@ -39,6 +40,8 @@ const UnitCase kUnitCases[] = {
     {"NoUnitLine", "PROJECT A\r\nEND\r\n", "M"},
     {"TabLed", "\tUNIT SI\r\n", "M"},
     {"OnlyTheFirstCounts", "UNIT M\r\nUNIT SI\r\n", "M"},
+    // An editor's byte-order mark is no text of the first line.
+    {"AfterAByteOrderMark", "\xEF\xBB\xBFUNIT  S\r\nPROJECT A\r\n", "S"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnitLine, ::testing::ValuesIn(kUnitCases),
@@ -85,6 +88,25 @@ TEST(StepBound, StepsPlusStruts) {
   int bound = 0;
   EXPECT_FALSE(ReadStepBound(dir / "t.kd3", bound));
   EXPECT_FALSE(ReadStepBound(dir / "none.kd3", bound));
+}
+
+// A read that fails inside the counts line (a flaky network share) gave a
+// part of it, which would count fewer steps: it is a failure, as the file's
+// end before the line is. The full-line count of steps comes with it.
+TEST(StepBound, AReadErrorInTheCountsLineIsAFailure) {
+  ScratchDir dir;
+  const std::string bytes = "TITLE\r\n 3 , 30 , 12 , 0 , 0 \r\n";
+  WriteBytes(dir / "t.kd3", bytes);
+  int bound = 0, steps = 0;
+  ASSERT_TRUE(ReadStepBound(dir / "t.kd3", bound, steps));
+  EXPECT_EQ(bound, 15);
+  EXPECT_EQ(steps, 3);
+  for (const long after : {9L, 12L, static_cast<long>(bytes.size()) - 3}) {
+    FailReadsForTesting(dir / "t.kd3", after);
+    bound = 0;
+    EXPECT_FALSE(ReadStepBound(dir / "t.kd3", bound)) << after;
+    FailReadsForTesting("", 0);
+  }
 }
 
 }  // namespace

@@ -193,6 +193,28 @@ TEST_F(DatFile, BackupThatCannotBeMadeKeepsTheOldBackupAndSaysSo) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "other.bak"));
 }
 
+// An editor's byte-order mark before the first line is no text of the
+// model: with the unit line first (an SI model) or the project line first,
+// the model reads and saves back as without the mark, its first line kept.
+TEST_F(DatFile, AByteOrderMarkLosesNoLine) {
+  const std::string plain = ReadBytes(kData + "kept_lines.dat");
+  // The same model with its first two lines (PROJECT, UNIT SI) swapped.
+  const size_t first = plain.find("\r\n") + 2;
+  const size_t second = plain.find("\r\n", first) + 2;
+  const std::string unitFirst = plain.substr(first, second - first) + plain.substr(0, first) + plain.substr(second);
+  for (const std::string& text : {plain, unitFirst}) {
+    WriteBytes(dir_ / "plain.dat", text);
+    WriteBytes(dir_ / "marked.dat", "\xEF\xBB\xBF" + text);
+    Load(dir_ / "plain.dat");
+    const std::string expected = Save("plain-saved.dat");
+    ASSERT_NE(expected.find("UNIT SI"), std::string::npos);
+    Load(dir_ / "marked.dat");
+    EXPECT_EQ(ProjectData.name, "Kept lines ");
+    EXPECT_EQ(Save("marked-saved.dat"), expected);
+  }
+  EXPECT_TRUE(log_.Boxes().empty());
+}
+
 // A model that is there but could not be read whole is not replaced by the
 // part read: the read gives its one box, a save is refused with a box and
 // leaves the file and its backup as they were.

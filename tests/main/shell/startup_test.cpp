@@ -17,6 +17,7 @@
 #include "main/shell/kdstart.h"
 #include "platform/core/gccwarnings.h"
 #include "platform/core/textfile.h"
+#include "platform/core/files.h"
 #include "tests/main/shell/kdtest.h"
 
 namespace kadon::test {
@@ -105,6 +106,35 @@ TEST_F(StartTest, FiveRecentFilesComeBackInTheirOrderOfUse) {
   EXPECT_EQ(cfg[2], "r3");  // reserved lines kept
   EXPECT_EQ(CurrentFolder(), home + "/models");
   EXPECT_EQ(w.windowTitle().toStdString(), "KADON - " + p[0]);
+}
+
+// A kadon.cfg that is there but fails to read at kd's start (a flaky
+// network share) is not the user's file: one box names it and the reason,
+// and kd writes nothing over it while it runs (not at its start, not when
+// it starts a program, not when it ends).
+TEST_F(StartTest, AConfigurationFileThatCannotBeReadIsNeverRewritten) {
+  std::vector<std::string> p;
+  for (const char* n : {"Wall1.DAT", "b.dat"}) p.push_back(Model(n));
+  WriteConfig(p);
+  const std::string cfg = home + "/kadon.cfg";
+  const std::string before = ReadBytes(cfg);
+  FailReadsForTesting(cfg, 20);
+  Start();
+  FailReadsForTesting("", 0);
+  // The member library's first-run warning aside, one box: the file's.
+  auto configBoxes = [this] {
+    std::vector<std::string> texts;
+    for (const LoggedBox& b : Log()) {
+      if (b.text.find("kadon.mtl") == std::string::npos) texts.push_back(b.text);
+    }
+    return texts;
+  };
+  EXPECT_EQ(configBoxes(), std::vector<std::string>{"CFG파일 에러\\r\\n" + cfg + " (Input/output error)"});
+  EXPECT_EQ(ReadBytes(cfg), before);
+  EXPECT_FALSE(SaveConfig());
+  window.reset();
+  EXPECT_EQ(ReadBytes(cfg), before);
+  EXPECT_EQ(configBoxes().size(), 1u);
 }
 
 TEST_F(StartTest, OneToFourRecentFilesKeepTheirOrder) {

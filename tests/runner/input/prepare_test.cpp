@@ -10,6 +10,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
+#include "runner/input/runstart.h"
 #include "runner/state/listing.h"
 #include "tests/runner/rundriver.h"
 
@@ -112,31 +113,40 @@ TEST(PrepareInputFile, RewritesOnlyStepLinesWhoseNumberDiffersFromTheirPosition)
   EXPECT_EQ(run.Ctx().StepLines[7], "END");
 }
 
-TEST(PrepareInputFile, AppendsTheEndLine) {
+// A model whose step section is not closed by an end line may have been
+// cut (a full disk, a copy broken off): the run warns once (listing, run
+// summary, box) and leaves the file exactly as it is, renumbering only the
+// steps it keeps in memory, which still end with their END entry.
+TEST(PrepareInputFile, AModelWithoutItsEndLineIsWarnedAndLeftAsItWas) {
   struct Case {
     const char* what;
     Lines file;
-    Lines rewritten;
     Lines steps;
   } cases[] = {
       {"DEG after the steps, no end line",
        {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail"},
-       {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail", "END"},
        {"", "STEP 1 A", "EXC 1", "", "END"}},
       {"a step section running to the end of the file",
-       {"STEP 3 A", "      EXC 1"},
-       {"STEP    1  A ", "      EXC 1", "END"},
+       {"PROJECT 2 walls, 지하 3층", "STEP 3 A", "      EXC 1"},
        {"", "STEP    1  A", "EXC 1", "END"}},
       {"an END before the steps does not end them",
        {"END", "STEP 1 A", "EXC 1"},
-       {"END", "STEP 1 A", "EXC 1", "END"},
        {"", "STEP 1 A", "EXC 1", "END"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     auto run = RunDriver::FromLines(c.file);
-    ASSERT_TRUE(run.Run(RunStage::Prepared)) << c.what;
-    EXPECT_EQ(FileLines(run), c.rewritten) << c.what;
-    EXPECT_EQ(run.Ctx().StepLines, c.steps) << c.what;
+    const std::string before = run.InputBytes();
+    ASSERT_TRUE(run.Run(RunStage::Prepared));
+    EXPECT_EQ(run.InputBytes(), before);
+    EXPECT_EQ(run.Ctx().StepLines, c.steps);
+    const std::string text = "INPUT FILE : " + run.InputPath() + " HAS NO END LINE; THE FILE MAY BE CUT";
+    EXPECT_EQ(run.Ctx().Warnings, Lines{text});
+    const Lines listing = run.ListingLines();
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), " ***** WARNING IN " + text), 1);
+    const auto log = run.MessageLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(text), std::string::npos);
   }
 }
 
@@ -313,6 +323,78 @@ TEST(NextStepLine, MovesTheCursorOnlyWhenAskedAndKeepsItsPlace) {
   EXPECT_EQ(line, "");
   NextStepLine(ctx, line, 5000);
   EXPECT_EQ(line, "");
+}
+
+// An editor's byte-order mark before the first line is no text of the
+// model: the first record is read as without it (the unit line of an SI
+// model, the project title), and the file keeps its mark and its bytes.
+TEST(PrepareInputFile, AByteOrderMarkHidesNoRecord) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string body =
+      "UNIT  S\r\nPROJECT    지하 3층 굴착 2구간\r\n\r\nSOIL   1   Sand\r\n"
+      "           18      10       0       30     30000        0         30     30000\r\n\r\n"
+      "PROFILE   1    20         1      1\r\n\r\n"
+      "VWALL   1    10      .01198           .000204        2.1E+08     1      1      1     0\r\n\r\n"
+      "STEP  1  Excavation to 3 m\r\n      EXCAVATION 3\r\n\r\nEND\r\n";
+  for (const bool withMark : {false, true}) {
+    SCOPED_TRACE(withMark ? "with a mark" : "without");
+    auto run = RunDriver::FromBytes((withMark ? mark : "") + Utf8ToCp949(body));
+    const std::string before = run.InputBytes();
+    ASSERT_TRUE(run.Run(RunStage::ModelRead));
+    EXPECT_EQ(run.Ctx().UnitSystem, "S");
+    EXPECT_EQ(run.Ctx().ProjectTitle, "지하 3층 굴착 2구간 ");
+    EXPECT_EQ(run.InputBytes(), before);
+    EXPECT_EQ(run.Ctx().Warnings, Lines{});
+  }
+}
+
+// The model is read once, when the run files open: every pass (the step
+// lines, the key depths, the model records) reads those bytes. A save that
+// lands between two passes changes nothing of the run, and a read error,
+// wherever it falls, refuses the run with the file and the reason.
+TEST(PrepareInputFile, EveryPassReadsTheBytesReadOnce) {
+  const Lines first = {"PROJECT 1st", "SOIL   1   Sand",
+                       "           1.8      1       0       30     3000        0         30     3000", "",
+                       "PROFILE   1    20         1      1", "",
+                       "VWALL   1    10      .01198           .000204        2.1E+07     1      1      1     0", "",
+                       "STRUT   1    2     .01   10   2   0   0   0", "", "Division    .5", "",
+                       "STEP  1  Excavation to 3 m", "      EXCAVATION 3", "", "END"};
+  Lines second = first;
+  second[0] = "PROJECT 2nd";
+  second[8] = "STRUT   1    3.5     .01   10   2   0   0   0";
+  second[10] = "Division    .1";
+  {
+    auto run = RunDriver::FromLines(first);
+    const std::string path = run.InputPath();
+    const std::string other = RunDriver::FromLines(second).InputBytes();
+    RunContext ctx;
+    // The kd save lands while the runner stands between its passes.
+    ctx.Hooks.WaitWhilePaused = [&](RunContext&) {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      std::fwrite(other.data(), 1, other.size(), f);
+      std::fclose(f);
+    };
+    ASSERT_TRUE(StartAnalysisRun(ctx, path, RunStage::ModelRead));
+    CloseRunFiles(ctx);
+    EXPECT_EQ(ctx.ProjectTitle, "1ST ");
+    EXPECT_EQ(ctx.DivisionInterval, 0.5);
+    ASSERT_GE(ctx.StrutSupports.size(), 2u);
+    EXPECT_FLOAT_EQ(ctx.StrutSupports[1].Depth, 2.0f);
+  }
+  const std::string bytes = RunDriver::FromLines(first).InputBytes();
+  for (const long after : {0L, 1L, 60L, static_cast<long>(bytes.size()) - 5}) {
+    SCOPED_TRACE(after);
+    auto run = RunDriver::FromLines(first);
+    FailReadsForTesting(run.InputPath(), after);
+    const bool started = run.Run(RunStage::ModelRead);
+    FailReadsForTesting("", 0);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(run.Ctx().Refused);
+    EXPECT_EQ(run.InputBytes(), bytes);
+    const Lines listing = run.ListingLines();
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing.back(), " ***** ERROR IN INPUT FILE : CANNOT READ " + run.InputPath() + " (Input/output error)");
+  }
 }
 
 }  // namespace

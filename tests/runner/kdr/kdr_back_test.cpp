@@ -382,12 +382,12 @@ TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
   EXPECT_NE(job.ViewerRecord(), "");
 }
 
-// A restart file that cannot be written (the older one read-only, which
-// stops only an unprivileged user): a box names the file and the reason,
-// the listing says that the older file is removed, and it is: a later
-// continued run (CON) cannot resume from fitted values this run replaced,
-// and starts anew.
-TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
+// A restart file that cannot be written because the user made the older
+// one read-only (which stops only an unprivileged user): the user's restart
+// point is never removed. A box names the file and the reason and says the
+// older file stays; the listing says the same; the file keeps its bytes and
+// its mode.
+TEST(KdrBack, AProtectedRestartFileIsKept) {
   KdrJob job;
   if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
   job.WithOptimizer();
@@ -400,12 +400,15 @@ TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
   ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
   ASSERT_TRUE(std::filesystem::is_regular_file(base + ".sav"));
   ASSERT_EQ(chmod((base + ".sav").c_str(), 0444), 0);
+  const std::string kept = ReadBytes(base + ".sav");
   std::filesystem::remove(job.InHome("messages.log"));
 
   EXPECT_EQ(job.Run(), 0);
   const std::vector<std::string> boxes = BoxTexts(job);
   ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
-  EXPECT_EQ(boxes[0], base + ".sav (Permission denied)\\r\\n" + kRestartBox);
+  EXPECT_EQ(boxes[0], base + ".sav (Permission denied)\\r\\n재시작 파일을 쓰지 못했습니다. "
+                      "이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+                      "그 파일의 이전 재시작점에서 시작합니다.");
   // The warning counts in the run summary.
   EXPECT_EQ(boxes[1].rfind("RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\nRESTART FILE " + base +
                                ".sav CANNOT BE WRITTEN",
@@ -415,15 +418,52 @@ TEST(KdrBack, ARestartFileThatCannotBeWrittenLeavesNoOlderOne) {
   EXPECT_TRUE(Contains(ReadLines(base + ".out"),
                        " ***** WARNING IN RESTART FILE " + base +
                            ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "
-                           "IS REMOVED"));
-  EXPECT_FALSE(std::filesystem::exists(base + ".sav"));
+                           "IS KEPT AS IT WAS"));
+  ASSERT_TRUE(std::filesystem::is_regular_file(base + ".sav"));
+  EXPECT_EQ(ReadBytes(base + ".sav"), kept);
+  EXPECT_EQ(std::filesystem::status(base + ".sav").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                std::filesystem::perms::others_read);
+  EXPECT_FALSE(std::filesystem::exists(base + ".sav.old"));
+}
 
-  std::filesystem::remove(base + ".temp");
+// A restart file that is a link into a folder that takes no new file (the
+// rewrite cannot put its temporary file there): the link is renamed aside
+// to <model>.sav.old, so that a continued run starts anew, and the file it
+// names, in the protected folder, keeps its bytes. The box says where the
+// older file went.
+TEST(KdrBack, ARestartFileThatCannotBeReplacedIsRenamedAside) {
+  KdrJob job;
+  if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
+  job.WithOptimizer();
+  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+  WriteMeasurements(base);
+  job.Config("2", model);
+  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+  const std::string kept = job.InModel("kept");
+  std::filesystem::create_directory(kept);
+  std::filesystem::rename(base + ".sav", kept + "/wall.sav");
+  std::filesystem::create_symlink(kept + "/wall.sav", base + ".sav");
+  const std::string bytes = ReadBytes(kept + "/wall.sav");
+  ASSERT_EQ(chmod(kept.c_str(), 0555), 0);
   std::filesystem::remove(job.InHome("messages.log"));
-  kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
-  EXPECT_EQ(job.Run(), 0);
-  EXPECT_EQ(BoxTexts(job), std::vector<std::string>{});
-  EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // started anew
+
+  const int status = job.Run();
+  chmod(kept.c_str(), 0755);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> boxes = BoxTexts(job);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], base + ".sav (Permission denied)\\r\\n재시작 파일을 쓰지 못했습니다. 이전 재시작 파일은 " +
+                          base + ".sav.old 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다.");
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"),
+                       " ***** WARNING IN RESTART FILE " + base +
+                           ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "
+                           "IS RENAMED TO " + base + ".sav.old"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(base + ".sav")));
+  EXPECT_TRUE(std::filesystem::is_symlink(base + ".sav.old"));
+  EXPECT_EQ(ReadBytes(kept + "/wall.sav"), bytes);
 }
 
 // A run file of the back analysis whose writes all fail (linked to

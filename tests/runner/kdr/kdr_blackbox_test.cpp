@@ -244,19 +244,84 @@ std::vector<std::string> TwoLayerCantilever(const std::string& ks) {
           "END"};
 }
 
+// An SI model (its unit line first) saved "UTF-8 with BOM" by an editor:
+// the mark is no text of the model, so the run is that of the same model
+// without it (the same graphic result file, byte for byte), and the model
+// keeps its bytes.
+TEST(KdrRun, AByteOrderMarkGivesTheSameResultsAsWithout) {
+  std::vector<std::string> lines = TwoLayerCantilever("30000");
+  std::swap(lines[0], lines[1]);  // UNIT first
+  lines[0] = "UNIT  S";
+  for (size_t k : {4u, 6u}) {  // unit weights in kN/m3
+    std::string& l = lines[k];
+    l.replace(l.find(k == 4 ? "1.8" : "1.9"), 3, k == 4 ? "18 " : "19 ");
+    l.replace(l.find("  1  "), 5, " 10  ");
+  }
+  std::string results[2];
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "with a mark" : "without");
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    if (marked) {
+      const std::string bytes = ReadBytes(model);
+      std::ofstream(model, std::ios::binary | std::ios::trunc) << "\xEF\xBB\xBF" << bytes;
+    }
+    const std::string before = ReadBytes(model);
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.MessageLog().size(), 1u) << testing::PrintToString(job.MessageLog());  // the run summary
+    EXPECT_EQ(ReadBytes(model), before);
+    results[marked ? 1 : 0] = ReadBytes(Base(model) + ".kd2");
+    EXPECT_TRUE(Contains(ReadLines(Base(model) + ".tot"), "Step   Exca      ---- S H E A R(kN/m) ----      --- M O M E N T(kNm/m) ---  "));
+  }
+  ASSERT_NE(results[0], "");
+  EXPECT_EQ(results[1], results[0]);
+}
+
+// A model cut inside its step section (a copy broken off: no END line): the
+// run says once that the file may be cut (listing, run summary, box) and
+// leaves the file as it was, without an END line that would make it look
+// whole.
+TEST(KdrRun, AModelCutInItsStepsIsWarnedAndLeftAsItWas) {
+  KdrJob job;
+  std::vector<std::string> lines = TwoLayerCantilever("3000");
+  lines.insert(lines.end() - 1, {"STEP  2  Excavation to 5 m", "      EXCAVATION 5"});
+  lines.resize(lines.size() - 2);  // cut after the second step's head
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  const std::string before = ReadBytes(model);
+  job.Config("1", model);
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_EQ(ReadBytes(model), before);
+  const std::string warning = "INPUT FILE : " + model + " HAS NO END LINE; THE FILE MAY BE CUT";
+  const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), " ***** WARNING IN " + warning), 1);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 3u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find(warning), std::string::npos) << log[0];
+  EXPECT_EQ(log[1], "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+  EXPECT_NE(log[2].find(warning), std::string::npos) << log[2];
+}
+
+// A run that fails part way (a bad pivot) ends with status 1 and leaves no
+// summary of the earlier run beside its partial results. A run refused for
+// its model (its files already open) leaves the earlier run's results as
+// they were, byte for byte, the summary included.
 TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
   struct Case {
     const char* what;
     std::string fixture;  // under tests/data
     const char* box;
+    bool refused;
   };
   const Case cases[] = {
       // A strut of negative length: its spring makes a pivot negative.
-      {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution"},
-      {"refused model", "kdr/novwall.dat", "NODE"},
+      {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution",
+       false},
+      {"refused model", "kdr/novwall.dat", "NODE", true},
       // Soil lines but no profile: nothing holds the wall of step 1.
-      {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP"},
+      {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP", true},
   };
+  const char* const results[] = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KdrJob job;
@@ -267,15 +332,23 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
     ASSERT_TRUE(std::filesystem::exists(Base(model) + ".tot"));
     ASSERT_NE(job.ViewerRecord(), "");
     std::filesystem::remove(job.InHome("kdv.record"));
+    std::vector<std::string> earlier;
+    for (const char* ext : results) earlier.push_back(ReadBytes(Base(model) + ext));
 
     job.ModelFromFile(std::string(KADON_TEST_DATA) + "/" + c.fixture, "wall.dat");
     EXPECT_EQ(job.Run(), 1);
-    EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
     EXPECT_EQ(job.ViewerRecord(0.5), "");
     bool boxed = false;
     for (const std::string& line : job.MessageLog()) boxed = boxed || line.find(c.box) != std::string::npos;
     EXPECT_TRUE(boxed);
-    EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "TOTAL SOLUTION TIME"));
+    if (c.refused) {
+      for (size_t i = 0; i < std::size(results); ++i) {
+        EXPECT_EQ(ReadBytes(Base(model) + results[i]), earlier[i]) << results[i];
+      }
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(Base(model) + ".tot"));
+      EXPECT_FALSE(Contains(ReadLines(Base(model) + ".out"), "TOTAL SOLUTION TIME"));
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // file, the blocks of support columns, the paging, and the refusal of
 // missing or cut files.
 #include "runner/output/totalsummary.h"
+#include "runner/state/listing.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,31 @@ TEST(TotalSummary, MissingOrCutFilesLeaveTheOldSummary) {
   c.Files(noEnd.Kd3(), noEnd.Kd1());
   ASSERT_TRUE(WriteTotalSummary(c.Input(), "M"));
   EXPECT_EQ(Starting(c.Lines(), "  4    1.00").size(), 1u);
+}
+
+// The summary goes through the suite's rewrite: a summary that is a link
+// stays a link and the file it names gets the new summary; nothing but the
+// summary is left in either folder.
+TEST(TotalSummary, ALinkedSummaryStaysALink) {
+  const Generated good{.steps = 2, .records = 4, .struts = 1};
+  SummaryCase c;
+  c.Files(good.Kd3(), good.Kd1());
+  std::filesystem::create_directory(c.folder.File("kept"));
+  const std::string target = c.folder.File("kept/summary.tot");
+  WriteBytes(target, "an earlier summary\r\n");
+  std::filesystem::create_symlink(target, c.Tot());
+  ASSERT_TRUE(WriteTotalSummary(c.Input(), "M"));
+  EXPECT_TRUE(std::filesystem::is_symlink(c.Tot()));
+  EXPECT_EQ(Starting(FileLines(target), "  4    1.00").size(), 1u);
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(c.folder.File("kept"))) ++files;
+  EXPECT_EQ(files, 1);
+
+  // When a run starts, the file the link names goes; the link stays for
+  // the run's own summary.
+  RemoveStaleSummary(c.Input());
+  EXPECT_TRUE(std::filesystem::is_symlink(c.Tot()));
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 }  // namespace

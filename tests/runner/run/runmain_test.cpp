@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
+#include "runner/run/runanalysis.h"
 #include "runner/run/runmain.h"
 #include "tests/runner/run/runtest.h"
 
@@ -99,6 +102,8 @@ struct MainRun {
   std::vector<int> notConverged;
   // Lines of the message log when the viewer started.
   size_t logLinesAtViewer = 0;
+  // What the stand-in run does to the files, before it reports.
+  std::function<void()> duringRun;
   // The window's last message text.
   std::string windowMessages;
 
@@ -118,6 +123,7 @@ struct MainRun {
     auto run = [this](const char* name) {
       return [this, name](RunWindow&, const std::string& path) {
         events.push_back(std::string(name) + " " + path);
+        if (duringRun) duringRun();
         RunOutcome outcome{refuse, "M"};
         outcome.Warnings = warnings;
         outcome.NotConvergedSteps = notConverged;
@@ -256,6 +262,100 @@ TEST(RunnerMain, ASummaryNotWrittenAfterARunEndsWithStatusOne) {
     EXPECT_EQ(m.events.back(), c.viewer ? "viewer" : "summary") << c.line6;
     EXPECT_EQ(std::filesystem::exists(m.home / "wall.tot"), c.viewer) << c.line6;
   }
+}
+
+// The total summary goes when a run starts: a run killed after writing its
+// results never leaves an earlier run's summary beside them. A run refused
+// after its files were opened puts every earlier result back byte for byte
+// (the summary included); a file the refused run made where there was none
+// stays, for its listing says why.
+TEST(RunnerMain, ARunStartsWithoutTheEarlierSummaryAndARefusedOnePutsTheResultsBack) {
+  const std::vector<std::string> extensions = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "finished");
+    MainRun m;
+    m.refuse = refused;
+    std::vector<std::string> earlier;
+    for (const std::string& ext : extensions) {
+      if (ext == ".dbg") continue;  // no trace from the earlier run
+      WriteLines(m.home / ("wall" + ext), {"earlier " + ext, "지하 2층 벽체, 단계 3"});
+    }
+    for (const std::string& ext : extensions) earlier.push_back(kdrtest::ReadBytes(m.home / ("wall" + ext)));
+    bool summaryAtRun = true;
+    m.duringRun = [&] {
+      summaryAtRun = std::filesystem::exists(m.home / "wall.tot");
+      for (const std::string& ext : extensions) {
+        if (ext != ".tot") WriteLines(m.home / ("wall" + ext), {"the refused run's " + ext});
+      }
+    };
+    EXPECT_EQ(m.Run("1"), refused ? 1 : 0);
+    EXPECT_FALSE(summaryAtRun);
+    if (!refused) continue;
+    for (size_t i = 0; i < extensions.size(); ++i) {
+      if (extensions[i] == ".dbg") {
+        EXPECT_EQ(kdrtest::ReadBytes(m.home / "wall.dbg"), "the refused run's .dbg\r\n");
+      } else {
+        EXPECT_EQ(kdrtest::ReadBytes(m.home / ("wall" + extensions[i])), earlier[i]) << extensions[i];
+      }
+    }
+  }
+}
+
+// The whole runner on a model whose reading fails part way (a flaky network
+// share): the run is refused with status 1, the box names the file and the
+// reason, and the earlier run's results are as they were, byte for byte.
+TEST(RunnerMain, AModelThatCannotBeReadLeavesTheEarlierResults) {
+  Folder home;
+  setenv("KADON_HOME", home.Path().c_str(), 1);
+  const std::string model = home / "wall.dat";
+  WriteLines(model, {"PROJECT    Two layer cantilever", "UNIT  M", "", "SOIL   1   Sand",
+                     "           1.8      1       0       30     3000        0         30     3000", "",
+                     "PROFILE   1    20         1      1", "",
+                     "VWALL   1    10      .01198           .000204        2.1E+07     1      1      1     0", "",
+                     "Division    .5", "", "STEP  1  Excavation to 3 m", "      EXCAVATION 3", "",
+                     "STEP  2  Excavation to 4 m", "      EXCAVATION 4", "", "END"});
+  WriteLines(home / "kadon.cfg",
+             {"Notepad.exe", "M.exe", "", "", "", "1", "인쇄   0   0", "확대   1   1", model});
+  std::string windowMessages;
+  RunnerProcedures p = DefaultRunnerProcedures(
+      [&windowMessages] { return std::make_unique<MessageRecordingWindow>(windowMessages); });
+  p.StartViewer = {};
+  // kdr runs in the model's folder.
+  auto run = [&p, &home] {
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(home.Path());
+    SetEndProgramHookForTesting([](int status) { throw ProgramEnded{status}; });
+    int status = -1;
+    try {
+      RunnerMain(p);
+    } catch (const ProgramEnded& e) {
+      status = e.status;
+    }
+    SetEndProgramHookForTesting({});
+    std::filesystem::current_path(cwd);
+    return status;
+  };
+  ASSERT_EQ(run(), 0);
+  const std::vector<std::string> extensions = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
+  std::vector<std::string> earlier;
+  for (const std::string& ext : extensions) earlier.push_back(kdrtest::ReadBytes(home / ("wall" + ext)));
+  ASSERT_NE(earlier.back(), "");
+  const std::string modelBytes = kdrtest::ReadBytes(model);
+  std::filesystem::remove(home / "messages.log");
+
+  FailReadsForTesting(model, 100);
+  const int status = run();
+  FailReadsForTesting("", 0);
+  unsetenv("KADON_HOME");
+  EXPECT_EQ(status, 1);
+  for (size_t i = 0; i < extensions.size(); ++i) {
+    EXPECT_EQ(kdrtest::ReadBytes(home / ("wall" + extensions[i])), earlier[i]) << extensions[i];
+  }
+  EXPECT_EQ(kdrtest::ReadBytes(model), modelBytes);
+  const std::vector<std::string> log = home.MessageLog();
+  ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find("INPUT FILE : CANNOT READ " + model + " (Input/output error)"), std::string::npos)
+      << log[0];
 }
 
 }  // namespace

@@ -21,12 +21,23 @@ TEST(SkipLeadingTabs, RemovesTabsAndTheBlanksAfterThem) {
       {"  \tSOIL 1", "  \tSOIL 1"},  // a tab after blanks stays
       {"SOIL 1  ", "SOIL 1  "},
       {"\t", ""},
+      {"\t \t  ", ""},
+      {"\t\t X \t", "X \t"},  // the trailing blanks only, as before
   };
   for (const Case& c : cases) {
     InputLine = c.line;
     SkipLeadingTabs();
     EXPECT_EQ(InputLine, c.after);
   }
+}
+
+// A line of a million tabs before a record: the tabs go in one pass (the
+// reader stays linear; the benchmark runner_tabs_bench measures it), and
+// the record is read as without them.
+TEST(SkipLeadingTabs, AMillionTabsGoAtOnce) {
+  InputLine = std::string(1000000, '\t') + "  SOIL 1  ";
+  SkipLeadingTabs();
+  EXPECT_EQ(InputLine, "SOIL 1");
 }
 
 TEST(CopyFileChecked, ReplacesTheTargetOrReportsTheFailure) {
