@@ -45,7 +45,9 @@ bool IsEndLine(std::string_view raw) { return Upper(TrimBlanks(raw, TrimEnds::Le
 
 void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
   TextWriter& out = ctx.Listing;
-  out.WriteLine(" " + std::string(39, '-'));
+  std::string rule(40, '-');
+  rule[0] = ' ';
+  out.WriteLine(rule);
   out.WriteLine("  E C H O   O F   I N P U T   D A T A ");
   out.WriteLine(std::string(41, '-'));
   int count = 3;
