@@ -779,6 +779,9 @@ void frmDesign::cmdDesignSave_Click(int index) {
   // window then stays with its entries.
   const bool designWritten = FirstSegmentWithoutBlock() == 0;
   const bool written = DSaveToDat(openedFile_);
+  // The window that stays now holds what it wrote: its next save is no
+  // replacement of another page's.
+  if (written) openedStamp_ = StampOf(openedFile_);
   if (written && designWritten) hide();
   Ui().SetWaitCursor(false);
 }

@@ -169,6 +169,12 @@ TEST_F(DesignWindowTest, UserDefinedSegmentRefusesTheExit) {
   const auto boxes = log_.Boxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes.back().text.find("구간 2"), std::string::npos);
+  // The window holds what it wrote: a second save is told the same and
+  // asks nothing about another page's save.
+  w->cmdDesignSave_Click(1);
+  const auto again = log_.Boxes();
+  ASSERT_EQ(again.size(), boxes.size() + 1);
+  EXPECT_NE(again.back().text.find("구간 2"), std::string::npos) << again.back().text;
 }
 
 TEST_F(DesignWindowTest, CapacitiesStopEachTableWithOneBox) {
