@@ -727,18 +727,7 @@ namespace {
 // model: left in, it would hide the first line's keyword). False (errno
 // set) when the file cannot be read whole.
 bool ReadModelLines(const std::string& path, std::vector<std::string>& lines) {
-  lines.clear();
-  TextReader reader;
-  if (!reader.Open(path)) return false;
-  reader.SkipByteOrderMark();
-  std::string line;
-  while (reader.ReadLine(line)) lines.push_back(line);
-  if (reader.ErrorCode() != 0) {
-    lines.clear();
-    errno = reader.ErrorCode();
-    return false;
-  }
-  return true;
+  return ReadAllLines(path, lines, /*skipByteOrderMark=*/true);
 }
 
 }  // namespace

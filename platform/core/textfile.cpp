@@ -348,10 +348,12 @@ bool TextReader::SkipByteOrderMark() {
   return true;
 }
 
-bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
+bool ReadAllLines(const std::string& path, std::vector<std::string>& lines,
+                  bool skipByteOrderMark) {
   lines.clear();
   TextReader reader;
   if (!reader.Open(path)) return false;
+  if (skipByteOrderMark) reader.SkipByteOrderMark();
   std::string line;
   while (reader.ReadLine(line)) lines.push_back(line);
   if (reader.ErrorCode() != 0) {

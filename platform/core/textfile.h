@@ -103,9 +103,11 @@ private:
   long lineNumber_ = 0;
 };
 
-// Reads a whole file as UTF-8 lines. False (errno set) when it cannot be
-// opened or a read fails: the lines read so far are no whole file.
-bool ReadAllLines(const std::string& path, std::vector<std::string>& lines);
+// Reads a whole file as UTF-8 lines, past a UTF-8 byte-order mark when
+// `skipByteOrderMark`. False (errno set) when it cannot be opened or a read
+// fails: the lines read so far are no whole file.
+bool ReadAllLines(const std::string& path, std::vector<std::string>& lines,
+                  bool skipByteOrderMark = false);
 
 // Writes a text file: each line (or piece of a line) is converted to CP949;
 // WriteLine ends it with CR LF. While open, the writer is registered as a
