@@ -4,6 +4,8 @@
 #ifndef KADON_TESTS_MAIN_DESIGN_PAGESTEST_H
 #define KADON_TESTS_MAIN_DESIGN_PAGESTEST_H
 
+#include <QLineEdit>
+#include <QTabWidget>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,6 +33,19 @@ protected:
     KdTest::TearDown();
   }
 };
+
+// The design window opened on the current model, with one timber row
+// (0 to 4.5 m) entered and not saved; null when it did not open.
+inline frmDesign* OpenDesignWithTimberRow(mdiKadon& w) {
+  w.mnuEditDesign_Click();
+  frmDesign* d = frmDesign::Instance();
+  if (d == nullptr) return nullptr;
+  d->tabDesign->setCurrentIndex(3);
+  d->txtDTimTopDepth->setText(QStringLiteral("0"));
+  d->txtDTimDepth->setText(QStringLiteral("4.5"));
+  d->cmdDesignInsert_Click();
+  return d;
+}
 
 // The lines of kdr's listing (run mode 1) of a copy of `model`, after a run
 // that ends with status 0. The kdr job's folder takes over the message log

@@ -106,13 +106,8 @@ TEST_F(SideBySide, TablesOfTheFileHaveOneOwnerAtATime) {
     SCOPED_TRACE(c.name);
     const std::string path = Current("case" + std::to_string(++n) + ".dat");
     Answers("");
-    w.mnuEditDesign_Click();
-    frmDesign* d = frmDesign::Instance();
+    frmDesign* d = OpenDesignWithTimberRow(w);
     ASSERT_NE(d, nullptr);
-    d->tabDesign->setCurrentIndex(3);
-    d->txtDTimTopDepth->setText(QStringLiteral("0"));
-    d->txtDTimDepth->setText(QStringLiteral("4.5"));
-    d->cmdDesignInsert_Click();
     ClearLog();
     Answers(c.answers);
     c.act(*this, w);

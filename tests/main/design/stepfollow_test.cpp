@@ -287,13 +287,8 @@ TEST_F(StepFollow, AnotherModelAsksTheDesignWindow) {
     const std::string other = Current(std::string("other-") + answer + ".dat", kExample);
     const std::string first = Current(std::string("first-") + answer + ".dat", kExample);
     Answers("");
-    w.mnuEditDesign_Click();
-    frmDesign* d = frmDesign::Instance();
+    frmDesign* d = OpenDesignWithTimberRow(w);
     ASSERT_NE(d, nullptr);
-    d->tabDesign->setCurrentIndex(3);
-    d->txtDTimTopDepth->setText(QStringLiteral("0"));
-    d->txtDTimDepth->setText(QStringLiteral("4.5"));
-    d->cmdDesignInsert_Click();
     int item = -1;
     for (int i = 0; i < w.FileItemCount(); ++i) {
       if (w.FileItem(i)->data().toString().toStdString() == other) item = i;
@@ -380,13 +375,8 @@ TEST_F(StepFollow, TheEndAsksToSaveUnsavedEdits) {
   {
     const std::string path = Current("end-design.dat", kExample);
     Answers("");
-    w.mnuEditDesign_Click();
-    frmDesign* d = frmDesign::Instance();
+    frmDesign* d = OpenDesignWithTimberRow(w);
     ASSERT_NE(d, nullptr);
-    d->tabDesign->setCurrentIndex(3);
-    d->txtDTimTopDepth->setText(QStringLiteral("0"));
-    d->txtDTimDepth->setText(QStringLiteral("4.5"));
-    d->cmdDesignInsert_Click();
     ClearLog();
     Answers("yes");
     EXPECT_THROW(w.MDIForm_Unload(0), Ended);
