@@ -39,9 +39,9 @@ public:
   // would be shown at once.
   bool Due() const;
   // Starts the interval now without processing, with a processing left
-  // for Flush: for a window just shown, whose first paint (the dearest of
-  // all) would otherwise show the first of many quick drawings and be
-  // repainted soon after. The window shows at the next due tick or flush.
+  // for Flush: for a window just shown and painted, whose next drawings
+  // come quickly one after another. What they leave shows at the next due
+  // tick or flush.
   void Defer();
 
 private:

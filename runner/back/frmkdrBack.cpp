@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <array>
 #include <cmath>
 
@@ -173,8 +174,12 @@ void frmkdrBack::Load() {
   progress_.SetVisible = [this](bool visible) {
     if (visible) {
       showMaximized();
-      // A short group's search ends within the throttle's interval: the
-      // window is then painted once, at its end, with its last picture.
+      // The window appears at once, as it stands before the search: its
+      // first paint, the dearest of all, comes before the evaluations and
+      // not amid them. The search's drawings then wait the throttle's
+      // interval, so that a short group's search is painted once more, at
+      // its end, with its last picture.
+      ProcessPendingEvents();
       events_.Defer();
     } else {
       hide();
@@ -187,6 +192,17 @@ void frmkdrBack::Load() {
 void frmkdrBack::ShowText(const BackStatus& texts, int which) {
   QPlainTextEdit* box = which == 1 ? txtProj : which == 2 ? txtBack : txtDesign;
   const std::string& text = which == 1 ? texts.Project : which == 2 ? texts.Progress : texts.Design;
+  // The same text again would only be laid out afresh: it is left as it
+  // stands while the box shows it from its top with nothing selected, as
+  // setting it would leave it.
+  std::string& last = shownText_[static_cast<size_t>(which - 1)];
+  const QTextCursor cursor = box->textCursor();
+  if (text == last && box->verticalScrollBar()->value() == 0 &&
+      box->horizontalScrollBar()->value() == 0 && cursor.position() == 0 &&
+      !cursor.hasSelection()) {
+    return;
+  }
+  last = text;
   // Each CR LF is one line break in the widget.
   QString shown = Q(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -12,6 +12,7 @@
 #define KADON_RUNNER_BACK_FRMKDRBACK_H
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -78,6 +79,8 @@ private:
   // handles events on its own, unthrottled.
   EventThrottle events_;
   std::function<void()> unload_;
+  // The texts last set in txtProj, txtBack and txtDesign.
+  std::array<std::string, 3> shownText_;
 };
 
 }  // namespace kadon

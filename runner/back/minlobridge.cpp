@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "common/numtext.h"
 #include "platform/core/files.h"
@@ -250,30 +251,34 @@ void TraceDesignVariables(TextWriter& trace, const MinloArgs& args, const BackCo
   }
 }
 
-MinloLibrary::~MinloLibrary() {
-  if (handle_ != nullptr) dlclose(handle_);
-}
 
 std::string MinloLibrary::Path() { return InProgramFolder("libminlo.so"); }
 
 bool MinloLibrary::Bind(std::string& error) {
   if (entry_ != nullptr) return true;
   const std::string path = Path();
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
+  // A library once loaded stays for the rest of the process, so that a
+  // process running one back analysis after another loads it once.
+  static std::map<std::string, MinloEntry> loaded;
+  if (const auto hit = loaded.find(path); hit != loaded.end()) {
+    entry_ = hit->second;
+    return true;
+  }
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
     const char* reason = dlerror();
     error = "Cannot load the optimizer library " + path + ": " + (reason ? reason : "unknown");
     return false;
   }
-  entry_ = reinterpret_cast<MinloEntry>(dlsym(handle_, kMinloEntryName));
+  entry_ = reinterpret_cast<MinloEntry>(dlsym(handle, kMinloEntryName));
   if (entry_ == nullptr) {
     const char* reason = dlerror();
     error = "Cannot load the optimizer library " + path + ": " +
             (reason ? reason : "no entry MINLO");
-    dlclose(handle_);
-    handle_ = nullptr;
+    dlclose(handle);
     return false;
   }
+  loaded.emplace(path, entry_);
   return true;
 }
 

@@ -111,18 +111,17 @@ void TraceDesignVariables(TextWriter& trace, const MinloArgs& args, const BackCo
 class MinloLibrary {
 public:
   MinloLibrary() = default;
-  ~MinloLibrary();
   MinloLibrary(const MinloLibrary&) = delete;
   MinloLibrary& operator=(const MinloLibrary&) = delete;
 
-  // libminlo.so of the program folder. False with the system's reason.
+  // libminlo.so of the program folder, loaded at its first binding in the
+  // process. False with the system's reason.
   bool Bind(std::string& error);
   MinloEntry Entry() const { return entry_; }
   // The library's path in the program folder.
   static std::string Path();
 
 private:
-  void* handle_ = nullptr;
   MinloEntry entry_ = nullptr;
 };
 

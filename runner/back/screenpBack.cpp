@@ -64,14 +64,20 @@ void DrawDispPicture(BackProgressWindow& window, const StepScreen& screen) {
   Yield(window);
 }
 
-// Fresh axes, grid and labels of the history plot for `count` calls or
+// The upper ends of the history plot's axes for `count` calls or
 // generations.
-void HistoryAxes(clsplot1& plot, double& xmax, double& ymax, int count, int labelColour) {
+void HistoryScales(double& xmax, double& ymax, int count) {
   double a1 = 0, a2 = 20, low = 0;
   AxisScale(a1, a2, low, ymax, 2);
   a1 = 0;
   a2 = 2.0 * std::max(100, count);
   AxisScale(a1, a2, low, xmax, 5);
+}
+
+// Fresh axes, grid and labels of the history plot for `count` calls or
+// generations.
+void HistoryAxes(clsplot1& plot, double& xmax, double& ymax, int count, int labelColour) {
+  HistoryScales(xmax, ymax, count);
   plot.Clear();
   SetColour(plot, 0);
   plot.pgrid(10, 0, 193, xmax, xmax / 5, xmax / 10, 31, 0, 3, ymax, ymax / 2, ymax / 4, 0,
@@ -86,12 +92,6 @@ void HistoryAxes(clsplot1& plot, double& xmax, double& ymax, int count, int labe
     const double v = ymax * i / 2;
     plot.pmovemmto(0, -10, v, -1);
     plot.ptext(FmtN(v, 4, 1), plot.LastX(), plot.LastY(), 8);
-  }
-}
-
-void Chain(clsplot1& plot, const std::vector<float>& values, int last) {
-  for (int i = 2; i <= last; ++i) {
-    plot.pline(i - 1, values[static_cast<size_t>(i - 1)], i, values[static_cast<size_t>(i)], 1.5);
   }
 }
 
@@ -113,8 +113,7 @@ void DrawBackDisplacementPanel(clsplot1& plot, const StepResultsView& results,
   DrawDisplacementPanel(plot, results, measured, stepNumber, xc, V, Wd, BackPanelStyle());
 }
 
-bool PlotObjectiveHistory(clsplot1& plot, ProgressPlotState& state, float objective,
-                          int iteration, int calls) {
+bool RecordObjectiveHistory(ProgressPlotState& state, float objective, int iteration, int calls) {
   const int k = calls;
   if (k == state.DrawnCall) return false;
   state.DrawnCall = k;
@@ -132,36 +131,42 @@ bool PlotObjectiveHistory(clsplot1& plot, ProgressPlotState& state, float object
   const float v = std::min(objective, 20.0f);
   state.History[static_cast<size_t>(k)] = v;
 
+  HistoryEntry e;
+  e.Count = k;
+  e.Redraw = redraw;
+  e.Iteration = iteration;
+  e.To = v;
   if (redraw) {
-    HistoryAxes(plot, state.XMax, state.YMax, k, 6);
-    SetColour(plot, 9);
-    Chain(plot, state.History, k);
-    SetColour(plot, 12);
-    for (int j = 1; j <= std::min(iteration - 1, kHistoryCalls); ++j) {
-      plot.ticmark(state.MarkerX[static_cast<size_t>(j)], state.MarkerY[static_cast<size_t>(j)],
-                   1.5, 0, 0.8);
+    // What came before is cleared by this drawing.
+    state.Unplotted.clear();
+    HistoryScales(state.XMax, state.YMax, k);
+    e.Chain.assign(state.History.begin() + 1, state.History.begin() + k + 1);
+    // The markers as they stand before this call's own.
+    const int markers = std::min(iteration - 1, kHistoryCalls);
+    for (int j = 1; j <= markers; ++j) {
+      e.MarkerX.push_back(state.MarkerX[static_cast<size_t>(j)]);
+      e.MarkerY.push_back(state.MarkerY[static_cast<size_t>(j)]);
     }
   }
-  plot.pwindow(10, 0, 193, state.XMax, 31, 0, 3, state.YMax, 0);
-  if (k == 1) return true;
-  SetColour(plot, 9);
-  plot.pline(k - 1, state.History[static_cast<size_t>(k - 1)], k, v, 1.5);
-  if (iteration > 1 && iteration != state.MarkedIteration) {
-    // The previous iteration ended at the call before.
-    const int j = iteration - 1;
-    if (j <= kHistoryCalls) {
-      state.MarkerX[static_cast<size_t>(j)] = k - 1;
-      state.MarkerY[static_cast<size_t>(j)] = state.History[static_cast<size_t>(k - 1)];
-      SetColour(plot, 12);
-      plot.ticmark(k - 1, state.History[static_cast<size_t>(k - 1)], 1.5, 0, 0.8);
+  if (k > 1) {
+    e.From = state.History[static_cast<size_t>(k - 1)];
+    if (iteration > 1 && iteration != state.MarkedIteration) {
+      // The previous iteration ended at the call before.
+      const int j = iteration - 1;
+      if (j <= kHistoryCalls) {
+        state.MarkerX[static_cast<size_t>(j)] = k - 1;
+        state.MarkerY[static_cast<size_t>(j)] = e.From;
+        e.Marker = true;
+      }
+      state.MarkedIteration = iteration;
     }
-    state.MarkedIteration = iteration;
   }
+  state.Unplotted.push_back(std::move(e));
   return true;
 }
 
-bool PlotGaHistory(clsplot1& plot, ProgressPlotState& state, const std::vector<double>& fit,
-                   int npop, int generation) {
+bool RecordGaHistory(ProgressPlotState& state, const std::vector<double>& fit, int npop,
+                     int generation) {
   const int g = generation;
   if (g < 1 || g > kHistoryGenerations) return false;
   bool redraw = g == 1;
@@ -175,22 +180,90 @@ bool PlotGaHistory(clsplot1& plot, ProgressPlotState& state, const std::vector<d
   FitnessStats(fit, least, average, greatest, index, npop);
   state.Best[static_cast<size_t>(g)] = static_cast<float>(std::min(least, 20.0));
   state.Average[static_cast<size_t>(g)] = static_cast<float>(std::min(average, 20.0));
+
+  HistoryEntry e;
+  e.Genetic = true;
+  e.Count = g;
+  e.Redraw = redraw;
   if (redraw) {
-    HistoryAxes(plot, state.GaXMax, state.GaYMax, g, 0);
-    SetColour(plot, 9);
-    Chain(plot, state.Best, g - 1);
-    SetColour(plot, 3);
-    Chain(plot, state.Average, g - 1);
+    state.Unplotted.clear();
+    HistoryScales(state.GaXMax, state.GaYMax, g);
+    e.Chain.assign(state.Best.begin() + 1, state.Best.begin() + g);
+    e.AverageChain.assign(state.Average.begin() + 1, state.Average.begin() + g);
   }
-  plot.pwindow(10, 0, 193, state.GaXMax, 31, 0, 3, state.GaYMax, 0);
-  if (g == 1) return true;
-  SetColour(plot, 9);
-  plot.pline(g - 1, state.Best[static_cast<size_t>(g - 1)], g, state.Best[static_cast<size_t>(g)],
-             1.5);
-  SetColour(plot, 3);
-  plot.pline(g - 1, state.Average[static_cast<size_t>(g - 1)], g,
-             state.Average[static_cast<size_t>(g)], 1.5);
+  if (g > 1) {
+    e.From = state.Best[static_cast<size_t>(g - 1)];
+    e.To = state.Best[static_cast<size_t>(g)];
+    e.AverageFrom = state.Average[static_cast<size_t>(g - 1)];
+    e.AverageTo = state.Average[static_cast<size_t>(g)];
+  }
+  state.Unplotted.push_back(std::move(e));
   return true;
+}
+
+namespace {
+
+// `values` holds the points 1, 2, ... of a chain.
+void ChainOf(clsplot1& plot, const std::vector<float>& values) {
+  for (size_t i = 1; i < values.size(); ++i) {
+    plot.pline(static_cast<double>(i), values[i - 1], static_cast<double>(i + 1), values[i], 1.5);
+  }
+}
+
+}  // namespace
+
+void DrawRecordedHistory(clsplot1& plot, ProgressPlotState& state) {
+  for (const HistoryEntry& e : state.Unplotted) {
+    const int k = e.Count;
+    if (e.Genetic) {
+      double xmax = state.GaXMax, ymax = state.GaYMax;
+      if (e.Redraw) {
+        HistoryAxes(plot, xmax, ymax, k, 0);
+        SetColour(plot, 9);
+        ChainOf(plot, e.Chain);
+        SetColour(plot, 3);
+        ChainOf(plot, e.AverageChain);
+      }
+      plot.pwindow(10, 0, 193, xmax, 31, 0, 3, ymax, 0);
+      if (k == 1) continue;
+      SetColour(plot, 9);
+      plot.pline(k - 1, e.From, k, e.To, 1.5);
+      SetColour(plot, 3);
+      plot.pline(k - 1, e.AverageFrom, k, e.AverageTo, 1.5);
+      continue;
+    }
+    double xmax = state.XMax, ymax = state.YMax;
+    if (e.Redraw) {
+      HistoryAxes(plot, xmax, ymax, k, 6);
+      SetColour(plot, 9);
+      ChainOf(plot, e.Chain);
+      SetColour(plot, 12);
+      for (size_t j = 0; j < e.MarkerX.size(); ++j) plot.ticmark(e.MarkerX[j], e.MarkerY[j], 1.5, 0, 0.8);
+    }
+    plot.pwindow(10, 0, 193, xmax, 31, 0, 3, ymax, 0);
+    if (k == 1) continue;
+    SetColour(plot, 9);
+    plot.pline(k - 1, e.From, k, e.To, 1.5);
+    if (e.Marker) {
+      SetColour(plot, 12);
+      plot.ticmark(k - 1, e.From, 1.5, 0, 0.8);
+    }
+  }
+  state.Unplotted.clear();
+}
+
+bool PlotObjectiveHistory(clsplot1& plot, ProgressPlotState& state, float objective,
+                          int iteration, int calls) {
+  const bool recorded = RecordObjectiveHistory(state, objective, iteration, calls);
+  DrawRecordedHistory(plot, state);
+  return recorded;
+}
+
+bool PlotGaHistory(clsplot1& plot, ProgressPlotState& state, const std::vector<double>& fit,
+                   int npop, int generation) {
+  const bool recorded = RecordGaHistory(state, fit, npop, generation);
+  DrawRecordedHistory(plot, state);
+  return recorded;
 }
 
 void DrawBackProgress(BackProgressWindow& window, ProgressPlotState& state,
@@ -248,6 +321,7 @@ void FlushBackProgress(BackProgress& progress) {
   BackProgressWindow& window = *progress.Window;
   if (p.Texts) SetTexts(window, p.Status);
   if (p.Disp && window.Disp != nullptr) DrawDispPicture(window, p.Screen);
+  if (window.Obj != nullptr) DrawRecordedHistory(*window.Obj, progress.Plot);
   if (p.ObjDrawn) Finished(window, "pctObj");
   if (p.Disp && window.Disp != nullptr) Finished(window, "pctDisp");
   p.Texts = p.Disp = p.ObjDrawn = false;
@@ -255,10 +329,10 @@ void FlushBackProgress(BackProgress& progress) {
 
 namespace {
 
-// A progress drawing between two repaints: the objective history goes on
-// its picture as at every drawing (each call adds its segment and marker,
-// and RunCommand 8 takes effect at once); the texts and pctDisp, which the
-// next drawing makes afresh, only wait.
+// A progress drawing between two repaints: the objective history has
+// recorded its segment and marker (RunCommand 8 takes effect at once) for
+// the next drawing of pctObj; the texts and pctDisp, which the next drawing
+// makes afresh, only wait.
 void RecordBackProgress(BackProgress& progress, const StepScreen& screen, BackStatus&& texts,
                         bool history, bool disp) {
   PendingProgress& p = progress.Pending;
@@ -296,7 +370,7 @@ void ShowBackProgress(BackProgress& progress, const RunContext& run, const Minlo
   if (!ProgressRepaintDue(progress)) {
     const bool history =
         window.Obj != nullptr &&
-        PlotObjectiveHistory(*window.Obj, progress.Plot, args.OBJ, search.Iteration, search.Calls);
+        RecordObjectiveHistory(progress.Plot, args.OBJ, search.Iteration, search.Calls);
     const bool disp = !(RunCommand() == kRunCommandSkip &&
                         search.Iteration == progress.Plot.DrawnIteration);
     if (disp) progress.Plot.DrawnIteration = search.Iteration;
@@ -320,7 +394,7 @@ void ShowBackProgressGa(BackProgress& progress, const RunContext& run, const Min
   const StepScreen screen = StepScreenOfRun(run, &displacements);
   if (!ProgressRepaintDue(progress)) {
     const bool history =
-        window.Obj != nullptr && PlotGaHistory(*window.Obj, progress.Plot, fit, npop, generation);
+        window.Obj != nullptr && RecordGaHistory(progress.Plot, fit, npop, generation);
     RecordBackProgress(progress, screen, std::move(texts), history, true);
     return;
   }

@@ -30,6 +30,24 @@ namespace kadon {
 inline constexpr int kHistoryCalls = 2000;        // calls and markers of a group
 inline constexpr int kHistoryGenerations = 100000;
 
+// One call's or generation's drawing of a history picture, kept until the
+// picture is drawn: the values as they were, so that the picture comes out
+// as if each had been drawn at once. A redraw clears the picture, so only
+// the entries from the last redraw on are kept.
+struct HistoryEntry {
+  bool Genetic = false;  // the genetic algorithm's history, else the optimizer's
+  int Count = 0;         // the call or generation
+  bool Redraw = false;  // fresh axes and the whole history first
+  int Iteration = 0;    // the optimizer's search count (its redraw's markers)
+  float From = 0, To = 0;            // the segment to Count (the optimizer, the best)
+  float AverageFrom = 0, AverageTo = 0;  // the genetic algorithm's average
+  bool Marker = false;  // the previous iteration's marker at Count - 1
+  // A redraw's history to Count (to Count - 1 for the genetic algorithm's
+  // best and average) and markers 1 ... Iteration - 1.
+  std::vector<float> Chain, AverageChain;
+  std::vector<double> MarkerX, MarkerY;
+};
+
 // What the drawings keep for the whole run.
 struct ProgressPlotState {
   // The optimizer.
@@ -46,6 +64,8 @@ struct ProgressPlotState {
   double GaYMax = 0;
   std::vector<float> Best = std::vector<float>(kHistoryGenerations + 1, 0.0f);
   std::vector<float> Average = std::vector<float>(kHistoryGenerations + 1, 0.0f);
+  // The history drawings recorded and not yet made on pctObj.
+  std::vector<HistoryEntry> Unplotted;
 };
 
 // The window's side of a progress drawing: the two plotting objects, the
@@ -87,14 +107,23 @@ void DrawBackProgressGa(BackProgressWindow& window, ProgressPlotState& state,
                         const std::vector<double>& fit, int npop, int generation,
                         const DrawingFinisher& finish = {});
 
-// The objective history; false when nothing was drawn (a call counter drawn
-// before, or one beyond the history).
+// The objective history: recorded (the values, the axes' ends, the markers
+// and the drawing it asks for), then drawn with what was recorded before;
+// false when nothing was recorded (a call counter seen before, or one
+// beyond the history).
 bool PlotObjectiveHistory(clsplot1& plot, ProgressPlotState& state, float objective,
                           int iteration, int calls);
-// The best and average objective of each generation; false when nothing
-// was drawn.
+bool RecordObjectiveHistory(ProgressPlotState& state, float objective, int iteration, int calls);
+// The best and average objective of each generation, the same way.
 bool PlotGaHistory(clsplot1& plot, ProgressPlotState& state, const std::vector<double>& fit,
                    int npop, int generation);
+bool RecordGaHistory(ProgressPlotState& state, const std::vector<double>& fit, int npop,
+                     int generation);
+// Makes the recorded history drawings on pctObj, in their order: the
+// picture is the one that drawing each at once would have left. Between
+// repaints the drivers only record, for drawing on a picture between two
+// evaluations slows the evaluations more than the drawing itself costs.
+void DrawRecordedHistory(clsplot1& plot, ProgressPlotState& state);
 
 // The step screen's panels in the progress window's style.
 void DrawBackSectionPanel(clsplot1& plot, const SectionView& section, double D, double xc,
@@ -112,7 +141,7 @@ void DrawBackDisplacementPanel(clsplot1& plot, const StepResultsView& results,
 struct PendingProgress {
   bool Texts = false;     // the status texts wait
   bool Disp = false;      // pctDisp waits
-  bool ObjDrawn = false;  // pctObj was drawn on and not yet shown
+  bool ObjDrawn = false;  // pctObj has history recorded and not yet shown
   BackStatus Status;
   StepScreen Screen;
   std::vector<WallNode> Nodes;

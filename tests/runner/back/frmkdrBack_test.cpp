@@ -101,6 +101,19 @@ TEST_F(BackWindow, TextsShowOneLineAPerCrLf) {
   EXPECT_NE(progress.Obj, nullptr);
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 // The window's own event handling during a search, on an injected clock:
 // each drawing yields several times, but the window hands on its events
 // (repaints, button presses) at most every 100 ms, and what a skipped yield
@@ -158,41 +171,33 @@ TEST_F(BackWindowOnAClock, EventsAreHandedOnAtMostEveryHundredMillisecondsAndAtT
   EXPECT_EQ(handled, 3);
 }
 
-// Shown for a search, the window waits the interval before its first
-// paint, so that a short search paints it once, with its last state, at
-// the flush; a long one at its first due yield.
-TEST_F(BackWindowOnAClock, AShownWindowIsFirstPaintedAtTheIntervalOrTheFlush) {
+// Shown for a search, the window is painted at once, before the search;
+// its drawings then wait the interval, so that a short search paints it
+// once more, with its last state, at the flush; a long one at its first
+// due yield.
+TEST_F(BackWindowOnAClock, AShownWindowIsPaintedAtOnceAndAgainAtTheIntervalOrTheFlush) {
   BackProgressWindow& progress = window->ProgressWindow();
   ASSERT_TRUE(progress.SetVisible);
   ASSERT_TRUE(progress.RepaintDue);
+  PaintCounter paints(window.get());
   progress.SetVisible(true);
+  EXPECT_EQ(handled, 1);
+  EXPECT_GE(paints.paints, 1) << "painted as it is shown";
   EXPECT_FALSE(progress.RepaintDue()) << "just shown: drawings are recorded, not made";
   now += 0.05;
   progress.Yield();
-  EXPECT_EQ(handled, 0);
+  EXPECT_EQ(handled, 1);
   progress.Flush();
-  EXPECT_EQ(handled, 1) << "the flush shows the window";
+  EXPECT_EQ(handled, 2) << "the flush shows the last state";
   progress.SetVisible(false);
   progress.SetVisible(true);
+  EXPECT_EQ(handled, 3);
   now += 0.101;
   EXPECT_TRUE(progress.RepaintDue());
   progress.Yield();
-  EXPECT_EQ(handled, 2) << "a long search shows it at its first due yield";
+  EXPECT_EQ(handled, 4) << "a long search shows it at its first due yield";
   progress.SetVisible(false);
 }
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int paints = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 // Setting the design text empties the box and fills it again; its scroll
 // bar, whose groove is slow to paint, is repainted only when it no longer

@@ -17,11 +17,11 @@
 // which no design reaches, so the genetic algorithm goes to its limit of
 // 500 populations. Per evaluation of the report's count, the run less the
 // same back analysis without a group (its set-up, initial and final runs),
-// against the silent group evaluation of BM_GroupEvaluation measured in
-// the same case: the ratio shows what the windows cost. Each is the median
-// of several runs on the same windows (9 in run mode 2, 3 in run mode 3);
-// the first run's share, whose group holds the progress window's first
-// paint, is shown apart. The same ratio in processor time (the process's
+// against the silent group evaluation of BM_GroupEvaluation, measured in
+// batches between those runs: the ratio shows what the windows cost. Each
+// is the median of several runs on the same windows (15 in run mode 2, 3
+// in run mode 3); the first run's share, whose group loads the optimizer
+// library as a kdr process does, is shown apart. The same ratio in processor time (the process's
 // threads together) leaves out the waits for the disk of the run's files,
 // which on a busy machine vary by more than a short search takes. The same group
 // without windows shows the search's own share. On the strutted example
@@ -220,18 +220,36 @@ int ReportedEvaluations(const std::string& listing) {
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // The silent evaluation of the same model, in milliseconds: elapsed and
-// processor time.
+// processor time. The machine's speed drifts by a third within seconds on
+// a shared machine, so batches of it are run between the back analyses
+// they are compared with, and the median batch is taken.
 struct Silent {
   double ms = 0, cpuMs = 0;
 };
-Silent SilentEvaluationMs(int which) {
-  Model& m = TheModel(which, false);
-  const int runs = 300;
-  const auto start = Clock::now();
-  const double cpu = CpuSeconds();
-  for (int i = 0; i < runs; ++i) GroupEvaluation(m);
-  return {1000 * SecondsSince(start) / runs, 1000 * (CpuSeconds() - cpu) / runs};
-}
+class SilentBatches {
+public:
+  explicit SilentBatches(int which) : m_(TheModel(which, false)) {}
+  // A batch, after a few evaluations that bring the model back into the
+  // caches, as BM_GroupEvaluation's repeated evaluation has it.
+  void Run() {
+    for (int i = 0; i < 10; ++i) GroupEvaluation(m_);
+    const int runs = 50;
+    const auto start = Clock::now();
+    const double cpu = CpuSeconds();
+    for (int i = 0; i < runs; ++i) GroupEvaluation(m_);
+    ms_.push_back(1000 * SecondsSince(start) / runs);
+    cpuMs_.push_back(1000 * (CpuSeconds() - cpu) / runs);
+  }
+  Silent Median() {
+    std::sort(ms_.begin(), ms_.end());
+    std::sort(cpuMs_.begin(), cpuMs_.end());
+    return {ms_[ms_.size() / 2], cpuMs_[cpuMs_.size() / 2]};
+  }
+
+private:
+  Model& m_;
+  std::vector<double> ms_, cpuMs_;
+};
 
 void BM_BackAnalysisWithWindows(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
@@ -243,7 +261,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
   unsetenv("KADON_SNAPSHOT_DIR");
   ResetUiServiceForTesting();
   RunWindow* window = TheWindow();
-  const Silent silent = SilentEvaluationMs(which);
+  SilentBatches silentBatches(which);
   for (auto _ : state) {
     testing::RunDriver d =
         testing::RunDriver::FromBytes(testing::ReadBytes(ModelPath(which)), "wall.dat");
@@ -300,7 +318,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     // to take less than no group by a whole second). `first` gets the
     // first run's share: the progress window's first paint, which a kdr
     // process makes once, falls in it.
-    const int runs = mode == 2 ? 9 : 3;
+    const int runs = mode == 2 ? 15 : 3;
     int evaluations = 0;
     auto groupSeconds = [&](bool windows, double& first, double& cpuShare) {
       std::vector<double> seconds[2], cpu[2];
@@ -312,6 +330,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
           seconds[withGroup].push_back(t);
           cpu[withGroup].push_back(c);
         }
+        silentBatches.Run();
       }
       first = seconds[1][0] - seconds[0][0];
       for (auto& v : seconds) std::sort(v.begin(), v.end());
@@ -327,6 +346,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
       state.SkipWithError("the back analysis was refused or wrote no report");
       return;
     }
+    const Silent silent = silentBatches.Median();
     const double perEvaluation = 1000 * withWindows / evaluations;
     state.counters["evaluations"] = evaluations;
     state.counters["ms_per_evaluation"] = perEvaluation;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/numtext.h"
 #include "common/recordingtarget.h"
+#include "common/textutil.h"
 #include "runner/engine/iterate.h"
 #include "tests/screen/screenlog.h"
 
@@ -257,6 +261,196 @@ TEST_F(BackDrawing, ObjectiveHistory) {
     marker |= l.rfind("Circle", 0) == 0 || l.find("color " + std::to_string(kRed)) != std::string::npos;
   }
   EXPECT_FALSE(marker);
+}
+
+// The history drawn the plain way, every call at once as it comes: the
+// reference the recorded drawing is held to.
+namespace at_once {
+
+void Colour(clsplot1& plot, int n) { plot.ChangeColor(PaletteColour(n), 2); }
+
+void Axes(clsplot1& plot, double& xmax, double& ymax, int count, int labelColour) {
+  double a1 = 0, a2 = 20, low = 0;
+  AxisScale(a1, a2, low, ymax, 2);
+  a1 = 0;
+  a2 = 2.0 * std::max(100, count);
+  AxisScale(a1, a2, low, xmax, 5);
+  plot.Clear();
+  Colour(plot, 0);
+  plot.pgrid(10, 0, 193, xmax, xmax / 5, xmax / 10, 31, 0, 3, ymax, ymax / 2, ymax / 4, 0,
+             PaletteColour(0), PaletteColour(0));
+  Colour(plot, labelColour);
+  for (int i = 0; i <= 5; ++i) {
+    plot.pmovemmto(xmax * i / 5, -3.5, 0, -3);
+    plot.ptext(FmtN(xmax * i / 5, 4, 0), plot.LastX(), plot.LastY(), 8);
+  }
+  for (int i = 0; i <= 2; ++i) {
+    plot.pmovemmto(0, -10, ymax * i / 2, -1);
+    plot.ptext(FmtN(ymax * i / 2, 4, 1), plot.LastX(), plot.LastY(), 8);
+  }
+}
+
+void Chain(clsplot1& plot, const std::vector<float>& v, int last) {
+  for (int i = 2; i <= last; ++i) plot.pline(i - 1, v[i - 1], i, v[i], 1.5);
+}
+
+void Objective(clsplot1& plot, ProgressPlotState& s, float objective, int iteration, int k) {
+  if (k == s.DrawnCall) return;
+  s.DrawnCall = k;
+  bool redraw = false;
+  if (k == 1) {
+    redraw = true;
+    s.MarkedIteration = 0;
+  }
+  if (RunCommand() == 8) {
+    redraw = true;
+    RunCommand() = 0;
+  }
+  if (k > s.XMax) redraw = true;
+  const float v = std::min(objective, 20.0f);
+  s.History[k] = v;
+  if (redraw) {
+    Axes(plot, s.XMax, s.YMax, k, 6);
+    Colour(plot, 9);
+    Chain(plot, s.History, k);
+    Colour(plot, 12);
+    for (int j = 1; j <= iteration - 1; ++j) plot.ticmark(s.MarkerX[j], s.MarkerY[j], 1.5, 0, 0.8);
+  }
+  plot.pwindow(10, 0, 193, s.XMax, 31, 0, 3, s.YMax, 0);
+  if (k == 1) return;
+  Colour(plot, 9);
+  plot.pline(k - 1, s.History[k - 1], k, v, 1.5);
+  if (iteration > 1 && iteration != s.MarkedIteration) {
+    s.MarkerX[iteration - 1] = k - 1;
+    s.MarkerY[iteration - 1] = s.History[k - 1];
+    Colour(plot, 12);
+    plot.ticmark(k - 1, s.History[k - 1], 1.5, 0, 0.8);
+    s.MarkedIteration = iteration;
+  }
+}
+
+void Genetic(clsplot1& plot, ProgressPlotState& s, const std::vector<double>& fit, int npop, int g) {
+  bool redraw = g == 1;
+  if (RunCommand() == 8) {
+    redraw = true;
+    RunCommand() = 0;
+  }
+  if (g > s.GaXMax) redraw = true;
+  double least = 0, average = 0, greatest = 0;
+  int index = 0;
+  FitnessStats(fit, least, average, greatest, index, npop);
+  s.Best[g] = static_cast<float>(std::min(least, 20.0));
+  s.Average[g] = static_cast<float>(std::min(average, 20.0));
+  if (redraw) {
+    Axes(plot, s.GaXMax, s.GaYMax, g, 0);
+    Colour(plot, 9);
+    Chain(plot, s.Best, g - 1);
+    Colour(plot, 3);
+    Chain(plot, s.Average, g - 1);
+  }
+  plot.pwindow(10, 0, 193, s.GaXMax, 31, 0, 3, s.GaYMax, 0);
+  if (g == 1) return;
+  Colour(plot, 9);
+  plot.pline(g - 1, s.Best[g - 1], g, s.Best[g], 1.5);
+  Colour(plot, 3);
+  plot.pline(g - 1, s.Average[g - 1], g, s.Average[g], 1.5);
+}
+
+}  // namespace at_once
+
+// Between repaints the drivers only record the history; drawn later, in
+// one go, the picture must be the one that drawing every call at once
+// leaves: the same drawing operations since the picture was last cleared.
+// The calls cover markers at iteration changes, 다시그리기 (8) pressed
+// at an iteration change (its redraw shows the markers as they stood), the
+// axis growing at call 201, a second group starting at call 1, and for the
+// genetic algorithm a generation drawn at several steps of its best's run.
+TEST(BackHistoryRecording, DrawingRecordedCallsLaterLeavesTheSamePicture) {
+  struct Call {
+    int k = 0, iteration = 0;
+    float objective = 0;
+    bool press = false;  // 다시그리기 before the call
+  };
+  std::vector<Call> calls;
+  for (int k = 1; k <= 230; ++k) {
+    const int iteration = 1 + k / 7;
+    calls.push_back({k, iteration, 25.0f - 0.1f * static_cast<float>(k % 50), k == 14 || k == 90});
+  }
+  for (int k = 1; k <= 12; ++k) calls.push_back({k, 1 + k / 4, 3.0f + static_cast<float>(k), k == 8});
+  // The picture since its last clearing: its drawing operations, each
+  // with the colour, width and mode it was drawn with (the state changes
+  // between them, which draw nothing, left out).
+  auto picture = [](const RecordingTarget& t) {
+    const auto& log = t.Log();
+    auto from = std::find(log.rbegin(), log.rend(), "Cls");
+    std::vector<std::string> drawn;
+    for (auto it = from.base(); it != log.end(); ++it) {
+      if (it->find(" | ") != std::string::npos) drawn.push_back(*it);
+    }
+    return drawn;
+  };
+  // Draws at once, or records and draws at every `every`-th call and at
+  // the end; the picture at each drawing is kept.
+  auto optimizer = [&](int every) {
+    RecordingTarget rec;
+    clsplot1 plot;
+    plot.pinitialize(0, 0, 1, 1, 2, &rec);
+    plot.GetPrinterMode(true);
+    ProgressPlotState state;
+    std::vector<std::vector<std::string>> pictures;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      const Call& c = calls[i];
+      if (c.press) RunCommand() = 8;
+      if (every == 0) {
+        at_once::Objective(plot, state, c.objective, c.iteration, c.k);
+      } else {
+        EXPECT_TRUE(RecordObjectiveHistory(state, c.objective, c.iteration, c.k));
+      }
+      EXPECT_EQ(RunCommand(), 0);
+      if (every <= 1 || (i + 1) % static_cast<size_t>(every) == 0 || i + 1 == calls.size()) {
+        DrawRecordedHistory(plot, state);
+        EXPECT_TRUE(state.Unplotted.empty());
+        if ((i + 1) % 30 == 0 || i + 1 == calls.size()) pictures.push_back(picture(rec));
+      }
+    }
+    return pictures;
+  };
+  const auto atOnce = optimizer(0);
+  ASSERT_EQ(atOnce.size(), 9u);
+  EXPECT_GT(atOnce[6].size(), 230u);  // call 210: the whole history redrawn at 201, and on
+  EXPECT_EQ(optimizer(1), atOnce);
+  EXPECT_EQ(optimizer(5), atOnce);
+  EXPECT_EQ(optimizer(15), atOnce);
+  EXPECT_EQ(optimizer(30), atOnce);
+
+  auto genetic = [&](int every) {
+    RecordingTarget rec;
+    clsplot1 plot;
+    plot.pinitialize(0, 0, 1, 1, 2, &rec);
+    plot.GetPrinterMode(true);
+    ProgressPlotState state;
+    int n = 0;
+    for (int g = 1; g <= 240; ++g) {
+      const double best = 2 + 15.0 / g;
+      const std::vector<double> fit{0, best + 3, best, best + 30};
+      for (int step = 0; step < 3; ++step) {  // three measured steps of the best's run
+        if (g == 60 && step == 1) RunCommand() = 8;
+        if (every == 0) {
+          at_once::Genetic(plot, state, fit, 3, g);
+          continue;
+        }
+        EXPECT_TRUE(RecordGaHistory(state, fit, 3, g));
+        if (++n % every == 0) DrawRecordedHistory(plot, state);
+      }
+    }
+    DrawRecordedHistory(plot, state);
+    return picture(rec);
+  };
+  const auto gaAtOnce = genetic(0);
+  EXPECT_GT(gaAtOnce.size(), 300u);
+  EXPECT_EQ(genetic(1), gaAtOnce);
+  EXPECT_EQ(genetic(7), gaAtOnce);
+  EXPECT_EQ(genetic(1000), gaAtOnce);
 }
 
 TEST_F(BackDrawing, SkippingKeepsThePanelsOfTheIteration) {
