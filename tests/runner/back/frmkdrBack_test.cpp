@@ -236,9 +236,17 @@ TEST_F(BackWindow, TheDesignScrollBarIsRepaintedOnlyWhenItChanges) {
   set(200, 2);
   EXPECT_EQ(bar->value(), 0) << "each text is shown from its top";
   EXPECT_EQ(counter.paints, scrolled + 1);
+  // The same text again after the user scrolled is shown from its top too.
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  set(200, 2);
+  EXPECT_EQ(bar->value(), 0) << "the same text, scrolled: shown from its top";
+  const int again = counter.paints;
+  set(200, 2);
+  EXPECT_EQ(counter.paints, again) << "the same text at its top: nothing to repaint";
   set(3, 1);
   EXPECT_EQ(bar->maximum(), 0);
-  EXPECT_EQ(counter.paints, scrolled + 2);
+  EXPECT_EQ(counter.paints, again + 1);
 }
 
 }  // namespace
