@@ -220,9 +220,12 @@ int ReportedEvaluations(const std::string& listing) {
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // The silent evaluation of the same model, in milliseconds: elapsed and
-// processor time. The machine's speed drifts by a third within seconds on
-// a shared machine, so batches of it are run between the back analyses
-// they are compared with, and the median batch is taken.
+// processor time, the median of several batches. The reference is its
+// repeated evaluation, batch after batch, as BM_GroupEvaluation measures
+// it; batches run between the back analyses show besides what the same
+// evaluation costs amid them (the machine's speed drifts by a third
+// within seconds on a shared machine, and the windows' drawing leaves the
+// processor slower for a while).
 struct Silent {
   double ms = 0, cpuMs = 0;
 };
@@ -261,6 +264,9 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
   unsetenv("KADON_SNAPSHOT_DIR");
   ResetUiServiceForTesting();
   RunWindow* window = TheWindow();
+  SilentBatches hot(which);
+  for (int b = 0; b < 9; ++b) hot.Run();
+  const Silent silent = hot.Median();
   SilentBatches silentBatches(which);
   for (auto _ : state) {
     testing::RunDriver d =
@@ -346,7 +352,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
       state.SkipWithError("the back analysis was refused or wrote no report");
       return;
     }
-    const Silent silent = silentBatches.Median();
+    const Silent between = silentBatches.Median();
     const double perEvaluation = 1000 * withWindows / evaluations;
     state.counters["evaluations"] = evaluations;
     state.counters["ms_per_evaluation"] = perEvaluation;
@@ -354,6 +360,8 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     state.counters["ms_per_evaluation_first_run"] = 1000 * firstWithWindows / evaluations;
     state.counters["ms_silent_evaluation"] = silent.ms;
     state.counters["ratio_to_silent"] = perEvaluation / silent.ms;
+    state.counters["ms_silent_evaluation_between_runs"] = between.ms;
+    state.counters["ratio_to_silent_between_runs"] = perEvaluation / between.ms;
     state.counters["ratio_to_silent_cpu"] = 1000 * cpuWithWindows / evaluations / silent.cpuMs;
     state.counters["ratio_to_silent_cpu_no_windows"] =
         1000 * cpuWithout / evaluations / silent.cpuMs;
