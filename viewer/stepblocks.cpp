@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 #include "common/delimited.h"
@@ -28,41 +29,55 @@ struct RawLine {
   size_t next = 0;
 };
 
-// A result file runs to megabytes: the line ends are looked for with
-// memchr, the LF first and then a CR before it.
-std::vector<RawLine> SplitRawLines(const std::string& bytes) {
-  std::vector<RawLine> lines;
-  const char* data = bytes.data();
-  const size_t n = bytes.size();
-  // Room for a line a line end: memchr finds them many bytes at a time (a
-  // count one byte at a time took as long as all the rest of the cutting).
-  size_t ends = 0;
-  for (const char* p = data;; ++p, ++ends) {
-    p = static_cast<const char*>(std::memchr(p, '\n', n - static_cast<size_t>(p - data)));
-    if (p == nullptr) break;
+// The lines of the raw file one after another, from a line's start. A
+// result file runs to megabytes of lines: the line ends are looked for with
+// memchr, the LF first and then a CR before it, and no table of all the
+// lines is built (its memory alone took as long as the cutting).
+class LineCursor {
+public:
+  LineCursor(std::string_view bytes, size_t from, size_t index)
+      : bytes_(bytes), index_(index) {
+    Cut(from);
   }
-  lines.reserve(ends + 1);
-  size_t i = 0;
-  while (i < n) {
+  bool Valid() const { return valid_; }
+  const RawLine& Line() const { return line_; }
+  std::string_view Text() const { return bytes_.substr(line_.begin, line_.end - line_.begin); }
+  // The line's number in the file, from 0.
+  size_t Index() const { return index_; }
+  void Advance() {
+    ++index_;
+    Cut(line_.next);
+  }
+
+private:
+  void Cut(size_t i) {
+    const char* data = bytes_.data();
+    const size_t n = bytes_.size();
+    valid_ = i < n;
+    if (!valid_) {
+      line_ = RawLine{n, n, n};
+      return;
+    }
     const void* lf = std::memchr(data + i, '\n', n - i);
     const size_t nl = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - data) : n;
     const void* cr = std::memchr(data + i, '\r', nl - i);
-    RawLine line;
-    line.begin = i;
+    line_.begin = i;
     if (cr != nullptr) {
       // The line ends at its CR: CR LF, or a CR alone.
       const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - data);
-      line.end = at;
-      i = at + 1 == nl && nl < n ? nl + 1 : at + 1;
+      line_.end = at;
+      line_.next = at + 1 == nl && nl < n ? nl + 1 : at + 1;
     } else {
-      line.end = nl;
-      i = nl < n ? nl + 1 : n;
+      line_.end = nl;
+      line_.next = nl < n ? nl + 1 : n;
     }
-    line.next = i;
-    lines.push_back(line);
   }
-  return lines;
-}
+
+  std::string_view bytes_;
+  size_t index_;
+  RawLine line_;
+  bool valid_ = false;
+};
 
 // The head line of a block (stepheadline.h), with the offset of its word
 // STEP.
@@ -103,86 +118,101 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
   blocks.StepChunks.emplace_back();
   blocks.HeadNumbers.push_back(0);
 
-  std::string bytes;
-  if (!ReadWholeFile(kd2Path, bytes)) {
+  auto read = std::make_shared<std::string>();
+  if (!ReadWholeFile(kd2Path, *read)) {
     failure = kd2Path + ": the file cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
-  const std::vector<RawLine> lines = SplitRawLines(bytes);
+  // The blocks are kept as views into the bytes read: a result file runs to
+  // megabytes, and a copy of each block would double what the viewer holds
+  // and writes before its first step shows.
+  blocks.Bytes = read;
+  const std::string& bytes = *read;
+  // The model section is read as the viewer reads it, to learn where it
+  // ends and how many fixed lines a block has. It lies before the step
+  // blocks, so only the lines up to the first head line are cut and
+  // converted for it: a large file holds megabytes of blocks after it.
+  // Should the reader get to the end of those lines (a title or name that
+  // reads like a head line), it reads the whole file, as if no line had
+  // been left out.
+  std::vector<RawLine> lines;
+  LineCursor cut(bytes, 0, 0);
+  for (; cut.Valid(); cut.Advance()) {
+    lines.push_back(cut.Line());
+    if (IsHeadLine(cut.Text())) {
+      cut.Advance();
+      break;
+    }
+  }
   auto text = [&](size_t k) {
     return std::string_view(bytes).substr(lines[k].begin, lines[k].end - lines[k].begin);
   };
-
-  // The model section is read as the viewer reads it, to learn where it
-  // ends and how many fixed lines a block has. It lies before the step
-  // blocks, so only the lines up to the first head line are converted for
-  // it: a large file holds megabytes of blocks after it. Should the reader
-  // get to the end of those lines (a title or name that reads like a head
-  // line), it reads the whole file, as if no line had been left out.
-  size_t firstHead = 0;
-  while (firstHead < lines.size() && !IsHeadLine(text(firstHead))) ++firstHead;
   DelimitedReader in;
   ViewerRecords model;
-  for (size_t count = std::min(firstHead + 1, lines.size());; count = lines.size()) {
+  for (;;) {
+    const bool whole = !cut.Valid();
     std::vector<std::string> utf8;
-    utf8.reserve(count);
-    for (size_t k = 0; k < count; ++k) utf8.push_back(Cp949ToUtf8(text(k)));
+    utf8.reserve(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) utf8.push_back(Cp949ToUtf8(text(k)));
     in = DelimitedReader{};
     in.Assign(std::move(utf8));
     model = ViewerRecords{};
     std::string why;
     const bool read = ReadGraphicHeader(in, kd2Path, model, why) &&
                       LoadModelSection(in, kd2Path, model, why);
-    if (count == lines.size()) {
+    if (whole) {
       if (!read) {
         failure = why;
         return false;
       }
       break;
     }
-    if (read && in.FirstUntouchedLine() < count) break;
+    if (read && in.FirstUntouchedLine() < lines.size()) break;
+    for (; cut.Valid(); cut.Advance()) lines.push_back(cut.Line());
   }
   const int fixedLines = 1 + model.NodeCount + (model.NodeCount > 0 ? model.NodeCount - 1 : 0) +
                          model.StrutCount + model.AnchorCount + model.SlabCount + model.WallCount +
                          1;
 
-  size_t at = in.FirstUntouchedLine();
-  while (at < lines.size() && !IsHeadLine(text(at))) ++at;
+  // The blocks, line by line from the first line the model section left.
+  const size_t first = in.FirstUntouchedLine();
+  LineCursor at(bytes, first < lines.size() ? lines[first].begin : bytes.size(), first);
+  while (at.Valid() && !IsHeadLine(at.Text())) at.Advance();
   int k = 1;
   for (; k <= stepBound; ++k) {
     double number = 0;
     size_t wordAt = 0;
-    if (at >= lines.size() || !IsHeadLine(text(at), number, wordAt)) break;
+    if (!at.Valid() || !IsHeadLine(at.Text(), number, wordAt)) break;
     if (number == 0 || number == -1000) break;
 
+    const std::string_view head = at.Text();
     const std::string label =
         kd2Path + ": step block " + std::to_string(k) + " (" +
-        std::string(text(at).substr(wordAt, text(at).find_last_not_of(' ') + 1 - wordAt)) + ")";
-    size_t m = at + 1;
-    if (m >= lines.size()) {
+        std::string(head.substr(wordAt, head.find_last_not_of(' ') + 1 - wordAt)) + ")";
+    const size_t begin = at.Line().begin + wordAt + 4;
+    at.Advance();
+    if (!at.Valid()) {
       failure = label + " is cut short: the file ends where the step name was expected";
       return false;
     }
-    ++m;  // the step name is free text
-    for (int j = 0; j < fixedLines; ++j, ++m) {
-      if (m >= lines.size()) {
+    at.Advance();  // the step name is free text
+    for (int j = 0; j < fixedLines; ++j, at.Advance()) {
+      if (!at.Valid()) {
         failure = label + " is cut short: the file ends where " + FixedLineName(model, j) +
                   " was expected";
         return false;
       }
-      if (IsHeadLine(text(m))) {
-        failure = label + " is cut short: line " + std::to_string(m + 1) +
+      if (IsHeadLine(at.Text())) {
+        failure = label + " is cut short: line " + std::to_string(at.Index() + 1) +
                   " is a step head line where " + FixedLineName(model, j) + " was expected";
         return false;
       }
     }
-    while (m < lines.size() && !IsHeadLine(text(m))) ++m;
+    while (at.Valid() && !IsHeadLine(at.Text())) at.Advance();
 
-    const size_t begin = lines[at].begin + wordAt + 4;
-    const size_t end = m < lines.size() ? lines[m].begin : bytes.size();
-    blocks.StepChunks.push_back(bytes.substr(begin, end - begin));
+    const size_t end = at.Valid() ? at.Line().begin : bytes.size();
+    blocks.StepChunks.push_back(std::string_view(bytes).substr(begin, end - begin));
     blocks.HeadNumbers.push_back(number);
-    at = m;
   }
   blocks.StepBound = k - 1;
   return true;
@@ -202,7 +232,7 @@ std::string CutResultText(const std::string& kd2Path, int blocks, const std::str
          " steps that " + kd3Path + " counts; the file may be cut. Run the analysis again.";
 }
 
-bool WriteOneStepFile(const std::string& kdx2Path, const std::string& chunk, std::string& failure) {
+bool WriteOneStepFile(const std::string& kdx2Path, std::string_view chunk, std::string& failure) {
   AtomicTextFile file;
   if (file.Begin(kdx2Path)) {
     file.Writer().WriteRaw("STEP");

@@ -17,6 +17,7 @@
 #ifndef KADON_VIEWER_STEPBLOCKS_H
 #define KADON_VIEWER_STEPBLOCKS_H
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,11 @@
 namespace kadon {
 
 struct StepBlocks {
+  // The file's bytes as read; the chunks below look into them.
+  std::shared_ptr<const std::string> Bytes;
   // Entry k (from 1) holds block k without its head word, as raw bytes;
   // entry 0 holds nothing.
-  std::vector<std::string> StepChunks;
+  std::vector<std::string_view> StepChunks;
   // The number on each block's head line (entry 0 unused).
   std::vector<double> HeadNumbers;
   // The blocks the viewer may show: the bound it was given, lowered to the
@@ -57,7 +60,7 @@ std::string CutResultText(const std::string& kd2Path, int blocks, const std::str
 // Rewrites the one-step file with "STEP" + chunk + CR LF (through a
 // temporary file in the same folder). False, with `failure` set, when it
 // cannot be written; the old file is then intact.
-bool WriteOneStepFile(const std::string& kdx2Path, const std::string& chunk, std::string& failure);
+bool WriteOneStepFile(const std::string& kdx2Path, std::string_view chunk, std::string& failure);
 
 }  // namespace kadon
 

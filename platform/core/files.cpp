@@ -1,11 +1,13 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,19 +118,49 @@ long ReadSome(int fd, char* buffer, unsigned long size) {
   }
 }
 
+namespace {
+
+// Memory of megabytes that is yet to be touched: the system may back it
+// with large pages, so that filling it takes a few page faults instead of
+// thousands (a tenth of a large result file's reading went to them).
+void AskForLargePages(char* data, size_t size) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+  if (size < 2 * kLarge) return;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size) & ~(kLarge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   const int fd = OpenForReading(path);
   if (fd < 0) return false;
-  // A regular file's size is known: its bytes are read into one buffer of
-  // that size (a result file runs to megabytes), not one grown as it goes.
+  // A regular file's size is known: its bytes are read straight into one
+  // buffer of that size (a result file runs to megabytes), not copied in
+  // through a small one. A file that grows meanwhile is read on to its end.
   struct stat st{};
+  long n = 0;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     bytes.reserve(static_cast<size_t>(st.st_size));
+    AskForLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size() && (n = ReadSome(fd, bytes.data() + got, bytes.size() - got)) > 0) {
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
   }
   char buf[65536];
-  long n;
-  while ((n = ReadSome(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
+  if (n >= 0) {
+    while ((n = ReadSome(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
+  }
   const int e = errno;
   close(fd);
   if (n < 0) {

@@ -116,7 +116,7 @@ TEST(StepBlocks, LineEndsOfEveryKindCutAlike) {
     ASSERT_EQ(s.blocks.StepBound, 3);
     EXPECT_EQ(s.blocks.HeadNumbers, reference.blocks.HeadNumbers);
     std::string joined;
-    for (const std::string& chunk : s.blocks.StepChunks) joined += "STEP" + chunk;
+    for (std::string_view chunk : s.blocks.StepChunks) joined.append("STEP").append(chunk);
     // The blocks are the file's bytes from the first head word on.
     EXPECT_EQ(joined.substr(4), kd2.substr(kd2.find("STEP   1 "), joined.size() - 4));
   }

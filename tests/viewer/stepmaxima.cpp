@@ -18,7 +18,7 @@ namespace kadon {
 namespace {
 
 // A block's bytes (after its head word) as UTF-8 lines without line ends.
-std::vector<std::string> ChunkLines(const std::string& chunk) {
+std::vector<std::string> ChunkLines(std::string_view chunk) {
   const std::string text = Cp949ToUtf8(chunk);
   std::vector<std::string> lines;
   std::string line;

@@ -193,6 +193,29 @@ TEST(TextReaderTest, AReadErrorIsNoEndOfTheFile) {
   EXPECT_EQ(all.back(), "STEP 4000 1차 굴착");
   EXPECT_TRUE(CopyFileWhole(dir / "in.dat", dir / "in.bak"));
   EXPECT_TRUE(ReadBytes(dir / "in.bak") == bytes);
+  std::string whole = "stale";
+  ASSERT_TRUE(ReadWholeFile(dir / "in.dat", whole));
+  EXPECT_TRUE(whole == bytes);
+}
+
+// A result file of megabytes is read whole into one buffer of its size,
+// byte for byte, whatever the string held before; an empty file gives no
+// bytes.
+TEST(TextReaderTest, AFileOfMegabytesIsReadWholeAsItStands) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 0; bytes.size() < (9u << 20); ++i) {
+    bytes.append(" ").append(std::to_string(i)).append("   ").append(std::to_string(i * 0.001));
+    bytes.append("   \xB1\xBC\xC2\xF8\r\n");
+  }
+  WriteBytes(dir / "big.kd2", bytes);
+  std::string read(100, 'x');
+  ASSERT_TRUE(ReadWholeFile(dir / "big.kd2", read));
+  EXPECT_EQ(read.size(), bytes.size());
+  EXPECT_TRUE(read == bytes);
+  WriteBytes(dir / "empty.kd2", "");
+  ASSERT_TRUE(ReadWholeFile(dir / "empty.kd2", read));
+  EXPECT_TRUE(read.empty());
 }
 
 // A pipe (with or without a writer), a device or a folder in place of a
