@@ -391,12 +391,19 @@ TEST(BackHistoryRecording, DrawingRecordedCallsLaterLeavesTheSamePicture) {
   };
   // Draws at once, or records and draws at every `every`-th call and at
   // the end; the picture at each drawing is kept.
-  auto optimizer = [&](int every) {
+  // A history picture on the recording target, with its plot's state.
+  struct History {
+    History() {
+      plot.pinitialize(0, 0, 1, 1, 2, &rec);
+      plot.GetPrinterMode(true);
+    }
     RecordingTarget rec;
     clsplot1 plot;
-    plot.pinitialize(0, 0, 1, 1, 2, &rec);
-    plot.GetPrinterMode(true);
     ProgressPlotState state;
+  };
+  auto optimizer = [&](int every) {
+    History h;
+    auto& [rec, plot, state] = h;
     std::vector<std::vector<std::string>> pictures;
     for (size_t i = 0; i < calls.size(); ++i) {
       const Call& c = calls[i];
@@ -424,11 +431,8 @@ TEST(BackHistoryRecording, DrawingRecordedCallsLaterLeavesTheSamePicture) {
   EXPECT_EQ(optimizer(30), atOnce);
 
   auto genetic = [&](int every) {
-    RecordingTarget rec;
-    clsplot1 plot;
-    plot.pinitialize(0, 0, 1, 1, 2, &rec);
-    plot.GetPrinterMode(true);
-    ProgressPlotState state;
+    History h;
+    auto& [rec, plot, state] = h;
     int n = 0;
     for (int g = 1; g <= 240; ++g) {
       const double best = 2 + 15.0 / g;
