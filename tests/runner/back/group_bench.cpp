@@ -19,8 +19,8 @@
 // same back analysis without a group (its set-up, initial and final runs),
 // against the silent group evaluation of BM_GroupEvaluation, measured in
 // batches between those runs: the ratio shows what the windows cost. Each
-// is the median of several runs on the same windows (15 in run mode 2, 3
-// in run mode 3); the first run's share, whose group loads the optimizer
+// is the median of several pairs of runs on the same windows (21 in run
+// mode 2, 3 in run mode 3); the first run's share, whose group loads the optimizer
 // library as a kdr process does, is shown apart. The same ratio in processor time (the process's
 // threads together) leaves out the waits for the disk of the run's files,
 // which on a busy machine vary by more than a short search takes. The same group
@@ -318,13 +318,13 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
       return refused ? -1.0 : SecondsSince(from);
     };
     // The group's part of a back analysis: the run less the same run
-    // without a group, each the median of several runs in turn (a short
+    // without a group, the median of several such pairs in turn (a short
     // search is a few milliseconds, less than the noise of one run); -1
     // when refused (-1 s cannot come of a difference: a group would have
     // to take less than no group by a whole second). `first` gets the
-    // first run's share: the progress window's first paint, which a kdr
-    // process makes once, falls in it.
-    const int runs = mode == 2 ? 15 : 3;
+    // first pair's share: the optimizer library's loading, which a kdr
+    // process does once, falls in it.
+    const int runs = mode == 2 ? 21 : 3;
     int evaluations = 0;
     auto groupSeconds = [&](bool windows, double& first, double& cpuShare) {
       std::vector<double> seconds[2], cpu[2];
@@ -338,12 +338,19 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
         }
         silentBatches.Run();
       }
-      first = seconds[1][0] - seconds[0][0];
-      for (auto& v : seconds) std::sort(v.begin(), v.end());
-      for (auto& v : cpu) std::sort(v.begin(), v.end());
+      // Each run with a group less the run without one just before it:
+      // the two ran on the machine as it was then.
+      std::vector<double> share, cpuShares;
+      for (int r = 0; r < runs; ++r) {
+        share.push_back(seconds[1][static_cast<size_t>(r)] - seconds[0][static_cast<size_t>(r)]);
+        cpuShares.push_back(cpu[1][static_cast<size_t>(r)] - cpu[0][static_cast<size_t>(r)]);
+      }
+      first = share[0];
+      std::sort(share.begin(), share.end());
+      std::sort(cpuShares.begin(), cpuShares.end());
       evaluations = ReportedEvaluations(base + ".out");
-      cpuShare = cpu[1][runs / 2] - cpu[0][runs / 2];
-      return seconds[1][runs / 2] - seconds[0][runs / 2];
+      cpuShare = cpuShares[static_cast<size_t>(runs / 2)];
+      return share[static_cast<size_t>(runs / 2)];
     };
     double firstWithWindows = 0, firstWithout = 0, cpuWithWindows = 0, cpuWithout = 0;
     const double withWindows = groupSeconds(true, firstWithWindows, cpuWithWindows);
