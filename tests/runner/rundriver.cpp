@@ -44,6 +44,17 @@ std::string Cp949Text(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+int ReportedEvaluationCount(const std::string& listing) {
+  std::vector<std::string> lines;
+  ReadAllLines(listing, lines);
+  int count = 0;
+  const std::string key = "Total Number of Dispalcement Calculation =";
+  for (const std::string& l : lines) {
+    if (l.rfind(key, 0) == 0) count = std::stoi(l.substr(key.size()));
+  }
+  return count;
+}
+
 RunDriver RunDriver::FromBytes(const std::string& bytes, const std::string& fileName) {
   RunDriver d;
   d.folder_ = MakeFolder();

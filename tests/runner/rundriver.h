@@ -89,6 +89,10 @@ using test::ReadBytes;
 // UTF-8 lines -> CP949 bytes with CR LF after every line.
 std::string Cp949Text(const std::vector<std::string>& lines);
 
+// The evaluation count of a back analysis's report in a listing: the last
+// "Total Number of Dispalcement Calculation" line's (0 when there is none).
+int ReportedEvaluationCount(const std::string& listing);
+
 }  // namespace kadon::testing
 
 #endif  // KADON_TESTS_RUNNER_RUNDRIVER_H

@@ -69,18 +69,6 @@ std::vector<std::string> UnreachableMeasurements(const std::string& model, doubl
 
 const std::vector<std::string> kBack = {"RES", "STE 2 2020 1 1", "CAL", "END", ""};
 
-// The report's evaluation count of step 2 (0 when there is none).
-int EvaluationCount(const std::string& listing) {
-  std::vector<std::string> lines;
-  ReadAllLines(listing, lines);
-  int count = 0;
-  const std::string key = "Total Number of Dispalcement Calculation =";
-  for (const std::string& l : lines) {
-    if (l.rfind(key, 0) == 0) count = std::stoi(l.substr(key.size()));
-  }
-  return count;
-}
-
 void BM_GaGroupToThePopulationLimit(benchmark::State& state) {
   setenv("KADON_UNATTENDED", "1", 1);
   ResetUiServiceForTesting();
@@ -101,7 +89,7 @@ void BM_GaGroupToThePopulationLimit(benchmark::State& state) {
       }
     }
     const double total = Seconds(start);
-    const int evaluations = EvaluationCount(base + ".out");
+    const int evaluations = testing::ReportedEvaluationCount(base + ".out");
     if (evaluations < 1) {
       state.SkipWithError("no report");
       return;
@@ -140,7 +128,7 @@ void BM_GaStartedRuns(benchmark::State& state) {
       return;
     }
     const double mode3 = Seconds(start);
-    const int evaluations = EvaluationCount(base + ".out");
+    const int evaluations = testing::ReportedEvaluationCount(base + ".out");
     if (evaluations < 1) {
       state.SkipWithError("no report");
       return;

@@ -201,19 +201,6 @@ void WriteCp949(const std::string& path, const std::vector<std::string>& lines) 
   w.Close();
 }
 
-// The evaluation count of the report (every step of the group's last run
-// prints it; one group).
-int ReportedEvaluations(const std::string& listing) {
-  std::vector<std::string> lines;
-  ReadAllLines(listing, lines);
-  int count = 0;
-  const std::string key = "Total Number of Dispalcement Calculation =";
-  for (const std::string& l : lines) {
-    if (l.rfind(key, 0) == 0) count = std::stoi(l.substr(key.size()));
-  }
-  return count;
-}
-
 // The processor seconds of the process, its threads' included (the
 // painting hands work to Qt's threads): the time of a run less its waits
 // for the disk, which on a busy machine swamp a short search.
@@ -348,7 +335,7 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
       first = share[0];
       std::sort(share.begin(), share.end());
       std::sort(cpuShares.begin(), cpuShares.end());
-      evaluations = ReportedEvaluations(base + ".out");
+      evaluations = testing::ReportedEvaluationCount(base + ".out");
       cpuShare = cpuShares[static_cast<size_t>(runs / 2)];
       return share[static_cast<size_t>(runs / 2)];
     };
