@@ -222,7 +222,7 @@ public:
   // A batch, after a few evaluations that bring the model back into the
   // caches, as BM_GroupEvaluation's repeated evaluation has it.
   void Run() {
-    for (int i = 0; i < 10; ++i) GroupEvaluation(m_);
+    for (int i = 0; i < 50; ++i) GroupEvaluation(m_);
     const int runs = 50;
     const auto start = Clock::now();
     const double cpu = CpuSeconds();
