@@ -251,7 +251,6 @@ void TraceDesignVariables(TextWriter& trace, const MinloArgs& args, const BackCo
   }
 }
 
-
 std::string MinloLibrary::Path() { return InProgramFolder("libminlo.so"); }
 
 bool MinloLibrary::Bind(std::string& error) {
