@@ -1,5 +1,6 @@
 #include "tests/runner/rundriver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,26 @@ std::string Cp949Text(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += Utf8ToCp949(line) + "\r\n";
   return bytes;
+}
+
+void WriteCp949Lines(const std::string& path, const std::vector<std::string>& lines) {
+  TextWriter w;
+  w.Open(path);
+  for (const std::string& l : lines) w.WriteLine(l);
+  w.Close();
+}
+
+void AppendDisplacementReadings(const RunContext& run, double offsetMm,
+                                std::vector<std::string>& lines) {
+  const float bottom = run.WallNodes[static_cast<size_t>(run.Counts.NodeCount)].Depth;
+  for (int i = 1; i <= run.Counts.NodeCount; ++i) {
+    const WallNode& n = run.WallNodes[static_cast<size_t>(i)];
+    if (!(n.Depth < bottom)) continue;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f %.6f", static_cast<double>(n.Depth),
+                  -1000.0 * n.Disp + offsetMm);
+    lines.push_back(buf);
+  }
 }
 
 int ReportedEvaluationCount(const std::string& listing) {

@@ -89,6 +89,15 @@ using test::ReadBytes;
 // UTF-8 lines -> CP949 bytes with CR LF after every line.
 std::string Cp949Text(const std::vector<std::string>& lines);
 
+// Writes `lines` (UTF-8) as a CP949 file with CR LF after every line.
+void WriteCp949Lines(const std::string& path, const std::vector<std::string>& lines);
+
+// The displacements of a finished run's wall nodes above the wall bottom,
+// moved by `offsetMm`, as the reading lines of a measurement set ("depth
+// mm" each), appended to `lines`.
+void AppendDisplacementReadings(const RunContext& run, double offsetMm,
+                                std::vector<std::string>& lines);
+
 // The evaluation count of a back analysis's report in a listing: the last
 // "Total Number of Dispalcement Calculation" line's (0 when there is none).
 int ReportedEvaluationCount(const std::string& listing);

@@ -36,30 +36,13 @@ double Seconds(Clock::time_point from) {
 
 using testing::InFolder;
 
-void WriteCp949(const std::string& path, const std::vector<std::string>& lines) {
-  TextWriter w;
-  w.Open(path);
-  for (const std::string& l : lines) w.WriteLine(l);
-  w.Close();
-}
-
 // The forward run's step-2 displacements (the last step) moved by 20 mm, at
 // every node above the wall bottom, as a measurement set of 1 Jan 2020.
 std::vector<std::string> UnreachableMeasurements(const std::string& model, double& analysisSeconds) {
   RunContext ctx;
   RunOptions o;
   std::vector<std::string> lines = {"# 2020 1 1"};
-  o.Finished = [&lines](const RunContext& c) {
-    const float bottom = c.WallNodes[static_cast<size_t>(c.Counts.NodeCount)].Depth;
-    for (int i = 1; i <= c.Counts.NodeCount; ++i) {
-      const WallNode& n = c.WallNodes[static_cast<size_t>(i)];
-      if (!(n.Depth < bottom)) continue;
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.4f %.6f", static_cast<double>(n.Depth),
-                    -1000.0 * n.Disp + 20.0);
-      lines.push_back(buf);
-    }
-  };
+  o.Finished = [&lines](const RunContext& c) { testing::AppendDisplacementReadings(c, 20.0, lines); };
   const auto start = Clock::now();
   RunAnalysisOn(ctx, nullptr, model, o);
   analysisSeconds = Seconds(start);
@@ -76,8 +59,8 @@ void BM_GaGroupToThePopulationLimit(benchmark::State& state) {
     testing::RunDriver d = testing::RunDriver::FromFixture("back/cantilever.dat");
     const std::string base = StripExtension(d.InputPath());
     double analysis = 0;
-    WriteCp949(base + ".mea", UnreachableMeasurements(d.InputPath(), analysis));
-    WriteCp949(base + ".back", kBack);
+    testing::WriteCp949Lines(base + ".mea", UnreachableMeasurements(d.InputPath(), analysis));
+    testing::WriteCp949Lines(base + ".back", kBack);
     RunContext ctx;
     int method = 0;
     const auto start = Clock::now();
@@ -111,9 +94,9 @@ void BM_GaStartedRuns(benchmark::State& state) {
     double analysis = 0;
     {
       testing::RunDriver d = testing::RunDriver::FromFixture("back/cantilever.dat");
-      WriteCp949(base + ".mea", UnreachableMeasurements(d.InputPath(), analysis));
+      testing::WriteCp949Lines(base + ".mea", UnreachableMeasurements(d.InputPath(), analysis));
     }
-    WriteCp949(base + ".back", kBack);
+    testing::WriteCp949Lines(base + ".back", kBack);
     job.Config("1", model);
     auto start = Clock::now();
     if (job.Run(600) != 0) {

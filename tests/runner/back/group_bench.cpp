@@ -194,13 +194,6 @@ double SecondsSince(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-void WriteCp949(const std::string& path, const std::vector<std::string>& lines) {
-  TextWriter w;
-  w.Open(path);
-  for (const std::string& l : lines) w.WriteLine(l);
-  w.Close();
-}
-
 // The processor seconds of the process, its threads' included (the
 // painting hands work to Qt's threads): the time of a run less its waits
 // for the disk, which on a busy machine swamp a short search.
@@ -266,28 +259,20 @@ void BM_BackAnalysisWithWindows(benchmark::State& state) {
     RunOptions o;
     o.Finished = [&](const RunContext& c) {
       steps = c.Counts.StepCount;
-      const float bottom = c.WallNodes[static_cast<size_t>(c.Counts.NodeCount)].Depth;
-      for (int i = 1; i <= c.Counts.NodeCount; ++i) {
-        const WallNode& n = c.WallNodes[static_cast<size_t>(i)];
-        if (!(n.Depth < bottom)) continue;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.4f %.6f", static_cast<double>(n.Depth),
-                      -1000.0 * n.Disp + 20.0);
-        mea.push_back(buf);
-      }
+      testing::AppendDisplacementReadings(c, 20.0, mea);
     };
     {
       testing::InFolder here(d.Folder());
       RunAnalysisOn(forward, window, d.InputPath(), o);
     }
     mea.push_back("");
-    WriteCp949(base + ".mea", mea);
+    testing::WriteCp949Lines(base + ".mea", mea);
 
     frmkdrBack progress(RunCommand());
     // One back analysis, with a group of all steps or without one; its
     // seconds, -1 when refused; `cpu` gets its processor seconds.
     auto runSeconds = [&](bool windows, bool withGroup, double& cpu) {
-      WriteCp949(base + ".back",
+      testing::WriteCp949Lines(base + ".back",
                  withGroup ? std::vector<std::string>{"RES", "STE " + std::to_string(steps) +
                                                                  " 2020 1 1",
                                                       "CAL", "END", ""}
