@@ -32,7 +32,7 @@ void PlugDesignCommands(mdiKadon& window) {
   });
   // Its entries are asked for at the program's end. The title bar's close
   // is the user's own cancel and asks nothing.
-  window.AddEditHolder({"Design 입력 창", false,
+  window.AddEditHolder({kDesignWindowName, false,
                         [] {
                           frmDesign* design = frmDesign::Instance();
                           return design != nullptr && design->HasUnsavedEdits();
@@ -45,6 +45,10 @@ void PlugDesignCommands(mdiKadon& window) {
                         },
                         [] {
                           if (frmDesign* design = frmDesign::Instance()) design->CloseWithoutSaving();
+                        },
+                        [] {
+                          frmDesign* design = frmDesign::Instance();
+                          return design != nullptr ? design->OpenedFile() : std::string();
                         }});
   window.SetCommand(QStringLiteral("mnuDesignOutputWord"), [] { RunDesignReport(RecentFiles[1]); });
 }

@@ -24,12 +24,14 @@ const MemberLibrarySize& SizeOf(const std::array<MemberLibraryKind, N>& table, i
 
 // The first kind 1..kinds, and within it the first size before the first
 // for which `ends` holds, that `match` accepts.
-template <size_t N, typename Ends, typename Match>
+template <size_t N, typename Ends, typename Match, typename KindFilter = bool (*)(int)>
 void Search(const std::array<MemberLibraryKind, N>& table, int kinds, int16_t& kindIndex,
-            int16_t& sizeIndex, Ends ends, Match match) {
+            int16_t& sizeIndex, Ends ends, Match match,
+            KindFilter kindAllowed = [](int) { return true; }) {
   kindIndex = 0;
   sizeIndex = 0;
   for (int k = 1; k <= kinds && k < static_cast<int>(N); ++k) {
+    if (!kindAllowed(k)) continue;
     for (int s = 1; s <= kMaxSizesPerKind; ++s) {
       const MemberLibrarySize& size = table[static_cast<size_t>(k)].Sizes[static_cast<size_t>(s)];
       if (ends(size)) break;
@@ -93,6 +95,7 @@ void DeriveWallSegments() {
       s = {};
       const MemberLibrarySize& size = SizeOf(MemberLibrary.WallKinds, row.kindIndex, row.sizeIndex);
       s.segmentNo = static_cast<int16_t>(n);
+      s.readFamily = BlockFamilyOfKindFamily(family);
       s.topDepth = prevDepth;
       s.bottomDepth = row.depth;
       s.kindIndex = row.kindIndex;
@@ -206,12 +209,17 @@ void SearchDesignMembers() {
   for (int i = 1; i <= RecordCounts.designWalls && i <= kDesignWallCapacity; ++i) {
     DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(i)];
     if (s.bottomDepth == 0) break;
-    const bool byName = s.sizeName.rfind("CI", 0) == 0 || s.sizeName.rfind("DW", 0) == 0;
+    // The size is looked for among the kinds of the segment's own family
+    // only: a soil-cement wall naming its H-beam is no H-pile segment.
+    const std::string family = SegmentFamily(s);
+    const bool byName = family == "CI" || family == "DW" || s.sizeName.rfind("CI", 0) == 0 ||
+                        s.sizeName.rfind("DW", 0) == 0;
     Search(MemberLibrary.WallKinds, kMaxWallKinds, s.kindIndex, s.sizeIndex, AreaZero,
            [&s, byName](const MemberLibrarySize& size) {
              return size.SizeName == s.sizeName &&
                     (byName || size.Properties[kPropSectionModulus] == s.sectionModulus);
-           });
+           },
+           [&family](int kind) { return family.empty() || SegmentKindFamily(kind) == family; });
   }
   for (int i = 1; i <= RecordCounts.designStruts && i <= kDesignStrutCapacity; ++i) {
     DesignStrutRecord& g = DesignStrut[static_cast<size_t>(i)];

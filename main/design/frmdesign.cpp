@@ -755,11 +755,23 @@ bool frmDesign::HasUnsavedEdits() const {
 
 bool frmDesign::AskToLeave() {
   if (!isVisible()) return true;
+  // A window that holds nothing of its own lets go without a word, and
+  // writes nothing (not the design data it derived on opening).
+  if (!HasUnsavedEdits()) {
+    CloseWithoutSaving();
+    return true;
+  }
+  // As at the program's end: "yes" writes and leaves, "no" leaves without
+  // writing, "cancel" keeps the window and its entries.
   const MsgAnswer answer = Ui().MessageBox(
       "Design 입력 창이 열려 있습니다 (" + openedFile_ + ")." + CRLF +
-          "Design 데이터를 저장하고 창을 나가겠습니까 ?",
-      MsgStyle{MsgButtons::YesNo, MsgIcon::Question, 0}, "KADON Program");
-  if (answer != MsgAnswer::Yes) return false;
+          "저장하지 않은 수정이 있습니다. Design 데이터를 저장하고 창을 나가겠습니까 ?",
+      MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Question, 0}, "KADON Program");
+  if (answer == MsgAnswer::Cancel) return false;
+  if (answer == MsgAnswer::No) {
+    CloseWithoutSaving();
+    return true;
+  }
   cmdDesignSave_Click(1);
   return !isVisible();
 }
@@ -1081,7 +1093,10 @@ void frmDesign::ShowWallRow() {
   SetEntry(cmbDVwSize, s.sizeIndex);
   SetButtons(true);
 
-  const std::string family = KindFamilyOf(cmbDVwFrame->currentText().toStdString());
+  // A segment of no library kind (its size is not in the library) shows
+  // the options of its own family.
+  std::string family = KindFamilyOf(cmbDVwFrame->currentText().toStdString());
+  if (family.empty()) family = SegmentFamily(s);
   if (family.empty()) return;
   ShowWallPanel(family, true);
   const int k = OptionRecordOf(family, r);
@@ -1955,6 +1970,15 @@ void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
   ReadBoxes(*this, kSegmentBoxes, s);
   s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
+  // No library kind chosen ("사용자"): the segment keeps its own size, name
+  // and values (a size the library does not hold), and its family.
+  if (s.kindIndex == 0) {
+    s.sizeIndex = 0;
+    return;
+  }
+  if (const std::string family = SegmentKindFamily(s.kindIndex); !family.empty()) {
+    s.readFamily = BlockFamilyOfKindFamily(family);
+  }
   s.sizeName = EntryText(cmbDVwSize);
   const MemberLibrarySize& lib = LibrarySize(0, s.kindIndex, s.sizeIndex);
   s.area = lib.Properties[kPropArea];
@@ -2015,11 +2039,14 @@ void frmDesign::cmdDesignAdjust_Click() {
     return;
   }
   const int r = CurrentRowNumber(list);
-  const std::string family =
-      page.families ? SegmentKindFamily(DesignWallSegment[static_cast<size_t>(r)].kindIndex) : "";
+  const std::string family = page.families ? SegmentFamily(DesignWallSegment[static_cast<size_t>(r)]) : "";
   if (page.canStore && !page.canStore(r)) return;
   page.store(r);
-  const QStringList cells = page.entryCells();
+  QStringList cells = page.entryCells();
+  // A segment of no library kind keeps its size: the list shows it.
+  if (page.families && Entry(cmbDVwFrame) == 0 && cells.size() >= 4) {
+    cells[3] = Q(DesignWallSegment[static_cast<size_t>(r)].sizeName);
+  }
   for (int col = 0; col < cells.size(); ++col) {
     if (QTableWidgetItem* item = list->item(r - 1, col + 1)) {
       item->setText(cells[col]);
@@ -2031,10 +2058,18 @@ void frmDesign::cmdDesignAdjust_Click() {
   if (page.families) FollowFamilyChange(r, family);
 }
 
+// The family the entries give segment r: the chosen library kind's, or,
+// with no library kind ("사용자"), the segment's own.
+std::string frmDesign::EntryFamily(int r) const {
+  const std::string family = KindFamilyOf(S(cmbDVwFrame->currentText().trimmed()));
+  if (!family.empty() || Entry(cmbDVwFrame) != 0 || r < 1 || r > kDesignWallCapacity) return family;
+  return SegmentFamily(DesignWallSegment[static_cast<size_t>(r)]);
+}
+
 // A segment changing family needs room in the new family's option table.
 bool frmDesign::FamilyHasRoom(int r) {
-  const std::string f0 = SegmentKindFamily(DesignWallSegment[static_cast<size_t>(r)].kindIndex);
-  const std::string f1 = KindFamilyOf(S(cmbDVwFrame->currentText().trimmed()));
+  const std::string f0 = SegmentFamily(DesignWallSegment[static_cast<size_t>(r)]);
+  const std::string f1 = EntryFamily(r);
   const int16_t* c1 = FamilyCount(f1);
   if (f1 != f0 && c1 && *c1 >= kWallOptionCapacity) {
     Refuse(FamilyFull(f1), "오류");
@@ -2047,7 +2082,7 @@ bool frmDesign::FamilyHasRoom(int r) {
 // into its family's record.
 void frmDesign::FollowFamilyChange(int r, const std::string& before) {
   const std::string& f0 = before;
-  const std::string f1 = KindFamilyOf(S(cmbDVwFrame->currentText().trimmed()));
+  const std::string f1 = EntryFamily(r);
   int16_t* c1 = FamilyCount(f1);
   if (f1 == f0) {
     if (const int k = OptionRecordOf(f1, r)) WriteOptionPanel(f1, k);
@@ -2087,7 +2122,7 @@ void frmDesign::cmdDesignDelete_Click() {
   const int n = list->rowCount();
   if (n == 0) return;
   const int s = SelectedRow(list);
-  const std::string family = page.families ? KindFamilyOf(S(CellText(list, s, 3).trimmed())) : "";
+  const std::string family = page.families ? SegmentFamily(DesignWallSegment[static_cast<size_t>(s)]) : "";
   // Rows and records behind the deleted one move up.
   for (int k = s; k < n; ++k) {
     for (int col = 1; col < list->columnCount(); ++col) {

@@ -166,6 +166,7 @@ private:
   // the row commands do to them besides the segments themselves.
   void SetNeighbourDepths(QTableWidget* list, int p, int count);
   void InsertFamilyRecord(const std::string& family, int p);
+  std::string EntryFamily(int r) const;
   bool FamilyHasRoom(int r);
   void FollowFamilyChange(int r, const std::string& before);
   int RemoveFamilyRecord(const std::string& family, int s);

@@ -314,6 +314,7 @@ const char* StepWord(SupportTable table) {
 // Where a listed number stands: its step, or its PROFILE row.
 std::string PlaceOf(const StepReference& r) {
   if (r.profileRow > 0) return "  PROFILE 행 " + std::to_string(r.profileRow);
+  if (r.designAnchor > 0) return "  설계 앵커 " + std::to_string(r.designAnchor);
   return "  STEP " + std::to_string(r.stepNumber);
 }
 
@@ -356,17 +357,35 @@ bool frmeModel::AskToFollow(SupportTable table, const std::vector<StepReference>
   const std::string word = StepWord(table);
   const bool soil = table == SupportTable::Soil;
   const bool support = table != SupportTable::Soil && table != SupportTable::Profile;
+  // Design anchors' friction lines are listed with the step lines.
+  const bool designLines = std::any_of(changed.begin(), changed.end(),
+                                       [](const StepReference& r) { return r.designAnchor > 0; });
   std::string text = word + " 번호가 바뀌었습니다. 다음 " +
-                     (soil ? "줄이" : "Step 데이터 줄이") + " 옛 번호를 씁니다:" + CRLF;
-  for (const StepReference& r : changed) {
-    text += PlaceOf(r) + " : " + TrimBlanks(r.text, TrimEnds::Both, " \t") + "  →  ";
-    if (r.newNumber > 0) {
-      text += word + " " + std::to_string(r.newNumber);
-    } else if (soil) {
-      text += "삭제된 " + word + " " + std::to_string(r.oldNumber) + "을 씁니다";
-    } else {
-      text += "삭제된 " + word + ": 줄을 지웁니다";
+                     (soil || designLines ? "줄이" : "Step 데이터 줄이") + " 옛 번호를 씁니다:" + CRLF;
+  // One entry a line: a line naming two rows (a PROFILE row's two soils,
+  // PROFILE CHANGE's layer and soils) lists its numbers together.
+  auto sameLine = [](const StepReference& a, const StepReference& b) {
+    return a.step == b.step && a.line == b.line && a.kept == b.kept && a.profileRow == b.profileRow &&
+           a.designAnchor == b.designAnchor;
+  };
+  auto change = [&](const StepReference& r, bool named) {
+    const std::string old = named ? word + " " + std::to_string(r.oldNumber) + " → " : std::string();
+    if (r.designAnchor > 0) {
+      return word + " " + std::to_string(r.oldNumber) + "의 값을 " +
+             (r.newNumber > 0 ? word + " " + std::to_string(r.newNumber) + "로" : std::string("지웁니다"));
     }
+    if (r.newNumber > 0) return old + word + " " + std::to_string(r.newNumber);
+    if (soil) return "삭제된 " + word + " " + std::to_string(r.oldNumber) + "을 씁니다";
+    return "삭제된 " + word + ": 줄을 지웁니다";
+  };
+  for (size_t i = 0; i < changed.size(); ++i) {
+    const StepReference& r = changed[i];
+    if (i > 0 && sameLine(changed[i - 1], r)) continue;
+    size_t end = i + 1;
+    while (end < changed.size() && sameLine(changed[end], r)) ++end;
+    text += PlaceOf(r) + " : " + TrimBlanks(r.text, TrimEnds::Both, " \t") + "  →  ";
+    const bool several = end - i > 1 && r.designAnchor == 0;
+    for (size_t k = i; k < end; ++k) text += (k > i ? ", " : "") + change(changed[k], several);
     text += CRLF;
   }
   const bool deletedSoilNamed = soil && NamesDeletedRow(changed);

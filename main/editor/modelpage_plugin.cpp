@@ -24,12 +24,12 @@ frmeModel* BuildModelPage(mdiKadon& window) {
   });
   page->SetSaveToDat([w](const std::string& path) { return w->SaveToDat(path); });
   window.OnCurrentFileChange([page] { page->CloseUnsaved(); });
-  window.AddEditHolder({"Model 데이터 수정 화면", true, [page] { return page->HasUnsavedEdits(); },
+  window.AddEditHolder({kModelPageName, true, [page] { return page->HasUnsavedEdits(); },
                         [page] {
                           page->cmdModelSave_Click();
                           return !page->isVisible();
                         },
-                        [page] { page->CloseUnsaved(); }});
+                        [page] { page->CloseUnsaved(); }, [page] { return page->OpenedFile(); }});
   window.SetCommand(QStringLiteral("mnuModel"), [page] { page->mnuModel_Click(); });
   return page;
 }

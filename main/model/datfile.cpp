@@ -12,6 +12,7 @@
 #include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datlines.h"
+#include "main/model/filestamp.h"
 #include "main/model/modeldata.h"
 #include "platform/core/filecheck.h"
 #include "platform/core/files.h"
@@ -325,6 +326,7 @@ bool DSaveToDat(const std::string& path) {
                 MsgIcon::Critical);
     return false;
   }
+  NoteOwnWrite(path);
   return true;
 }
 
@@ -365,16 +367,59 @@ bool EndsGroup(const std::string& p, std::string_view own) {
   return IsKeptPrefix(p);
 }
 
-// The step's command lines run on through OUTPUT (a step command) and the
-// runner-only commands, and through PROFILE CHANGE.
+// A step's command lines run on through OUTPUT (a step command) and, as
+// the runner reads them, through every table keyword: the runner takes
+// "PROFILE 2 1 1", "PRO 2 1 1" (its profile changes) or a STRUT line inside
+// a step for a step command, so kd must not take them for a model table (a
+// save would replace the profile) or drop them. The single settings and
+// the empty line end the step's lines.
 bool EndsStep(const std::string& line) {
-  std::string p = LinePrefix(line, 3);
+  const std::string p = LinePrefix(line, 3);
   if (p.empty()) return true;
-  for (const char* k : {"PRO", "VWA", "STR", "ANC", "SLA", "SOI", "STE", "DIV", "SOL", "POI",
-                        "NO-", "END", "WAL"}) {
-    if (p == k) return !IsProfileChange(line);
+  for (const char* k : {"STE", "DES", "END", "DIV", "SOL", "POI", "NO-"}) {
+    if (p == k) return true;
   }
   return false;
+}
+
+// After the first STEP line the runner reads no model table: a line that
+// the main level would read as a table, or drop as unknown, belongs to the
+// step above it (the runner carries it out there, an empty line between
+// them or not). The steps, the design block, the end line, the settings
+// (which the main level reads wherever they stand) and a UNIT line are the
+// main level's.
+bool BelongsToTheStepAbove(const std::string& p) {
+  for (const char* k : {"STE", "DES", "END", "DIV", "SOL", "POI", "NO-", "OUT", "UNI"}) {
+    if (p == k) return false;
+  }
+  return true;
+}
+
+// The text of the line from its field `field` on (fields split as
+// SplitFields splits them), with each run of blanks and tabs one blank and
+// one trailing blank: a title keeps its commas.
+std::string TextFromField(std::string_view line, int field) {
+  auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+  size_t i = 0;
+  for (int k = 1; k < field; ++k) {
+    while (i < line.size() && separator(line[i])) ++i;
+    while (i < line.size() && !separator(line[i])) ++i;
+  }
+  while (i < line.size() && separator(line[i])) ++i;
+  std::string text;
+  bool blank = false;
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t') {
+      blank = true;
+      continue;
+    }
+    if (blank && !text.empty()) text += ' ';
+    blank = false;
+    text += c;
+  }
+  if (!text.empty()) text += ' ';
+  return text;
 }
 
 void CapacityMessage(const char* keyword, int capacity) {
@@ -399,6 +444,9 @@ private:
   void ReadSlabs();
   void ReadInnerWalls();
   void ReadStep();
+  // The command lines from the current line on into `step` (nullptr: a step
+  // beyond the table, kept as text), up to the line that ends them.
+  void ReadCommandLines(StepRecord* step);
   void KeepModelLine();
 
   // The rows of a table group after its keyword line. `fill` fills record
@@ -409,6 +457,9 @@ private:
 
   LineCursor cur_;
   bool stepSeen_ = false;
+  bool pastEnd_ = false;            // the end line after the steps has been read
+  bool inDesign_ = false;           // a design block after the steps, up to the next step
+  StepRecord* lastStep_ = nullptr;  // the last step read; nullptr beyond the table
 };
 
 template <typename Fill>
@@ -439,6 +490,13 @@ void DatReader::Run() {
     std::string p = LinePrefix(line, 3);
     if (p.empty()) {
       cur_.Next();
+    } else if (stepSeen_ && (pastEnd_ || inDesign_) && p != "STE" && p != "DES" && p != "END") {
+      // After the end line, and in a design block among the steps, the
+      // runner reads nothing: neither a table nor a step command is taken
+      // from there.
+      cur_.Next();
+    } else if (stepSeen_ && BelongsToTheStepAbove(p)) {
+      ReadCommandLines(lastStep_);
     } else if (p == "PRO") {
       std::string p4 = LinePrefix(line, 4);
       if (p4 == "PROJ") {
@@ -484,21 +542,24 @@ void DatReader::Run() {
       ReadInnerWalls();
     } else if (p == "STE") {
       stepSeen_ = true;
+      inDesign_ = false;
       ReadStep();
     } else if (p == "DES") {
+      inDesign_ = stepSeen_;
       ReadDesignBlock(cur_);
     } else if (!stepSeen_ && IsKeptPrefix(p)) {
       KeepModelLine();
     } else {
+      if (p == "END" && stepSeen_) pastEnd_ = true;
       cur_.Next();  // END and anything unknown
     }
   }
 }
 
 void DatReader::ReadProject() {
-  InputLine = cur_.Line();
-  // The whole name: a name of many words must survive a save.
-  ProjectData.name = RestOfFields(2, kMaxFields);
+  // The whole name, commas included: a name of many words must survive a
+  // save.
+  ProjectData.name = TextFromField(cur_.Line(), 2);
 }
 
 void DatReader::ReadPoints() {
@@ -680,7 +741,7 @@ void DatReader::ReadStep() {
     InputLine = cur_.Line();
     SplitFields(kMaxFields);
     step->number = FieldInt(2);
-    step->name = RestOfFields(3, kMaxFields);
+    step->name = TextFromField(cur_.Line(), 3);
   } else {
     // A step beyond the table is kept as it stands and written back after
     // the table's steps: the page edits none of them, and a save must not
@@ -688,18 +749,27 @@ void DatReader::ReadStep() {
     KeptStepLines.push_back(cur_.Line());
   }
   cur_.Next();
+  lastStep_ = step;
+  if (step == nullptr) KeptStepLines.emplace_back();
+  ReadCommandLines(step);
+}
+
+void DatReader::ReadCommandLines(StepRecord* step) {
+  // A kept step's lines go before the empty line that ends its block.
+  const bool kept = step == nullptr && !KeptStepLines.empty() && KeptStepLines.back().empty();
+  if (kept) KeptStepLines.pop_back();
   while (!cur_.AtEnd() && !EndsStep(cur_.Line())) {
-    if (step == nullptr) KeptStepLines.push_back(cur_.Line());
     InputLine = cur_.Line();
     std::string command = RestOfFields(1, kMaxFields);
     // A line of separators only would end the step at the next reading.
+    if (step == nullptr && !command.empty()) KeptStepLines.push_back(cur_.Line());
     if (step != nullptr && !command.empty() && step->lineCount < INT16_MAX) {
       ++step->lineCount;
       step->SetCommandLine(step->lineCount, std::move(command));
     }
     cur_.Next();
   }
-  if (step == nullptr) KeptStepLines.emplace_back();
+  if (kept) KeptStepLines.emplace_back();
 }
 
 }  // namespace

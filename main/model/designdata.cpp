@@ -191,14 +191,26 @@ std::string KindFamilyOf(const std::string& kindName) {
   return "";
 }
 
+std::string BlockFamilyOfKindFamily(const std::string& kindFamily) {
+  return kindFamily == "HP" ? std::string("H-") : kindFamily;
+}
+
+std::string KindFamilyOfBlockFamily(const std::string& blockFamily) {
+  return blockFamily == "H-" ? std::string("HP") : blockFamily;
+}
+
 std::string SegmentBlockFamily(const DesignWallSegmentRecord& segment) {
-  std::string family = WallFamilyOf(segment.sizeName);
-  if (!family.empty()) return family;
+  if (!WallFamilyOf(segment.readFamily).empty()) return segment.readFamily;
+  if (std::string family = WallFamilyOf(segment.sizeName); !family.empty()) return family;
   if (segment.kindIndex >= 1 && segment.kindIndex <= kMaxWallKinds) {
-    family = KindFamilyOf(MemberLibrary.WallKinds[static_cast<size_t>(segment.kindIndex)].KindName);
-    if (!family.empty()) return family == "HP" ? std::string("H-") : family;
+    return BlockFamilyOfKindFamily(
+        KindFamilyOf(MemberLibrary.WallKinds[static_cast<size_t>(segment.kindIndex)].KindName));
   }
-  return segment.readFamily;
+  return "";
+}
+
+std::string SegmentFamily(const DesignWallSegmentRecord& segment) {
+  return KindFamilyOfBlockFamily(SegmentBlockFamily(segment));
 }
 
 void ResetDesignDataForReading() {

@@ -45,9 +45,11 @@ struct DesignWallSegmentRecord {
   float inertia = 0;  // library property 2; in memory only, reset leaves it
   float webArea = 0;  // library property 4 (Aw, sheet piles)
   float sectionModulus = 0;  // library property 3 (Z)
-  // The family of the block the segment was read from ("H-" for HPILE, "SP",
-  // "CI", "SC", "DW"): a user's own size name need not carry its family's
-  // letters, and the segment must go back under the keyword it came from.
+  // The segment's family as size-name letters ("H-" for HPILE, "SP", "CI",
+  // "SC", "DW"): the keyword line it was read under, or the library kind
+  // the design window gave it. A size name need not carry its family's
+  // letters (a soil-cement wall names its H-beam), and the segment must go
+  // back under the keyword it came from, with its own options.
   std::string readFamily;
 };
 
@@ -220,11 +222,20 @@ std::string WallFamilyOf(const std::string& sizeName);
 // upper-cased ("HP", "SP", "CI", "SC", "DW"), or "" for any other name.
 std::string KindFamilyOf(const std::string& kindName);
 
-// The block a wall segment is written in: the family of its size name, or,
-// when that name begins otherwise, the family of its library kind's name,
-// given as the size-name letters ("H-" for a kind "HP..."), or else the
-// family of the block it was read from; "" for none of them.
+// The block a wall segment is written in, as size-name letters ("H-",
+// "SP", "CI", "SC", "DW"): the segment's own family (the keyword line it
+// was read under, or the library kind the design window gave it); for a
+// segment without one, the family of its size name, or else of its library
+// kind's name ("H-" for a kind "HP..."); "" for none of them. A size
+// name of another family's letters (a soil-cement wall's H-beam
+// "H-300x300x10x15") never changes the family.
 std::string SegmentBlockFamily(const DesignWallSegmentRecord& segment);
+// The same family as the design window names it ("HP", "SP", "CI", "SC",
+// "DW"), or "".
+std::string SegmentFamily(const DesignWallSegmentRecord& segment);
+// A kind family ("HP" ...) as size-name letters ("H-" ...), and back.
+std::string BlockFamilyOfKindFamily(const std::string& kindFamily);
+std::string KindFamilyOfBlockFamily(const std::string& blockFamily);
 
 }  // namespace kadon
 

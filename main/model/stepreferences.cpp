@@ -1,10 +1,13 @@
 #include "main/model/stepreferences.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <map>
 
 #include "common/numtext.h"
 #include "common/textutil.h"
+#include "main/model/designdata.h"
 #include "main/model/modeldata.h"
 
 namespace kadon {
@@ -207,24 +210,71 @@ std::vector<StepReference> ChangedStepReferences(SupportTable table,
     where.stepNumber = keptStep;
     walk(text, where);
   }
+  if (table == SupportTable::Profile) {
+    // The ANTAU line gives layer k the k-th value: a value follows its
+    // layer as the step lines do. Only the layers the line carries.
+    const int anchors = std::min<int>(RecordCounts.designAnchors, kDesignAnchorCapacity);
+    const int layers = std::min<int>(static_cast<int>(newNumberOf.size()) - 1, kFrictionLayers);
+    for (int a = 1; a <= anchors; ++a) {
+      const DesignAnchorRecord& anchor = DesignAnchor[static_cast<size_t>(a)];
+      std::string line = "ANTAU";
+      for (int k = 1; k <= layers; ++k) {
+        line += "  " + std::to_string(k) + "  " + TrimBlanks(Str(anchor.friction[static_cast<size_t>(k)]));
+      }
+      for (int k = 1; k <= layers; ++k) {
+        int now = 0;
+        if (anchor.friction[static_cast<size_t>(k)] == 0 || !newOf(k, now)) continue;
+        StepReference r;
+        r.designAnchor = a;
+        r.oldNumber = k;
+        r.newNumber = now;
+        r.text = line;
+        found.push_back(r);
+      }
+    }
+  }
   return found;
 }
 
 namespace {
 
 bool RemovesLine(const StepReference& r) {
-  return r.newNumber < 1 && r.profileRow == 0;
+  return r.newNumber < 1 && r.profileRow == 0 && r.designAnchor == 0;
 }
 
 bool SameLine(const StepReference& a, const StepReference& b) {
   return a.step == b.step && a.line == b.line && a.kept == b.kept && a.profileRow == b.profileRow;
 }
 
+// The friction values of the listed design anchors moved to their layers'
+// new places, all from the values as they were.
+void MoveAnchorFriction(const std::vector<StepReference>& references) {
+  std::map<int, std::array<float, kFrictionLayers + 1>> before;
+  auto old = [&](int a) -> const std::array<float, kFrictionLayers + 1>& {
+    return before.try_emplace(a, DesignAnchor[static_cast<size_t>(a)].friction).first->second;
+  };
+  auto valid = [](const StepReference& r, int number) {
+    return r.designAnchor >= 1 && r.designAnchor <= kDesignAnchorCapacity && number >= 1 &&
+           number <= kFrictionLayers;
+  };
+  for (const StepReference& r : references) {
+    if (!valid(r, r.oldNumber)) continue;
+    old(r.designAnchor);
+    DesignAnchor[static_cast<size_t>(r.designAnchor)].friction[static_cast<size_t>(r.oldNumber)] = 0;
+  }
+  for (const StepReference& r : references) {
+    if (!valid(r, r.oldNumber) || !valid(r, r.newNumber)) continue;
+    DesignAnchor[static_cast<size_t>(r.designAnchor)].friction[static_cast<size_t>(r.newNumber)] =
+        old(r.designAnchor)[static_cast<size_t>(r.oldNumber)];
+  }
+}
+
 }  // namespace
 
 void RenumberStepReferences(const std::vector<StepReference>& references) {
+  MoveAnchorFriction(references);
   for (const StepReference& r : references) {
-    if (r.newNumber < 1) continue;
+    if (r.newNumber < 1 || r.designAnchor > 0) continue;
     if (r.profileRow > 0) {
       ProfileRecord& p = ProfileData[static_cast<size_t>(r.profileRow)];
       (r.field == 0 ? p.retainedSoil : p.excavationSoil) = static_cast<int16_t>(r.newNumber);

@@ -492,11 +492,25 @@ std::string RunDesignReport(const std::string& modelPath) {
   }
   Report report(lines, base + ".bmp");
   report.Run();
-  const std::string out = ReportTarget(modelPath);
+  std::string out = ReportTarget(modelPath);
   std::string reason;
   if (!report.Document().SaveAs(out, &reason)) {
-    ShowMessage("보고서 파일(" + out + ")을 저장하지 못했습니다: " + reason, MsgIcon::Critical);
-    return "";
+    // A report that cannot be written where it stands (a link to a file in
+    // a folder the user may not write, where no temporary file can be made)
+    // goes under the next free name beside the model, and the user is told.
+    const std::string next = NextFreeReportPath(modelPath);
+    if (next == out) {
+      ShowMessage("보고서 파일(" + out + ")을 저장하지 못했습니다: " + reason, MsgIcon::Critical);
+      return "";
+    }
+    ShowMessage("보고서 파일(" + out + ")을 저장하지 못했습니다: " + reason + CRLF + next +
+                    " 으로 저장합니다.",
+                MsgIcon::Exclamation, "KADON Program");
+    out = next;
+    if (!report.Document().SaveAs(out, &reason)) {
+      ShowMessage("보고서 파일(" + out + ")을 저장하지 못했습니다: " + reason, MsgIcon::Critical);
+      return "";
+    }
   }
   if (!IsUnattended()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(out)));
   return out;

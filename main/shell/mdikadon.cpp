@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cctype>
@@ -91,31 +92,47 @@ mdiKadon::mdiKadon(QWidget* parent) : QMainWindow(parent) {
 mdiKadon::~mdiKadon() = default;
 
 void mdiKadon::RegisterOwnPages() {
-  AddEditHolder({"Step 데이터 수정 화면", true,
+  AddEditHolder({kStepPageName, true,
                  [this] { return !stepPagePath_.empty() && StepText() != stepPageShown_; },
-                 [this] { return SaveStepPage(); }, [this] { CloseStepPage(); }});
-  AddEditHolder({"문서 화면", true,
+                 [this] { return SaveStepPage(); }, [this] { CloseStepPage(); },
+                 [this] { return stepPagePath_; }});
+  AddEditHolder({kTextPageName, true,
                  [this] {
                    return !textPagePath_.empty() && Picture1->isVisible() &&
                           Richtxt->document()->isModified();
                  },
-                 [this] { return SaveTextPage(); }, [this] { cmdClose_Click(); }});
+                 [this] { return SaveTextPage(); }, [this] { cmdClose_Click(); },
+                 [this] { return textPagePath_; }});
+}
+
+bool mdiKadon::AskToSaveEditsOfHolder(const EditHolder& h) {
+  if (!h.hasEdits || !h.hasEdits()) return true;
+  const std::string file = h.file ? h.file() : std::string();
+  const MsgAnswer answer = Ui().MessageBox(
+      h.name + (file.empty() ? std::string() : " (" + file + ")") + "에 저장하지 않은 수정이 있습니다." +
+          CRLF + "저장하겠습니까 ?",
+      MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Question, 0}, "KADON Program");
+  if (answer == MsgAnswer::Cancel) return false;
+  if (answer == MsgAnswer::Yes) {
+    // A save that did not succeed has said why; nothing is dropped.
+    return h.save && h.save();
+  }
+  if (h.drop) h.drop();
+  return true;
+}
+
+bool mdiKadon::AskToSaveEditsOf(std::initializer_list<const char*> names) {
+  for (const EditHolder& h : editHolders_) {
+    if (std::none_of(names.begin(), names.end(), [&](const char* n) { return h.name == n; })) continue;
+    if (!AskToSaveEditsOfHolder(h)) return false;
+  }
+  return true;
 }
 
 bool mdiKadon::AskToSaveEdits(bool windowsToo) {
   for (const EditHolder& h : editHolders_) {
     if (!h.isPage && !windowsToo) continue;
-    if (!h.hasEdits || !h.hasEdits()) continue;
-    const MsgAnswer answer = Ui().MessageBox(
-        h.name + "에 저장하지 않은 수정이 있습니다." + CRLF + "저장하겠습니까 ?",
-        MsgStyle{MsgButtons::YesNoCancel, MsgIcon::Question, 0}, "KADON Program");
-    if (answer == MsgAnswer::Cancel) return false;
-    if (answer == MsgAnswer::Yes) {
-      // A save that did not succeed has said why; nothing is dropped.
-      if (!h.save || !h.save()) return false;
-    } else if (h.drop) {
-      h.drop();
-    }
+    if (!AskToSaveEditsOfHolder(h)) return false;
   }
   return true;
 }
@@ -542,18 +559,20 @@ void mdiKadon::SetRichText(const std::string& crlfText) {
   Richtxt->document()->setModified(true);
 }
 
-void mdiKadon::FileEdit(const QString& pathArg) {
+bool mdiKadon::FileEdit(const QString& pathArg) {
   const std::string path = S(pathArg);
+  // The page's own edits are not replaced without a question.
+  if (!AskToSaveEditsOf({kTextPageName})) return false;
   // The page's text is saved back whole: it must not be older than what
   // the holder of the file's tables writes when it leaves.
-  if (!ReleaseTables(path)) return;
+  if (!ReleaseTables(path)) return false;
   SetCancelButton(cmdClose);
   std::string text;
   const FileStamp read = StampOf(path);
   if (!ReadWholeText(path, text)) {
     Ui().Beep();
     ShowMessage("파일(" + path + ")이 없거나 파일 형식이 잘못되었습니다");
-    return;
+    return false;
   }
   Richtxt->setVisible(true);
   SetRichText(text);
@@ -566,6 +585,7 @@ void mdiKadon::FileEdit(const QString& pathArg) {
   textPagePath_ = path;
   textPageStamp_ = read;
   Richtxt->document()->setModified(false);
+  return true;
 }
 
 void mdiKadon::ShowDerivedFile(const std::string& extension) {
@@ -684,6 +704,9 @@ void mdiKadon::mnuFileItem_Click(int Index) {
       if (name == RecentFiles[1]) {
         ShowMessage("파일이 이미 열려 있습니다.", MsgIcon::Information, "KADON Program");
       }
+      // The chosen file replaces the text page: "cancel" to the page's own
+      // edits keeps the page and ends the command.
+      if (!AskToSaveEditsOf({kTextPageName})) return;
       FileEdit(Q(name));
       if (!IsDataFile(name)) {
         ShowMessage("확장자가 'dat'인 파일을 선택 하십시오");
@@ -750,16 +773,40 @@ void EnableAll(std::initializer_list<QAction*> items) {
   for (QAction* a : items) a->setEnabled(true);
 }
 
+// The programs take the current model (and the run mode) from the
+// configuration file: one that kd did not write now would start them on
+// another model. True when the file names the current model.
+bool ConfigWrittenForProgram(const std::string& program) {
+  if (ConfigWritesHeld()) {
+    ShowMessage(ConfigFilePath() + CRLF + "kd가 시작할 때 이 설정 파일을 읽지 못해, 파일을 덮어쓰지 않도록 " +
+                    "설정 파일에 쓰지 않고 있습니다." + CRLF + program +
+                    "은(는) 설정 파일에서 모델을 읽으므로 지금의 모델(" + RecentFiles[1] +
+                    ") 대신 다른 모델로 시작할 수 있어 시작하지 않았습니다." + CRLF +
+                    "설정 파일을 확인하고 kd를 다시 시작하십시오.",
+                MsgIcon::Critical);
+    return false;
+  }
+  if (!SaveConfig()) {
+    // SaveConfig has said why the file was not written.
+    ShowMessage(program + "을(를) 시작하지 않았습니다: 설정 파일에 지금의 모델(" + RecentFiles[1] +
+                    ")을 쓰지 못했습니다.",
+                MsgIcon::Critical);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void mdiKadon::StartRunner(RunMode mode) {
+bool mdiKadon::StartRunner(RunMode mode) {
   ConfigRecord.RunMode = RunModeText(mode);
-  SaveConfig();
+  if (!ConfigWrittenForProgram(names::kRunner)) return false;
   RunProgram(InProgramFolder(names::kRunner), {}, CurrentFolder());
+  return true;
 }
 
 void mdiKadon::mnuCalKadon_Click() {
-  StartRunner(RunMode::Analysis);
+  if (!StartRunner(RunMode::Analysis)) return;
   EnableAll({mnuGraphicShow, mnuGraphicPrint, mnuOutput, mnuTotal, mnuCalDesign});
 }
 
@@ -767,7 +814,7 @@ void mdiKadon::mnuEXBack_Click() { StartRunner(RunMode::BackOptimizer); }
 void mdiKadon::mnuEXGA_Click() { StartRunner(RunMode::BackGenetic); }
 
 void mdiKadon::mnuCalDesign_Click() {
-  SaveConfig();
+  if (!ConfigWrittenForProgram(names::kDesignProgram)) return;
   RunProgram(InProgramFolder(names::kDesignProgram), {}, CurrentFolder());
   EnableAll({mnuGraphicShow, mnuGraphicPrint, mnuOutput, mnuTotal});
   mnuDesignOutput->setEnabled(true);
@@ -776,12 +823,12 @@ void mdiKadon::mnuCalDesign_Click() {
 
 void mdiKadon::mnuGraphicShow_Click() {
   // The viewer runs in the program folder; kd's own folder stays.
-  SaveConfig();
+  if (!ConfigWrittenForProgram(names::kViewer)) return;
   RunProgram(InProgramFolder(names::kViewer), {}, ProgramFolder());
 }
 
 void mdiKadon::mnuGraphicPrint_Click() {
-  SaveConfig();
+  if (!ConfigWrittenForProgram(names::kPrinter)) return;
   RunProgram(InProgramFolder(names::kPrinter), {}, ProgramFolder());
 }
 
@@ -792,6 +839,7 @@ bool mdiKadon::WriteShownText(const std::string& path) {
   Ui().SetWaitCursor(true);
   const bool ok = WriteWholeTextAtomic(path, RichText());
   const int error = errno;
+  if (ok) NoteOwnWrite(path);
   Ui().SetWaitCursor(false);
   if (!ok) {
     ShowMessage("파일(" + path + ")을 저장하지 못했습니다 (" + std::strerror(error) +
@@ -971,6 +1019,9 @@ void mdiKadon::mnuPrinterSelect_Click() {
 }
 
 void mdiKadon::mnuModel_Click() {
+  // The model page hides the text and step pages and reads the whole file
+  // anew: their edits and its own are saved or dropped at the user's word.
+  if (!AskToSaveEditsOf({kTextPageName, kStepPageName, kModelPageName})) return;
   // The model page reads the whole file into the tables.
   if (!ReleaseTables(RecentFiles[1])) return;
   RunPluggedCommand("mnuModel", "Model 데이터 수정");

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ class FieldProcedures;
 // Twips to logical pixels and back (15 twips a pixel).
 inline int TwipsToPixels(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
 inline int PixelsToTwips(int pixels) { return pixels * 15; }
+
+// The pages and windows that may hold edits, as the questions name them.
+inline constexpr const char* kModelPageName = "Model 데이터 수정 화면";
+inline constexpr const char* kStepPageName = "Step 데이터 수정 화면";
+inline constexpr const char* kTextPageName = "문서 화면";
+inline constexpr const char* kDesignWindowName = "Design 입력 창";
 
 class mdiKadon : public QMainWindow {
   Q_OBJECT
@@ -87,17 +94,25 @@ public:
     std::function<bool()> hasEdits;
     std::function<bool()> save;        // true when written
     std::function<void()> drop;        // closes it unsaved
+    std::function<std::string()> file; // the file its edits belong to
   };
   void AddEditHolder(EditHolder holder) { editHolders_.push_back(std::move(holder)); }
   // For each holder (the pages only unless `windowsToo`) with edits: "yes"
   // saves them (a failed save stops), "no" drops them, "cancel" stops.
   // True when the command may go on.
   bool AskToSaveEdits(bool windowsToo);
+  // The same for the named holders only: the pages that a command is about
+  // to hide, read anew or replace.
+  bool AskToSaveEditsOf(std::initializer_list<const char*> names);
+  // The question of one holder with edits; false when the command stops.
+  bool AskToSaveEditsOfHolder(const EditHolder& holder);
 
-  // Before another model becomes current: the holder of the current file's
-  // tables lets go of it (false: the change is cancelled).
-  bool MayLeaveCurrentModel(const std::string& next) const {
-    return next == RecentFiles[1] || ReleaseTables(RecentFiles[1]);
+  // Before another model becomes current: every page's edits are saved or
+  // dropped at the user's word, and the holder of the current file's tables
+  // lets go of it (false: the change is cancelled).
+  bool MayLeaveCurrentModel(const std::string& next) {
+    if (next == RecentFiles[1]) return true;
+    return AskToSaveEdits(false) && ReleaseTables(RecentFiles[1]);
   }
 
   // True when the page may go on with `path` (no owner, or it let go).
@@ -245,8 +260,9 @@ public slots:
   void MDIForm_Resize();
   void MDIForm_Unload(int cancel = 0);
 
-  // Text page viewing.
-  void FileEdit(const QString& path);
+  // Text page viewing. False when the page was left as it was (its edits
+  // kept at the user's word, or the file could not be shown).
+  bool FileEdit(const QString& path);
   void mnuInput_Click();
   void mnuEditor_Click();
   void mnuOutput_Click();
@@ -324,7 +340,7 @@ private:
   void RebuildFileMenu();
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
-  void StartRunner(RunMode mode);
+  bool StartRunner(RunMode mode);
   void CreatePrintModeFrame();
   void CreateStepPage();
   void CloseStepPage();

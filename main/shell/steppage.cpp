@@ -312,6 +312,9 @@ void mdiKadon::CloseStepPage() {
 }
 
 void mdiKadon::mnuStep_Click() {
+  // The step page hides the text and model pages and reads the steps anew:
+  // their edits and its own are saved or dropped at the user's word.
+  if (!AskToSaveEditsOf({kTextPageName, kModelPageName, kStepPageName})) return;
   // The page's save rewrites the file: whoever holds its tables lets go
   // first, or a later write of theirs would undo this one.
   if (!ReleaseTables(RecentFiles[1])) return;
@@ -374,6 +377,7 @@ bool mdiKadon::SaveStepPage() {
                 MsgIcon::Critical);
     return false;
   }
+  NoteOwnWrite(stepPagePath_);
   CloseStepPage();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "tests/main/design/designtest.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -280,6 +281,69 @@ TEST_F(DesignWindowTest, StrutCopyRefusedAtFive) {
   QTest::keyClick(w->ViewDStrut, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(log_.Boxes().back().text, "스트러트를 더 추가할 수 없습니다.");
   EXPECT_EQ(w->ViewDStrut->rowCount(), 5);
+}
+
+// A segment's family is its keyword line's: a soil-cement wall that names
+// its H-beam (a size the H-pile kind lists) stays a soil-cement wall with
+// its own options, through the window's opening, a modify of the unchanged
+// row and the exit. The file comes back byte for byte.
+TEST_F(DesignWindowTest, ASizeNameNeverChangesTheSegmentsFamily) {
+  std::string text = test::ReadBytes(std::string(KADON_TEST_DATA) + "/model/design_full.dat");
+  const std::string own = "SCSIZE    SCW-H-300x300x10x15     .00136 ";
+  ASSERT_NE(text.find(own), std::string::npos);
+  text.replace(text.find(own), own.size(), "SCSIZE    H-300x300x10x15     .00136 ");
+  for (bool modify : {false, true}) {
+    SCOPED_TRACE(modify);
+    const std::string path = dir_ / "scw.dat";
+    test::WriteBytes(path, text);
+    RecentFiles[1] = path;
+    frmDesign* w = Open();
+    ASSERT_EQ(w->ViewDVwall->rowCount(), 5);
+    w->ViewDVwall->selectRow(3);
+    w->ViewDVwall_ItemClick();
+    EXPECT_FALSE(w->fraDSCWOpt->isHidden());
+    EXPECT_TRUE(w->fraDHpOpt->isHidden());
+    if (modify) w->cmdDesignAdjust_Click();
+    EXPECT_EQ(w->ViewDVwall->item(3, 4)->text(), "H-300x300x10x15");
+    w->cmdDesignSave_Click(1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(test::ReadBytes(path), text);
+    delete w;
+  }
+}
+
+// Modify on an unchanged segment whose size the library does not hold
+// keeps its size name and Z, in every family, and the list shows the name.
+TEST_F(DesignWindowTest, ModifyKeepsASizeTheLibraryDoesNotHold) {
+  const std::string path = Model(With(kProfile, {
+      "DESIGN", "",
+      "HPILE 0 2", "HPSIZE H-610x305x13x23 .000867", "HPOPTION 1.5 0 1", "",
+      "SHEET 2 4", "SPSIZE SP-Own-600 .00312 95.5", "SPOPTION 1.5 1800 1000 1 1 1", "",
+      "CIP 4 6", "CISIZE CIP-D650", "CIOPTION 1.5 180 1500 D22 6 D13 .15 1", "",
+      "SCW 6 8", "SCSIZE SCW-D700-Own .00512", "SCOPTION 3 700 1.5 0 1", "",
+      "D-WALL 8 12", "DWSIZE DW-D1100", "DWMETHOD 1", "DWOPTION 1.25 1 280 1800 0", "",
+      "END"}));
+  frmDesign* w = Open();
+  ASSERT_EQ(w->ViewDVwall->rowCount(), 5);
+  const char* names[] = {"H-610x305x13x23", "SP-Own-600", "CIP-D650", "SCW-D700-Own", "DW-D1100"};
+  for (int r = 0; r < 5; ++r) {
+    SCOPED_TRACE(names[r]);
+    w->ViewDVwall->selectRow(r);
+    w->ViewDVwall_ItemClick();
+    w->cmdDesignAdjust_Click();
+    EXPECT_EQ(w->ViewDVwall->item(r, 3)->text(), "사용자");
+    EXPECT_EQ(w->ViewDVwall->item(r, 4)->text(), names[r]);
+  }
+  w->cmdDesignSave_Click(1);
+  EXPECT_EQ(LinesStarting(path, "HPSIZE"), (std::vector<std::string>{"HPSIZE    H-610x305x13x23     .000867 "}));
+  EXPECT_EQ(LinesStarting(path, "SPSIZE"), (std::vector<std::string>{"SPSIZE    SP-Own-600     .00312      95.5 "}));
+  EXPECT_EQ(LinesStarting(path, "CISIZE"), (std::vector<std::string>{"CISIZE    CIP-D650"}));
+  EXPECT_EQ(LinesStarting(path, "CIOPTION"),
+            (std::vector<std::string>{"CIOPTION     1.5      180      1500     D22     6     D13     .15      1 "}));
+  EXPECT_EQ(LinesStarting(path, "SCSIZE"), (std::vector<std::string>{"SCSIZE    SCW-D700-Own     .00512 "}));
+  EXPECT_EQ(LinesStarting(path, "SCOPTION"),
+            (std::vector<std::string>{"SCOPTION     3      700      1.5      0      1 "}));
+  EXPECT_EQ(LinesStarting(path, "DWSIZE"), (std::vector<std::string>{"DWSIZE    DW-D1100"}));
 }
 
 }  // namespace

@@ -91,11 +91,11 @@ TEST_F(SideBySide, TablesOfTheFileHaveOneOwnerAtATime) {
          w.SetRichText(text);
          w.cmdSave_Click();
        }, "Output      2", true},
-      {"model page refused", "no", [](SideBySide& t, mdiKadon& w) {
+      {"model page refused", "cancel", [](SideBySide& t, mdiKadon& w) {
          w.mnuModel_Click();
          EXPECT_FALSE(t.ModelPage()->isVisible());
        }, "", false},
-      {"step page refused", "no", [](SideBySide&, mdiKadon& w) {
+      {"step page refused", "cancel", [](SideBySide&, mdiKadon& w) {
          w.mnuStep_Click();
          EXPECT_FALSE(w.frmeStep->isVisible());
        }, "", false},
@@ -129,25 +129,27 @@ TEST_F(SideBySide, TablesOfTheFileHaveOneOwnerAtATime) {
 }
 
 // The first script of the report: the model page opened and cancelled with
-// the design window open, then the exit pressed; the second: a step-page
-// save. Run through kdcheck's driver as a person would.
+// the design window open (untouched, it lets go without a word and writes
+// nothing; with a timber row it asks and "yes" writes it); the last: a
+// step-page save. Run through kdcheck's driver as a person would.
 TEST_F(SideBySide, ScriptsKeepTheDesignBlockAndTheStepPagesChange) {
   const std::string path = home + "/m/wall.dat";
   std::filesystem::copy_file(kExample, path);
   const struct {
     const char* lines;
     const char* expected;
+    bool design;  // a design block written
   } scripts[] = {
       {"call mdiKadon mnuEditDesign_Click\ncall mdiKadon mnuModel_Click\n"
-       "click cmdModelCancel\nclick cmdDesignSave_1\n",
-       "[DESIGN]"},
+       "click cmdModelCancel\n",
+       "[Output      1 ]", false},
       {"call mdiKadon mnuEditDesign_Click\nclick tabDesign 3\ntext txtDTimTopDepth 0\n"
        "text txtDTimDepth 4.5\nclick cmdDesignInsert\ncall mdiKadon mnuModel_Click\n"
        "click cmdModelCancel\nclick cmdDesignSave_1\n",
-       "[TIMBER"},
+       "[TIMBER", true},
       {"call mdiKadon mnuEditDesign_Click\ncall mdiKadon mnuStep_Click\nkey txtStep Down\n"
-       "key txtStep Alt+C\nclick cmdStepSave\nclick cmdDesignSave_1\n",
-       "[      EXCAVATION 2 ]\n[      EXCAVATION 2 ]"},
+       "key txtStep Alt+C\nclick cmdStepSave\n",
+       "[      EXCAVATION 2]\n[      EXCAVATION 2]", false},
   };
   for (const auto& s : scripts) {
     std::filesystem::copy_file(kExample, path, std::filesystem::copy_options::overwrite_existing);
@@ -158,7 +160,7 @@ TEST_F(SideBySide, ScriptsKeepTheDesignBlockAndTheStepPagesChange) {
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << ReadBytes(dir / "err.txt");
     const std::string out = ReadBytes(dir / "out.txt");
     EXPECT_NE(out.find(s.expected), std::string::npos) << out;
-    EXPECT_NE(out.find("[DESIGN]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[DESIGN]") != std::string::npos, s.design) << out;
   }
 }
 

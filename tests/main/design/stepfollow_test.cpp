@@ -9,7 +9,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "main/design/frmdesign.h"
@@ -102,6 +104,9 @@ bool HasExactLine(const std::string& path, const std::string& line) {
 }
 
 class StepFollow : public KdPagesTest {
+public:
+  std::string other_;  // another model of the folder, for the cases that change the model
+
 protected:
   std::string Current(const std::string& name, const std::string& from = kSixteen) {
     const std::string path = home + "/m/" + name;
@@ -110,8 +115,11 @@ protected:
     Settle();
     return path;
   }
+public:
   frmeModel* ModelPage() { return window->findChild<frmeModel*>(); }
   static void Settle() { QCoreApplication::processEvents(); }
+
+protected:
   // Types a row into the entry boxes of a tab and inserts it.
   void Insert(int tab, const std::vector<std::pair<const char*, const char*>>& boxes) {
     frmeModel* page = ModelPage();
@@ -279,10 +287,11 @@ TEST_F(StepFollow, StepPageSaveDoesNotUndoTheTextPagesSave) {
 
 // The design window with a timber row, then another model chosen from the
 // recent files: "yes" writes the first model and closes the window, "no"
-// keeps the first model current with the window open.
+// closes it without writing, "cancel" keeps the first model current with
+// the window open.
 TEST_F(StepFollow, AnotherModelAsksTheDesignWindow) {
   mdiKadon& w = Start();
-  for (const char* answer : {"yes", "no"}) {
+  for (const char* answer : {"yes", "no", "cancel"}) {
     SCOPED_TRACE(answer);
     const std::string other = Current(std::string("other-") + answer + ".dat", kExample);
     const std::string first = Current(std::string("first-") + answer + ".dat", kExample);
@@ -301,8 +310,8 @@ TEST_F(StepFollow, AnotherModelAsksTheDesignWindow) {
     const std::vector<LoggedBox> log = Log();
     ASSERT_GE(log.size(), 1u);
     EXPECT_NE(log[0].text.find("Design 입력"), std::string::npos) << log[0].text;
-    if (std::string(answer) == "yes") {
-      EXPECT_TRUE(HasLine(first, "TIMBER")) << ReadBytes(first);
+    if (std::string(answer) != "cancel") {
+      EXPECT_EQ(HasLine(first, "TIMBER"), std::string(answer) == "yes") << ReadBytes(first);
       EXPECT_EQ(RecentFiles[1], other);
       EXPECT_TRUE(frmDesign::Instance() == nullptr || !frmDesign::Instance()->isVisible());
     } else {
@@ -468,6 +477,289 @@ TEST_F(StepFollow, OwnSizeNameKeepsTheModelSavable) {
     if (inStruts) ++strutRows;
   }
   EXPECT_EQ(strutRows, static_cast<size_t>(before + 1));
+}
+
+// sixteen.dat with its PROFILE CHANGE step line written as the runner also
+// reads it: a save of the model page or the design window's exit, without
+// an edit, writes what it writes for the PROFILE CHANGE spelling with the
+// line as written, and kdr does in every step what it did before.
+TEST_F(StepFollow, APlainSaveKeepsAStepsProfileChangeInEverySpelling) {
+  const std::string original = ReadBytes(kSixteen);
+  const std::string line = "      PROFILE CHANGE 2 1 1\r\n";
+  ASSERT_NE(original.find(line), std::string::npos);
+  const std::vector<std::string> events = StepEvents(kSixteen);
+  ASSERT_TRUE(Has(events, "7", "PROFILE 10.00"));
+  mdiKadon& w = Start();
+  const std::vector<std::pair<const char*, std::function<void(StepFollow&, mdiKadon&)>>> ways = {
+      {"model page", [](StepFollow& t, mdiKadon& m) {
+         m.mnuModel_Click();
+         ASSERT_TRUE(t.ModelPage()->isVisible());
+         t.ModelPage()->cmdModelSave_Click();
+         EXPECT_FALSE(t.ModelPage()->isVisible());
+       }},
+      {"design window", [](StepFollow&, mdiKadon& m) {
+         m.mnuEditDesign_Click();
+         frmDesign* d = frmDesign::Instance();
+         ASSERT_NE(d, nullptr);
+         d->cmdDesignSave_Click(1);
+         EXPECT_FALSE(d->isVisible());
+       }},
+  };
+  for (const auto& [way, save] : ways) {
+    SCOPED_TRACE(way);
+    const std::string reference = Current(std::string("reference-") + way + ".dat");
+    save(*this, w);
+    Settle();
+    const std::string written = ReadBytes(reference);
+    const std::string savedLine = "      PROFILE CHANGE 2 1 1 \r\n";
+    ASSERT_NE(written.find(savedLine), std::string::npos) << written;
+    int n = 0;
+    for (const char* spelling : {"PROFILE 2 1 1", "PRO 2 1 1"}) {
+      SCOPED_TRACE(spelling);
+      std::string bytes = original;
+      bytes.replace(bytes.find(line), line.size(), std::string("      ") + spelling + "\r\n");
+      const std::string source = home + "/spelling.dat";
+      WriteBytes(source, bytes);
+      const std::string path = Current(std::string("spelling-") + way + std::to_string(++n) + ".dat", source);
+      ClearLog();
+      save(*this, w);
+      Settle();
+      EXPECT_TRUE(Log().empty()) << Log()[0].text;
+      std::string expected = written;
+      expected.replace(expected.find(savedLine), savedLine.size(),
+                       std::string("      ") + spelling + " \r\n");
+      EXPECT_EQ(Cp949ToUtf8(ReadBytes(path)), Cp949ToUtf8(expected));
+      EXPECT_EQ(StepEvents(path), events);
+    }
+  }
+}
+
+// Each way an edit could go without a question: another page opened over
+// it, its own menu item chosen again, another model made current. "yes"
+// writes the edit, "cancel" keeps the page with its edit, "no" drops it.
+TEST_F(StepFollow, NoEditGoesWithoutAQuestion) {
+  using Act = std::function<void(StepFollow&, mdiKadon&)>;
+  // The edits, each a line the file then holds.
+  const Act modelEdit = [](StepFollow& t, mdiKadon& w) {
+    w.mnuModel_Click();
+    frmeModel* page = t.ModelPage();
+    page->SSTab1->setCurrentIndex(0);
+    page->txtDivision->setText(QStringLiteral("0.25"));
+    page->cmdModelCopy_Click();
+  };
+  const Act stepEdit = [](StepFollow&, mdiKadon& w) {
+    w.mnuStep_Click();
+    QString steps = w.StepText();
+    steps.replace(QStringLiteral("EXCAVATION 7"), QStringLiteral("EXCAVATION 7.5"));
+    w.SetStepText(steps, 0);
+  };
+  const Act textEdit = [](StepFollow&, mdiKadon& w) {
+    w.mnuInput_Click();
+    std::string text = w.RichText();
+    text.replace(text.find("Output      1"), 13, "Output      2");
+    w.SetRichText(text);
+  };
+  const Act designEdit = [](StepFollow&, mdiKadon& w) { ASSERT_NE(OpenDesignWithTimberRow(w), nullptr); };
+  // A recent file, 열기 and 새 파일 make another model current; the file
+  // dialog takes the next answer.
+  const Act recentFile = [](StepFollow& t, mdiKadon& w) {
+    for (int i = 0; i < w.FileItemCount(); ++i) {
+      if (w.FileItem(i)->data().toString().toStdString() == t.other_) {
+        w.mnuFileItem_Click(i);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no recent file " << t.other_;
+  };
+  const Act open = [](StepFollow&, mdiKadon& w) { w.mnuFileItem_Click(2); };
+  const Act newFile = [](StepFollow&, mdiKadon& w) { w.mnuFileItem_Click(0); };
+  const Act modelPage = [](StepFollow&, mdiKadon& w) { w.mnuModel_Click(); };
+  const Act stepPage = [](StepFollow&, mdiKadon& w) { w.mnuStep_Click(); };
+  const Act textPage = [](StepFollow&, mdiKadon& w) { w.mnuInput_Click(); };
+  const struct Case {
+    const char* name;
+    const Act* edit;
+    const char* question;  // the holder the box names
+    const char* line;      // the edit's line in the file
+    const Act* then;
+    const char* dialog;    // "other", "new" or none: the file the dialog gives
+  } cases[] = {
+      {"model page, then the step page", &modelEdit, "Model 데이터", "Division    .25", &stepPage, ""},
+      {"text page, then the model page", &textEdit, "문서 화면", "Output      2", &modelPage, ""},
+      {"text page, then the step page", &textEdit, "문서 화면", "Output      2", &stepPage, ""},
+      {"model page, chosen again", &modelEdit, "Model 데이터", "Division    .25", &modelPage, ""},
+      {"step page, chosen again", &stepEdit, "Step 데이터", "      EXCAVATION 7.5", &stepPage, ""},
+      {"text page, chosen again", &textEdit, "문서 화면", "Output      2", &textPage, ""},
+      {"model page, a recent file", &modelEdit, "Model 데이터", "Division    .25", &recentFile, ""},
+      {"step page, 열기", &stepEdit, "Step 데이터", "      EXCAVATION 7.5", &open, "other"},
+      {"text page, 새 파일", &textEdit, "문서 화면", "Output      2", &newFile, "new"},
+      {"design window, the step page", &designEdit, "Design 입력", "TIMBER", &stepPage, ""},
+      {"design window, the text page", &designEdit, "Design 입력", "TIMBER", &textPage, ""},
+      {"design window, 열기", &designEdit, "Design 입력", "TIMBER", &open, "other"},
+  };
+  mdiKadon& w = Start();
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const char* answer : {"yes", "no", "cancel"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + answer);
+      ++n;
+      other_ = Current("other" + std::to_string(n) + ".dat", kExample);
+      const std::string path = Current("edited" + std::to_string(n) + ".dat", kExample);
+      const std::string fresh = home + "/m/new" + std::to_string(n) + ".dat";
+      Answers("");
+      (*c.edit)(*this, w);
+      ClearLog();
+      std::string answers = answer;
+      if (std::string(c.dialog) == "other") answers = other_ + "," + answer;
+      if (std::string(c.dialog) == "new") answers = fresh + "," + answer;
+      Answers(answers);
+      (*c.then)(*this, w);
+      Settle();
+      const std::vector<LoggedBox> log = Log();
+      bool asked = false;
+      for (const LoggedBox& b : log) {
+        if (b.text.find(c.question) == std::string::npos) continue;
+        asked = true;
+        EXPECT_NE(b.text.find(path), std::string::npos) << b.text;  // the box names the file
+      }
+      EXPECT_TRUE(asked) << (log.empty() ? std::string("no box") : log[0].text);
+      const std::string a = answer;
+      EXPECT_EQ(HasLine(path, c.line), a == "yes") << ReadBytes(path);
+      if (a == "cancel") {
+        // Nothing changed: the same model, the edited page still there with its edit.
+        EXPECT_EQ(RecentFiles[1], path);
+        if (c.edit == &modelEdit) {
+          EXPECT_TRUE(ModelPage()->isVisible());
+          EXPECT_TRUE(ModelPage()->HasUnsavedEdits());
+        } else if (c.edit == &stepEdit) {
+          EXPECT_TRUE(w.frmeStep->isVisible());
+          EXPECT_TRUE(w.StepText().contains(QStringLiteral("EXCAVATION 7.5")));
+        } else if (c.edit == &textEdit) {
+          EXPECT_TRUE(w.Picture1->isVisible());
+          EXPECT_NE(w.RichText().find("Output      2"), std::string::npos);
+        } else {
+          ASSERT_NE(frmDesign::Instance(), nullptr);
+          EXPECT_TRUE(frmDesign::Instance()->HasUnsavedEdits());
+        }
+      }
+      // Every page put away unsaved for the next case.
+      Answers("no,no,no,no");
+      if (frmDesign* d = frmDesign::Instance()) d->CloseWithoutSaving();
+      Settle();
+      ModelPage()->CloseUnsaved();
+      w.cmdStepCancel_Click();
+      w.cmdClose_Click();
+      EXPECT_EQ(HasLine(path, c.line), a == "yes");
+    }
+  }
+}
+
+// The design window opened and left untouched lets another page of the
+// model go on without a question, and writes nothing (no derived design
+// block) into a model that had none.
+TEST_F(StepFollow, AnUntouchedDesignWindowLetsGoQuietly) {
+  mdiKadon& w = Start();
+  using Act = std::function<void(StepFollow&, mdiKadon&)>;
+  const std::vector<std::pair<const char*, Act>> pages = {
+      {"model page", [](StepFollow& t, mdiKadon& m) {
+         m.mnuModel_Click();
+         EXPECT_TRUE(t.ModelPage()->isVisible());
+         t.ModelPage()->cmdModelCancel_Click();
+       }},
+      {"step page", [](StepFollow&, mdiKadon& m) {
+         m.mnuStep_Click();
+         EXPECT_TRUE(m.frmeStep->isVisible());
+         m.cmdStepCancel_Click();
+       }},
+      {"text page", [](StepFollow&, mdiKadon& m) {
+         m.mnuInput_Click();
+         EXPECT_TRUE(m.Picture1->isVisible());
+         m.cmdClose_Click();
+       }},
+  };
+  int n = 0;
+  for (const auto& [name, page] : pages) {
+    SCOPED_TRACE(name);
+    const std::string path = Current("untouched" + std::to_string(++n) + ".dat", kExample);
+    const std::string before = ReadBytes(path);
+    ASSERT_EQ(before.find("DESIGN"), std::string::npos);
+    w.mnuEditDesign_Click();
+    frmDesign* d = frmDesign::Instance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isVisible());
+    ClearLog();
+    page(*this, w);
+    Settle();
+    EXPECT_TRUE(Log().empty()) << Log()[0].text;
+    EXPECT_TRUE(frmDesign::Instance() == nullptr || !frmDesign::Instance()->isVisible());
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+}
+
+// The changed-since-read question comes only when the file's contents
+// changed, and says how: the text page saved the same text (or a touch)
+// asks nothing; another window's save, another program's change and a
+// deletion each say so.
+TEST_F(StepFollow, TheChangedFileQuestionSaysWhatHappened) {
+  mdiKadon& w = Start();
+  using Act = std::function<void(mdiKadon&, const std::string&)>;
+  const struct {
+    const char* name;
+    Act between;
+    const char* says;  // "" for no question
+  } cases[] = {
+      {"text page saved unchanged", [](mdiKadon& m, const std::string&) {
+         m.mnuInput_Click();
+         m.cmdSave_Click();
+         m.cmdClose_Click();
+       }, ""},
+      {"touched", [](mdiKadon&, const std::string& p) {
+         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::hours(1));
+       }, ""},
+      {"the same bytes written anew", [](mdiKadon&, const std::string& p) {
+         const std::string bytes = ReadBytes(p);
+         std::filesystem::remove(p);
+         WriteBytes(p, bytes);
+       }, ""},
+      {"another window saved", [](mdiKadon& m, const std::string&) {
+         m.mnuInput_Click();
+         std::string text = m.RichText();
+         text.replace(text.find("Output      1"), 13, "Output      2");
+         m.SetRichText(text);
+         m.cmdSave_Click();
+         m.cmdClose_Click();
+       }, "다른 창에서 저장되었습니다"},
+      {"another program changed it", [](mdiKadon&, const std::string& p) {
+         std::string bytes = ReadBytes(p);
+         bytes.replace(bytes.find("Output      1"), 13, "Output      3");
+         WriteBytes(p, bytes);
+       }, "다른 프로그램에서 바뀌었습니다"},
+      {"deleted", [](mdiKadon&, const std::string& p) { std::filesystem::remove(p); }, "지워졌습니다"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Current("changed" + std::to_string(++n) + ".dat", kExample);
+    w.mnuStep_Click();
+    QString steps = w.StepText();
+    steps.replace(QStringLiteral("EXCAVATION 7"), QStringLiteral("EXCAVATION 7.5"));
+    w.SetStepText(steps, 0);
+    c.between(w, path);
+    ClearLog();
+    Answers("");
+    w.cmdStepSave_Click();
+    const std::vector<LoggedBox> log = Log();
+    if (*c.says == '\0') {
+      EXPECT_TRUE(log.empty()) << log[0].text;
+      EXPECT_TRUE(HasLine(path, "      EXCAVATION 7.5"));
+      EXPECT_TRUE(w.StepPagePath().empty());
+    } else {
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log[0].text.find(c.says), std::string::npos) << log[0].text;
+      EXPECT_FALSE(w.StepPagePath().empty());  // "no", the default: the page stays
+      w.cmdStepCancel_Click();
+    }
+  }
 }
 
 }  // namespace

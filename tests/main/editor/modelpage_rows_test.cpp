@@ -446,5 +446,47 @@ TEST_F(PageTest, UserDefinedMemberRowKeepsItsArea) {
   }
 }
 
+// A design anchor's friction of a profile layer belongs to that layer (the
+// ANTAU line pairs values and layers by position): an inserted layer moves
+// the values below it with their layers, as it moves the step lines, and
+// the box lists the anchor; a deleted layer takes its value along.
+TEST_F(PageTest, DesignAnchorFrictionFollowsTheProfileLayers) {
+  const std::string path = dir / "design_full.dat";
+  std::filesystem::copy_file(std::string(KADON_TEST_DATA) + "/model/design_full.dat", path);
+  auto antau = [&] {
+    for (const std::string& l : test::CrlfLines(test::ReadBytes(path))) {
+      if (l.rfind("ANTAU", 0) == 0) return l;
+    }
+    return std::string();
+  };
+  RecentFiles[1] = path;
+  page->mnuModel_Click();
+  Settle();
+  Tab(2);
+  Box("txtDepth")->setText(QStringLiteral("6"));
+  Box("txtActNo")->setText(QStringLiteral("2"));
+  Box("txtPassNo")->setText(QStringLiteral("2"));
+  page->cmdModelAdd->click();
+  const auto boxes = log.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("설계 앵커 1 : ANTAU  1  5  2  .5  3  20  →  토층 2의 값을 토층 3로, "
+                               "토층 3의 값을 토층 4로"),
+            std::string::npos)
+      << boxes[0].text;
+  page->cmdModelSave->click();
+  ASSERT_FALSE(page->isVisible());
+  EXPECT_EQ(antau(), "ANTAU   1   5   2   0   3   .5   4   20");
+
+  // The 3-6 m layer goes again: the values move back up.
+  page->mnuModel_Click();
+  Settle();
+  Tab(2);
+  ClickRow(page->ViewDepth, 1);
+  page->cmdModelDelete->click();
+  page->cmdModelSave->click();
+  ASSERT_FALSE(page->isVisible());
+  EXPECT_EQ(antau(), "ANTAU   1   5   2   .5   3   20");
+}
+
 }  // namespace
 }  // namespace kadon

@@ -527,6 +527,139 @@ TEST_F(DatFile, SoilsWithinCapacityAfterOverflowStayInStep) {
 }
 
 // ---------------------------------------------------------------------------
+// The step section as the runner reads it
+
+// sixteen.dat's text with its one PROFILE CHANGE step line written another
+// way (CP949 bytes).
+std::string SixteenWith(const std::string& stepLine) {
+  std::string text = ReadBytes(kData + "sixteen.dat");
+  const std::string line = "      PROFILE CHANGE 2 1 1\r\n";
+  const size_t at = text.find(line);
+  EXPECT_NE(at, std::string::npos);
+  return text.replace(at, line.size(), stepLine + "\r\n");
+}
+
+// The runner takes every line of a step for a step command, and any line
+// whose first three letters are PRO for a profile change: "PROFILE 2 1 1"
+// is no PROFILE table there. Whatever the spelling, a save keeps the three
+// layers and writes the line in its step; the file is the one written for
+// the PROFILE CHANGE spelling but for that line.
+TEST_F(DatFile, AProfileChangeInEverySpellingStaysAStepLine) {
+  Load(kData + "sixteen.dat");
+  const std::string reference = Save("reference.dat");
+  const std::string written = "      PROFILE CHANGE 2 1 1 \r\n";
+  ASSERT_NE(reference.find(written), std::string::npos);
+  const struct {
+    const char* line;   // as the file has it
+    const char* saved;  // as the save writes it
+  } cases[] = {
+      {"      PROFILE 2 1 1", "      PROFILE 2 1 1 "},
+      {"      PRO 2 1 1", "      PRO 2 1 1 "},
+      {"      PROF 2 1 1", "      PROF 2 1 1 "},
+      {"      profile 2 1 1", "      profile 2 1 1 "},
+      {"\tPROFILE 2 1 1", "      PROFILE 2 1 1 "},
+      {"PROFILE 2 1 1", "      PROFILE 2 1 1 "},
+      {"      PROFILE 2 10 1 1", "      PROFILE 2 10 1 1 "},
+      {"      PROFILE CHANGE 2 1 1", "      PROFILE CHANGE 2 1 1 "},
+      {"      PROFILE  CHANGE  2  1  1  ", "      PROFILE CHANGE 2 1 1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string path = dir_ / "spelling.dat";
+    WriteBytes(path, SixteenWith(c.line));
+    SetUp();
+    Load(path);
+    ASSERT_EQ(RecordCounts.profiles, 3);
+    EXPECT_EQ(ProfileData[2].bottomDepth, 10.0f);
+    EXPECT_EQ(ProfileData[3].retainedSoil, 3);
+    ASSERT_EQ(RecordCounts.steps, 8);
+    ASSERT_EQ(StepData[7].lineCount, 2);
+    EXPECT_EQ(StepData[8].name, "앵커 1 해체 ");
+    std::string expected = reference;
+    expected.replace(expected.find(written), written.size(), std::string(c.saved) + "\r\n");
+    EXPECT_EQ(Cp949ToUtf8(Save()), Cp949ToUtf8(expected));
+  }
+}
+
+// Every line of the step section that is no step, setting, design block or
+// end line is the runner's step command, whatever its keyword: no model
+// table is taken from it, and a command after an empty line inside a step
+// stays in that step. The settings are the model's wherever they stand.
+TEST_F(DatFile, StepSectionLinesAreNeverModelTables) {
+  const std::string path = dir_ / "steps.dat";
+  WriteBytes(path, Utf8ToCp949(
+      "PROJECT    단면 A, 2차\r\nSOIL 1 Clay\r\n 1.8 .8 2 0 2000 2 0 2000\r\n     2 Sand\r\n"
+      " 1.9 1 0 30 3000 0 30 3000\r\n\r\nPROFILE 1 3 1 1\r\n        2 20 2 2\r\n\r\n"
+      "STRUT 1 1.5 .01 20 3 0 0 0 0\r\n\r\nDivision 1\r\n\r\n"
+      "STEP 1 굴착, GL-2m\r\n      EXCAVATION 2\r\n\r\n      CONSTRUCTION STRUT 1\r\n"
+      "STRUT 1 9 .5 9 9 9 9 9 9\r\nDIVISION 0.25\r\nSOIL 7 Rock\r\n\r\n"
+      "STEP 2 PRO\r\n      PRO 2 1 1\r\n      NO-ECHO\r\n      VOID 2\r\n\r\n"
+      "DESIGN\r\n\r\nPROFILE 1 1 1\r\n\r\nEND\r\nSTRUT 5 5\r\n"));
+  Load(path);
+  EXPECT_EQ(ProjectData.name, "단면 A, 2차 ");
+  EXPECT_EQ(RecordCounts.soils, 2);
+  EXPECT_EQ(RecordCounts.profiles, 2);
+  EXPECT_EQ(ProfileData[2].bottomDepth, 20.0f);
+  ASSERT_EQ(RecordCounts.struts, 1);
+  EXPECT_EQ(StrutData[1].depth, 1.5f);
+  EXPECT_EQ(ProjectData.division, 0.25f);
+  EXPECT_EQ(ProjectData.noEcho, -1);
+  ASSERT_EQ(RecordCounts.steps, 2);
+  EXPECT_EQ(StepData[1].name, "굴착, GL-2m ");
+  ASSERT_EQ(StepData[1].lineCount, 4);
+  EXPECT_EQ(StepData[1].CommandLine(2), "CONSTRUCTION STRUT 1 ");
+  EXPECT_EQ(StepData[1].CommandLine(3), "STRUT 1 9 .5 9 9 9 9 9 9 ");
+  EXPECT_EQ(StepData[1].CommandLine(4), "SOIL 7 Rock ");
+  ASSERT_EQ(StepData[2].lineCount, 2);
+  EXPECT_EQ(StepData[2].CommandLine(1), "PRO 2 1 1 ");
+  EXPECT_EQ(StepData[2].CommandLine(2), "VOID 2 ");
+  // Written back in their steps, and read back the same.
+  const std::string once = Save("once.dat");
+  const std::vector<std::string> lines = test::CrlfLines(Cp949ToUtf8(once));
+  EXPECT_EQ(lines.front(), "PROJECT    단면 A, 2차 ");
+  const auto step1 = std::find(lines.begin(), lines.end(), "STEP  1  굴착, GL-2m ");
+  ASSERT_NE(step1, lines.end());
+  EXPECT_EQ(std::vector<std::string>(step1, step1 + 6),
+            (std::vector<std::string>{"STEP  1  굴착, GL-2m ", "      EXCAVATION 2 ",
+                                      "      CONSTRUCTION STRUT 1 ", "      STRUT 1 9 .5 9 9 9 9 9 9 ",
+                                      "      SOIL 7 Rock ", ""}));
+  Load(dir_ / "once.dat");
+  EXPECT_EQ(RecordCounts.struts, 1);
+  EXPECT_EQ(RecordCounts.profiles, 2);
+  EXPECT_EQ(StepData[1].lineCount, 4);
+  EXPECT_EQ(Save("twice.dat"), once);
+}
+
+// A segment's family is its keyword line's: a soil-cement wall that names
+// its H-beam (an H-pile size) goes back as a soil-cement wall with its own
+// options, whichever family's letters its size name has.
+TEST_F(DatFile, ASegmentKeepsTheFamilyOfItsKeywordLine) {
+  const std::string original = ReadBytes(kData + "design_full.dat");
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"SCSIZE    SCW-H-300x300x10x15     .00136 ", "SCSIZE    H-300x300x10x15     .00136 "},
+      {"SCSIZE    SCW-H-300x300x10x15     .00136 ", "SCSIZE    DW-H300     .00136 "},
+      {"HPSIZE    H-300x300x10x15     .00136 ", "HPSIZE    SCW-H-300x300x10x15     .00136 "},
+      {"SPSIZE    SPIII-400x125x13.0     .00134      81.25 ", "SPSIZE    CIP-Sheet     .00134      81.25 "},
+      {"CISIZE    CIP-D400", "CISIZE    SP-D400"},
+      {"DWSIZE    DW-D800", "DWSIZE    H-800"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = original;
+    ASSERT_NE(text.find(c.from), std::string::npos);
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    const std::string path = dir_ / "family.dat";
+    WriteBytes(path, text);
+    SetUp();
+    Load(path);
+    EXPECT_EQ(Save(), text);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Resets and round trips
 
 TEST_F(DatFile, ResetsClearTheirOwnTablesOnly) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/model/designdata.h"
 #include "main/model/modeldata.h"
 
 namespace kadon {
@@ -165,6 +166,44 @@ TEST(StepReferences, SoilsOfProfileRowsAndStepLines) {
   EXPECT_EQ(StepData[1].CommandLine(1), "FILL 0 2 5 1 ");
   EXPECT_EQ(StepData[1].CommandLine(2), "PROFILE CHANGE 2 2 2 ");
   DeleteStepData();
+}
+
+// The design anchors' friction by profile layer follows the layers; a
+// value of 0 is not listed, a deleted layer's value goes, and a place no
+// value moves to holds 0.
+TEST(StepReferences, DesignAnchorFrictionFollowsItsLayer) {
+  RecordCounts = {};
+  DeleteStepData();
+  RecordCounts.profiles = 4;
+  RecordCounts.designAnchors = 2;
+  DesignAnchor[1] = {};
+  DesignAnchor[2] = {};
+  DesignAnchor[1].friction = {0, 5, 0.5f, 20, 7};
+  DesignAnchor[2].friction = {0, 1, 0, 3, 0};
+  // Layer 2 deleted, a layer inserted after layer 3: 1 2 3 4 -> 1 - 2 4.
+  const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Profile, {0, 1, 0, 2, 4});
+  ASSERT_EQ(changed.size(), 3u);
+  EXPECT_EQ(changed[0].designAnchor, 1);
+  EXPECT_EQ(changed[0].oldNumber, 2);
+  EXPECT_EQ(changed[0].newNumber, 0);
+  EXPECT_EQ(changed[0].text, "ANTAU  1  5  2  .5  3  20  4  7");
+  EXPECT_EQ(changed[1].oldNumber, 3);
+  EXPECT_EQ(changed[1].newNumber, 2);
+  EXPECT_EQ(changed[2].designAnchor, 2);
+  EXPECT_EQ(changed[2].oldNumber, 3);
+  RenumberStepReferences(changed);
+  EXPECT_EQ(DesignAnchor[1].friction[1], 5.0f);
+  EXPECT_EQ(DesignAnchor[1].friction[2], 20.0f);
+  EXPECT_EQ(DesignAnchor[1].friction[3], 0.0f);
+  EXPECT_EQ(DesignAnchor[1].friction[4], 7.0f);
+  EXPECT_EQ(DesignAnchor[2].friction[1], 1.0f);
+  EXPECT_EQ(DesignAnchor[2].friction[2], 3.0f);
+  EXPECT_EQ(DesignAnchor[2].friction[3], 0.0f);
+  // No table but the profile's moves them.
+  EXPECT_TRUE(ChangedStepReferences(SupportTable::Strut, {0, 2, 1}).empty());
+  RecordCounts = {};
+  DesignAnchor[1] = {};
+  DesignAnchor[2] = {};
 }
 
 }  // namespace

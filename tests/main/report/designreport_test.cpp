@@ -357,5 +357,42 @@ TEST_F(Report, AReadOnlyReportIsNotReplaced) {
   EXPECT_NE(boxes[0].text.find(next), std::string::npos) << boxes[0].text;
 }
 
+// A report that is a link to a file its user may write, in a folder he may
+// not write, cannot be rewritten there (no temporary file can stand beside
+// it): the report goes under the next free name and the box says so; the
+// file the link names is left as it was.
+TEST_F(Report, ALinkIntoAFolderTheUserMayNotWriteTakesTheNextName) {
+  test::UserIds user;
+  if (!test::UnprivilegedUser(user)) GTEST_SKIP() << "no unprivileged user on this machine";
+  const std::string report = dir_ / "wall1-design.odt";
+  const std::string locked = dir_ / "locked";
+  const std::string target = locked + "/wall1-design.odt";
+  Dsn({kSection, "x"});
+  std::filesystem::create_directory(locked);
+  test::WriteBytes(target, "older report");
+  std::filesystem::create_symlink(target, report);
+  test::GiveTree(dir_.path(), user);
+  test::GiveTree(log_.Folder(), user);
+  ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+  setenv("KADON_ANSWERS", "yes", 1);
+  ResetUiServiceForTesting();
+  const std::string next = dir_ / "wall1-design-2.odt";
+  const int status = test::RunAsUser(user, [&] { return RunDesignReport(Model()) == next ? 1 : 0; });
+  unsetenv("KADON_ANSWERS");
+  ResetUiServiceForTesting();
+  chmod(locked.c_str(), 0755);
+  if (status == test::kCannotBecomeUser) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(test::ReadBytes(target), "older report");
+  test::OdtPackage p;
+  std::string error;
+  EXPECT_TRUE(test::ReadOdtPackage(next, p, &error)) << error;
+  const auto boxes = log_.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);  // the question, then where the report went
+  EXPECT_NE(boxes[1].text.find(report), std::string::npos) << boxes[1].text;
+  EXPECT_NE(boxes[1].text.find(next), std::string::npos) << boxes[1].text;
+}
+
 }  // namespace
 }  // namespace kadon

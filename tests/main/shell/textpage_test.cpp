@@ -83,13 +83,22 @@ TEST_F(TextPageTest, EachViewCommandShowsItsFile) {
   EXPECT_FALSE(w.Richtxt->toPlainText().isEmpty());  // the library file
 }
 
+// A second view replaces the text once the page's own edits are dropped
+// at the user's word ("no"); "cancel" keeps the page with them.
 TEST_F(TextPageTest, ASecondViewReplacesTheTextEditsIncluded) {
   mdiKadon& w = Start();
   w.Richtxt->setFocus();
   QTest::keyClicks(w.Richtxt, "typed ");
   EXPECT_TRUE(w.Richtxt->toPlainText().contains("typed"));
+  Answers("cancel");
+  w.mnuInput_Click();
+  EXPECT_TRUE(w.Richtxt->toPlainText().contains("typed"));
+  Answers("no");
   w.mnuInput_Click();
   EXPECT_EQ(w.RichText(), "흙막이 공사\r\nEND\r\n");
+  int asked = 0;
+  for (const LoggedBox& b : Log()) asked += b.text.find("문서 화면") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(TextPageTest, EscapeClosesTheShownPage) {
