@@ -348,6 +348,41 @@ TEST_F(LaunchTest, EachCommandStartsItsProgram) {
   }
 }
 
+// kd that could not read its configuration file at the start never writes
+// it: a run, a view or a print would then start on the model the old file
+// names. Each command is refused with a box that says why, and no program
+// starts.
+TEST_F(LaunchTest, NoProgramStartsWhenKdCouldNotWriteItsConfiguration) {
+  const struct {
+    void (mdiKadon::*command)();
+    const char* program;
+  } cases[] = {
+      {&mdiKadon::mnuCalKadon_Click, "kdr"},    {&mdiKadon::mnuEXBack_Click, "kdr"},
+      {&mdiKadon::mnuEXGA_Click, "kdr"},        {&mdiKadon::mnuCalDesign_Click, "kdd"},
+      {&mdiKadon::mnuGraphicShow_Click, "kdv"}, {&mdiKadon::mnuGraphicPrint_Click, "kdp"},
+  };
+  mdiKadon& w = Start();
+  const std::vector<std::string> before = Config();
+  HoldConfigWrites();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    w.mnuGraphicShow->setEnabled(false);
+    ClearLog();
+    (w.*c.command)();
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].text.find(home + "/kadon.cfg"), std::string::npos) << log[0].text;
+    EXPECT_NE(log[0].text.find(std::string(c.program) + "은(는)"), std::string::npos) << log[0].text;
+    EXPECT_NE(log[0].text.find(RecentFiles[1]), std::string::npos) << log[0].text;
+    EXPECT_FALSE(w.mnuGraphicShow->isEnabled());
+  }
+  HoldConfigWrites(false);
+  EXPECT_EQ(Config(), before);
+  // A started stub writes its note at once.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  for (const char* p : {"kdr", "kdv", "kdp", "kdd"}) EXPECT_FALSE(FileExists(home + "/" + p + ".started")) << p;
+}
+
 TEST_F(LaunchTest, AMissingProgramIsReportedAndTheMenusStillOpen) {
   DeleteFile(home + "/kdd");
   mdiKadon& w = Start();
