@@ -385,7 +385,12 @@ bool frmeModel::AskToFollow(SupportTable table, const std::vector<StepReference>
     while (end < changed.size() && sameLine(changed[end], r)) ++end;
     text += PlaceOf(r) + " : " + TrimBlanks(r.text, TrimEnds::Both, " \t") + "  →  ";
     const bool several = end - i > 1 && r.designAnchor == 0;
-    for (size_t k = i; k < end; ++k) text += (k > i ? ", " : "") + change(changed[k], several);
+    std::vector<std::string> parts;
+    for (size_t k = i; k < end; ++k) {
+      std::string part = change(changed[k], several);
+      if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(std::move(part));
+    }
+    for (size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? ", " : "") + parts[k];
     text += CRLF;
   }
   const bool deletedSoilNamed = soil && NamesDeletedRow(changed);

@@ -235,6 +235,16 @@ TEST_F(StepFollow, DeletedSoilStillNamedIsNotRenumberedAway) {
         << log[0].text;
     EXPECT_NE(log[0].text.find("STEP 7 : PROFILE CHANGE 2 1 1"), std::string::npos) << log[0].text;
     EXPECT_NE(log[0].text.find("삭제하는 토질을 쓰는 줄이 있습니다"), std::string::npos) << log[0].text;
+    // Each line once, with both of its soils.
+    auto count = [&](const std::string& what) {
+      size_t n = 0;
+      for (size_t at = log[0].text.find(what); at != std::string::npos; at = log[0].text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("PROFILE 행 1 :"), 1u) << log[0].text;
+    EXPECT_EQ(count("STEP 7 :"), 1u) << log[0].text;
+    EXPECT_NE(log[0].text.find("PROFILE 행 2 : PROFILE 2 10 2 2  →  토질 2 → 토질 1\\r\\n"), std::string::npos)
+        << log[0].text;
     if (std::string(answer) == "yes") {
       ASSERT_EQ(log.size(), 2u);
       EXPECT_EQ(RecordCounts.soils, 3);
