@@ -488,5 +488,23 @@ TEST_F(PageTest, DesignAnchorFrictionFollowsTheProfileLayers) {
   EXPECT_EQ(antau(), "ANTAU   1   5   2   .5   3   20");
 }
 
+// A save of the model page with no edit changes nothing of the design
+// block: a soil-cement wall that names its H-beam stays a soil-cement wall
+// with its own options, byte for byte.
+TEST_F(PageTest, APlainSaveKeepsASoilCementWallNamingItsHBeam) {
+  std::string text = test::ReadBytes(std::string(KADON_TEST_DATA) + "/model/design_full.dat");
+  const std::string own = "SCSIZE    SCW-H-300x300x10x15     .00136 ";
+  ASSERT_NE(text.find(own), std::string::npos);
+  text.replace(text.find(own), own.size(), "SCSIZE    H-300x300x10x15     .00136 ");
+  const std::string path = dir / "scw.dat";
+  test::WriteBytes(path, text);
+  RecentFiles[1] = path;
+  page->mnuModel_Click();
+  Settle();
+  page->cmdModelSave->click();
+  ASSERT_FALSE(page->isVisible());
+  EXPECT_EQ(test::ReadBytes(path), text);
+}
+
 }  // namespace
 }  // namespace kadon
