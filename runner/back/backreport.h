@@ -30,12 +30,20 @@ struct BackReportData {
   int EvaluationCount = 0;  // the group's displacement calculations
   // No evaluation of the group converged: the start design was kept.
   bool StartDesignKept = false;
+  // No step of the group compared a reading: nothing was fitted.
+  bool NothingCompared = false;
 };
 
 // The line under the objective of a group whose evaluations all failed to
 // converge.
 inline constexpr const char* kStartDesignKeptText =
     "No evaluation of this group converged: nothing is fitted, the start values are kept";
+
+// The line under the objective of a group none of whose steps compares a
+// reading (every reading off the wall, only loads of supports whose creep
+// the group does not fit).
+inline constexpr const char* kNothingComparedText =
+    "No reading of this group is compared with the wall: nothing is fitted, the start values are kept";
 
 void PrintBackReport(RunContext& ctx, const BackReportData& data);
 
