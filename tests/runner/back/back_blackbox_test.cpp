@@ -1598,6 +1598,7 @@ TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
        ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: "},
       {"title", "(sand)", "(sand, revised)", ""},
       {"output level", "Output      0", "Output      1", ""},
+      {"re-saved by kd", "", "", ""},
       {"step name", "1\xB4\xDC\xB0\xE8 \xB1\xBC\xC2\xF8 2 m", "1\xB4\xDC\xB0\xE8 \xB1\xBC\xC2\xF8 (2 m)", ""},
   };
   std::vector<std::string> back = {"RES", "STE 2 2020 1 2", "CAL", "STE 4 2020 1 4", "CAL",
@@ -1611,11 +1612,16 @@ TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
     ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
     ASSERT_TRUE(std::filesystem::exists(job.File(".sav")));
     const std::map<int, std::vector<double>> fittedWall = ReadKd2(job.File(".kd2")).Disp;
-    std::string model = ReadBytes(job.Model());
-    const size_t at = model.find(c.from);
-    ASSERT_NE(at, std::string::npos);
-    model.replace(at, c.from.size(), c.to);
-    std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
+    if (c.from.empty()) {
+      // The model read and saved again by kd's own writer.
+      ASSERT_EQ(Kdcheck({"dat-roundtrip", job.Model()}), 0);
+    } else {
+      std::string model = ReadBytes(job.Model());
+      const size_t at = model.find(c.from);
+      ASSERT_NE(at, std::string::npos);
+      model.replace(at, c.from.size(), c.to);
+      std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
+    }
 
     back[0] = "CON";
     job.Back(back);
