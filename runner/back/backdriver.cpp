@@ -376,11 +376,17 @@ bool StartModelRun(BackSession& s, BackMode mode) {
   return true;
 }
 
+// Where the listing of a refused back analysis is kept: its warnings name
+// the lines and steps that made the inputs unusable, and the earlier
+// listing is put back in its place.
+std::string RefusedListingPath(const BackSession& s) { return s.Base + ".refused.out"; }
+
 // A back analysis whose inputs cannot be used ends here, before its first
-// step, with the earlier results put back.
+// step, with its own listing kept aside and the earlier results put back.
 [[noreturn]] void RefuseInputs(BackSession& s, const EarlierResults& earlier) {
   s.B->Run.Files.Close();
   CloseRunFiles(s.Ctx);
+  CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
   earlier.PutBack();
   EndProgramAtOnce(1);
 }
@@ -410,7 +416,7 @@ void ReadBackInputs(BackSession& s, const EarlierResults& earlier) {
   if (WarnUnmatchedSteps(ctx, *s.Steps, asked, s.Displacements, *s.Loads, grouped, s.NotCompared)) {
     ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF " + s.Base +
                     ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
-                    ".mea; CHECK THE DATES OF BOTH FILES",
+                    ".mea; CHECK THE DATES OF BOTH FILES" + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
     RefuseInputs(s, earlier);
   }
@@ -429,7 +435,7 @@ void ReadBackInputs(BackSession& s, const EarlierResults& earlier) {
     if (unmatched) why += "; CHECK THE DATES OF BOTH FILES";
     if (why.empty()) why = "; NO READING LIES ON THE WALL AND NO LOAD OF A STRUT OR ANCHOR IS MEASURED";
     ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF " + s.Base + ".back COMPARES A READING OF " +
-                    s.Base + ".mea WITH THE WALL" + why,
+                    s.Base + ".mea WITH THE WALL" + why + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
     RefuseInputs(s, earlier);
   }

@@ -1316,6 +1316,12 @@ TEST(BackBlackBox, ReadingsThatCannotBeCompared) {
     EXPECT_TRUE(Logged(log, 0, "; 46 OF ITS 46 DEPTHS LIE BELOW THE WALL BOTTOM AT 12.000 m"));
     EXPECT_TRUE(Logged(log, 1, "BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF "));
     EXPECT_TRUE(Logged(log, 1, "; CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP"));
+    // The refused run's listing, with the warnings that tell why, is kept
+    // beside the earlier one put back.
+    EXPECT_TRUE(Logged(log, 1, "SEE " + job.File(".refused.out")));
+    EXPECT_EQ(CountContaining(ReadLines(job.File(".refused.out")),
+                              " ***** WARNING IN BACK ANALYSIS: STEP 2 COMPARES 0 READINGS OF "),
+              1u);
     size_t i = 0;
     for (const char* ext : {".out", ".kd2", ".tot"}) EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
 
@@ -1408,7 +1414,8 @@ TEST(BackBlackBox, ARestartFileOfTheModelBeforeAnEditIsRefused) {
 
 // Finite values that no run writes are refused like a value that is not a
 // number: Ka 0 in every column, a creep of a million metres, a restart step
-// of 2.5. The run is then byte for byte the run that starts anew.
+// of 2.5, Ka above the layer's KaMax, KaMax 0, a passive coefficient no soil
+// has, a negative penalty. The run is then byte for byte the run that starts anew.
 TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
   BackJob job("strutted-six.dat");
   job.Forward();
@@ -1419,6 +1426,8 @@ TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
   const std::string sav = ReadBytes(job.File(".sav"));
   std::vector<std::string> zeroKa;
   for (int k = 1; k <= 7; ++k) zeroKa.insert(zeroKa.end(), {"--layer", "1", std::to_string(k), "Ka", "0"});
+  std::vector<std::string> zeroKaMax;
+  for (int k = 2; k <= 7; ++k) zeroKaMax.insert(zeroKaMax.end(), {"--layer", "1", std::to_string(k), "KaMax", "0"});
   struct Case {
     const char* name;
     std::vector<std::string> patch;
@@ -1429,6 +1438,11 @@ TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
       {"creep of a million metres", {"--support", "1", "3", "Creep", "1000000"},
        "IT HOLDS A CREEP OF 1000000 m OF SUPPORT 1 AT STEP 3, BEYOND THE CREEP BOUND .05 m"},
       {"restart step 2.5", {"--restart-step", "2.5"}, "ITS RESTART STEP 2.5 IS NO STEP NUMBER OF THE MODEL (0 TO 6)"},
+      {"Ka above KaMax", {"--layer", "1", "3", "Ka", "5"}, "IT HOLDS Ka 5 OF LAYER 1 AT STEP 3, ABOVE ITS KaMax AND KaOrg"},
+      {"KaMax 0 in columns 2 to 7", zeroKaMax, "IT HOLDS KaMax 0 OF LAYER 1 AT STEP 2, NOT ABOVE 0 AND AT MOST 10"},
+      {"Kp beyond a soil's", {"--layer", "1", "2", "Kp", "5000"}, "IT HOLDS Kp 5000 OF LAYER 1 AT STEP 2, BEYOND 1000"},
+      {"a negative penalty", {"--layer", "1", "2", "Penalty", "-1"},
+       "IT HOLDS A PENALTY OF -1 OF LAYER 1 AT STEP 2, BELOW 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
