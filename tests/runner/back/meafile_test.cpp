@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <map>
 #include <tuple>
 
@@ -202,6 +205,30 @@ TEST(MeaFile, AReadErrorIsNoEndOfTheFile) {
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log[0].find(file + "을 읽을 수가 없습니다."), std::string::npos) << log[0];
   }
+}
+
+// The bound of a load follows the model's unit: 200 t, or 2000 kN in an SI
+// model, where 250 kN is an ordinary strut load.
+TEST(MeaFile, TheLoadBoundFollowsTheUnitSystem) {
+  std::ifstream in(std::string(KADON_TEST_DATA) + "/runner/back/wall.dat", std::ios::binary);
+  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = model.find("UNIT  M");
+  ASSERT_NE(at, std::string::npos);
+  model.replace(at, 7, "UNIT  S");
+  BackInputsRun r(RunDriver::FromBytes(model));
+  r.WriteBack({"STE 2 2005 3 10", "CAL", "END"});
+  r.WriteMea({"# 2005 3 10", "S 1 250", "S 2 1999", "A 1 2500", ""});
+  r.Read(0);
+  ASSERT_EQ(r.error, 0);
+  EXPECT_FLOAT_EQ(r.loads[2][1].load, 250);
+  EXPECT_FLOAT_EQ(r.loads[2][3].load, 2500);
+  const auto listing = r.run.ListingLines();
+  size_t warned = 0;
+  for (const std::string& l : listing) warned += l.find("is too big") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(warned, 1u);
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      "Measured Load = 2500.000  is too big at step  2  at Anchor =  1 "),
+            listing.end());
 }
 
 TEST(MeaFile, TooBigValuesAreWarnedAndUsed) {
