@@ -140,7 +140,8 @@ bool WarnUnmatchedSteps(RunContext& ctx, const BackStepTable& steps,
                         const std::array<float, kBackMaxSteps + 1>& asked,
                         const MeasuredDisplacementTable& displacements, const MeasuredLoadTable& loads,
                         const std::array<bool, kBackMaxSteps + 1>& grouped,
-                        std::array<bool, kBackMaxSteps + 1>& notCompared) {
+                        std::array<bool, kBackMaxSteps + 1>& notCompared,
+                        std::array<bool, kBackMaxSteps + 1>& withoutASet) {
   const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
   int askedSteps = 0, matched = 0;
   std::string box;
@@ -157,6 +158,7 @@ bool WarnUnmatchedSteps(RunContext& ctx, const BackStepTable& steps,
       continue;
     }
     notCompared[static_cast<size_t>(k)] = true;
+    withoutASet[static_cast<size_t>(k)] = true;
     if (!cal && !grouped[static_cast<size_t>(k)]) continue;
     const std::string text = "BACK ANALYSIS: NO MEASUREMENT SET OF " + StripExtension(ctx.InputFilePath) +
                              ".mea IS DATED FROM " + TrimBlanks(step.date1) + " TO " +
@@ -277,6 +279,8 @@ struct BackSession {
   // Measured steps that compare no reading (no set in the window, nothing
   // on the wall): kept out of the fit.
   std::array<bool, kBackMaxSteps + 1> NotCompared{};
+  // Measured steps whose date window found no set.
+  std::array<bool, kBackMaxSteps + 1> WithoutASet{};
   // The back analysis's own warnings (its inputs, the restart file, the
   // set-up of the model, the groups): the run summary counts them with the
   // final run's, whose step warnings replace those of the many trial runs.
@@ -330,7 +334,9 @@ bool RestartFileIsTheModels(BackSession& s, float restartStep, bool& refused) {
   if (ctx.Hooks.MessageTextChanged) ctx.Hooks.MessageTextChanged(ctx.MessageText);
   b.Run.Converged = converged;
   ctx.OutputOption = output;
+  const std::string another = "IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: ";
   std::string why = RestartRecordingDiffers(s.Counts, *fileLayers, *fileSupports, *b.Layers, *b.Supports);
+  if (!why.empty()) why = another + why;
   if (why.empty()) {
     // Any edit of what the analysis reads up to the restart step shows in
     // the state the recording run leaves after some step; a title, a step
@@ -340,12 +346,13 @@ bool RestartFileIsTheModels(BackSession& s, float restartStep, bool& refused) {
       why = "ITS RECORD OF THE MODEL " + RestartStateFilePath(s.InputPath) + " IS MISSING OR DAMAGED";
     } else {
       why = RestartStatesDiffer(recorded, b.RecordedStates, static_cast<int>(restartStep));
+      if (!why.empty()) why = another + why;
     }
   }
   *b.Layers = *fileLayers;
   *b.Supports = *fileSupports;
   if (!why.empty()) {
-    RefuseRestartFile(ctx, "IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: " + why);
+    RefuseRestartFile(ctx, why);
     refused = true;
   }
   return true;
@@ -413,7 +420,8 @@ void ReadBackInputs(BackSession& s, const EarlierResults& earlier) {
   }
   const std::array<bool, kBackMaxSteps + 1> grouped =
       GroupedSteps(s.Groups, s.GroupCount, std::min(ctx.Counts.StepCount, kBackMaxSteps));
-  if (WarnUnmatchedSteps(ctx, *s.Steps, asked, s.Displacements, *s.Loads, grouped, s.NotCompared)) {
+  if (WarnUnmatchedSteps(ctx, *s.Steps, asked, s.Displacements, *s.Loads, grouped, s.NotCompared,
+                         s.WithoutASet)) {
     ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF " + s.Base +
                     ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
                     ".mea; CHECK THE DATES OF BOTH FILES" + CRLF + "SEE " + RefusedListingPath(s),
@@ -556,6 +564,7 @@ void BindBackReport(BackSession& s) {
   s.Report.Displacements = &s.Displacements;
   s.Report.Loads = s.Loads.get();
   s.Report.Steps = s.Steps.get();
+  s.Report.WithoutASet = &s.WithoutASet;
   b.Pass.PrintReport = [&s](AnalysisRun& run) {
     if (s.ReportCounts) s.ReportCounts(s.Report);
     PrintBackReport(run.Ctx, s.Report);

@@ -33,7 +33,9 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   const int na = ctx.Counts.AnchorCount;
 
   // The readings the report lists are those the objective compared.
-  const bool measuredStep = step >= 1 && step <= kBackMaxSteps && !(*data.Steps)[At(step)].date1.empty();
+  const bool windowed = step >= 1 && step <= kBackMaxSteps && !(*data.Steps)[At(step)].date1.empty();
+  const bool noSet = windowed && data.WithoutASet != nullptr && (*data.WithoutASet)[At(step)];
+  const bool measuredStep = windowed && !noSet;
   std::vector<ComparedPoint> compared;
   ReadingTally tally;
   if (measuredStep) {
@@ -118,6 +120,10 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     }
   }
 
+  if (noSet) {
+    out.WriteLine("");
+    out.WriteLine(kNoSetText);
+  }
   if (!measuredStep) return;
 
   out.WriteLine("");

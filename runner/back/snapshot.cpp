@@ -523,7 +523,7 @@ uint64_t Fnv1a(const std::string& bytes) {
 constexpr const char* kStatePartNames[kStateParts] = {
     "THE SOIL PROFILE",       "THE WALL SECTIONS",         "THE LOADS, PRESSURES AND SLOPES",
     "THE SUPPORTS",           "THE EARTH-PRESSURE MODELS", "THE WATER",
-    "THE SOIL AT THE NODES",  "THE WALL'S DISPLACEMENTS AND FORCES",
+    "THE SOIL AT THE NODES",  "THE WALL'S NODES, DISPLACEMENTS AND FORCES",
     "THE EXCAVATION AND THE STEP SETTINGS"};
 
 constexpr char kStateMagic[] = "KDSAVST1";

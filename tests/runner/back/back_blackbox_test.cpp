@@ -1580,8 +1580,12 @@ TEST(BackBlackBox, AStepWithoutASetIsNotCompared) {
     EXPECT_EQ(CountContaining(listing, " ***** WARNING IN BACK ANALYSIS: NO MEASUREMENT SET OF ") , 1u);
     EXPECT_EQ(CountContaining(listing, c.told), 1u);
     EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+    // Step 3's report says so and lists no measurement.
+    EXPECT_EQ(CountContaining(listing, "No measurement set is dated in the window of this step"), 1u);
     const std::vector<Report> reports = Reports(listing);
     ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[2].Step, 3);
+    EXPECT_TRUE(reports[2].Differences.empty());
     // The objective of the group is that of steps 2 and 4 alone.
     EXPECT_NEAR(reports[3].Objective, without[3].Objective, 1e-3);
     EXPECT_NEAR(reports[3].KaBack, without[3].KaBack, 1e-3);
@@ -1618,43 +1622,86 @@ TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
   std::vector<std::string> back = {"RES", "STE 2 2020 1 2", "CAL", "STE 4 2020 1 4", "CAL",
                                    "STE 6 2020 1 6", "CAL", "SAV", "END", ""};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BackJob job("three-strut.dat");
-    std::filesystem::copy_file(kBackData + "three-strut.mea", job.File(".mea"));
-    back[0] = "RES";
-    job.Back(back);
-    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
-    ASSERT_TRUE(std::filesystem::exists(job.File(".sav")));
-    const std::map<int, std::vector<double>> fittedWall = ReadKd2(job.File(".kd2")).Disp;
-    if (c.from.empty()) {
-      // The model read and saved again by kd's own writer.
-      ASSERT_EQ(Kdcheck({"dat-roundtrip", job.Model()}), 0);
-    } else {
-      std::string model = ReadBytes(job.Model());
-      const size_t at = model.find(c.from);
-      ASSERT_NE(at, std::string::npos);
-      model.replace(at, c.from.size(), c.to);
-      std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
-    }
+    for (const char* mode : {"2", "3"}) {
+      // The genetic algorithm refuses and continues by the same check.
+      if (c.why.empty() && std::string(mode) == "3") continue;
+      SCOPED_TRACE(std::string(c.name) + ", mode " + mode);
+      BackJob job("three-strut.dat");
+      job.Mode(mode);
+      std::filesystem::copy_file(kBackData + "three-strut.mea", job.File(".mea"));
+      back[0] = "RES";
+      job.Back(back);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      ASSERT_TRUE(std::filesystem::exists(job.File(".sav")));
+      const std::map<int, std::vector<double>> fittedWall = ReadKd2(job.File(".kd2")).Disp;
+      if (c.from.empty()) {
+        // The model read and saved again by kd's own writer.
+        ASSERT_EQ(Kdcheck({"dat-roundtrip", job.Model()}), 0);
+      } else {
+        std::string model = ReadBytes(job.Model());
+        const size_t at = model.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        model.replace(at, c.from.size(), c.to);
+        std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
+      }
 
-    back[0] = "CON";
-    job.Back(back);
-    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
-    const std::vector<std::string> listing = job.Listing();
-    const std::string continued = ReadBytes(job.File(".kd2"));
-    if (c.why.empty()) {
-      EXPECT_EQ(CountContaining(listing, "RESTART FILE"), 0u);
-      EXPECT_TRUE(Reports(listing).empty());  // the restart step ends the last group
-      // The fitted wall of every step, whatever the title or step names.
-      EXPECT_EQ(ReadKd2(job.File(".kd2")).Disp, fittedWall);
-      continue;
+      back[0] = "CON";
+      job.Back(back);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      const std::vector<std::string> listing = job.Listing();
+      const std::string continued = ReadBytes(job.File(".kd2"));
+      if (c.why.empty()) {
+        EXPECT_EQ(CountContaining(listing, "RESTART FILE"), 0u);
+        EXPECT_TRUE(Reports(listing).empty());  // the restart step ends the last group
+        // The fitted wall of every step, whatever the title or step names.
+        EXPECT_EQ(ReadKd2(job.File(".kd2")).Disp, fittedWall);
+        continue;
+      }
+      EXPECT_EQ(CountContaining(listing, " ***** WARNING IN RESTART FILE " + job.File(".sav") + " " + c.why), 1u);
+      back[0] = "RES";
+      job.Back(back);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      EXPECT_EQ(ReadBytes(job.File(".kd2")), continued);
     }
-    EXPECT_EQ(CountContaining(listing, " ***** WARNING IN RESTART FILE " + job.File(".sav") + " " + c.why), 1u);
-    back[0] = "RES";
-    job.Back(back);
-    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
-    EXPECT_EQ(ReadBytes(job.File(".kd2")), continued);
   }
+}
+
+// The record of the model beside a restart file: an edit after the restart
+// step that leaves the wall's division alone (a surcharge from step 6 on)
+// leaves the file continued (the steps up to it are those it was
+// fitted for); a restart file without its record is refused and the run
+// starts anew.
+TEST(BackBlackBox, TheRecordBesideARestartFile) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1", "6", "2020", "3", "1"});
+  std::vector<std::string> back = {"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 1", "CAL", "SAV",
+                                   "STE 6 2020 3 1", "CAL", "END", ""};
+  job.Back(back);
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  ASSERT_TRUE(std::filesystem::exists(job.File(".savstate")));
+  // A surcharge from step 6 on.
+  std::string model = ReadBytes(job.Model());
+  const size_t at = model.find("EXCAVATION 8");
+  ASSERT_NE(at, std::string::npos);
+  model.insert(at, "SURCHARGE 2 0\r\n      ");
+  std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
+
+  back[0] = "CON";
+  job.Back(back);
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(CountContaining(job.Listing(), "RESTART FILE"), 0u) << testing::PrintToString(job.MessageLog());
+  std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);  // the last group alone
+  EXPECT_EQ(reports[0].Step, 5);
+
+  std::filesystem::remove(job.File(".savstate"));
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(CountContaining(job.Listing(), " ***** WARNING IN RESTART FILE " + job.File(".sav") + " : ITS RECORD OF THE MODEL " +
+                                               job.File(".savstate") + " IS MISSING OR DAMAGED, BACK ANALYSIS STARTS ANEW"),
+            1u);
+  reports = Reports(job.Listing());
+  EXPECT_EQ(reports.size(), 6u);  // every group again
 }
 
 }  // namespace
