@@ -195,7 +195,7 @@ void TraceStepPoints(MeaReader& r, int step) {
   int inRow = 0;
   for (int j = 1; j <= kBackMaxPoints; ++j) {
     const MeasuredPoint& p = row[static_cast<size_t>(j)];
-    if (j > 1 && p.Depth == 0) break;
+    if (j > 1 && p.Depth == 0 && !p.Read) break;
     depths += FmtN(p.Depth, 4, 3);
     values += FmtN(1000.0f * p.Value, 4, 3);
     if (++inRow == 10) {
@@ -227,8 +227,8 @@ void TraceTables(MeaReader& r) {
     for (int line = 0; line < 10 && !stopped; ++line) {
       for (int c = 1; c <= 5; ++c) {
         const int j = 5 * line + c;
-        const float next = row[static_cast<size_t>(j == 1 ? 2 : j)].Depth;
-        if (next == 0) {
+        const MeasuredPoint& next = row[static_cast<size_t>(j == 1 ? 2 : j)];
+        if (next.Depth == 0 && !next.Read) {
           stopped = true;
           break;
         }
