@@ -11,10 +11,14 @@
 
 namespace kadon {
 
-// One measured wall displacement: depth (m) and displacement (m).
+// One measured wall displacement: depth (m) and displacement (m). `Read`
+// marks a point a set of the file gave; the entries past a step's readings
+// hold none, so that a reading at depth 0 after the first (a probe read
+// down and back up) is told from the end of the set.
 struct MeasuredPoint {
   float Depth = 0;
   float Value = 0;
+  bool Read = false;
 };
 // Measured sets by step number: entry s holds the points of step s from
 // index 1. A step without an entry counts as a set of points at depth 0.
@@ -63,6 +67,7 @@ inline void FoldMeasuredSet(std::vector<MeaPointLine>& readings, std::vector<Mea
     MeasuredPoint& p = row[j + 1];
     p.Depth = readings[j].Depth;
     p.Value = MeanWithSet(p.Value, readings[j].Reading, sets);
+    p.Read = true;
   }
 }
 

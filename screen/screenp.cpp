@@ -273,7 +273,7 @@ void DrawDisplacementPanel(clsplot1& plot, const StepResultsView& results,
     m = ScaleMaximum(v, 0, 0);
     for (int k = 1; overlay && k <= measured.MaxPoints; ++k) {
       const MeasuredPoint p = point(k);
-      if (k > 1 && p.Depth == 0) break;
+      if (k > 1 && p.Depth == 0 && !p.Read) break;
       if (std::fabs(p.Value) > m) m = std::fabs(p.Value);
     }
     if (m == 0) m = 0.000001;
@@ -292,7 +292,7 @@ void DrawDisplacementPanel(clsplot1& plot, const StepResultsView& results,
   double px = xc + r * point(1).Value, py = 0;
   for (int k = 1; k <= measured.MaxPoints; ++k) {
     const MeasuredPoint p = point(k);
-    if (k > 1 && p.Depth == 0) break;
+    if (k > 1 && p.Depth == 0 && !p.Read) break;
     const double x = xc + r * p.Value;
     const double y = -static_cast<double>(p.Depth);
     plot.pline(px, py, x, y, 1);

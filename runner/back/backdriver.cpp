@@ -24,6 +24,7 @@
 #include "runner/back/backreport.h"
 #include "runner/back/backrun.h"
 #include "runner/back/backstatus.h"
+#include "runner/back/comparedreadings.h"
 #include "runner/back/gabridge.h"
 #include "runner/back/groups.h"
 #include "runner/back/meafile.h"
@@ -103,50 +104,22 @@ void WarnUnfittedPressureModels(RunContext& ctx) {
   ShowMessage(text);
 }
 
-// The CAL and SAV steps whose date window found no measurement set (the
-// measurement reader sets their Flag to 0): one listing warning each and
-// one box naming them with their dates. True when at least one step asked
-// to be fitted and none of them found a set: nothing would be fitted.
-bool WarnUnmatchedSteps(RunContext& ctx, const BackStepTable& steps,
-                        const std::array<float, kBackMaxSteps + 1>& asked) {
-  const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
-  int askedSteps = 0, matched = 0;
-  std::string box;
-  for (int k = 1; k <= last; ++k) {
-    const auto& step = steps[static_cast<size_t>(k)];
-    if (asked[static_cast<size_t>(k)] < 1) continue;
-    ++askedSteps;
-    if (step.Flag >= 1 || step.date1.empty()) {
-      ++matched;
-      continue;
-    }
-    const std::string text = "BACK ANALYSIS: NO MEASUREMENT SET OF " + StripExtension(ctx.InputFilePath) +
-                             ".mea IS DATED FROM " + TrimBlanks(step.date1) + " TO " +
-                             TrimBlanks(step.date2) + ", THE WINDOW OF STEP " + std::to_string(k) +
-                             "; THE STEP IS NOT FITTED";
-    ReportMessage(ctx, 1, text);
-    box += (box.empty() ? "" : CRLF) + text;
+// Whether a step's date window found a measurement set: the set gave it a
+// displacement reading or a load of its own (a load carried from an
+// earlier step counts no set).
+bool StepHasASet(const MeasuredDisplacementTable& displacements, const MeasuredLoadTable& loads,
+                 int step) {
+  if (step < 1 || step > kBackMaxSteps) return false;
+  if (ReadingCount(displacements, step) > 0) return true;
+  for (int i = 1; i <= kBackMaxSupports; ++i) {
+    if (loads[static_cast<size_t>(step)][static_cast<size_t>(i)].count > 0) return true;
   }
-  if (!box.empty()) ShowMessage(box);
-  return askedSteps > 0 && matched == 0;
+  return false;
 }
 
-// The measured steps that compare fewer than two readings (a step whose
-// window found no set, one whose depths were written in cm and lie below
-// the wall): one listing warning each and one box naming them; such a step
-// is kept out of the fit, as one reading cannot tell a shift of the wall
-// from a change of its shape. The CAL and SAV steps already told that
-// their window found no set are not told again. True when a step of a
-// group is measured and none of them compares two readings: nothing would
-// be fitted.
-bool WarnStepsWithoutReadings(RunContext& ctx, const BackStepTable& steps,
-                              const std::array<float, kBackMaxSteps + 1>& asked,
-                              const MeasuredDisplacementTable& displacements,
-                              const MeasuredLoadTable& loads, const BackGroupTable& groups,
-                              int groupCount, std::array<bool, kBackMaxSteps + 1>& notCompared) {
-  const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
-  // Only the steps of a group are compared: a measured step after the last
-  // group, or a run without groups, fits nothing and is not told.
+// The steps of the groups: only they are compared. A measured step after
+// the last group, or a run without groups, fits nothing and is not told.
+std::array<bool, kBackMaxSteps + 1> GroupedSteps(const BackGroupTable& groups, int groupCount, int last) {
   std::array<bool, kBackMaxSteps + 1> grouped{};
   for (int g = 1; g <= groupCount && g < static_cast<int>(groups.size()); ++g) {
     for (int k = std::max(1, static_cast<int>(groups[static_cast<size_t>(g)].Start));
@@ -154,32 +127,103 @@ bool WarnStepsWithoutReadings(RunContext& ctx, const BackStepTable& steps,
       grouped[static_cast<size_t>(k)] = true;
     }
   }
-  int measured = 0, usable = 0;
+  return grouped;
+}
+
+// The steps whose date window found no measurement set: a CAL or SAV step
+// (the measurement reader set its Flag to 0, so it ends no group), and a
+// step of a group given by its STE line alone. Such a step has nothing to
+// compare and is not compared. One listing warning each and one box naming
+// them with their dates. True when at least one step asked to be fitted and
+// none of them found a set: nothing would be fitted.
+bool WarnUnmatchedSteps(RunContext& ctx, const BackStepTable& steps,
+                        const std::array<float, kBackMaxSteps + 1>& asked,
+                        const MeasuredDisplacementTable& displacements, const MeasuredLoadTable& loads,
+                        const std::array<bool, kBackMaxSteps + 1>& grouped,
+                        std::array<bool, kBackMaxSteps + 1>& notCompared,
+                        std::array<bool, kBackMaxSteps + 1>& withoutASet) {
+  const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
+  int askedSteps = 0, matched = 0;
   std::string box;
   for (int k = 1; k <= last; ++k) {
     const auto& step = steps[static_cast<size_t>(k)];
-    if (step.date1.empty() || !grouped[static_cast<size_t>(k)]) continue;
-    ++measured;
-    const StepReadings r = CountStepReadings(ctx, displacements, loads, k);
-    if (r.Compared >= 2) {
-      ++usable;
+    const bool cal = asked[static_cast<size_t>(k)] >= 1;
+    if (cal) ++askedSteps;
+    if (step.date1.empty()) {
+      if (cal) ++matched;
+      continue;
+    }
+    if (StepHasASet(displacements, loads, k)) {
+      if (cal) ++matched;
       continue;
     }
     notCompared[static_cast<size_t>(k)] = true;
-    if (asked[static_cast<size_t>(k)] >= 1 && step.Flag < 1) continue;
-    std::string text = "BACK ANALYSIS: STEP " + std::to_string(k) + " COMPARES " +
-                       std::to_string(r.Compared) + (r.Compared == 1 ? " READING" : " READINGS") +
-                       " OF " + StripExtension(ctx.InputFilePath) + ".mea";
-    if (r.BelowBottom > 0) {
-      text += "; " + std::to_string(r.BelowBottom) + " LIE BELOW THE WALL BOTTOM AT " +
-              TrimBlanks(FmtN(r.Bottom, 3, 3)) + " m (DEPTHS ARE IN m FROM THE WALL TOP)";
-    }
-    text += "; A STEP NEEDS TWO: THE STEP IS NOT FITTED";
+    withoutASet[static_cast<size_t>(k)] = true;
+    if (!cal && !grouped[static_cast<size_t>(k)]) continue;
+    const std::string text = "BACK ANALYSIS: NO MEASUREMENT SET OF " + StripExtension(ctx.InputFilePath) +
+                             ".mea IS DATED FROM " + TrimBlanks(step.date1) + " TO " +
+                             TrimBlanks(step.date2) + ", THE WINDOW OF STEP " + std::to_string(k) +
+                             (cal ? "; THE STEP IS NOT COMPARED AND ENDS NO GROUP"
+                                  : "; THE STEP IS NOT COMPARED");
     ReportMessage(ctx, 1, text);
     box += (box.empty() ? "" : CRLF) + text;
   }
   if (!box.empty()) ShowMessage(box);
-  return measured > 0 && usable == 0;
+  return askedSteps > 0 && matched == 0;
+}
+
+// What the readings of the measured steps of the groups come to.
+struct ReadingsVerdict {
+  bool NothingCompared = false;  // no measured step of a group compares a reading
+  bool DepthsOffTheWall = false; // a step's depths lie below the wall as if not in m
+};
+
+// The measured steps of the groups whose readings tell of depths not in m
+// (most of them, or every one below the top, lie below the wall bottom),
+// whether or not the step has loads, and those that compare no reading at
+// all: one listing warning each, counted, and one box naming them. A step
+// that compares nothing is kept out of the fit; one that compares a single
+// reading is fitted on it.
+ReadingsVerdict WarnStepReadings(RunContext& ctx, const BackStepTable& steps,
+                                 const MeasuredDisplacementTable& displacements,
+                                 const MeasuredLoadTable& loads,
+                                 const std::array<bool, kBackMaxSteps + 1>& grouped,
+                                 std::array<bool, kBackMaxSteps + 1>& notCompared) {
+  const int last = std::min(ctx.Counts.StepCount, kBackMaxSteps);
+  ReadingsVerdict verdict;
+  int measured = 0, usable = 0;
+  std::string box;
+  const std::string mea = StripExtension(ctx.InputFilePath) + ".mea";
+  for (int k = 1; k <= last; ++k) {
+    const auto& step = steps[static_cast<size_t>(k)];
+    if (step.date1.empty() || !grouped[static_cast<size_t>(k)] || notCompared[static_cast<size_t>(k)]) continue;
+    ++measured;
+    const ReadingTally t = TallyReadings(ctx, displacements, k);
+    const int compared = t.OnWall + ComparedLoads(ctx, loads, nullptr, k);
+    if (compared > 0) ++usable;
+    else notCompared[static_cast<size_t>(k)] = true;
+    const bool offTheWall = DepthsBeyondTheWall(t);
+    if (!offTheWall && compared > 0) continue;
+    std::string text = "BACK ANALYSIS: STEP " + std::to_string(k) + " COMPARES " + std::to_string(compared) +
+                       (compared == 1 ? " READING" : " READINGS") + " OF " + mea;
+    if (t.BelowBottom > 0) {
+      text += "; " + std::to_string(t.BelowBottom) + " OF ITS " + std::to_string(t.Readings) +
+              " DEPTHS LIE BELOW THE WALL BOTTOM AT " + TrimBlanks(FmtN(t.Bottom, 3, 3)) + " m";
+    }
+    if (t.AboveTop > 0) {
+      text += "; " + std::to_string(t.AboveTop) + " LIE ABOVE THE WALL TOP";
+    }
+    if (offTheWall) {
+      verdict.DepthsOffTheWall = true;
+      text += "; CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP";
+    }
+    text += compared > 0 ? "; THE STEP IS FITTED ON THE READINGS ON THE WALL" : "; THE STEP IS NOT COMPARED";
+    ReportMessage(ctx, 1, text);
+    box += (box.empty() ? "" : CRLF) + text;
+  }
+  if (!box.empty()) ShowMessage(box);
+  verdict.NothingCompared = measured > 0 && usable == 0;
+  return verdict;
 }
 
 RunOutcome Refused(BackRun& b) {
@@ -232,8 +276,11 @@ struct BackSession {
   BackReportData Report;
   std::function<void(BackReportData&)> ReportCounts;
 
-  // Measured steps that compare fewer than two readings: kept out of the fit.
+  // Measured steps that compare no reading (no set in the window, nothing
+  // on the wall): kept out of the fit.
   std::array<bool, kBackMaxSteps + 1> NotCompared{};
+  // Measured steps whose date window found no set.
+  std::array<bool, kBackMaxSteps + 1> WithoutASet{};
   // The back analysis's own warnings (its inputs, the restart file, the
   // set-up of the model, the groups): the run summary counts them with the
   // final run's, whose step warnings replace those of the many trial runs.
@@ -259,7 +306,7 @@ struct BackSession {
 // read; an accepted file's tables are put back for the restart. `refused`
 // is set, with the reason in the listing and a box, when they differ.
 // False when the run was refused.
-bool RestartFileIsTheModels(BackSession& s, bool& refused) {
+bool RestartFileIsTheModels(BackSession& s, float restartStep, bool& refused) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   const auto fileLayers = std::make_unique<LayerParamTable>(*b.Layers);
@@ -287,12 +334,25 @@ bool RestartFileIsTheModels(BackSession& s, bool& refused) {
   if (ctx.Hooks.MessageTextChanged) ctx.Hooks.MessageTextChanged(ctx.MessageText);
   b.Run.Converged = converged;
   ctx.OutputOption = output;
-  const std::string why =
-      RestartRecordingDiffers(s.Counts, *fileLayers, *fileSupports, *b.Layers, *b.Supports);
+  const std::string another = "IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: ";
+  std::string why = RestartRecordingDiffers(s.Counts, *fileLayers, *fileSupports, *b.Layers, *b.Supports);
+  if (!why.empty()) why = another + why;
+  if (why.empty()) {
+    // Any edit of what the analysis reads up to the restart step shows in
+    // the state the recording run leaves after some step; a title, a step
+    // name or an output level does not.
+    std::vector<StateDigest> recorded;
+    if (!ReadRestartStateFile(s.InputPath, recorded)) {
+      why = "ITS RECORD OF THE MODEL " + RestartStateFilePath(s.InputPath) + " IS MISSING OR DAMAGED";
+    } else {
+      why = RestartStatesDiffer(recorded, b.RecordedStates, static_cast<int>(restartStep));
+      if (!why.empty()) why = another + why;
+    }
+  }
   *b.Layers = *fileLayers;
   *b.Supports = *fileSupports;
   if (!why.empty()) {
-    RefuseRestartFile(ctx, "IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: " + why);
+    RefuseRestartFile(ctx, why);
     refused = true;
   }
   return true;
@@ -323,11 +383,17 @@ bool StartModelRun(BackSession& s, BackMode mode) {
   return true;
 }
 
+// Where the listing of a refused back analysis is kept: its warnings name
+// the lines and steps that made the inputs unusable, and the earlier
+// listing is put back in its place.
+std::string RefusedListingPath(const BackSession& s) { return s.Base + ".refused.out"; }
+
 // A back analysis whose inputs cannot be used ends here, before its first
-// step, with the earlier results put back.
+// step, with its own listing kept aside and the earlier results put back.
 [[noreturn]] void RefuseInputs(BackSession& s, const EarlierResults& earlier) {
   s.B->Run.Files.Close();
   CloseRunFiles(s.Ctx);
+  CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
   earlier.PutBack();
   EndProgramAtOnce(1);
 }
@@ -352,18 +418,32 @@ void ReadBackInputs(BackSession& s, const EarlierResults& earlier) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
     RefuseInputs(s, earlier);
   }
-  if (WarnUnmatchedSteps(ctx, *s.Steps, asked)) {
+  const std::array<bool, kBackMaxSteps + 1> grouped =
+      GroupedSteps(s.Groups, s.GroupCount, std::min(ctx.Counts.StepCount, kBackMaxSteps));
+  if (WarnUnmatchedSteps(ctx, *s.Steps, asked, s.Displacements, *s.Loads, grouped, s.NotCompared,
+                         s.WithoutASet)) {
     ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO CAL OR SAV STEP OF " + s.Base +
                     ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
-                    ".mea; CHECK THE DATES OF BOTH FILES",
+                    ".mea; CHECK THE DATES OF BOTH FILES" + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
     RefuseInputs(s, earlier);
   }
-  if (WarnStepsWithoutReadings(ctx, *s.Steps, asked, s.Displacements, *s.Loads, s.Groups,
-                               s.GroupCount, s.NotCompared)) {
-    ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF " + s.Base +
-                    ".back COMPARES TWO READINGS OF " + s.Base +
-                    ".mea WITH THE WALL; CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP",
+  const ReadingsVerdict verdict =
+      WarnStepReadings(ctx, *s.Steps, s.Displacements, *s.Loads, grouped, s.NotCompared);
+  if (verdict.NothingCompared) {
+    std::string why;
+    if (verdict.DepthsOffTheWall) why += "; CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP";
+    bool unmatched = false;
+    for (int k = 1; k <= std::min(ctx.Counts.StepCount, kBackMaxSteps); ++k) {
+      const auto& step = (*s.Steps)[static_cast<size_t>(k)];
+      if (!step.date1.empty() && grouped[static_cast<size_t>(k)] && !StepHasASet(s.Displacements, *s.Loads, k)) {
+        unmatched = true;
+      }
+    }
+    if (unmatched) why += "; CHECK THE DATES OF BOTH FILES";
+    if (why.empty()) why = "; NO READING LIES ON THE WALL AND NO LOAD OF A STRUT OR ANCHOR IS MEASURED";
+    ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF " + s.Base + ".back COMPARES A READING OF " +
+                    s.Base + ".mea WITH THE WALL" + why + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
     RefuseInputs(s, earlier);
   }
@@ -395,7 +475,7 @@ bool ReadRestartPoint(BackSession& s, bool& startAnew, float& restartStep) {
     s.Warnings = ctx.Warnings;
     if (result == 0) {
       bool refused = false;
-      if (!RestartFileIsTheModels(s, refused)) return false;
+      if (!RestartFileIsTheModels(s, restartStep, refused)) return false;
       if (refused) result = 1;
     }
     if (result == 1) {
@@ -484,6 +564,7 @@ void BindBackReport(BackSession& s) {
   s.Report.Displacements = &s.Displacements;
   s.Report.Loads = s.Loads.get();
   s.Report.Steps = s.Steps.get();
+  s.Report.WithoutASet = &s.WithoutASet;
   b.Pass.PrintReport = [&s](AnalysisRun& run) {
     if (s.ReportCounts) s.ReportCounts(s.Report);
     PrintBackReport(run.Ctx, s.Report);
@@ -595,8 +676,13 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
   SaveModelSnapshot(ctx, b.Snapshot);
   if ((*s.Steps)[static_cast<size_t>(last)].Flag > 10) {
     int result = 0;
-    WriteRestartFile(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
-                     counts.Supports(), layers, supports, result);
+    // The record of the model goes first: a restart file is continued only
+    // beside the record of the model it was fitted for.
+    if (!WriteRestartStateFile(s.InputPath, b.RecordedStates)) result = 1;
+    if (result == 0) {
+      WriteRestartFile(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
+                       counts.Supports(), layers, supports, result);
+    }
     if (result != 0) {
       const int error = errno != 0 ? errno : EIO;
       // An older restart file would let a later continued run resume from
@@ -671,6 +757,25 @@ void KeepStartDesign(BackSession& s, int group, const StartDesign& start, MinloA
   }
 }
 
+// A group none of whose steps compared a reading (its readings off the
+// wall, or only loads of supports whose creep it does not fit) has nothing
+// to fit: the start design is put back for its last run, and the report,
+// the listing and the run summary say so.
+void KeepStartDesignOfAnUncomparedGroup(BackSession& s, int group, const StartDesign& start,
+                                        MinloArgs& args, BackProgress& progress) {
+  FlushBackProgress(progress);
+  start.PutBack(s, args);
+  s.Report.NothingCompared = true;
+  const std::string text = "BACK ANALYSIS GROUP " + std::to_string(group) +
+                           ": NO READING IS COMPARED WITH THE WALL; NOTHING IS FITTED, THE START VALUES ARE KEPT";
+  s.Warn(text);
+  if (s.Progress != nullptr && s.Progress->SetText) {
+    BackStatus texts;
+    texts.Progress = text;
+    s.Progress->SetText(texts, 2);
+  }
+}
+
 // Phase 7: the final run with the fitted values and the end block.
 RunOutcome FinishBackAnalysis(BackSession& s) {
   RunContext& ctx = s.Ctx;
@@ -732,10 +837,14 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
     score.StartGroup();
     search = GroupSearch{};
     s.Report.StartDesignKept = false;
+    s.Report.NothingCompared = false;
     const bool refused = SetUpGroup(s, group, *args);
     start.Keep(s, *args);
     // A refused group is not searched: its steps run once, with the report.
     if (refused) search.Finished = true;
+    // The runs of the search, before the group's last: none when the
+    // search ended at once (an optimizer error).
+    int evaluations = 0;
     for (;;) {
       const bool finishedBefore = search.Finished;
       if (!refused) {
@@ -749,18 +858,21 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
       b.Pass.GroupFinished = search.Finished;
       if (search.Finished && !finishedBefore && score.NoConvergedEvaluation()) {
         KeepStartDesign(s, group, start, *args, progress);
+      } else if (search.Finished && !finishedBefore && evaluations > 0 && !score.Compared) {
+        KeepStartDesignOfAnUncomparedGroup(s, group, start, *args, progress);
       }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (!measured) return;
         EvalObjective(ctx, s.Displacements, *s.Loads, layers, supports, s.Settings.LFA, *args,
                       score, b.Run.Converged);
         // The window keeps saying that the start design was kept.
-        if (s.Report.StartDesignKept) return;
+        if (s.Report.StartDesignKept || s.Report.NothingCompared) return;
         ShowBackProgress(progress, ctx, *args, layers, supports, s.Displacements, *s.Loads, group,
                          search);
       });
       if (!ran) return Refused(b);
       if (b.Pass.GroupFinished || finishedBefore) break;
+      ++evaluations;
     }
     FlushBackProgress(progress);
     EndGroup(s, group, *args);
@@ -800,6 +912,7 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
     search = GaSearch{};
     search.Method = Method;
     s.Report.StartDesignKept = false;
+    s.Report.NothingCompared = false;
     const bool refused = SetUpGroup(s, group, *args);
     start.Keep(s, *args);
     if (refused) {
@@ -809,11 +922,16 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
       InitGa(ga, search, *args, &ctx.Trace);
       Method = search.Method;
     }
+    // The runs of the search, before the group's last: none when the
+    // search ended at once (an optimizer error).
+    int evaluations = 0;
     for (;;) {
       if (!refused) GaStep(ctx.Trace, s.Counts, ga, search, *args, layers, supports);
       b.Pass.GroupFinished = search.Finished;
       if (search.Finished && !refused && score.NoConvergedEvaluation()) {
         KeepStartDesign(s, group, start, *args, progress);
+      } else if (search.Finished && !refused && evaluations > 0 && !score.Compared) {
+        KeepStartDesignOfAnUncomparedGroup(s, group, start, *args, progress);
       }
       const bool ran = RerunGroup(s, group, score, [&](bool measured) {
         if (measured) {
@@ -828,6 +946,7 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
       });
       if (!ran) return Refused(b);
       if (b.Pass.GroupFinished) break;
+      ++evaluations;
     }
     FlushBackProgress(progress);
     EndGroup(s, group, *args);

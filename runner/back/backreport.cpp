@@ -7,6 +7,7 @@
 
 #include "common/numtext.h"
 #include "common/textutil.h"
+#include "runner/back/comparedreadings.h"
 
 namespace kadon {
 
@@ -31,36 +32,19 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
   const int ns = ctx.Counts.StrutCount;
   const int na = ctx.Counts.AnchorCount;
 
-  // The measured points the report lists: from the top to the first one
-  // below the wall bottom, each between two nodes.
-  const bool measuredStep = step >= 1 && step <= kBackMaxSteps && !(*data.Steps)[At(step)].date1.empty();
-  const int n = std::min<int>(ctx.Counts.NodeCount, static_cast<int>(ctx.WallNodes.size()) - 1);
-  const float bottom = n >= 1 ? ctx.WallNodes[At(n)].Depth : 0;
+  // The readings the report lists are those the objective compared.
+  const bool windowed = step >= 1 && step <= kBackMaxSteps && !(*data.Steps)[At(step)].date1.empty();
+  const bool noSet = windowed && data.WithoutASet != nullptr && (*data.WithoutASet)[At(step)];
+  const bool measuredStep = windowed && !noSet;
   std::vector<ComparedPoint> compared;
-  int belowBottom = 0;
+  ReadingTally tally;
   if (measuredStep) {
-    const auto& points = (*data.Displacements)[At(step)];
-    for (int j = 1; j <= kBackMaxPoints && At(j) < points.size(); ++j) {
-      const float d = points[At(j)].Depth;
-      const float v = points[At(j)].Value;
-      if (j > 1 && d == 0) break;
-      if (belowBottom > 0 || d > bottom) {
-        // The sets are sorted by depth: every later point lies below too.
-        ++belowBottom;
-        continue;
-      }
-      int m = 1;
-      while (m <= n && !(ctx.WallNodes[At(m)].Depth > d)) ++m;
-      // No deeper node, or none above to interpolate from: the point is passed over.
-      if (m > n || m < 2) continue;
-      const WallNode& n1 = ctx.WallNodes[At(m - 1)];
-      const WallNode& n2 = ctx.WallNodes[At(m)];
-      const float calc = static_cast<float>(
-          1000 * (n1.Disp + (static_cast<double>(d) - n1.Depth) * (static_cast<double>(n2.Disp) - n1.Disp) /
-                                (static_cast<double>(n2.Depth) - n1.Depth)));
-      compared.push_back({d, v * 1000, calc});
-    }
+    tally = WalkReadings(ctx, *data.Displacements, step, [&](const WallReading& r) {
+      compared.push_back({r.Depth, r.Value * 1000, static_cast<float>(ComputedAtReading(ctx, r))});
+    });
   }
+  const int belowBottom = tally.BelowBottom;
+  const float bottom = tally.Bottom;
 
   out.WriteLine("");
   out.WriteLine("Back Analysis Group = " + FmtN(data.Group, 3, 0));
@@ -86,7 +70,11 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     out.WriteLine("Average Diffence between Measured and Calculated Displacement(mm) = " +
                   FmtN(std::sqrt(squares / static_cast<double>(compared.size())), 5, 3));
   }
-  if (data.StartDesignKept) out.WriteLine(kStartDesignKeptText);
+  if (data.NothingCompared) {
+    out.WriteLine(kNothingComparedText);
+  } else if (data.StartDesignKept) {
+    out.WriteLine(kStartDesignKeptText);
+  }
   out.WriteLine("");
   out.WriteLine("");
 
@@ -132,6 +120,10 @@ void PrintBackReport(RunContext& ctx, const BackReportData& data) {
     }
   }
 
+  if (noSet) {
+    out.WriteLine("");
+    out.WriteLine(kNoSetText);
+  }
   if (!measuredStep) return;
 
   out.WriteLine("");

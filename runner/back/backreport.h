@@ -12,6 +12,8 @@
 
 #include "runner/back/backtables.h"
 #include "runner/back/minlobridge.h"
+#include <array>
+
 #include "runner/back/paramtables.h"
 #include "runner/state/runcontext.h"
 
@@ -30,12 +32,27 @@ struct BackReportData {
   int EvaluationCount = 0;  // the group's displacement calculations
   // No evaluation of the group converged: the start design was kept.
   bool StartDesignKept = false;
+  // No step of the group compared a reading: nothing was fitted.
+  bool NothingCompared = false;
+  // The measured steps whose date window found no set (may be null): they
+  // compare nothing, so the report lists no measurement for them.
+  const std::array<bool, kBackMaxSteps + 1>* WithoutASet = nullptr;
 };
 
 // The line under the objective of a group whose evaluations all failed to
 // converge.
 inline constexpr const char* kStartDesignKeptText =
     "No evaluation of this group converged: nothing is fitted, the start values are kept";
+
+// The line under the objective of a group none of whose steps compares a
+// reading (every reading off the wall, only loads of supports whose creep
+// the group does not fit).
+inline constexpr const char* kNothingComparedText =
+    "No reading of this group is compared with the wall: nothing is fitted, the start values are kept";
+
+// The line that ends the report of a measured step whose window found no set.
+inline constexpr const char* kNoSetText =
+    "No measurement set is dated in the window of this step: nothing is compared at this step";
 
 void PrintBackReport(RunContext& ctx, const BackReportData& data);
 

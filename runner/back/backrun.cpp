@@ -54,13 +54,23 @@ bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& befo
 bool RecordAllSteps(BackRun& b, bool silent, bool traced) {
   const BackCounts counts = b.Counts();
   NextStepLine(b.Ctx, InputLine, 1);
+  // Nothing of a restart file read before (its creeps, differences and
+  // support states) may stay in a run that starts anew.
+  b.Layers->Clear();
+  b.Supports->Clear();
   InitParamTables(b.Ctx, *b.Layers, *b.Supports);
   InitLayerDefaults(counts, *b.Layers);
   b.Pass.Record = true;
   b.Pass.GroupFinished = false;
   bool ok = true;
+  b.RecordedStates.assign(static_cast<size_t>(counts.Steps) + 1, StateDigest{});
+  b.RecordedStates[0] = DigestModelState(b.Ctx);
   while (ok && !AtEndOfSteps()) {
     ok = BackStep(b, silent);
+    const int step = static_cast<int>(b.Ctx.Counts.CurrentStep);
+    if (ok && step >= 1 && step <= counts.Steps) {
+      b.RecordedStates[static_cast<size_t>(step)] = DigestModelState(b.Ctx);
+    }
     if (ok && b.Run.Calls.DrawStepScreen) b.Run.Calls.DrawStepScreen(b.Run);
   }
   b.Pass.Record = false;

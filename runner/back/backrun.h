@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/events.h"
 #include "runner/back/paramtables.h"
@@ -41,6 +42,10 @@ struct BackRun {
   ModelSnapshot Snapshot;
   // The model's output level while the back analysis runs at -1.
   float SavedOutput = 0;
+  // The state of the model as read (entry 0) and at the end of every step
+  // of the last recording run: the record of the model a restart file
+  // was fitted for.
+  std::vector<StateDigest> RecordedStates;
   // The run window's repaints and events, at every iteration and after a
   // step's screen, at most every kBackRepaintInterval: a back analysis runs
   // thousands of steps, and repainting at each would cost several times
@@ -66,8 +71,10 @@ bool StartBackRun(BackRun& b, const std::string& inputPath);
 bool BackStep(BackRun& b, bool silent, const std::function<void(BackRun&)>& beforePass = {});
 
 // The recording run of all steps from the first STEP line, from the model
-// as read (b.Snapshot holds it): the unfitted coefficients and support
-// states of every step go into the tables. Then the model is put back to
+// as read (b.Snapshot holds it): the tables start empty, as in a run
+// without a restart file, and the unfitted coefficients and support states
+// of every step go into them; the state of the model after each step goes
+// into b.RecordedStates. Then the model is put back to
 // the snapshot, the recorded coefficients clamped, the support
 // installation steps marked, and the tables written to the trace. With
 // `silent` every step runs at output level -1; otherwise at the output

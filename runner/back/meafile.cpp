@@ -48,6 +48,10 @@ struct MeaReader {
   bool ReadPointLine(int step, int& points);
   void FoldSet(int step, int sets);
   void WarnUnreadLine(const std::string& text);
+  void WarnUnreadLoadLine(const std::string& text);
+
+  // Why the file cannot be read, when the reader knows more than that.
+  std::string reason;
 
   // The readings of the set being read, in the file's order: depth (m)
   // and the displacement as measured (mm).
@@ -65,7 +69,8 @@ bool MeaReader::ReadLoadLine(int step, int support, const char* label) {
   if (m.count >= 32767) return false;
   const int16_t b = static_cast<int16_t>(m.count + 1);
   const float force = FieldSingle[3];
-  if (force > 200) {
+  // 200 t, or as many kN.
+  if (force > 200 * UnitFactor(ctx)) {
     ctx.Listing.WriteLine("Measured Load =" + FmtN(force, 5, 3) + "  is too big at step " +
                           PrintForm(step) + label + PrintForm(FieldSingle[2]));
   }
@@ -78,7 +83,11 @@ bool MeaReader::ReadLoadLine(int step, int support, const char* label) {
 // displacement as measured, kept until the set ends.
 bool MeaReader::ReadPointLine(int step, int& points) {
   ++points;
-  if (points > kBackMaxPoints) return false;
+  if (points > kBackMaxPoints) {
+    reason = "LINE " + std::to_string(file.LineNumber()) + ": A SET HOLDS AT MOST " +
+             std::to_string(kBackMaxPoints) + " READINGS (STEP " + std::to_string(step) + ")";
+    return false;
+  }
   const MeaPointLine line = ReadMeaPointLine(points == 1 ? nullptr : &setReadings.back().Depth);
   const float depth = line.Depth;
   const float measured = line.Reading;
@@ -102,6 +111,13 @@ void MeaReader::FoldSet(int step, int sets) {
 // A line of a set that is neither a reading, a load nor a set header
 // (a negative depth, a number without its leading digit such as ".5 1.2",
 // a word): nothing of it is used, and the engineer is told which line.
+void MeaReader::WarnUnreadLoadLine(const std::string& text) {
+  ReportMessage(ctx, 1,
+                "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
+                    " IS NOT READ: \"" + text +
+                    "\"; A LOAD IS S (OR STRUT) OR A (OR ANCHOR), THE SUPPORT'S NUMBER AND THE FORCE");
+}
+
 void MeaReader::WarnUnreadLine(const std::string& text) {
   ReportMessage(ctx, 1,
                 "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
@@ -110,17 +126,33 @@ void MeaReader::WarnUnreadLine(const std::string& text) {
                     "OR A DISPLACEMENT ALONE");
 }
 
+// Whether the line just split is a load line: the word S or A, or STRUT or
+// ANCHOR spelled out in part or whole, then the support's number and the
+// force. Any other word line ("ANCHOR HEAD 38", "S1 120") is no load.
+bool IsLoadForm() {
+  const std::string& word = FieldText[1];
+  const std::string full = word.front() == 'S' ? "STRUT" : "ANCHOR";
+  if (word.size() > full.size() || full.compare(0, word.size(), word) != 0) return false;
+  auto number = [](const std::string& f, bool sign) {
+    if (f.empty()) return false;
+    const char c = f.front();
+    return (c >= '0' && c <= '9') || (sign && (c == '.' || c == '-' || c == '+'));
+  };
+  return number(FieldText[2], false) && number(FieldText[3], true);
+}
+
 // The data lines of one set, up to the next set header (left in InputLine)
-// or the end of the file.
+// or the end of the file. The file's last line is read like any other,
+// whether or not a line end follows it.
 bool MeaReader::ReadMeaSet(int step, int sets) {
   int points = 0;
   setReadings.clear();
-  if (!NextLine()) return false;
+  if (!NextLine()) {
+    FoldSet(step, sets);
+    return file.IsOpen() && file.ErrorCode() == 0;
+  }
   for (;;) {
-    if (file.AtEnd()) {
-      FoldSet(step, sets);
-      return file.ErrorCode() == 0;
-    }
+    const bool last = file.AtEnd();
     const std::string text = TrimBlanks(InputLine);
     InputLine = Upper(TrimBlanks(InputLine));
     if (!InputLine.empty() && InputLine.front() == '\t') {
@@ -128,7 +160,9 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
     }
     SplitFields(3);
     const char first = InputLine.empty() ? '\0' : InputLine.front();
-    if (first == 'S') {
+    if ((first == 'S' || first == 'A') && !IsLoadForm()) {
+      WarnUnreadLoadLine(text);
+    } else if (first == 'S') {
       if (!ReadLoadLine(step, CInt(FieldSingle[2]), " at Strut = ")) return false;
     } else if (first == 'A') {
       if (!ReadLoadLine(step, ctx.Counts.StrutCount + CInt(FieldSingle[2]), " at Anchor = ")) {
@@ -141,6 +175,10 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
       if (!ReadPointLine(step, points)) return false;
     } else if (first != '\0') {
       WarnUnreadLine(text);
+    }
+    if (last) {
+      FoldSet(step, sets);
+      return file.ErrorCode() == 0;
     }
     if (!NextLine()) return false;
   }
@@ -157,7 +195,7 @@ void TraceStepPoints(MeaReader& r, int step) {
   int inRow = 0;
   for (int j = 1; j <= kBackMaxPoints; ++j) {
     const MeasuredPoint& p = row[static_cast<size_t>(j)];
-    if (j > 1 && p.Depth == 0) break;
+    if (j > 1 && p.Depth == 0 && !p.Read) break;
     depths += FmtN(p.Depth, 4, 3);
     values += FmtN(1000.0f * p.Value, 4, 3);
     if (++inRow == 10) {
@@ -189,8 +227,8 @@ void TraceTables(MeaReader& r) {
     for (int line = 0; line < 10 && !stopped; ++line) {
       for (int c = 1; c <= 5; ++c) {
         const int j = 5 * line + c;
-        const float next = row[static_cast<size_t>(j == 1 ? 2 : j)].Depth;
-        if (next == 0) {
+        const MeasuredPoint& next = row[static_cast<size_t>(j == 1 ? 2 : j)];
+        if (next.Depth == 0 && !next.Read) {
           stopped = true;
           break;
         }
@@ -336,10 +374,17 @@ void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTabl
   for (auto& row : displacements) {
     if (row.size() < kBackMaxPoints + 1) row.resize(kBackMaxPoints + 1);
   }
-  MeaReader r{ctx, displacements, loads, outputOption, {}, {}};
+  MeaReader r{ctx, displacements, loads, outputOption, {}, {}, {}};
   bool twice = false;
   if (!ReadWindows(r, steps, twice)) {
     r.file.Close();
+    if (!r.reason.empty()) {
+      // What is wrong is known: said once, in the box and the listing.
+      ReportMessage(ctx, 2, "BACK ANALYSIS: " + MeaFilePath(ctx) + " CANNOT BE READ: " + r.reason);
+      ShowMessage(MeaFileErrorText(ctx) + CRLF + r.reason);
+      backReadError = 1;
+      return;
+    }
     ShowMessage(MeaFileErrorText(ctx));
     if (twice) ShowMessage(MeaFileErrorText(ctx));
     backReadError = 1;

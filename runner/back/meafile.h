@@ -10,11 +10,13 @@
 //
 // The readings of a set may come in any order: each set is sorted by depth
 // (top down) as it is read, so that the comparison, which walks the wall
-// from its top, sees them all. Lines before the first set and the sets of
-// no window are skipped; a line of a set that is read but is none of the
-// above (a minus sign, a point or another letter first) is left out with a
-// warning in the listing naming the file, the line and its text. The last
-// line of the file is never read as data: end the file with an empty line.
+// from its top, sees them all; a depth written twice is kept twice. Lines
+// before the first set and the sets of no window are skipped; a line of a
+// set that is read but is none of the above (a minus sign, a point or
+// another letter first, a word that is no load form such as "ANCHOR HEAD
+// 38") is left out with a warning in the listing naming the file, the line
+// and its text. The file's last line is read like any other, whatever its
+// line end.
 #ifndef KADON_RUNNER_BACK_MEAFILE_H
 #define KADON_RUNNER_BACK_MEAFILE_H
 
@@ -43,9 +45,11 @@ long CalendarDayOfText(const std::string& dateText);
 // whose window finds no set gets Flag 0; loads missing at a step are then
 // carried from the last step that has them. At output level 1 or more the
 // trace tables go to the trace file; "too big" warnings go to the listing
-// at any level. When the file cannot be read the message box is shown
-// (twice for a failure inside a set), `backReadError` is set to 1 and the
-// reader returns without its trace tables; values read before stay.
+// at any level (a load above 200 t, or 2000 kN in SI). When the file cannot
+// be read the message box is shown (twice for a failure inside a set; once,
+// with the reason and a listing line, for a set of more than 80 readings),
+// `backReadError` is set to 1 and the reader returns without its trace
+// tables; values read before stay.
 void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
                  MeasuredLoadTable& loads, int16_t& backReadError, float outputOption);
 

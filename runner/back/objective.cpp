@@ -1,5 +1,7 @@
 #include "runner/back/objective.h"
 
+#include "runner/back/comparedreadings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,37 +54,6 @@ double BoundMovePenalty(const RunModel& model, const MinloArgs& args,
   return terms > 0 ? sum / terms : 0.0;
 }
 
-StepReadings CountStepReadings(const RunModel& model, const MeasuredDisplacementTable& displacements,
-                               const MeasuredLoadTable& loads, int step) {
-  StepReadings r;
-  const int nodes = std::min<int>(model.Counts.NodeCount, static_cast<int>(model.WallNodes.size()) - 1);
-  if (step < 1 || step > kBackMaxSteps || nodes < 1) return r;
-  r.Bottom = model.WallNodes[static_cast<size_t>(nodes)].Depth;
-  if (step < static_cast<int>(displacements.size())) {
-    const auto& points = displacements[static_cast<size_t>(step)];
-    const int count = std::min<int>(kBackMaxPoints, static_cast<int>(points.size()) - 1);
-    bool below = false;
-    for (int j = 1; j <= count; ++j) {
-      const float d = points[static_cast<size_t>(j)].Depth;
-      if (j > 1 && d == 0) break;
-      if (below || d > r.Bottom) {
-        below = true;
-        ++r.BelowBottom;
-        continue;
-      }
-      int i = 1;
-      while (i <= nodes && !(model.WallNodes[static_cast<size_t>(i)].Depth > d)) ++i;
-      if (i > nodes || i == 1) continue;
-      ++r.Compared;
-    }
-  }
-  const int supports = std::min(model.Counts.StrutCount + model.Counts.AnchorCount, kBackMaxSupports);
-  for (int i = 1; i <= supports; ++i) {
-    if (loads[static_cast<size_t>(step)][static_cast<size_t>(i)].load > 0) ++r.Compared;
-  }
-  return r;
-}
-
 void EvalObjective(const RunModel& model, const MeasuredDisplacementTable& displacements,
                    const MeasuredLoadTable& loads, const LayerParamTable& layers,
                    const SupportParamTable& supports, float lfa, MinloArgs& args,
@@ -95,61 +66,38 @@ void EvalObjective(const RunModel& model, const MeasuredDisplacementTable& displ
                    : kObjectiveCap;
     return;
   }
-  const int n = model.Counts.StepCount;
   const int s = static_cast<int>(model.Counts.CurrentStep);
-  const int nodes = std::min<int>(model.Counts.NodeCount,
-                                  static_cast<int>(model.WallNodes.size()) - 1);
   double q = 0;
   int k = 0;
 
-  // Displacements, in mm, linear between the nodes around each measured
-  // depth; the node search goes on from the previous point.
-  if (s >= 1 && s < static_cast<int>(displacements.size()) && nodes >= 1) {
-    const auto& points = displacements[static_cast<size_t>(s)];
-    const float bottom = model.WallNodes[static_cast<size_t>(nodes)].Depth;
-    int from = 1;
-    const int count = std::min<int>(kBackMaxPoints, static_cast<int>(points.size()) - 1);
-    for (int j = 1; j <= count; ++j) {
-      const float d = points[static_cast<size_t>(j)].Depth;
-      const double m = 1000.0 * points[static_cast<size_t>(j)].Value;
-      if (d > bottom || (j > 1 && d == 0)) break;
-      int i = from;
-      while (i <= nodes && !(model.WallNodes[static_cast<size_t>(i)].Depth > d)) ++i;
-      if (i > nodes || i == 1) continue;  // no node below, or none above
-      const WallNode& upper = model.WallNodes[static_cast<size_t>(i - 1)];
-      const WallNode& lower = model.WallNodes[static_cast<size_t>(i)];
-      const double c =
-          1000.0 * (upper.Disp + (static_cast<double>(lower.Disp) - upper.Disp) *
-                                     (static_cast<double>(d) - upper.Depth) /
-                                     (static_cast<double>(lower.Depth) - upper.Depth));
-      q += (c - m) * (c - m);
-      ++k;
-      from = i;
-    }
-  }
+  // Displacements, in mm, linear between the nodes around each reading.
+  WalkReadings(model, displacements, s, [&](const WallReading& r) {
+    const double c = ComputedAtReading(model, r);
+    const double m = 1000.0 * r.Value;
+    q += (c - m) * (c - m);
+    ++k;
+  });
 
   // Support loads of the struts and anchors whose creep is fitted.
   double g = 0;
   const int struts = model.Counts.StrutCount;
   const int anchors = model.Counts.AnchorCount;
-  if (s >= 1 && s <= kBackMaxSteps) {
-    for (int i = 1; i <= struts + anchors && i <= kBackMaxSupports; ++i) {
-      const float measured = loads[static_cast<size_t>(s)][static_cast<size_t>(i)].load;
-      if (supports.At(n + 1, i).Live != 1 || !(measured > 0)) continue;
-      double computed = 0;
-      if (i <= struts) {
-        if (i >= static_cast<int>(model.StrutSupports.size())) continue;
-        const StrutSupport& st = model.StrutSupports[static_cast<size_t>(i)];
-        computed = static_cast<double>(st.Space) * st.Force;
-      } else {
-        const int a = i - struts;
-        if (a >= static_cast<int>(model.AnchorSupports.size())) continue;
-        const AnchorSupport& an = model.AnchorSupports[static_cast<size_t>(a)];
-        computed = AnchorAxialForce(static_cast<double>(an.Space) * an.Force, an.Angle);
-      }
-      g += (measured - computed) * (measured - computed);
-      ++k;
+  for (int i = 1; i <= struts + anchors && i <= kBackMaxSupports; ++i) {
+    if (!LoadIsCompared(model, loads, &supports, s, i)) continue;
+    const float measured = loads[static_cast<size_t>(s)][static_cast<size_t>(i)].load;
+    double computed = 0;
+    if (i <= struts) {
+      if (i >= static_cast<int>(model.StrutSupports.size())) continue;
+      const StrutSupport& st = model.StrutSupports[static_cast<size_t>(i)];
+      computed = static_cast<double>(st.Space) * st.Force;
+    } else {
+      const int a = i - struts;
+      if (a >= static_cast<int>(model.AnchorSupports.size())) continue;
+      const AnchorSupport& an = model.AnchorSupports[static_cast<size_t>(a)];
+      computed = AnchorAxialForce(static_cast<double>(an.Space) * an.Force, an.Angle);
     }
+    g += (measured - computed) * (measured - computed);
+    ++k;
   }
   q += static_cast<double>(lfa) * g;
 

@@ -44,24 +44,9 @@ struct GroupScore {
 double BoundMovePenalty(const RunModel& model, const MinloArgs& args,
                         const LayerParamTable& layers, const SupportParamTable& supports);
 
-// What the comparison can use of a measured step's readings, from the
-// wall's nodes and the measured tables alone.
-struct StepReadings {
-  int Compared = 0;     // displacement points compared, and measured strut and anchor loads
-  int BelowBottom = 0;  // displacement points below the wall bottom, left out
-  float Bottom = 0;     // depth of the wall bottom, m
-};
-// The readings of `step` as the objective walks them: the points from the
-// top until the first one below the wall bottom (the sets are sorted by
-// depth as they are read, so every later point lies below it too), each
-// with a node above and below it, and the struts and anchors with a
-// measured load.
-StepReadings CountStepReadings(const RunModel& model, const MeasuredDisplacementTable& displacements,
-                               const MeasuredLoadTable& loads, int step);
-
 // Scores the step just re-run (the current step of the model) and leaves the
-// result in args.OBJ. A step that compares nothing leaves OBJ and the score
-// unchanged.
+// result in args.OBJ: the readings and loads that comparedreadings.h names.
+// A step that compares nothing leaves OBJ and the score unchanged.
 void EvalObjective(const RunModel& model, const MeasuredDisplacementTable& displacements,
                    const MeasuredLoadTable& loads, const LayerParamTable& layers,
                    const SupportParamTable& supports, float lfa, MinloArgs& args,

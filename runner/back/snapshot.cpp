@@ -1,5 +1,6 @@
 #include "runner/back/snapshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -324,17 +325,51 @@ std::string RestartValueImpossible(const RestartHeader& h, const BackCounts& cou
                                               {"KpOrg", &LayerParam::KpOrg}};
   // A creep at its bound may come back a rounding above it.
   const double bound = static_cast<double>(creepBound) * (1 + 1e-5) + 1e-9;
-  for (int k = 1; k <= counts.Current(); ++k) {
-    for (int L = 1; L <= counts.Profiles + 1; ++L) {
+  // No soil's active coefficient comes near 10 nor its passive one near
+  // 1000 (the recording holds KpOrg at 20 at most, and the fit moves Kp to
+  // 5 KpOrg at most).
+  static constexpr float kActiveBound = 10, kPassiveBound = 1000;
+  for (int L = 1; L <= counts.Profiles + 1; ++L) {
+    // The search keeps a fitted Ka at KaMax at most, an unfitted one is its
+    // KaOrg: none lies above the larger of them, in any column.
+    float largest = 0;
+    for (int k = 1; k <= counts.Current(); ++k) {
+      largest = std::max({largest, layers.At(k, L).KaMax, layers.At(k, L).KaOrg});
+    }
+    for (int k = 1; k <= counts.Current(); ++k) {
+      const LayerParam& r = layers.At(k, L);
       for (const Coefficient& c : kPositive) {
-        const float v = layers.At(k, L).*(c.Member);
+        const float v = r.*(c.Member);
         if (!(v > 0)) {
           return "IT HOLDS " + std::string(c.Name) + " " + Number(v) + " OF LAYER " + std::to_string(L) +
                  " AT STEP " + std::to_string(k) + ", NOT ABOVE 0";
         }
+        const bool active = c.Member == &LayerParam::Ka || c.Member == &LayerParam::KaOrg;
+        if (v > (active ? kActiveBound : kPassiveBound)) {
+          return "IT HOLDS " + std::string(c.Name) + " " + Number(v) + " OF LAYER " + std::to_string(L) +
+                 " AT STEP " + std::to_string(k) + ", BEYOND " + Number(active ? kActiveBound : kPassiveBound);
+        }
+      }
+      if (!(r.KaMax > 0) || r.KaMax > kActiveBound) {
+        return "IT HOLDS KaMax " + Number(r.KaMax) + " OF LAYER " + std::to_string(L) + " AT STEP " +
+               std::to_string(k) + ", NOT ABOVE 0 AND AT MOST " + Number(kActiveBound);
+      }
+      if (static_cast<double>(r.Ka) > static_cast<double>(largest) * (1 + 1e-5) + 1e-7) {
+        return "IT HOLDS Ka " + Number(r.Ka) + " OF LAYER " + std::to_string(L) + " AT STEP " +
+               std::to_string(k) + ", ABOVE ITS KaMax AND KaOrg";
+      }
+      if (r.Penalty < 0) {
+        return "IT HOLDS A PENALTY OF " + Number(r.Penalty) + " OF LAYER " + std::to_string(L) + " AT STEP " +
+               std::to_string(k) + ", BELOW 0";
       }
     }
+  }
+  for (int k = 1; k <= counts.Current(); ++k) {
     for (int i = 1; i <= counts.Supports(); ++i) {
+      if (supports.At(k, i).Penalty < 0) {
+        return "IT HOLDS A PENALTY OF " + Number(supports.At(k, i).Penalty) + " OF SUPPORT " + std::to_string(i) +
+               " AT STEP " + std::to_string(k) + ", BELOW 0";
+      }
       const float creep = supports.At(k, i).Creep;
       if (std::fabs(static_cast<double>(creep)) > bound) {
         return "IT HOLDS A CREEP OF " + Number(creep) + " m OF SUPPORT " + std::to_string(i) + " AT STEP " +
@@ -468,6 +503,153 @@ std::string RestartRecordingDiffers(const BackCounts& counts, const LayerParamTa
       if (inFile != inModel) {
         return "THE STATE OF SUPPORT " + std::to_string(i) + " AT STEP " + std::to_string(k) + " IS " +
                Number(inFile) + " IN THE FILE AND " + Number(inModel) + " IN THE MODEL";
+      }
+    }
+  }
+  return "";
+}
+
+namespace {
+
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+constexpr const char* kStatePartNames[kStateParts] = {
+    "THE SOIL PROFILE",       "THE WALL SECTIONS",         "THE LOADS, PRESSURES AND SLOPES",
+    "THE SUPPORTS",           "THE EARTH-PRESSURE MODELS", "THE WATER",
+    "THE SOIL AT THE NODES",  "THE WALL'S NODES, DISPLACEMENTS AND FORCES",
+    "THE EXCAVATION AND THE STEP SETTINGS"};
+
+constexpr char kStateMagic[] = "KDSAVST1";
+
+}  // namespace
+
+const char* StatePartName(int part) {
+  return part >= 0 && part < kStateParts ? kStatePartNames[part] : "";
+}
+
+StateDigest DigestModelState(const RunModel& model) {
+  ModelSnapshot s;
+  SaveModelSnapshot(model, s);
+  // Which nodes the listing shows is no part of the analysis.
+  for (WallNode& n : s.WallNodes) n.OutputFlag = 0;
+  StateDigest d{};
+  int part = 0;
+  auto take = [&](ByteWriter& w) { d[static_cast<size_t>(part++)] = Fnv1a(w.Take()); };
+  {
+    ByteWriter w;
+    PackTable(w, s.ProfileLayers);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    PackTable(w, s.WallSections);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    PackTable(w, s.LoadList);
+    PackTable(w, s.PressureList);
+    PackTable(w, s.SlopeList);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    PackTable(w, s.StrutSupports);
+    PackTable(w, s.AnchorSupports);
+    PackTable(w, s.SlabSupports);
+    PackTable(w, s.InnerWalls);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    VisitFields(w, s.Pressure);
+    VisitFields(w, s.Peck);
+    PackTable(w, s.Earth.Points);
+    w(s.Earth.Count);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    VisitFields(w, s.WaterDiagram);
+    VisitFields(w, s.Gwl);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    PackTable(w, s.ActiveSideNodes);
+    PackTable(w, s.PassiveSideNodes);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    PackTable(w, s.WallNodes);
+    PackTable(w, s.ElementResults);
+    take(w);
+  }
+  {
+    ByteWriter w;
+    VisitValues(w, s);
+    take(w);
+  }
+  return d;
+}
+
+std::string RestartStateFilePath(const std::string& inputPath) {
+  return StripExtension(inputPath) + ".savstate";
+}
+
+bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states) {
+  ByteWriter w;
+  w.Bytes(kStateMagic, 8);
+  w.Int32(static_cast<int32_t>(states.size()));
+  for (const StateDigest& d : states) {
+    for (const uint64_t h : d) {
+      w.Int32(static_cast<int32_t>(static_cast<uint32_t>(h & 0xFFFFFFFFu)));
+      w.Int32(static_cast<int32_t>(static_cast<uint32_t>(h >> 32)));
+    }
+  }
+  return WriteBytesAtomic(RestartStateFilePath(inputPath), w.Take());
+}
+
+bool ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>& states) {
+  std::string bytes;
+  if (!ReadFileBytes(RestartStateFilePath(inputPath), bytes)) return false;
+  ByteReader r(bytes);
+  char magic[8] = {};
+  r.Bytes(magic, 8);
+  if (!r.Good() || std::memcmp(magic, kStateMagic, 8) != 0) return false;
+  const int32_t count = r.Int32();
+  if (!r.Good() || count < 1 || count > kBackStepColumns + 1) return false;
+  states.assign(static_cast<size_t>(count), StateDigest{});
+  for (StateDigest& d : states) {
+    for (uint64_t& h : d) {
+      const uint32_t lo = static_cast<uint32_t>(r.Int32());
+      const uint32_t hi = static_cast<uint32_t>(r.Int32());
+      h = (static_cast<uint64_t>(hi) << 32) | lo;
+    }
+  }
+  return r.Good() && r.AtEnd();
+}
+
+std::string RestartStatesDiffer(const std::vector<StateDigest>& inFile,
+                                const std::vector<StateDigest>& inModel, int restartStep) {
+  for (int k = 0; k <= restartStep; ++k) {
+    if (k >= static_cast<int>(inFile.size()) || k >= static_cast<int>(inModel.size())) {
+      return "IT HOLDS NO RECORD OF THE MODEL AT STEP " + std::to_string(k);
+    }
+    for (int p = 0; p < kStateParts; ++p) {
+      if (inFile[static_cast<size_t>(k)][static_cast<size_t>(p)] !=
+          inModel[static_cast<size_t>(k)][static_cast<size_t>(p)]) {
+        return std::string("THE MODEL WAS EDITED SINCE: ") + StatePartName(p) +
+               (k == 0 ? std::string(" OF THE MODEL AS READ") : " AFTER STEP " + std::to_string(k)) +
+               " DIFFER FROM THOSE OF THE MODEL THE FILE WAS WRITTEN FOR";
       }
     }
   }

@@ -31,6 +31,7 @@
 #ifndef KADON_RUNNER_BACK_SNAPSHOT_H
 #define KADON_RUNNER_BACK_SNAPSHOT_H
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -225,6 +226,31 @@ std::string RestartRecordingDiffers(const BackCounts& counts, const LayerParamTa
 
 // The warning and box of a refused restart file.
 void RefuseRestartFile(RunContext& ctx, const std::string& why);
+
+// The state of the model at the end of a step of the recording run, as
+// digests of its parts: what every input the analysis reads up to that
+// step (soils, profile, wall, supports, water, loads, excavation, pressure
+// commands, the division of the wall) comes to. The output level, the
+// listed nodes, the title and the step names take no part. Entry 0 of a
+// recording is the model as read, before its first step.
+inline constexpr int kStateParts = 9;
+using StateDigest = std::array<uint64_t, kStateParts>;
+StateDigest DigestModelState(const RunModel& model);
+// The part's name in the reason of a refused restart file.
+const char* StatePartName(int part);
+
+// <base>.savstate beside the restart file: the recording run's state
+// digests of steps 0..n of the model that wrote it, so that a continued
+// run can tell whether the model it continues is the one the restart file
+// was fitted for. Written through a temporary file; false when it cannot
+// be written, or read (missing, damaged).
+std::string RestartStateFilePath(const std::string& inputPath);
+bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states);
+bool ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>& states);
+// "" when the states of steps 0..restartStep agree, otherwise the first
+// difference in words.
+std::string RestartStatesDiffer(const std::vector<StateDigest>& inFile,
+                                const std::vector<StateDigest>& inModel, int restartStep);
 
 // Opens the run files of a back analysis: the input for reading, the
 // listing and the trace for appending (created when missing), the extremes,

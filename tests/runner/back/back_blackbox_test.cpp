@@ -558,7 +558,8 @@ TEST(BackBlackBox, DateWindowsThatFindNoSet) {
     ASSERT_EQ(job.RunBack(), 0);
     const std::vector<std::string> log = BoxLines(job.MessageLog());
     ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
-    const std::string text = "IS DATED FROM 2020 2 5 TO 2020 2 9, THE WINDOW OF STEP 4; THE STEP IS NOT FITTED";
+    const std::string text =
+        "IS DATED FROM 2020 2 5 TO 2020 2 9, THE WINDOW OF STEP 4; THE STEP IS NOT COMPARED AND ENDS NO GROUP";
     EXPECT_TRUE(Logged(log, 0, text));
     // The run summary counts it.
     EXPECT_TRUE(Logged(log, 1, "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"));
@@ -1282,11 +1283,12 @@ TEST(BackBlackBox, ReadingsInAnyOrderFitTheSameKa) {
 }
 
 // Depths written in cm lie below the wall but for the top reading: the step
-// compares one reading and is not fitted, told in the listing and a box and
-// counted in the run summary; when it is the only measured step, nothing is
-// fitted and the run ends with status 1. Lines of a set that are not
-// readings (a negative depth, a number without its leading digit, a word)
-// are each warned about with the file, the line and the text.
+// is fitted on the one reading it compares, told in the listing and a box
+// and counted in the run summary; without its top reading it compares
+// nothing, and when it is the only measured step nothing is fitted and the
+// run ends with status 1, the box naming the cause. Lines of a set that are
+// not readings (a negative depth, a number without its leading digit, a
+// word) are each warned about with the file, the line and the text.
 TEST(BackBlackBox, ReadingsThatCannotBeCompared) {
   auto inCm = [](std::vector<std::string> lines) {
     for (std::string& l : lines) {
@@ -1302,18 +1304,40 @@ TEST(BackBlackBox, ReadingsThatCannotBeCompared) {
     std::vector<std::string> earlier;
     for (const char* ext : {".out", ".kd2", ".tot"}) earlier.push_back(ReadBytes(job.File(ext)));
     std::vector<std::string> mea = {"# 2020 1 1"};
-    for (const std::string& l : inCm(sets.at(0))) mea.push_back(l);
+    const std::vector<std::string> cm = inCm(sets.at(0));
+    mea.insert(mea.end(), cm.begin() + 1, cm.end());  // without the top reading
     mea.push_back("");
     WriteLines(job.File(".mea"), mea);
     job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
     EXPECT_EQ(RunBackAlone(job), 1);
     const std::vector<std::string> log = BoxLines(job.MessageLog());
     ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
-    EXPECT_TRUE(Logged(log, 0, "BACK ANALYSIS: STEP 2 COMPARES 1 READING OF "));
-    EXPECT_TRUE(Logged(log, 0, "; 46 LIE BELOW THE WALL BOTTOM AT 12.000 m"));
+    EXPECT_TRUE(Logged(log, 0, "BACK ANALYSIS: STEP 2 COMPARES 0 READINGS OF "));
+    EXPECT_TRUE(Logged(log, 0, "; 46 OF ITS 46 DEPTHS LIE BELOW THE WALL BOTTOM AT 12.000 m"));
     EXPECT_TRUE(Logged(log, 1, "BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF "));
+    EXPECT_TRUE(Logged(log, 1, "; CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP"));
+    // The refused run's listing, with the warnings that tell why, is kept
+    // beside the earlier one put back.
+    EXPECT_TRUE(Logged(log, 1, "SEE " + job.File(".refused.out")));
+    EXPECT_EQ(CountContaining(ReadLines(job.File(".refused.out")),
+                              " ***** WARNING IN BACK ANALYSIS: STEP 2 COMPARES 0 READINGS OF "),
+              1u);
     size_t i = 0;
     for (const char* ext : {".out", ".kd2", ".tot"}) EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
+
+    // With its top reading the step is fitted on it, and warned.
+    mea = {"# 2020 1 1"};
+    mea.insert(mea.end(), cm.begin(), cm.end());
+    mea.push_back("");
+    WriteLines(job.File(".mea"), mea);
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(CountContaining(job.Listing(), " ***** WARNING IN BACK ANALYSIS: STEP 2 COMPARES 1 READING OF " +
+                                                 job.File(".mea") + "; 46 OF ITS 47 DEPTHS LIE BELOW THE WALL"),
+              1u);
+    EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+    const std::vector<Report> reports = Reports(job.Listing());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].Differences.size(), 1u);
   }
   {
     SCOPED_TRACE("step 2 in cm, step 1 in m with three lines that are not read");
@@ -1390,7 +1414,8 @@ TEST(BackBlackBox, ARestartFileOfTheModelBeforeAnEditIsRefused) {
 
 // Finite values that no run writes are refused like a value that is not a
 // number: Ka 0 in every column, a creep of a million metres, a restart step
-// of 2.5. The run is then byte for byte the run that starts anew.
+// of 2.5, Ka above the layer's KaMax, KaMax 0, a passive coefficient no soil
+// has, a negative penalty. The run is then byte for byte the run that starts anew.
 TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
   BackJob job("strutted-six.dat");
   job.Forward();
@@ -1401,6 +1426,8 @@ TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
   const std::string sav = ReadBytes(job.File(".sav"));
   std::vector<std::string> zeroKa;
   for (int k = 1; k <= 7; ++k) zeroKa.insert(zeroKa.end(), {"--layer", "1", std::to_string(k), "Ka", "0"});
+  std::vector<std::string> zeroKaMax;
+  for (int k = 2; k <= 7; ++k) zeroKaMax.insert(zeroKaMax.end(), {"--layer", "1", std::to_string(k), "KaMax", "0"});
   struct Case {
     const char* name;
     std::vector<std::string> patch;
@@ -1411,6 +1438,11 @@ TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
       {"creep of a million metres", {"--support", "1", "3", "Creep", "1000000"},
        "IT HOLDS A CREEP OF 1000000 m OF SUPPORT 1 AT STEP 3, BEYOND THE CREEP BOUND .05 m"},
       {"restart step 2.5", {"--restart-step", "2.5"}, "ITS RESTART STEP 2.5 IS NO STEP NUMBER OF THE MODEL (0 TO 6)"},
+      {"Ka above KaMax", {"--layer", "1", "3", "Ka", "5"}, "IT HOLDS Ka 5 OF LAYER 1 AT STEP 3, ABOVE ITS KaMax AND KaOrg"},
+      {"KaMax 0 in columns 2 to 7", zeroKaMax, "IT HOLDS KaMax 0 OF LAYER 1 AT STEP 2, NOT ABOVE 0 AND AT MOST 10"},
+      {"Kp beyond a soil's", {"--layer", "1", "2", "Kp", "5000"}, "IT HOLDS Kp 5000 OF LAYER 1 AT STEP 2, BEYOND 1000"},
+      {"a negative penalty", {"--layer", "1", "2", "Penalty", "-1"},
+       "IT HOLDS A PENALTY OF -1 OF LAYER 1 AT STEP 2, BELOW 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1426,6 +1458,250 @@ TEST(BackBlackBox, ImpossibleValuesOfARestartFileAreRefused) {
     EXPECT_EQ(ReadBytes(job.File(".kd2")), anew);
     EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
   }
+}
+
+// ---- Every reading compared, and restart files of the model as it stands ----
+
+// One set written as engineers write it again: every reading twice (a
+// probe read down and back up, so the top is read twice and first), and
+// the top re-read at the end. Every reading is compared, and the fit is
+// the top-down one's within 0.001; a set of the top reading alone (a survey
+// of the wall head) is fitted too, with status 0; in both run modes.
+TEST(BackBlackBox, EveryReadingIsComparedAsWritten) {
+  for (const char* mode : {"2", "3"}) {
+    BackJob job("cantilever.dat");
+    const std::vector<std::string> all = MeasureA27DegreeSand(job, {"2", "2020", "1", "1"}).at(0);
+    ASSERT_EQ(all.size(), 47u);
+    // Forty readings, so that written twice they fill a set of eighty.
+    const std::vector<std::string> set(all.begin(), all.begin() + 40);
+    std::vector<std::string> twice = set;
+    twice.insert(twice.end(), set.rbegin(), set.rend());
+    std::vector<std::string> topAgain = set;
+    topAgain.push_back(set.front());
+    struct Way {
+      const char* name;
+      std::vector<std::string> lines;
+      size_t compared;
+    };
+    const Way ways[] = {
+        {"top-down", set, 40},
+        {"down and back up", twice, 80},
+        {"the top re-read at the end", topAgain, 41},
+        {"the wall head alone", {set.front()}, 1},
+    };
+    double first = -1;
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string("mode ") + mode + ", " + way.name);
+      std::vector<std::string> mea = {"# 2020 1 1"};
+      mea.insert(mea.end(), way.lines.begin(), way.lines.end());
+      mea.push_back("");
+      WriteLines(job.File(".mea"), mea);
+      job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+      job.Mode(mode);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      const std::vector<Report> reports = Reports(job.Listing());
+      ASSERT_EQ(reports.size(), 2u);
+      EXPECT_EQ(reports[1].Differences.size(), way.compared);
+      const double ka = reports[1].KaBack;
+      if (first < 0) first = ka;
+      // The wall head alone fixes the one Ka as well, if less tightly.
+      EXPECT_NEAR(ka, first, way.compared == 1 ? 0.005 : 0.001);
+      EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
+    }
+  }
+}
+
+// The three-strut wall's measurements with the depths written in cm beside
+// the loads of its struts: the depths lie below the wall but for the top,
+// which is told in the listing and a box and counted in the run summary
+// whether or not the step has loads; the run goes on (status 0).
+TEST(BackBlackBox, CentimetresBesideStrutLoadsAreWarned) {
+  BackJob job("three-strut.dat");
+  std::filesystem::copy_file(kBackData + "three-strut.back", job.File(".back"));
+  std::vector<std::string> mea;
+  for (const std::string& line : ReadLines(kBackData + "three-strut.mea")) {
+    const std::vector<std::string> w = Words(line);
+    if (w.size() == 2 && !StartsWith(line, "#")) {
+      mea.push_back(FmtN(100 * std::stod(w[0]), 4, 0) + "  " + w[1]);
+    } else {
+      mea.push_back(line);
+    }
+    // Strut 1's load at every set, strut 2's from step 4 on.
+    if (StartsWith(line, "#")) {
+      mea.push_back("S 1 12.5");
+      if (line != "# 2020 1 2") mea.push_back("STRUT 2 20");
+    }
+  }
+  WriteLines(job.File(".mea"), mea);
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<std::string> listing = job.Listing();
+  for (int step : {2, 4, 6}) {
+    EXPECT_EQ(CountContaining(listing, " ***** WARNING IN BACK ANALYSIS: STEP " + std::to_string(step) + " COMPARES "),
+              1u)
+        << step;
+  }
+  EXPECT_EQ(CountContaining(listing, "CHECK THAT THE DEPTHS ARE IN m FROM THE WALL TOP"), 3u);
+  EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 3 WARNING(S), NOT CONVERGED : NONE");
+  const std::vector<std::string> log = BoxLines(job.MessageLog());
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(Logged(log, 0, "STEP 2 COMPARES "));
+}
+
+// A step whose date window finds no set compares nothing: not a reading of
+// 0 mm at the wall top, nor the load carried to it. A CAL step and a step
+// given by its STE line alone are both told truthfully, and the group's fit
+// is the one without the step.
+TEST(BackBlackBox, AStepWithoutASetIsNotCompared) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1"});
+  job.Back({"RES", "STE 2 2020 1 1", "STE 4 2020 2 1", "CAL", "END", ""});
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  const std::vector<Report> without = Reports(job.Listing());
+  ASSERT_EQ(without.size(), 4u);
+  struct Case {
+    const char* name;
+    std::vector<std::string> back;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"STE step",
+       {"RES", "STE 2 2020 1 1", "STE 3 2020 1 20", "STE 4 2020 2 1", "CAL", "END", ""},
+       "IS DATED FROM 2020 1 20 TO 2020 1 20, THE WINDOW OF STEP 3; THE STEP IS NOT COMPARED"},
+      {"CAL step",
+       {"RES", "STE 2 2020 1 1", "STE 3 2020 1 20", "CAL", "STE 4 2020 2 1", "CAL", "END", ""},
+       "IS DATED FROM 2020 1 20 TO 2020 1 20, THE WINDOW OF STEP 3; THE STEP IS NOT COMPARED AND ENDS NO GROUP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    job.Back(c.back);
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<std::string> listing = job.Listing();
+    EXPECT_EQ(CountContaining(listing, " ***** WARNING IN BACK ANALYSIS: NO MEASUREMENT SET OF ") , 1u);
+    EXPECT_EQ(CountContaining(listing, c.told), 1u);
+    EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE");
+    // Step 3's report says so and lists no measurement.
+    EXPECT_EQ(CountContaining(listing, "No measurement set is dated in the window of this step"), 1u);
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[2].Step, 3);
+    EXPECT_TRUE(reports[2].Differences.empty());
+    // The objective of the group is that of steps 2 and 4 alone.
+    EXPECT_NEAR(reports[3].Objective, without[3].Objective, 1e-3);
+    EXPECT_NEAR(reports[3].KaBack, without[3].KaBack, 1e-3);
+  }
+}
+
+// Restart files of the three-strut wall written after its last group, whose
+// fit holds the creeps of the struts. Continued (CON) after an edit of what
+// the analysis reads up to the restart step, the file is refused with the
+// reason and the final graphic result is byte for byte that of starting
+// anew (RES) on the edited model; after an edit of the title, a step name
+// or the output level it is continued.
+TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
+  const std::string soil = "1.85     1       0       30     3000        0         30     3000";
+  struct Case {
+    const char* name;
+    std::string from, to;
+    std::string why;  // empty: continued
+  };
+  const Case cases[] = {
+      {"cohesion", soil, "1.85     1       1       30     3000        1         30     3000",
+       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: "},
+      {"friction angle", soil, "1.85     1       0       31     3000        0         31     3000",
+       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: KaOrg OF LAYER 1"},
+      {"strut area", "3    7       .008", "3    7       .009",
+       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: THE SUPPORTS"},
+      {"excavation depth", "EXCAVATION 11", "EXCAVATION 10.5",
+       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: "},
+      {"title", "(sand)", "(sand, revised)", ""},
+      {"output level", "Output      0", "Output      1", ""},
+      {"re-saved by kd", "", "", ""},
+      {"step name", "1\xB4\xDC\xB0\xE8 \xB1\xBC\xC2\xF8 2 m", "1\xB4\xDC\xB0\xE8 \xB1\xBC\xC2\xF8 (2 m)", ""},
+  };
+  std::vector<std::string> back = {"RES", "STE 2 2020 1 2", "CAL", "STE 4 2020 1 4", "CAL",
+                                   "STE 6 2020 1 6", "CAL", "SAV", "END", ""};
+  for (const Case& c : cases) {
+    for (const char* mode : {"2", "3"}) {
+      // The genetic algorithm refuses and continues by the same check.
+      if (c.why.empty() && std::string(mode) == "3") continue;
+      SCOPED_TRACE(std::string(c.name) + ", mode " + mode);
+      BackJob job("three-strut.dat");
+      job.Mode(mode);
+      std::filesystem::copy_file(kBackData + "three-strut.mea", job.File(".mea"));
+      back[0] = "RES";
+      job.Back(back);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      ASSERT_TRUE(std::filesystem::exists(job.File(".sav")));
+      const std::map<int, std::vector<double>> fittedWall = ReadKd2(job.File(".kd2")).Disp;
+      if (c.from.empty()) {
+        // The model read and saved again by kd's own writer.
+        ASSERT_EQ(Kdcheck({"dat-roundtrip", job.Model()}), 0);
+      } else {
+        std::string model = ReadBytes(job.Model());
+        const size_t at = model.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        model.replace(at, c.from.size(), c.to);
+        std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
+      }
+
+      back[0] = "CON";
+      job.Back(back);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      const std::vector<std::string> listing = job.Listing();
+      const std::string continued = ReadBytes(job.File(".kd2"));
+      if (c.why.empty()) {
+        EXPECT_EQ(CountContaining(listing, "RESTART FILE"), 0u);
+        EXPECT_TRUE(Reports(listing).empty());  // the restart step ends the last group
+        // The fitted wall of every step, whatever the title or step names.
+        EXPECT_EQ(ReadKd2(job.File(".kd2")).Disp, fittedWall);
+        continue;
+      }
+      EXPECT_EQ(CountContaining(listing, " ***** WARNING IN RESTART FILE " + job.File(".sav") + " " + c.why), 1u);
+      back[0] = "RES";
+      job.Back(back);
+      ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+      EXPECT_EQ(ReadBytes(job.File(".kd2")), continued);
+    }
+  }
+}
+
+// The record of the model beside a restart file: an edit after the restart
+// step that leaves the wall's division alone (a surcharge from step 6 on)
+// leaves the file continued (the steps up to it are those it was
+// fitted for); a restart file without its record is refused and the run
+// starts anew.
+TEST(BackBlackBox, TheRecordBesideARestartFile) {
+  BackJob job("strutted-six.dat");
+  job.Forward();
+  job.MeasureFromTruth({"2", "2020", "1", "1", "4", "2020", "2", "1", "6", "2020", "3", "1"});
+  std::vector<std::string> back = {"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 2 1", "CAL", "SAV",
+                                   "STE 6 2020 3 1", "CAL", "END", ""};
+  job.Back(back);
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  ASSERT_TRUE(std::filesystem::exists(job.File(".savstate")));
+  // A surcharge from step 6 on.
+  std::string model = ReadBytes(job.Model());
+  const size_t at = model.find("EXCAVATION 8");
+  ASSERT_NE(at, std::string::npos);
+  model.insert(at, "SURCHARGE 2 0\r\n      ");
+  std::ofstream(job.Model(), std::ios::binary | std::ios::trunc) << model;
+
+  back[0] = "CON";
+  job.Back(back);
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(CountContaining(job.Listing(), "RESTART FILE"), 0u) << testing::PrintToString(job.MessageLog());
+  std::vector<Report> reports = Reports(job.Listing());
+  ASSERT_EQ(reports.size(), 2u);  // the last group alone
+  EXPECT_EQ(reports[0].Step, 5);
+
+  std::filesystem::remove(job.File(".savstate"));
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(CountContaining(job.Listing(), " ***** WARNING IN RESTART FILE " + job.File(".sav") + " : ITS RECORD OF THE MODEL " +
+                                               job.File(".savstate") + " IS MISSING OR DAMAGED, BACK ANALYSIS STARTS ANEW"),
+            1u);
+  reports = Reports(job.Listing());
+  EXPECT_EQ(reports.size(), 6u);  // every group again
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/genSub.h"
@@ -20,6 +21,7 @@ class BackInputsRun {
 public:
   explicit BackInputsRun(const std::string& fixture = "back/wall.dat")
       : run(RunDriver::FromFixture(fixture)) {}
+  explicit BackInputsRun(RunDriver driver) : run(std::move(driver)) {}
 
   // UTF-8 lines written as CP949 with CR LF after each.
   void WriteBack(const std::vector<std::string>& lines) { WriteSide(".back", Cp949Text(lines)); }

@@ -85,7 +85,7 @@ int BackInputs(const std::vector<std::string>& args) {
   for (int s = 1; s <= kBackMaxSteps; ++s) {
     for (int j = 1; j <= kBackMaxPoints; ++j) {
       const MeasuredPoint& p = disp[static_cast<size_t>(s)][static_cast<size_t>(j)];
-      if (p.Depth == 0 && p.Value == 0) continue;
+      if (!p.Read && p.Depth == 0 && p.Value == 0) continue;
       std::printf("point %d %d depth %s value %s\n", s, j, B(CStr(p.Depth)).c_str(),
                   B(CStr(p.Value)).c_str());
     }

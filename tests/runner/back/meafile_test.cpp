@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <map>
 #include <tuple>
 
@@ -88,9 +91,21 @@ const std::vector<MeaCase>& MeaCases() {
         {{6, 3}, {15, 0}}, {{7, 3}, {15, 0}},
         {{5, 4}, {9, 1}}, {{6, 4}, {9, 0}}, {{7, 4}, {9, 0}}},
        {{2, 1}, {5, 1}}},
-      {"the last line is not read",
+      {"the last line is read, ended by one line end",
        {"STE 1 2005 3 10", "CAL", "END"},
-       {"# 2005 3 10", "2 10"}, 0, 0, {}, {}, {{1, 1}}},
+       {"# 2005 3 10", "2 10"}, 0, 0, {{{1, 1}, {2, -0.01f}}}, {}, {{1, 1}}},
+      {"the top read down and back up: every reading kept, top down",
+       {"STE 1 2005 3 10", "CAL", "END"},
+       {"# 2005 3 10", "0 4", "1 3", "2 2", "2 2", "1 3", "0 4", ""}, 0, 0,
+       {{{1, 1}, {0, -0.004f}}, {{1, 2}, {0, -0.004f}}, {{1, 3}, {1, -0.003f}}, {{1, 4}, {1, -0.003f}},
+        {{1, 5}, {2, -0.002f}}, {{1, 6}, {2, -0.002f}}},
+       {}, {{1, 1}}},
+      {"word lines that are no load form are not read",
+       {"STE 1 2005 3 10", "CAL", "END"},
+       {"# 2005 3 10", "Anchor head 38", "S1 120", "STRUTS 1 5", "A 1 12", ""}, 0, 0, {},
+       {{{1, 3}, {12, 1}}, {{2, 3}, {12, 0}}, {{3, 3}, {12, 0}}, {{4, 3}, {12, 0}}, {{5, 3}, {12, 0}},
+        {{6, 3}, {12, 0}}, {{7, 3}, {12, 0}}},
+       {{1, 1}}},
       {"missing file", {"STE 1 2005 3 10", "CAL", "END"}, {}, 1, 1, {}, {}, {{1, 1}}},
       {"support 31 fails inside the set",
        {"STE 1 2005 3 10", "CAL", "END"},
@@ -155,7 +170,10 @@ TEST(MeaFile, EightyOnePointsFail) {
   r.WriteMea(mea);
   r.Read(0);
   EXPECT_EQ(r.error, 1);
-  EXPECT_EQ(r.run.MessageLog().size(), 2u);
+  // One box that names the limit.
+  const auto log = r.run.MessageLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("A SET HOLDS AT MOST 80 READINGS (STEP 1)"), std::string::npos) << log[0];
   // The eighty points read before the failure stay.
   EXPECT_FLOAT_EQ(r.disp[1][80].Value, -0.080f);
   EXPECT_FLOAT_EQ(r.disp[1][80].Depth, 39.5f);
@@ -187,6 +205,30 @@ TEST(MeaFile, AReadErrorIsNoEndOfTheFile) {
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log[0].find(file + "을 읽을 수가 없습니다."), std::string::npos) << log[0];
   }
+}
+
+// The bound of a load follows the model's unit: 200 t, or 2000 kN in an SI
+// model, where 250 kN is an ordinary strut load.
+TEST(MeaFile, TheLoadBoundFollowsTheUnitSystem) {
+  std::ifstream in(std::string(KADON_TEST_DATA) + "/runner/back/wall.dat", std::ios::binary);
+  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = model.find("UNIT  M");
+  ASSERT_NE(at, std::string::npos);
+  model.replace(at, 7, "UNIT  S");
+  BackInputsRun r(RunDriver::FromBytes(model));
+  r.WriteBack({"STE 2 2005 3 10", "CAL", "END"});
+  r.WriteMea({"# 2005 3 10", "S 1 250", "S 2 1999", "A 1 2500", ""});
+  r.Read(0);
+  ASSERT_EQ(r.error, 0);
+  EXPECT_FLOAT_EQ(r.loads[2][1].load, 250);
+  EXPECT_FLOAT_EQ(r.loads[2][3].load, 2500);
+  const auto listing = r.run.ListingLines();
+  size_t warned = 0;
+  for (const std::string& l : listing) warned += l.find("is too big") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(warned, 1u);
+  EXPECT_NE(std::find(listing.begin(), listing.end(),
+                      "Measured Load = 2500.000  is too big at step  2  at Anchor =  1 "),
+            listing.end());
 }
 
 TEST(MeaFile, TooBigValuesAreWarnedAndUsed) {

@@ -30,9 +30,13 @@ protected:
   // Point j of step s: its depth and the millimetres the computed
   // displacement is compared with (the stored value is that / 1000, minus
   // the measured displacement).
-  void Point(int s, int j, float depth, float mm) {
+  // `read`: marked as a reading of the file, as the measurement reader
+  // marks them; a table built without marks ends at a zero depth after
+  // point 1.
+  void Point(int s, int j, float depth, float mm, bool read = true) {
     disp[s][j].Depth = depth;
     disp[s][j].Value = mm / 1000;
+    disp[s][j].Read = read;
   }
   void Eval(bool converged = true) {
     EvalObjective(m, disp, loads, layers, supports, lfa, args, score, converged);
@@ -79,23 +83,29 @@ TEST_F(Objective, PointsAtNodesAtTheTopAndBelowTheWall) {
     std::vector<std::pair<float, float>> points;  // depth, measured mm
     double q;
     int k;
+    bool read;
   };
   const Case cases[] = {
       // At depth 0 the top node's displacement, at a node depth that node's.
-      {"top and a node", {{0, 1 + 3}, {2, 3 + 1}}, 9 + 1, 2},
-      // The bottom node has no node below it: skipped, the next one counts.
-      {"bottom node skipped", {{0, 1}, {4, 7}, {3.5f, 4.5f + 2}}, 4, 2},
-      // A depth below the wall ends the points of the step.
-      {"below the wall", {{1.5f, 2.5f + 1}, {9, 0}, {2.5f, 0}}, 1, 1},
-      // A zero depth after the first point ends them too.
-      {"zero depth", {{1, 2 + 1}, {0, 0}, {2, 50}}, 1, 1},
+      {"top and a node", {{0, 1 + 3}, {2, 3 + 1}}, 9 + 1, 2, true},
+      // A reading at the bottom node lies on the last element: compared.
+      {"bottom node compared", {{0, 1}, {3.5f, 4.5f + 2}, {4, 7}}, 4 + 4, 3, true},
+      // Readings below the wall are left out.
+      {"below the wall", {{1.5f, 2.5f + 1}, {9, 0}, {12, 0}}, 1, 1, true},
+      // The top read twice, down and back up: both compared, and the
+      // readings after them.
+      {"the top twice", {{0, 1 + 1}, {0, 1 - 1}, {1, 2 + 1}}, 3, 3, true},
+      // Readings written twice at a depth below the top.
+      {"a depth twice", {{1, 2 + 2}, {1, 2 - 2}, {2, 3}}, 8, 3, true},
+      // A table without marks ends at a zero depth after the first point.
+      {"zero depth ends an unmarked table", {{1, 2 + 1}, {0, 0}, {2, 50}}, 1, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     disp = EmptyMeasuredDisplacements();
     score = GroupScore{};
     for (size_t j = 0; j < c.points.size(); ++j) {
-      Point(1, static_cast<int>(j) + 1, c.points[j].first, c.points[j].second);
+      Point(1, static_cast<int>(j) + 1, c.points[j].first, c.points[j].second, c.read);
     }
     Eval();
     EXPECT_EQ(score.GroupTermCount, c.k);
@@ -103,8 +113,25 @@ TEST_F(Objective, PointsAtNodesAtTheTopAndBelowTheWall) {
   }
 }
 
+// A step without readings (its window found no set) compares nothing, not
+// a reading of 0 mm at the top: the score stays as it was.
+TEST_F(Objective, AStepWithoutReadingsComparesNothing) {
+  for (int i = 1; i <= 5; ++i) m.WallNodes[i].Disp = 0.01f;
+  m.StrutSupports[1].Space = 1;
+  m.StrutSupports[1].Force = 5;
+  loads[1][1].load = 30;  // carried, but the strut's creep is not fitted
+  supports.At(3, 1).Live = 2;
+  args.OBJ = 7;
+  Eval();
+  EXPECT_EQ(score.GroupTermCount, 0);
+  EXPECT_FALSE(score.Compared);
+  EXPECT_FLOAT_EQ(args.OBJ, 7);
+  supports.At(3, 1).Live = 0;
+}
+
 TEST_F(Objective, SupportLoads) {
   // Point 1 at the top matches the wall exactly: only the loads differ.
+  Point(1, 1, 0, 0);
   m.StrutSupports[1].Space = 2;
   m.StrutSupports[1].Force = 14;
   m.AnchorSupports[1].Space = 1.5f;
