@@ -15,10 +15,19 @@
 // its pending events once per iteration (or as the run's ProcessEvents hook
 // decides) and obeys its pause and end buttons through RunCommand, checked
 // at every iteration.
+//
+// Where the iteration reaches its limit short of a solved step (its update
+// cycles, or a relaxed update has not yet reached the solution), the step
+// goes on with the continuation of continuation.h; a step it solves is
+// converged, with the iterations of both counted. A step it cannot solve
+// is reported not converged with the result the iteration itself ended
+// with. The step's final solution is never relaxed: relaxation changes the
+// path of the iteration, not the answer.
 #ifndef KADON_RUNNER_ENGINE_ITERATE_H
 #define KADON_RUNNER_ENGINE_ITERATE_H
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/engine/frame.h"
 #include "runner/engine/soilupdate.h"
@@ -42,10 +51,22 @@ void WaitWhilePaused();
 // The pause point after a step has been drawn; the same behaviour.
 void WaitAfterStep();
 
+// What a step that may end unsolved keeps of its state before its final
+// solution, so that it reports that solution whatever the continuation
+// tried meanwhile.
+struct IterationState {
+  std::vector<float> ActiveSpring, ActivePacted, PassiveSpring, PassivePacted;
+  std::vector<float> Inertia, Disp, Rotation;
+  StiffnessBand Stiffness;
+  int RebuildStiffness = 0;
+};
+
 // What the engine keeps for the whole run besides the model tables.
 struct EngineWork {
   SolverArrays Arrays;
   EngineNotices Notices;
+  std::vector<float> EntryInertia;  // each element's inertia as the step began
+  IterationState Saved;
 };
 
 // The outcome of the iteration of a step.

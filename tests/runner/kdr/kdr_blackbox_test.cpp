@@ -750,7 +750,7 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"excavation below the toe", 32, "EXCAVATION 7", "EXCAVATION 12",
        " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA",
-       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 3"},
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       // A decimal comma: the comma splits "4,5" into the values 4 and 5.
       {"decimal comma", 28, "EXCAVATION 5", "EXCAVATION 4,5",
        " ***** WARNING : DECIMAL COMMA IN STEP 2, LINE 28 : EXCAVATION 4,5 (THE COMMA SEPARATES TWO VALUES; A "
