@@ -15,6 +15,9 @@ namespace {
 
 // Halvings of a Newton step before the continuation gives up.
 constexpr int kHalvings = 30;
+// The fraction of its own inertia below which a softened section is taken
+// as a hinge that turns freely.
+constexpr float kMechanism = 1e-4f;
 
 // One soil spring the iteration updates.
 struct SoilSpring {
@@ -268,6 +271,12 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
     if (!(LargestOverstress(model) > tolerance)) break;
     float overstress = 0;
     CheckPlasticHinges(ctx, hingeExponent, overstress, nullptr, notices);
+    // A section softened to almost nothing is a mechanism: the step has no
+    // solution (and the solutions of so soft a wall are rounding).
+    for (int k = 1; k <= nodes - 1; ++k) {
+      const ElementResult& e = model.ElementResults[At(k)];
+      if (e.Inertia < kMechanism * e.Inertia0) return result;
+    }
     AssembleStiffness(model, arrays.Stiffness);
     model.RebuildStiffness = 0;
     residual = system.Residual(u);
