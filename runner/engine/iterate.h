@@ -9,7 +9,7 @@
 // iteration limit, and one last solution with the final springs and loads
 // is the step's result. A step that converged must also pass the check of
 // that final solution (solutioncheck.h); when it does not, the iteration
-// goes on, and at the limit the step has not converged.
+// goes on to its limit.
 //
 // The runner is single-threaded: the iteration lets the run window handle
 // its pending events once per iteration (or as the run's ProcessEvents hook
@@ -81,11 +81,11 @@ struct StepIterationResult {
 
 // Iterates the current step (see the file comment). `step` is the step
 // number the trace and the not-converged message show; `hingeExponent` the
-// exponent of the hinge check. A step stopped at the limit sets
-// `convergedFlag` false (it is never set back) and reports the two
-// not-converged messages. A bad pivot ends the program through the final
-// solution. A step whose final solution still fails its check at the limit
-// is reported the same way, with the check's error.
+// exponent of the hinge check. A step that neither the iteration nor its
+// continuation solves sets `convergedFlag` false (it is never set back) and
+// reports the two not-converged messages, with the error of the
+// iteration's last iteration or check. A bad pivot ends the program
+// through the final solution.
 StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
                                 float hingeExponent, bool& convergedFlag);
 
