@@ -4,13 +4,14 @@
 // the spring updates and the hinge check made. The iteration stops when its
 // magnitude is at most the tolerance, or at the iteration whose count
 // reaches the limit (the limit may be fractional: 5.5 stops after the
-// sixth), whatever its error; only then is a step reported as not
-// converged, when that last error is still above the tolerance.
+// sixth), whatever its error; a step whose last error is still above the
+// tolerance there has not converged by this iteration (the step's
+// continuation may still solve it: continuation.h).
 //
 // A step that converged is then judged by the check of its final solution
 // (solutioncheck.h): within the tolerance it stays converged, with the
 // error of its last iteration; otherwise the iteration goes on with the
-// check's error, and at the limit the step has not converged.
+// check's error, and at the limit the step has not converged by it.
 #ifndef KADON_RUNNER_ENGINE_CONVERGENCE_H
 #define KADON_RUNNER_ENGINE_CONVERGENCE_H
 

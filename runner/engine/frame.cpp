@@ -286,6 +286,11 @@ void ReportBadPivots(RunContext& ctx, const std::vector<BadPivot>& pivots) {
 }  // namespace
 
 void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool deckTrace) {
+  SolveFrame(ctx, arrays, solverError, deckTrace, ctx.Iteration.Relaxation);
+}
+
+void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool deckTrace,
+                float relaxation) {
   RunModel& model = ctx;
   const int nodes = model.Counts.NodeCount;
   TextWriter* trace = ctx.Trace.IsOpen() ? &ctx.Trace : nullptr;
@@ -319,7 +324,7 @@ void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool de
   BuildLoadVector(model, arrays.Loads, arrays.Load);
   if (deckTrace && trace) WriteLoadVectorTrace(*trace, arrays.Load);
   BandSubstitute(arrays.Band, arrays.Load);
-  RelaxDisplacements(arrays.Load, model, model.Iteration.Relaxation);
+  RelaxDisplacements(arrays.Load, model, relaxation);
   ComputeMemberForces(arrays.Loads, arrays.Load, model);
   ComputeSpringReactions(model);
   ComputeSupportForces(arrays.Load, model);

@@ -68,6 +68,10 @@ void ComputeSupportForces(const LoadVector& load, RunModel& model);
 // deck and the matrix as the failed reduction left them to the trace file
 // and ends the program at once.
 void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool deckTrace);
+// The same with the given relaxation in place of the model's (1: the
+// solution itself).
+void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool deckTrace,
+                float relaxation);
 
 }  // namespace kadon
 

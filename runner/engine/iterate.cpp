@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/events.h"
 #include "platform/core/files.h"
+#include "runner/engine/continuation.h"
 #include "runner/engine/convergence.h"
 #include "runner/engine/solutioncheck.h"
 #include "runner/state/listing.h"
@@ -26,6 +28,45 @@ void WaitWhilePaused() {
 
 void WaitAfterStep() { WaitWhilePaused(); }
 
+namespace {
+
+void SaveState(const RunModel& m, const SolverArrays& arrays, IterationState& s) {
+  const int nodes = m.Counts.NodeCount;
+  const auto size = [&](std::vector<float>& v) { v.resize(static_cast<size_t>(nodes) + 1); };
+  size(s.ActiveSpring), size(s.ActivePacted), size(s.PassiveSpring), size(s.PassivePacted);
+  size(s.Inertia), size(s.Disp), size(s.Rotation);
+  for (int i = 1; i <= nodes; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    s.ActiveSpring[k] = m.ActiveSideNodes[At(i)].Spring;
+    s.ActivePacted[k] = m.ActiveSideNodes[At(i)].Pacted;
+    s.PassiveSpring[k] = m.PassiveSideNodes[At(i)].Spring;
+    s.PassivePacted[k] = m.PassiveSideNodes[At(i)].Pacted;
+    s.Disp[k] = m.WallNodes[At(i)].Disp;
+    s.Rotation[k] = m.WallNodes[At(i)].Rotation;
+    if (i < nodes) s.Inertia[k] = m.ElementResults[At(i)].Inertia;
+  }
+  s.Stiffness = arrays.Stiffness;
+  s.RebuildStiffness = m.RebuildStiffness;
+}
+
+void RestoreState(const IterationState& s, RunModel& m, SolverArrays& arrays) {
+  const int nodes = m.Counts.NodeCount;
+  for (int i = 1; i <= nodes; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    m.ActiveSideNodes[At(i)].Spring = s.ActiveSpring[k];
+    m.ActiveSideNodes[At(i)].Pacted = s.ActivePacted[k];
+    m.PassiveSideNodes[At(i)].Spring = s.PassiveSpring[k];
+    m.PassiveSideNodes[At(i)].Pacted = s.PassivePacted[k];
+    m.WallNodes[At(i)].Disp = s.Disp[k];
+    m.WallNodes[At(i)].Rotation = s.Rotation[k];
+    if (i < nodes) m.ElementResults[At(i)].Inertia = s.Inertia[k];
+  }
+  arrays.Stiffness = s.Stiffness;
+  m.RebuildStiffness = s.RebuildStiffness;
+}
+
+}  // namespace
+
 StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
                                 float hingeExponent, bool& convergedFlag) {
   RunModel& model = ctx;
@@ -38,6 +79,10 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
   IterationConvergence convergence(model.Iteration.MaxIterations, model.Iteration.Tolerance);
   convergence.Start();
   StepIterationResult result;
+  // The inertias the step starts from, for a continuation.
+  const int nodes = model.Counts.NodeCount;
+  work.EntryInertia.resize(static_cast<size_t>(nodes > 0 ? nodes : 0) + 1);
+  for (int k = 1; k <= nodes - 1; ++k) work.EntryInertia[static_cast<size_t>(k)] = model.ElementResults[At(k)].Inertia;
   SetRefillSprings(ctx);
   auto notConverged = [&] {
     ReportMessage(ctx, 3, "Calculation not converged in Step " + Str(step));
@@ -46,18 +91,21 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     convergedFlag = false;
     result.Converged = false;
   };
+  auto beginIteration = [&](int iteration, float shown) {
+    result.ShownError = shown;
+    if (ctx.Hooks.ShowIteration) ctx.Hooks.ShowIteration(CStr(iteration), CStr(shown));
+    if (ctx.Hooks.ProcessEvents) {
+      ctx.Hooks.ProcessEvents();
+    } else {
+      ProcessPendingEvents();
+    }
+    WaitWhilePaused();
+  };
   for (;;) {
-    bool converged = false;
+    bool converged = false, atLimit = false;
     for (;;) {
       const int iteration = convergence.BeginIteration();
-      result.ShownError = convergence.Error();
-      if (ctx.Hooks.ShowIteration) ctx.Hooks.ShowIteration(CStr(iteration), CStr(convergence.Error()));
-      if (ctx.Hooks.ProcessEvents) {
-        ctx.Hooks.ProcessEvents();
-      } else {
-        ProcessPendingEvents();
-      }
-      WaitWhilePaused();
+      beginIteration(iteration, convergence.Error());
 
       ElementLoadVector(model, work.Arrays.Loads, loadTrace);
       SolveFrame(ctx, work.Arrays, solverError, deckTrace);
@@ -71,30 +119,58 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
 
       const IterationConvergence::Verdict verdict = convergence.Judge(error);
       if (verdict == IterationConvergence::Verdict::Continue) continue;
-      if (verdict == IterationConvergence::Verdict::NotConverged) notConverged();
+      atLimit = verdict == IterationConvergence::Verdict::NotConverged;
       converged = verdict == IterationConvergence::Verdict::Converged;
       break;
     }
 
-    // The step's result, from the springs and pressures of the last updates.
-    // After a bad pivot this solution writes its record and ends the program.
+    // A step that may end here unsolved keeps what its final solution is
+    // made of.
+    const bool last = atLimit || (converged && convergence.Count() >= convergence.MaxIterations());
+    if (last && solverError != 1) SaveState(model, work.Arrays, work.Saved);
+    // The step's result, from the springs and pressures of the last updates,
+    // unrelaxed. After a bad pivot this solution writes its record and ends
+    // the program.
     ElementLoadVector(model, work.Arrays.Loads, loadTrace);
-    SolveFrame(ctx, work.Arrays, solverError, deckTrace);
-    if (!converged || solverError == 1) break;
+    SolveFrame(ctx, work.Arrays, solverError, deckTrace, 1.0f);
+    if (solverError == 1 || !(converged || atLimit)) break;
 
-    // Converged means solved: the final solution must satisfy its springs'
-    // laws and the beam's equilibrium (a relaxed solution may still be on
-    // its way to it). If it does not, the iteration goes on within its
-    // limit; at the limit the step has not converged, with the check's
-    // error.
-    const StepSolutionCheck check =
-        CheckStepSolution(model, work.Arrays, convergence.Tolerance(), iterationTrace, step);
-    const IterationConvergence::Verdict verdict = convergence.JudgeSolution(check.Error);
-    if (verdict == IterationConvergence::Verdict::Converged) break;
-    if (verdict == IterationConvergence::Verdict::NotConverged) {
-      notConverged();
-      break;
+    if (converged) {
+      // Converged means solved: the final solution must satisfy its springs'
+      // laws and the beam's equilibrium. If it does not, the iteration goes
+      // on within its limit.
+      const StepSolutionCheck check =
+          CheckStepSolution(model, work.Arrays, convergence.Tolerance(), iterationTrace, step);
+      const IterationConvergence::Verdict verdict = convergence.JudgeSolution(check.Error);
+      if (verdict == IterationConvergence::Verdict::Converged) break;
+      if (verdict == IterationConvergence::Verdict::Continue) continue;
     }
+
+    // The iteration stopped at its limit short of the solution: the
+    // continuation goes on from there.
+    const float lastError = convergence.Error();
+    const int shownCount = convergence.Count();
+    const ContinuationResult c = ContinueStep(
+        ctx, work.Arrays, work.EntryInertia, hingeExponent, work.Notices, iterationTrace, step,
+        [&](int solution) { beginIteration(shownCount + solution, lastError); });
+    if (c.Solved) {
+      ElementLoadVector(model, work.Arrays.Loads, loadTrace);
+      SolveFrame(ctx, work.Arrays, solverError, deckTrace, 1.0f);
+      const StepSolutionCheck check =
+          CheckStepSolution(model, work.Arrays, convergence.Tolerance(), iterationTrace, step);
+      if (solverError != 1 && check.Holds(convergence.Tolerance())) {
+        result.IterationCount = convergence.Count() + c.Solutions;
+        result.IterationError = check.Error;
+        return result;
+      }
+    }
+    // Unsolved: the step keeps the result the iteration ended with.
+    RestoreState(work.Saved, model, work.Arrays);
+    solverError = 0;
+    ElementLoadVector(model, work.Arrays.Loads, loadTrace);
+    SolveFrame(ctx, work.Arrays, solverError, deckTrace, 1.0f);
+    notConverged();
+    break;
   }
   result.IterationCount = convergence.Count();
   result.IterationError = convergence.Error();

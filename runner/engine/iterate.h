@@ -9,16 +9,25 @@
 // iteration limit, and one last solution with the final springs and loads
 // is the step's result. A step that converged must also pass the check of
 // that final solution (solutioncheck.h); when it does not, the iteration
-// goes on, and at the limit the step has not converged.
+// goes on to its limit.
 //
 // The runner is single-threaded: the iteration lets the run window handle
 // its pending events once per iteration (or as the run's ProcessEvents hook
 // decides) and obeys its pause and end buttons through RunCommand, checked
 // at every iteration.
+//
+// Where the iteration reaches its limit short of a solved step (its update
+// cycles, or a relaxed update has not yet reached the solution), the step
+// goes on with the continuation of continuation.h; a step it solves is
+// converged, with the iterations of both counted. A step it cannot solve
+// is reported not converged with the result the iteration itself ended
+// with. The step's final solution is never relaxed: relaxation changes the
+// path of the iteration, not the answer.
 #ifndef KADON_RUNNER_ENGINE_ITERATE_H
 #define KADON_RUNNER_ENGINE_ITERATE_H
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/engine/frame.h"
 #include "runner/engine/soilupdate.h"
@@ -42,10 +51,22 @@ void WaitWhilePaused();
 // The pause point after a step has been drawn; the same behaviour.
 void WaitAfterStep();
 
+// What a step that may end unsolved keeps of its state before its final
+// solution, so that it reports that solution whatever the continuation
+// tried meanwhile.
+struct IterationState {
+  std::vector<float> ActiveSpring, ActivePacted, PassiveSpring, PassivePacted;
+  std::vector<float> Inertia, Disp, Rotation;
+  StiffnessBand Stiffness;
+  int RebuildStiffness = 0;
+};
+
 // What the engine keeps for the whole run besides the model tables.
 struct EngineWork {
   SolverArrays Arrays;
   EngineNotices Notices;
+  std::vector<float> EntryInertia;  // each element's inertia as the step began
+  IterationState Saved;
 };
 
 // The outcome of the iteration of a step.
@@ -60,11 +81,11 @@ struct StepIterationResult {
 
 // Iterates the current step (see the file comment). `step` is the step
 // number the trace and the not-converged message show; `hingeExponent` the
-// exponent of the hinge check. A step stopped at the limit sets
-// `convergedFlag` false (it is never set back) and reports the two
-// not-converged messages. A bad pivot ends the program through the final
-// solution. A step whose final solution still fails its check at the limit
-// is reported the same way, with the check's error.
+// exponent of the hinge check. A step that neither the iteration nor its
+// continuation solves sets `convergedFlag` false (it is never set back) and
+// reports the two not-converged messages, with the error of the
+// iteration's last iteration or check. A bad pivot ends the program
+// through the final solution.
 StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
                                 float hingeExponent, bool& convergedFlag);
 

@@ -17,12 +17,6 @@ namespace {
 // as the nodes keep them, in single precision.
 constexpr double kRounding = 1e-6;
 
-// The face over which a node's residual force is taken as a pressure.
-double ResidualArea(const WallNode& node) {
-  if (node.SpringArea > 0) return node.SpringArea;
-  return node.TribLength > 0 ? node.TribLength : 1.0;
-}
-
 // (K u - f) of the system of the final solution, as pressures: the
 // stiffness band is the one that solution used, the springs and loads are
 // rebuilt from the same state.
@@ -50,10 +44,7 @@ void RaiseEquilibrium(const RunModel& model, const SolverArrays& arrays, float& 
     // What is left of the terms' rounding is no residual (a tolerance of 0
     // asks for exact springs, not for exact arithmetic).
     if (!(std::fabs(ku - load[At(r)]) > kRounding * size)) continue;
-    const WallNode& node = model.WallNodes[At((r + 1) / 2)];
-    double area = ResidualArea(node);
-    if (r % 2 == 0) area *= node.TribLength > 0 ? node.TribLength : 1.0;
-    const double residual = (ku - load[At(r)]) / area;
+    const double residual = (ku - load[At(r)]) / ResidualArea(model.WallNodes[At((r + 1) / 2)], r);
     if (std::isfinite(residual)) RaiseMaxChange(error, static_cast<float>(residual));
   }
 }
@@ -96,12 +87,10 @@ void CheckSide(SoilSide side, const Side& s, float lower, int node, float minSoi
   // The updates leave the excavation side at d = 0 as it is.
   if (side == SoilSide::Excavation && s.NetDisp == 0) return;
   const SpringLimits limits{lower, s.Po, s.Pp, s.SpringInit};
+  const float distance = SpringLawGap(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring);
   const double sign = side == SoilSide::Retained ? 1.0 : -1.0;
   const double acting = s.Pacted + sign * s.Spring * s.NetDisp;
-  const double gap = LawDistance(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring);
-  float distance = static_cast<float>(gap);
-  // The law in double against the update's single-precision edges.
-  if (std::fabs(gap) <= 1e-6 * (std::fabs(acting) + std::fabs(acting - gap))) distance = 0;
+  const double gap = distance;
   RaiseMaxChange(check.Error, distance);
   if (std::fabs(distance) > tolerance) {
     check.Springs.push_back({side, node, static_cast<float>(acting),
@@ -110,6 +99,22 @@ void CheckSide(SoilSide side, const Side& s, float lower, int node, float minSoi
 }
 
 }  // namespace
+
+float SpringLawGap(SoilSide side, const SpringLimits& limits, SpringState state, float netDisp,
+                   float minSoilSpring) {
+  const double sign = side == SoilSide::Retained ? 1.0 : -1.0;
+  const double acting = state.Pacted + sign * state.Spring * netDisp;
+  const double gap = LawDistance(side, limits, state, netDisp, minSoilSpring);
+  // The law in double against the update's single-precision edges.
+  if (std::fabs(gap) <= 1e-6 * (std::fabs(acting) + std::fabs(acting - gap))) return 0;
+  return static_cast<float>(gap);
+}
+
+double ResidualArea(const WallNode& node, int equation) {
+  double area = node.SpringArea > 0 ? node.SpringArea : (node.TribLength > 0 ? node.TribLength : 1.0);
+  if (equation % 2 == 0) area *= node.TribLength > 0 ? node.TribLength : 1.0;
+  return area;
+}
 
 bool StepSolutionCheck::Holds(float tolerance) const { return std::fabs(Error) <= tolerance; }
 

@@ -47,6 +47,18 @@ struct StepSolutionCheck {
   bool Holds(float tolerance) const;
 };
 
+// How far the pressure of a spring in `state` at the net displacement
+// `netDisp` lies from its law, as the check judges it (0 within the
+// rounding of the single-precision edges). The caller skips springs
+// without soil and the excavation side at a net displacement of 0.
+float SpringLawGap(SoilSide side, const SpringLimits& limits, SpringState state, float netDisp,
+                   float minSoilSpring);
+
+// The face over which the residual of an equation of the system is taken
+// as a pressure: the node's spring area (its length where it has none),
+// times its length for the rotation's equation.
+double ResidualArea(const WallNode& node, int equation);
+
 // Checks the final solution that `arrays` holds (see the file comment).
 // With a trace writer and a failed check, the springs beyond the tolerance
 // and the check's error go to the trace.

@@ -122,7 +122,7 @@ void NoteRunWarning(RunContext& ctx, const std::string& text) {
 }
 
 void NoteNotConverged(RunContext& ctx, float step) {
-  const int n = static_cast<int>(std::lround(std::fabs(step)));
+  const int n = static_cast<int>(std::lround(step));
   if (std::find(ctx.NotConvergedSteps.begin(), ctx.NotConvergedSteps.end(), n) == ctx.NotConvergedSteps.end())
     ctx.NotConvergedSteps.push_back(n);
 }

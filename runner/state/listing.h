@@ -70,8 +70,8 @@ private:
 // too), with the step being read when the text names none; a warning
 // already counted for the step is not counted again.
 void NoteRunWarning(RunContext& ctx, const std::string& text);
-// Records that `step` (its sign dropped: the pass before a pre-loaded strut
-// belongs to the step) stopped at its iteration limit.
+// Records that `step` did not converge; the pass before a pre-loaded strut
+// keeps its negative number, as the listing names it.
 void NoteNotConverged(RunContext& ctx, float step);
 
 // The run's summary line: "RUN SUMMARY : <W> WARNING(S), NOT CONVERGED : "

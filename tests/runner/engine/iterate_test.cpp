@@ -100,11 +100,11 @@ TEST(IterateStep, AStepThatReachesNoLimitStopsAfterItsFirstIteration) {
 }
 
 // A relaxed solution moves the wall only part of the way: with springs that
-// never reach a limit the first iteration changes nothing, yet the final
-// solution of relaxation 0.5 stands at three quarters of the answer. The
-// check of the final solution lets the iteration go on until the wall is in
-// equilibrium to the tolerance, or reports the step at the limit.
-TEST(IterateStep, RelaxedSolutionGoesOnUntilItIsInEquilibrium) {
+// never reach a limit the first iteration changes nothing, yet the relaxed
+// solution of relaxation 0.5 stands at three quarters of the answer.
+// Relaxation changes the path, not the answer: the step's final solution is
+// the solution itself, whatever the limit.
+TEST(IterateStep, RelaxedStepEndsOnTheSolution) {
   auto run = [](float relaxation, float limit, std::vector<float>& disp, RunContext*& out,
                 EngineRun& engine) {
     RunContext& ctx = engine.Ctx();
@@ -129,26 +129,19 @@ TEST(IterateStep, RelaxedSolutionGoesOnUntilItIsInEquilibrium) {
   const StepIterationResult r1 = run(1.0f, 50, exact, ctx, plain);
   ASSERT_TRUE(r1.Converged);
   ASSERT_EQ(r1.IterationCount, 1);
-
-  const StepIterationResult r2 = run(0.5f, 50, relaxed, ctx, slow);
-  EXPECT_TRUE(r2.Converged);
-  EXPECT_GT(r2.IterationCount, 1);
-  EXPECT_LE(std::fabs(r2.IterationError), 0.01f);
-  EXPECT_EQ(ctx->MessageText, "");
-  // The load is 2 t/m2 over the top; a residual within 0.01 t/m2 leaves the
-  // wall within about half a percent of the unrelaxed answer.
   const float top = exact[0];
   ASSERT_GT(std::fabs(top), 1e-4f);
-  EXPECT_NEAR(relaxed[0], top, 0.01f * std::fabs(top));
 
-  // Cut short at two iterations, the relaxed step is not converged and its
-  // error is the check's: the residual pressure, far above the tolerance.
-  const StepIterationResult r3 = run(0.5f, 2, cut, ctx, short_);
-  EXPECT_FALSE(r3.Converged);
-  EXPECT_EQ(r3.IterationCount, 2);
-  EXPECT_GT(std::fabs(r3.IterationError), 0.05f);
-  EXPECT_EQ(ctx->MessageText, "\r\nCalculation not converged in Step  2\r\n      Change data and run again");
-  EXPECT_GT(std::fabs(cut[0] - top), 0.01f * std::fabs(top));
+  for (float limit : {50.0f, 2.0f, 1.0f}) {
+    SCOPED_TRACE(limit);
+    EngineRun engine;
+    const StepIterationResult r = run(0.5f, limit, relaxed, ctx, engine);
+    EXPECT_TRUE(r.Converged);
+    EXPECT_LE(std::fabs(r.IterationError), 0.01f);
+    EXPECT_EQ(ctx->MessageText, "");
+    ASSERT_EQ(relaxed.size(), exact.size());
+    for (size_t i = 0; i < exact.size(); ++i) EXPECT_NEAR(relaxed[i], exact[i], 1e-5f * std::fabs(top)) << i;
+  }
 }
 
 struct LimitCase {
@@ -159,9 +152,13 @@ struct LimitCase {
   bool converged;
 };
 
+// The limit ends the iteration's own update; a step it leaves unsolved goes
+// on with the continuation (its solutions counted after the limit's). A
+// tolerance no solution meets (a negative one) leaves the step not
+// converged, with the iteration's count and messages.
 TEST(IterateStep, IterationLimitAndNotConvergedMessages) {
   const LimitCase cases[] = {
-      {"limit 1", 1, 0.01f, 1, false},
+      {"limit 1, solved by the continuation", 1, 0.01f, -1, true},
       {"fractional limit 5.5 ends after the sixth", 5.5f, -1.0f, 6, false},
       {"converges within the limit", 50, 0.01f, 0, true},
   };
@@ -178,8 +175,10 @@ TEST(IterateStep, IterationLimitAndNotConvergedMessages) {
     EngineWork work;
     bool converged = true;
     const StepIterationResult r = IterateStep(ctx, work, 3, 1.0f, converged);
-      if (c.iterations > 0) {
+    if (c.iterations > 0) {
       EXPECT_EQ(r.IterationCount, c.iterations);
+    } else if (c.iterations < 0) {
+      EXPECT_GT(r.IterationCount, c.maxIterations);
     }
     EXPECT_EQ(converged, c.converged);
     EXPECT_EQ(r.Converged, c.converged);
@@ -199,12 +198,14 @@ TEST(IterateStep, ConvergedFlagIsNeverSetBack) {
   SandWall(ctx);
   StartStep(ctx, 4.0f);
   ctx.Iteration.MaxIterations = 1;
+  ctx.Iteration.Tolerance = -1;  // met by no solution
   EngineWork work;
   bool converged = true;
   IterateStep(ctx, work, 1, 1.0f, converged);
   EXPECT_FALSE(converged);
   StartStep(ctx, 4.0f);
   ctx.Iteration.MaxIterations = 50;
+  ctx.Iteration.Tolerance = 0.01f;
   IterateStep(ctx, work, 2, 1.0f, converged);
   EXPECT_FALSE(converged);
 }

@@ -174,6 +174,128 @@ TEST(WholeRun, RelaxedStepIsInEquilibriumOrReportedNotConverged) {
   EXPECT_GE(converged, 1);
 }
 
+// The 16 m model with soil 3's friction angle a little off its own 35
+// degrees: the iteration's update cycles in step 4 (the toe swinging
+// between its active limit and its elastic branch), and the continuation
+// must reach the solution. The step 4 displacements are those of an
+// independent solver (Newton's method on the same piecewise-linear springs
+// with a backtracking line search, to a residual below 1e-9 t/m2).
+TEST(WholeRun, SixteenMetreModelIsSolvedNearItsFrictionAngle) {
+  const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/model/sixteen.dat");
+  const std::string soil = "2.0      1       1       35     6000        1         35     6000";
+  ASSERT_NE(model.find(soil), std::string::npos);
+  struct Case {
+    const char* phi;
+    double step4;  // largest displacement magnitude of step 4, mm
+  };
+  const Case cases[] = {{"34.6", 32.45}, {"35.0", 30.38}, {"35.2", 29.26}, {"35.4", 28.18}, {"35.6", 27.15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("phi ") + c.phi);
+    std::string text = model;
+    const std::string phi = std::string(c.phi) + "   6000";
+    text.replace(text.find(soil), soil.size(),
+                 "2.0      1       1       " + phi + "        1         " + phi);
+    RunDriver d = RunDriver::FromBytes(text);
+    ::setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+    ResetUiServiceForTesting();
+    double step4 = 0;
+    int steps = 0;
+    RunOptions options;
+    options.AdjustCalls = [&](StepCalls& calls) {
+      const RunCall iterate = calls.IterateStep;
+      calls.IterateStep = [&, iterate](AnalysisRun& run) {
+        iterate(run);
+        const RunContext& ctx = run.Ctx;
+        SCOPED_TRACE(ctx.Counts.CurrentStep);
+        ++steps;
+        EXPECT_LE(std::fabs(run.IterationError), ctx.Iteration.Tolerance);
+        CheckConvergedStep(ctx, run.Work.Arrays);
+        if (ctx.Counts.CurrentStep != 4) return;
+        for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+          step4 = std::max(step4, 1000.0 * std::fabs(ctx.WallNodes[At(i)].Disp));
+        }
+      };
+    };
+    ASSERT_FALSE(RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused);
+    EXPECT_EQ(steps, 9);  // eight steps and the pass before step 2
+    EXPECT_TRUE(d.Ctx().NotConvergedSteps.empty());
+    EXPECT_NEAR(step4, c.step4, 0.01 * c.step4);
+  }
+}
+
+// Relaxation changes the path of the iteration, never its answer: the
+// bundled strutted wall relaxed by 0.3, 0.5 and 0.8 converges in every step
+// (the pass of the pre-load included) to the unrelaxed results. Relaxed,
+// step 3 was reported converged 0.56 mm from the solution (0.3), the pass
+// failed and left strut 1 a wrong installation displacement (0.5), and the
+// wall ran 2.5 m out (0.8).
+TEST(WholeRun, RelaxationChangesThePathNotTheAnswer) {
+  struct StepResult {
+    float step;
+    double largest;  // mm
+    std::vector<double> struts;  // per member, t
+  };
+  const auto run = [](const std::string& relaxation) {
+    std::string model =
+        testing::ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat");
+    const size_t step1 = model.find("\r\nSTEP  1");
+    EXPECT_NE(step1, std::string::npos);
+    const size_t excavation = model.find("      EXCAVATION 2", step1);
+    EXPECT_NE(excavation, std::string::npos);
+    model.insert(excavation, "      ITERATION 20 0.01 " + relaxation + "\r\n");
+    RunDriver d = RunDriver::FromBytes(model);
+    ::setenv("KADON_MSGLOG", (d.Folder() + "/messages.log").c_str(), 1);
+    ResetUiServiceForTesting();
+    std::vector<StepResult> steps;
+    RunOptions options;
+    options.AdjustCalls = [&steps](StepCalls& calls) {
+      const RunCall iterate = calls.IterateStep;
+      calls.IterateStep = [&steps, iterate](AnalysisRun& run) {
+        iterate(run);
+        const RunContext& ctx = run.Ctx;
+        SCOPED_TRACE(ctx.Counts.CurrentStep);
+        EXPECT_LE(std::fabs(run.IterationError), ctx.Iteration.Tolerance);
+        CheckConvergedStep(ctx, run.Work.Arrays);
+        StepResult r{ctx.Counts.CurrentStep, 0, {}};
+        for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
+          r.largest = std::max(r.largest, 1000.0 * std::fabs(ctx.WallNodes[At(i)].Disp));
+        }
+        for (int s = 1; s <= ctx.Counts.StrutCount; ++s) {
+          const StrutSupport& st = ctx.StrutSupports[At(s)];
+          r.struts.push_back(st.State == 1 ? static_cast<double>(st.Force) * st.Space : 0.0);
+        }
+        steps.push_back(r);
+      };
+    };
+    EXPECT_FALSE(RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused);
+    EXPECT_TRUE(d.Ctx().NotConvergedSteps.empty()) << relaxation;
+    return steps;
+  };
+  const std::vector<StepResult> plain = run("1");
+  // Step 1, the pass, steps 2 and 3; the unrelaxed run's step 2 and 3.
+  ASSERT_EQ(plain.size(), 4u);
+  EXPECT_EQ(plain[1].step, -2.0f);
+  EXPECT_NEAR(plain[2].largest, 2.77, 0.005);
+  EXPECT_NEAR(plain[2].struts[0], 28.544, 0.0005);
+  EXPECT_NEAR(plain[3].largest, 21.43, 0.005);
+  EXPECT_NEAR(plain[3].struts[0], 25.572, 0.0005);
+  EXPECT_NEAR(plain[3].struts[1], 19.527, 0.0005);
+  for (const char* relaxation : {"0.3", "0.5", "0.8"}) {
+    SCOPED_TRACE(std::string("relaxation ") + relaxation);
+    const std::vector<StepResult> relaxed = run(relaxation);
+    ASSERT_EQ(relaxed.size(), plain.size());
+    for (size_t k = 0; k < plain.size(); ++k) {
+      SCOPED_TRACE(plain[k].step);
+      EXPECT_EQ(relaxed[k].step, plain[k].step);
+      EXPECT_NEAR(relaxed[k].largest, plain[k].largest, 0.05);
+      ASSERT_EQ(relaxed[k].struts.size(), plain[k].struts.size());
+      for (size_t s = 0; s < plain[k].struts.size(); ++s) {
+        EXPECT_NEAR(relaxed[k].struts[s], plain[k].struts[s], 0.05) << "strut " << s + 1;
+      }
+    }
+  }
+}
+
 // A strut and an anchor at one depth, built in one step: the wall between
 // them as the whole run analyses it.
 struct SharedNodeModel {

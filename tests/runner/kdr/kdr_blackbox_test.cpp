@@ -750,7 +750,7 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"excavation below the toe", 32, "EXCAVATION 7", "EXCAVATION 12",
        " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA",
-       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 3"},
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       // A decimal comma: the comma splits "4,5" into the values 4 and 5.
       {"decimal comma", 28, "EXCAVATION 5", "EXCAVATION 4,5",
        " ***** WARNING : DECIMAL COMMA IN STEP 2, LINE 28 : EXCAVATION 4,5 (THE COMMA SEPARATES TWO VALUES; A "
@@ -803,6 +803,29 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
     EXPECT_EQ(log[0], summary);
     EXPECT_NE(log[1].find("\t" + summary + "\\r\\n"), std::string::npos) << log[1];
   }
+}
+
+// A pre-load the wall cannot take (300 t on strut 1 of the example): the
+// pass before step 2 has no solution. The listing names it "Step -2", and
+// so do the run summary and its box, apart from step 2 itself.
+TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
+  std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_GE(lines.size(), 13u);
+  const std::string preload = "3       30      0";
+  ASSERT_NE(lines[12].find(preload), std::string::npos) << lines[12];
+  lines[12].replace(lines[12].find(preload), preload.size(), "3       300     0");
+  KdrJob job;
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+  EXPECT_TRUE(Contains(listing, "Calculation not converged in Step -2"));
+  EXPECT_FALSE(Contains(listing, "Calculation not converged in Step  2"));
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
+  EXPECT_EQ(log[0], "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : -2");
+  EXPECT_NE(log[1].find("Calculation not converged in Step -2: the result is not reliable"), std::string::npos)
+      << log[1];
 }
 
 // The example as bundled: its wall falls short of the recommended embedment

@@ -205,8 +205,8 @@ TEST(ReportMessage, KindsGoToTheListingAndTheMessageText) {
 
 // What the run's summary counts: a warning per step (the same text in two
 // steps is two, a step repeated by the back analysis is one), and the steps
-// that did not converge, in order, the initial-strut pass counted for its
-// step.
+// that did not converge, in order, the initial-strut pass under its negative
+// number as the listing names it.
 TEST(RunSummary, CountsWarningsPerStepAndNamesTheSteps) {
   ListingOnly l;
   l.ctx.Counts.CurrentStep = 0;
@@ -221,10 +221,10 @@ TEST(RunSummary, CountsWarningsPerStepAndNamesTheSteps) {
   EXPECT_EQ(l.ctx.Warnings, (std::vector<std::string>{"WARNING : RANGE OF PARAMETER IN SOIL DATA",
                                                       "STEP 1 : WARNING : RANGE OF PARAMETER ITERATION DATA",
                                                       "STEP 2 : WARNING : RANGE OF PARAMETER ITERATION DATA"}));
-  for (float step : {4.0f, -5.0f, 5.0f, 4.0f}) NoteNotConverged(l.ctx, step);
-  EXPECT_EQ(l.ctx.NotConvergedSteps, (std::vector<int>{4, 5}));
+  for (float step : {4.0f, -5.0f, 5.0f, 4.0f, -5.0f}) NoteNotConverged(l.ctx, step);
+  EXPECT_EQ(l.ctx.NotConvergedSteps, (std::vector<int>{4, -5, 5}));
   EXPECT_EQ(RunSummaryLine(l.ctx.Warnings.size(), l.ctx.NotConvergedSteps),
-            "RUN SUMMARY : 3 WARNING(S), NOT CONVERGED : 4 5");
+            "RUN SUMMARY : 3 WARNING(S), NOT CONVERGED : 4 -5 5");
   EXPECT_EQ(RunSummaryLine(0, {}), "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
   EXPECT_EQ(RunSummaryLine(12, {10}), "RUN SUMMARY : 12 WARNING(S), NOT CONVERGED : 10");
 }
