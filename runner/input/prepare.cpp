@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
+#include "runner/input/recordchecks.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -70,7 +71,7 @@ bool PrepareInputFile(RunContext& ctx) {
   const std::string_view mark = std::string_view(original).substr(0, ByteOrderMarkLength(original));
   const std::string_view body = std::string_view(original).substr(mark.size());
   ctx.Input.Close();
-  if (const std::string utf8 = Utf8ModelWarning(path, std::string(body)); !utf8.empty()) {
+  if (const std::string utf8 = Utf8ModelWarning(path, std::string(body), !mark.empty()); !utf8.empty()) {
     ReportMessage(ctx, 1, utf8);
     ShowMessage(utf8, MsgIcon::Exclamation);
   }
@@ -178,7 +179,7 @@ std::string StepLinePlace(const RunContext& ctx) {
   const std::string text =
       k >= 1 && k < static_cast<int>(ctx.StepLines.size()) ? ctx.StepLines[static_cast<size_t>(k)] : std::string();
   return "IN STEP " + TrimBlanks(Str(ctx.Counts.CurrentStep)) + ", LINE " +
-         std::to_string(ctx.StepLinesFileLine + k - 1) + " : " + text;
+         std::to_string(ctx.StepLinesFileLine + k - 1) + " : " + LineForMessage(text);
 }
 
 void NextStepLine(RunContext& ctx, std::string& line, double start) {

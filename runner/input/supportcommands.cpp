@@ -273,10 +273,13 @@ bool KindCount(const RunContext& ctx, const std::string& kind, int& count) {
   return true;
 }
 
+std::string SupportName(const std::string& kind) {
+  return kind == "STR" ? "STRUT" : kind == "ANC" ? "ANCHOR" : kind == "SLA" ? "SLAB" : "INNER WALL";
+}
+
 // "THE MODEL HAS 3 STRUTS": what a number out of range is measured against.
 std::string SupportCountText(const std::string& kind, int count) {
-  const char* name = kind == "STR" ? "STRUT" : kind == "ANC" ? "ANCHOR" : kind == "SLA" ? "SLAB" : "INNER WALL";
-  return "THE MODEL HAS " + std::to_string(count) + " " + name + (count == 1 ? "" : "S");
+  return "THE MODEL HAS " + std::to_string(count) + " " + SupportName(kind) + (count == 1 ? "" : "S");
 }
 
 // A strut, anchor or slab that the model never defined has no node.
@@ -328,6 +331,18 @@ void ConstructionCommand(RunContext& ctx) {
     r.mark = true;
   }
   if (r.valid) {
+    // A support cannot be placed in ground not yet dug out: its number is
+    // likely the wrong one, or the step's excavation is missing.
+    float depth = -1;
+    if (kind == "STR") depth = ctx.StrutSupports[static_cast<size_t>(r.n)].Depth;
+    if (kind == "ANC") depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
+    if (kind == "SLA") depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
+    const float level = ctx.Excavation.ExcavationDepth;
+    if (depth > level + 0.001f) {
+      ReportMessage(ctx, 1, "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL " + StepLinePlace(ctx) + " (" +
+                                SupportName(kind) + " " + std::to_string(r.n) + " AT " + FmtN(depth, 1, 2) +
+                                " M, EXCAVATION AT " + FmtN(level, 1, 2) + " M; BUILT AS WRITTEN)");
+    }
     if (kind == "STR") ConstructStrut(ctx, r.n);
     if (kind == "ANC") ConstructAnchor(ctx, r.n);
     if (kind == "SLA") ConstructSlab(ctx, r.n);
@@ -375,11 +390,20 @@ void SlipCommand(RunContext& ctx) {
   const int n = CInt(FieldSingle[2]);
   const float slip = FieldSingle[3];  // mm, towards the excavation
   if (n < 1 || n > ctx.Counts.AnchorCount || ctx.AnchorSupports[static_cast<size_t>(n)].Node < 1) {
-    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER SLIP DATA : ANCHOR " + std::to_string(n) +
-                              " DOES NOT EXIST");
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER SLIP DATA " + StepLinePlace(ctx) + " (ANCHOR " +
+                              std::to_string(n) + " DOES NOT EXIST; THE SLIP HAS NO EFFECT)");
     return;
   }
   AnchorSupport& a = ctx.AnchorSupports[static_cast<size_t>(n)];
+  // The slip of an anchor not in place would change the displacement its
+  // later construction starts from; it has no effect, and no slip is
+  // listed.
+  if (a.State != 1) {
+    ReportMessage(ctx, 1, "WARNING : SLIP OF AN ANCHOR NOT IN PLACE " + StepLinePlace(ctx) + " (ANCHOR " +
+                              std::to_string(n) + (a.State == 3 ? " IS ALREADY REMOVED" : " IS NOT BUILT YET") +
+                              "; THE SLIP HAS NO EFFECT)");
+    return;
+  }
   const float before = a.Dini;
   a.Dini = before - slip / 1000;
   a.Pdisp = a.Spring * a.Dini;
