@@ -58,7 +58,7 @@ void ExcavationCommand(RunContext& ctx, float wallBottom) {
       range.Note("DEPTH = " + FmtN(x.ExcavationDepth, 1, 2) + " M IS BELOW THE WALL BOTTOM AT " +
                  FmtN(wallBottom, 1, 2) + " M");
     }
-    range.Report(ctx, "EXCAVATION");
+    range.Report(ctx, "WARNING : RANGE OF PARAMETER EXCAVATION DATA");
   }
   if (Listed(ctx)) {
     ctx.Listing.WriteLine(">> EXCAVATION DATA <<");
@@ -116,7 +116,7 @@ void FillCommand(RunContext& ctx) {
     }
   }
 
-  range.Report(ctx, "FILL");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER FILL DATA");
   if (Listed(ctx)) {
     TextWriter& out = ctx.Listing;
     out.WriteLine(">> FILL DATA <<");
@@ -171,7 +171,7 @@ bool ProfileChangeCommand(RunContext& ctx) {
   if (n > count || active > ctx.Counts.SoilCount || passive > ctx.Counts.SoilCount) {
     ctx.Listing.WriteLine(" ****** WARNING IN  PROFILE DATA, Leagal Data Form  is as follows ");
     ctx.Listing.WriteLine(" PROFILE   (prof no.)  (active side soil no) (passive side soil no.)");
-    NoteRunWarning(ctx, "PROFILE DATA : " + InputLine);
+    NoteRunWarning(ctx, "PROFILE DATA : " + LineForMessage(InputLine));
   }
   if (n < 1 || n > count) {
     return RefuseRun(ctx, "PROFILE DATA : LAYER " + std::to_string(n) +

@@ -53,8 +53,9 @@ void ReadLoadOfKind(RunContext& ctx, float wallBottom, int16_t kind) {
   range.Check("P1", l.P1, -100 * u, 100 * u);
   range.Check("X2", l.X2, -1000, 1000);
   range.Check("P2", l.P2, -100 * u, 100 * u);
-  if (l.X1 > l.X2) range.Note("X1 = " + ValueText(l.X1) + " IS BEYOND X2 = " + ValueText(l.X2));
-  range.Report(ctx, kind == 1 ? "LOAD" : "LOAD2");
+  // The conversion takes the ends in either order.
+  if (l.X1 > l.X2) range.Note("X1 = " + ValueText(l.X1) + " IS BEYOND X2 = " + ValueText(l.X2), "AS THE STRIP FROM X2 TO X1");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN LOAD DATA");
   if (!Listed(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine("");
@@ -136,7 +137,7 @@ void ReadSlope(RunContext& ctx) {
   s.LoadKind = 2;
   StepRange range;
   range.Check("ANGLE", s.SlopeAngle, -70, 70);
-  range.Report(ctx, "SLOPE");
+  range.Report(ctx, "WARNING : RANGE OF SLOPE DATA");
   if (!Listed(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine(">> FOLLOWING SLOPE IS CONVERTED TO SURCHARGE LOAD ");
@@ -175,8 +176,8 @@ void ReadPressure(RunContext& ctx, float wallBottom) {
   StepRange range;
   range.Check("Y1", p.Y1, 0, wallBottom);
   range.Check("Y2", p.Y2, 0, wallBottom);
-  if (p.Y1 > p.Y2) range.Note("Y1 = " + ValueText(p.Y1) + " IS BELOW Y2 = " + ValueText(p.Y2));
-  range.Report(ctx, "PRESSURE");
+  if (p.Y1 > p.Y2) range.Note("Y1 = " + ValueText(p.Y1) + " IS BELOW Y2 = " + ValueText(p.Y2), "AS THE PRESSURE FROM Y2 TO Y1");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN PRESSURE DATA");
   if (!Listed(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine("");

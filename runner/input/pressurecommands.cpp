@@ -78,7 +78,7 @@ void ReadRankine(RunContext& ctx) {
   range.Check("PA FACTOR", pm.PaFactor, -1, 3);
   range.Check("PO FACTOR", pm.PoFactor, -1, 3);
   if (pm.WallFriction < 0) range.Note("WALL FRICTION = " + ValueText(pm.WallFriction) + " (0 OR MORE)");
-  range.Report(ctx, "RANKINE");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN RANKINE DATA");
 
   if (!WritesNotes(ctx)) return;
   TextWriter& out = ctx.Listing;
@@ -129,7 +129,7 @@ void ReadPeck(RunContext& ctx) {
   range.Check("LOWER FRACTION", pk.LowerFraction, 0, 1);
   range.Check("RTH", pk.Rth, 0, rthLimit);
   range.Check("DEPTH BELOW", pk.DepthBelow, 0, 5);
-  range.Report(ctx, "PECK");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN PECK DATA");
 
   if (!WritesNotes(ctx)) return;
   TextWriter& out = ctx.Listing;
@@ -212,7 +212,7 @@ void ReadWaterPressure(RunContext& ctx) {
   if (wt.Y2 > wt.Y3) range.Note("Y2 = " + ValueText(wt.Y2) + " IS BELOW Y3 = " + ValueText(wt.Y3));
   range.Check("Y1", wt.Y1, 0, bottom);
   range.Check("Y2", wt.Y2, 0, bottom);
-  range.Report(ctx, "WATER PRESSURE");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN WATER PRESSURE DATA");
 
   if (!WritesNotes(ctx)) return;
   TextWriter& out = ctx.Listing;
@@ -255,7 +255,7 @@ void ReadGwl(RunContext& ctx) {
                " IS BELOW THE WALL BOTTOM AT " + ValueText(bottom));
   }
   range.Check("WATER UNIT WEIGHT", gw.WaterUnitWeight, 0, 3 * u);
-  range.Report(ctx, "GWL");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN GWL DATA");
 }
 
 }  // namespace kadon

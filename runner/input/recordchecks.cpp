@@ -96,9 +96,9 @@ void StepRange::Note(const std::string& what, const std::string& taken) {
   if (count_++ == 0) first_ = what + ", TAKEN " + (taken.empty() ? std::string("AS WRITTEN") : taken);
 }
 
-void StepRange::Report(RunContext& ctx, const std::string& kind) const {
+void StepRange::Report(RunContext& ctx, const std::string& text) const {
   if (count_ == 0) return;
-  ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN " + kind + " DATA " + StepLinePlace(ctx) + " (" + first_ +
+  ReportMessage(ctx, 1, text + " " + StepLinePlace(ctx) + " (" + first_ +
                             (count_ > 1 ? "; AND " + std::to_string(count_ - 1) + " MORE" : "") + ")");
 }
 

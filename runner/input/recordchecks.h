@@ -39,8 +39,9 @@ void CheckDecimalComma(RunContext& ctx, const std::string& record, int first, in
 
 // The range checks of one step command: the first value out of its range
 // is named with what was taken instead, the others counted. Report() writes
-// one warning: "RANGE OF PARAMETER IN <KIND> DATA IN STEP s, LINE l : <the
-// line> (<field> = <value> (<low> TO <high>), TAKEN AS <what>[; AND n MORE])".
+// one warning: the command's own text ("WARNING : RANGE OF PARAMETER IN LOAD
+// DATA"), then " IN STEP s, LINE l : <the line> (<field> = <value> (<low> TO
+// <high>), TAKEN AS <what>[; AND n MORE])".
 class StepRange {
 public:
   // A value outside low..high; `taken` says what the run uses ("AS WRITTEN"
@@ -49,7 +50,7 @@ public:
   // A slip that is no simple range ("X1 = 5 IS BEYOND X2 = 3").
   void Note(const std::string& what, const std::string& taken = "");
   bool Any() const { return count_ > 0; }
-  void Report(RunContext& ctx, const std::string& kind) const;
+  void Report(RunContext& ctx, const std::string& text) const;
 
 private:
   std::string first_;

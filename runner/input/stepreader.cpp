@@ -1,6 +1,7 @@
 #include "runner/input/stepreader.h"
 
 #include <string>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -63,7 +64,7 @@ void IterationCommand(RunContext& ctx) {
     range.Note("RELAXATION = " + ValueText(it.Relaxation) + " (0.05 OR MORE)", "AS 1");
     it.Relaxation = 1.0f;
   }
-  range.Report(ctx, "ITERATION");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER ITERATION DATA");
 }
 
 void BottomCommand(RunContext& ctx) {
@@ -92,7 +93,7 @@ void SurchargeCommand(RunContext& ctx) {
   StepRange range;
   range.Check("ACTIVE SIDE", ctx.WallSideSurcharge, 0, 100);
   range.Check("PASSIVE SIDE", ctx.ExcavationSideSurcharge, 0, 100);
-  range.Report(ctx, "SURCHARGE LOAD");
+  range.Report(ctx, "RANGE OF PARAMETER IN SURCHARGE LOAD DATA");
   if (ctx.WallSideSurcharge != 0 || ctx.ExcavationSideSurcharge != 0) {
     AddSurcharge(ctx, ctx.WallSideSurcharge, ctx.ExcavationSideSurcharge);
   }
@@ -148,6 +149,7 @@ bool ReadStep(RunContext& ctx) {
   }
   const float wallBottom = ctx.WallNodes[static_cast<size_t>(ctx.Counts.NodeCount)].Depth;
   bool readNext = true;
+  std::vector<BuiltSupport> built;
   // The main program writes the design block after the last step, inside
   // the step section; its lines are the design program's, not commands.
   bool inDesignBlock = false;
@@ -156,6 +158,7 @@ bool ReadStep(RunContext& ctx) {
       // The table ends with its END entry; past it there is nothing to read.
       if (ctx.StepCursor >= static_cast<int>(ctx.StepLines.size())) {
         InputLine = "END";
+        CheckBuiltSupports(ctx, built);
         return true;
       }
       NextStepLine(ctx, InputLine, 0);
@@ -164,7 +167,10 @@ bool ReadStep(RunContext& ctx) {
     NormaliseStepLine();
     if (InputLine.compare(0, 4, "STEP") != 0 && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
     const std::string key = InputLine.substr(0, 3);
-    if (key == "STE" || key == "END" || key == "DEG") return true;
+    if (key == "STE" || key == "END" || key == "DEG") {
+      CheckBuiltSupports(ctx, built);
+      return true;
+    }
     if (key == "DES") inDesignBlock = true;
     // The design program's lines never begin like a step command; a step
     // command there was added by hand after the block. It is carried out
@@ -194,7 +200,7 @@ bool ReadStep(RunContext& ctx) {
     } else if (key == "VOI") {
       ok = VoidCommand(ctx) && AssignSoilsToNodes(ctx);
     } else if (key == "CON") {
-      ConstructionCommand(ctx);
+      ConstructionCommand(ctx, &built);
     } else if (key == "SLI") {
       SlipCommand(ctx);
     } else if (key == "REM") {

@@ -316,7 +316,7 @@ std::string NotInPlace(const RunContext& ctx, const std::string& kind, int n) {
 
 }  // namespace
 
-void ConstructionCommand(RunContext& ctx) {
+void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
   SplitFields(3);
   const std::string kind = FieldText[2].substr(0, 3);
   int count = 0;
@@ -331,17 +331,12 @@ void ConstructionCommand(RunContext& ctx) {
     r.mark = true;
   }
   if (r.valid) {
-    // A support cannot be placed in ground not yet dug out: its number is
-    // likely the wrong one, or the step's excavation is missing.
-    float depth = -1;
-    if (kind == "STR") depth = ctx.StrutSupports[static_cast<size_t>(r.n)].Depth;
-    if (kind == "ANC") depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
-    if (kind == "SLA") depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
-    const float level = ctx.Excavation.ExcavationDepth;
-    if (depth > level + 0.001f) {
-      ReportMessage(ctx, 1, "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL " + StepLinePlace(ctx) + " (" +
-                                SupportName(kind) + " " + std::to_string(r.n) + " AT " + FmtN(depth, 1, 2) +
-                                " M, EXCAVATION AT " + FmtN(level, 1, 2) + " M; BUILT AS WRITTEN)");
+    if (built != nullptr && kind != "WAL") {
+      float depth = 0;
+      if (kind == "STR") depth = ctx.StrutSupports[static_cast<size_t>(r.n)].Depth;
+      if (kind == "ANC") depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
+      if (kind == "SLA") depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
+      built->push_back(BuiltSupport{SupportName(kind) + " " + std::to_string(r.n), depth, StepLinePlace(ctx)});
     }
     if (kind == "STR") ConstructStrut(ctx, r.n);
     if (kind == "ANC") ConstructAnchor(ctx, r.n);
@@ -351,6 +346,19 @@ void ConstructionCommand(RunContext& ctx) {
   if (r.mark) {
     ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA " + StepLinePlace(ctx) + " (" +
                               SupportCountText(kind, count) + ")");
+  }
+}
+
+void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built) {
+  // The level the step leaves: a support built before the step's own
+  // excavation (the usual order of a step's lines) is in dug ground by
+  // the end of the step.
+  const float level = ctx.Excavation.ExcavationDepth;
+  for (const BuiltSupport& b : built) {
+    if (!(b.depth > level + 0.001f)) continue;
+    ReportMessage(ctx, 1, "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL " + b.place + " (" + b.name + " AT " +
+                              FmtN(b.depth, 1, 2) + " M, THE STEP EXCAVATES TO " + FmtN(level, 1, 2) +
+                              " M; BUILT AS WRITTEN)");
   }
 }
 
