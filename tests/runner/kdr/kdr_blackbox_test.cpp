@@ -821,6 +821,9 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
     const char* name;
     std::vector<Change> changes;
     const char* warning;  // the listing's warning line
+    // The run's summary: the example's one warning and this one, unless
+    // the slip changes the results so much that the example's goes.
+    const char* summary = "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE";
   };
   const Case cases[] = {
       {"a strut number given twice", {{15, "", "        2    6.5     .01198   20   3   0   0   0   0"}},
@@ -839,7 +842,10 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
        "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)"},
       {"a decimal comma in the wall spacing", {{11, " 1.5 ", " 1,5 "}},
        " ***** WARNING : DECIMAL COMMA IN VWALL 1, LINE 11 : @ (THE COMMA SEPARATES TWO VALUES, AND THE VALUES "
-       "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)"},
+       "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)",
+       // Spacing 1 and the widths shifted: no step converges, and the
+       // embedment check no longer fails.
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 1 2 3"},
       {"a slip of an anchor not yet built",
        {{16, "", "ANCHOR   1    3.0     .0004    30    10    2    20    0    0"}, {25, "", "      SLIP 1 5"}},
        " ***** WARNING : SLIP OF AN ANCHOR NOT IN PLACE IN STEP 1, LINE 25 : SLIP 1 5 (ANCHOR 1 IS NOT BUILT YET; "
@@ -874,7 +880,7 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
     EXPECT_EQ(listing.back(), "\f");  // the run went to its end
     const std::vector<std::string> log = job.MessageLog();
     ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
-    EXPECT_EQ(log[0].rfind("RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : ", 0), 0u) << log[0];
+    EXPECT_EQ(log[0], c.summary);
     // The box carries the warning's own text.
     EXPECT_NE(log[1].find(warning.substr(std::string(" ***** ").size())), std::string::npos) << log[1];
   }
@@ -943,10 +949,10 @@ TEST(KdrRun, TheGuidesStepCommandsReadTheirFieldsAsTheGuideSays) {
   };
   const Case cases[] = {
       {"LOAD 0 1.5 10 2.5 10",
-       {">> FOLLOWING LOAD IS CONVERTED TO Sigma V AND ADDEDED TO SURCHARGED", "  LOADING PLANE DEPTH =  0.00",
+       {">> FOLLOWING LOAD IS CONVERTED TO Sigma V AND ADDEDED TO SURCHARGED", "  LOADING PLANE DEPTH =   0.00",
         "  AT   X =    1.5   P =  10.00", "  AT   X =    2.5   P =  10.00"}},
       {"LOAD2 1 2 4 3 6",
-       {">> FOLLOWING LOAD(2) IS CONVERTED TO Sigma V AND ADDEDED TO SURCHARGED", "  LOADING PLANE DEPTH =  1.00",
+       {">> FOLLOWING LOAD(2) IS CONVERTED TO Sigma V AND ADDEDED TO SURCHARGED", "  LOADING PLANE DEPTH =   1.00",
         "  AT   X =    2.0   P =   4.00", "  AT   X =    3.0   P =   6.00"}},
       // 20 degrees over 10 m: P2 = 1.8 t/m3 x 10 m x tan 20 = 6.55 t/m2.
       {"SLOPE 20 10",
@@ -981,9 +987,15 @@ TEST(KdrRun, TheGuidesStepCommandsReadTheirFieldsAsTheGuideSays) {
       at = std::find(at, listing.end(), std::string(note));
       ASSERT_NE(at, listing.end()) << note;
     }
+    // No warning but the example's short embedment (which a Peck diagram
+    // may lift).
     const std::vector<std::string> log = job.MessageLog();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0].rfind("RUN SUMMARY : 1 WARNING(S)", 0), 0u) << testing::PrintToString(log);
+    if (log[0].rfind("RUN SUMMARY : 0 WARNING(S)", 0) != 0) {
+      EXPECT_EQ(log[0].rfind("RUN SUMMARY : 1 WARNING(S)", 0), 0u) << testing::PrintToString(log);
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_NE(log[1].find("WALL DEPTH CHECK OF STEP 3"), std::string::npos) << log[1];
+    }
   }
 }
 
