@@ -40,19 +40,6 @@ std::vector<std::string> BlankWords(const std::string& line) {
 
 }  // namespace
 
-std::string LineForMessage(const std::string& line) {
-  constexpr size_t kShown = 100;
-  if (line.size() <= kShown) return line;
-  // Cut at a character's start, never inside a Hangul syllable.
-  size_t end = 0;
-  while (end < line.size()) {
-    const size_t next = end + Utf8CharLength(static_cast<unsigned char>(line[end]));
-    if (next > kShown) break;
-    end = next;
-  }
-  return line.substr(0, end) + " ...";
-}
-
 std::string ModelLinePlace(const RunContext& ctx) {
   return "LINE " + std::to_string(ctx.Input.LineNumber()) + " : " + LineForMessage(TrimBlanks(InputLine, TrimEnds::Both, " \t"));
 }

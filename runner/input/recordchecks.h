@@ -13,9 +13,6 @@ namespace kadon {
 // "LINE l : " and the line read last (InputLine), cut to a readable length.
 std::string ModelLinePlace(const RunContext& ctx);
 
-// A line's text for a message: at most 100 characters, then " ...".
-std::string LineForMessage(const std::string& line);
-
 // The lines of one group's records by record number: a number given again
 // replaces the earlier record, which is warned once, naming both lines.
 class RecordLines {
