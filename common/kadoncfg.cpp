@@ -1,6 +1,7 @@
 #include "common/kadoncfg.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -113,9 +114,12 @@ std::string Utf8Line9Hint(const std::string& configPath) {
          ", which exists. The suite reads CP949: iconv -f UTF-8 -t CP949 " + configPath;
 }
 
-std::string DataFileFault(const std::string& configPath, const std::string& dataFile) {
+std::string DataFileFault(const std::string& configPath, const std::string& dataFile, int readError) {
   if (dataFile.empty()) return "line 9 (the model) is empty";
-  std::string fault = "line 9 names " + dataFile + ": " + OpenFailureReason(dataFile);
+  std::string reason = OpenFailureReason(dataFile);
+  // A file that opens but breaks off while it is read has the read's reason.
+  if (reason.empty()) reason = std::string("the file cannot be read (") + std::strerror(readError != 0 ? readError : EIO) + ")";
+  std::string fault = "line 9 names " + dataFile + ": " + reason;
   if (const std::string hint = Utf8Line9Hint(configPath); !hint.empty()) fault += std::string(kCrLf) + hint;
   return fault;
 }

@@ -105,7 +105,8 @@ std::string Utf8Line9Hint(const std::string& configPath);
 // read: the system's reason; when the line was saved as UTF-8 and its UTF-8
 // reading names a file that exists, that is said, with the command that
 // converts the configuration file.
-std::string DataFileFault(const std::string& configPath, const std::string& dataFile);
+// A file that opens but cannot be read whole has `readError`'s reason.
+std::string DataFileFault(const std::string& configPath, const std::string& dataFile, int readError = 0);
 
 }  // namespace kadon
 

@@ -26,8 +26,10 @@ std::string ForceUnitLabel(std::string_view unitSystem);
 
 // The warning for a model file at `path` whose contents `bytes` were saved
 // as UTF-8 (the suite reads CP949): empty unless they are UTF-8 with
-// multi-byte characters that CP949 cannot read.
-std::string Utf8ModelWarning(const std::string& path, const std::string& bytes);
+// multi-byte characters that CP949 cannot read. Its conversion command
+// passes over a byte-order mark when the file begins with one (`bytes`
+// then are the bytes after it).
+std::string Utf8ModelWarning(const std::string& path, const std::string& bytes, bool byteOrderMark = false);
 
 }  // namespace kadon
 

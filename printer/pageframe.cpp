@@ -46,6 +46,21 @@ std::string PortraitFileLine(const clsplot1& plot, double roomTwips) {
   return head + name + "...";
 }
 
+// `text` as much of it as fits between the world x positions `from` and
+// `to` (a blank's room, 1 mm, kept before `to`), cut with "..." when it is
+// longer: a long title or file name must not run over the next label.
+std::string ClippedText(const clsplot1& plot, std::string text, double from, double to) {
+  const DrawTarget* target = plot.Target();
+  const double room = plot.cx(to) - plot.cx(from) - kTwipsPerMm * 1.0;
+  if (target == nullptr || target->TextWidth(text) <= room) return text;
+  while (!text.empty() && target->TextWidth(text + "...") > room) {
+    size_t cut = text.size() - 1;  // back to the lead byte of the last character
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.erase(cut);
+  }
+  return text + "...";
+}
+
 }  // namespace
 
 std::string StepLineText(int k, bool trimTitle) {
@@ -58,8 +73,9 @@ std::string StepLineText(int k, bool trimTitle) {
 void DrawLandscapeTitle(clsplot1& plot, int k) {
   plot.pline(0, -0.1, 50, -0.1, 1);
   plot.ptext("K A D O N ", 0.1, 1.0, 9);
-  plot.ptext("Project : " + ProjectTitle, 0.1, 2, 0);
-  plot.ptext("Input Data File = " + BaseName(PrintSettings.DataFilePath) + ".dat", 19, 2, 0);
+  plot.ptext(ClippedText(plot, "Project : " + ProjectTitle, 0.1, 19), 0.1, 2, 0);
+  plot.ptext(ClippedText(plot, "Input Data File = " + BaseName(PrintSettings.DataFilePath) + ".dat", 19, 32), 19, 2,
+             0);
   plot.ptext("Date : " + DateText(), 32, 2, 0);
   plot.ptext("Time :  " + TimeText(), 43, 2, 0);
   plot.pline(0, 2.5, 50, 2.5, 0);
@@ -106,7 +122,7 @@ void DrawPortraitTitle(clsplot1& plot, int k) {
   plot.pwindow(20, 0, 25, 1, 20, 0, 25, 1, 0);
   plot.pline(0, 1, 36, 1, 1);
   plot.ptext("K A D O N ", 2, 2, 9);
-  plot.ptext("Project : " + ProjectTitle, 2, 5, 0);
+  plot.ptext(ClippedText(plot, "Project : " + ProjectTitle, 2, 29), 2, 5, 0);
   plot.ptext("Date : " + DateText(), 29, 3.5, 0);
   plot.ptext("Time :  " + TimeText(), 29, 5, 0);
   plot.pline(0, 5.5, 36, 5.5, 0);

@@ -23,8 +23,10 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
   };
   std::string fault;
   if (!ReadPrintConfig(configPath, fault)) return fail(configPath + ": " + fault);
-  if (!ReadUnitSystem(PrintSettings.DataFilePath))
-    return fail(configPath + ": " + DataFileFault(configPath, PrintSettings.DataFilePath));
+  if (!ReadUnitSystem(PrintSettings.DataFilePath)) {
+    const int error = errno;
+    return fail(configPath + ": " + DataFileFault(configPath, PrintSettings.DataFilePath, error));
+  }
   if (FileStatus(GraphicResultPath()) != 1) return StartOutcome::Silent;
   std::string failure;
   // The reader's reason names the file, the line and what it expected.

@@ -1,5 +1,7 @@
 #include "viewer/viewerstart.h"
 
+#include <cerrno>
+
 #include "common/genSub.h"
 #include "common/kadoncfg.h"
 #include "common/modelfile.h"
@@ -38,7 +40,8 @@ bool ReadViewerConfig(const std::string& cfgPath, ViewerStart& start, std::strin
   }
   start.DataFilePath = line;
   if (!ReadUnitSystem(start.DataFilePath, start.UnitSystem)) {
-    fault = DataFileFault(cfgPath, line);
+    const int error = errno;
+    fault = DataFileFault(cfgPath, line, error);
     return false;
   }
   return true;

@@ -50,6 +50,19 @@ FixedLine& FixedLine::Single(float v) {
 
 namespace {
 
+// A line the analysis runner carries out as a step command. The design
+// program's lines never begin like one.
+bool IsStepCommandLine(const std::string& line) {
+  const std::string p = LinePrefix(line, 3);
+  if (p == "PRO") return IsProfileChange(line);
+  for (const char* k : {"BOT", "EXC", "ARC", "FIL", "VOI", "CON", "SLI", "REM", "SUR", "LOA", "SLO", "PRE", "OUT",
+                        "RAN", "COU", "PEC", "EAR", "WAT", "GWL", "ITE", "MIN", "GAP", "EGA", "INS", "DEP", "GRO"}) {
+    if (p == k) return true;
+  }
+  return false;
+}
+
+
 // ---------------------------------------------------------------------------
 // Writer
 
@@ -255,8 +268,13 @@ std::vector<std::string> DesignBlockOf(const std::vector<std::string>& fileLines
     if (!p.empty() && p != "END") break;
     --last;
   }
-  return {fileLines.begin() + static_cast<std::ptrdiff_t>(first),
-          fileLines.begin() + static_cast<std::ptrdiff_t>(last)};
+  // A step command written there by hand was read into the last step,
+  // which is written with it.
+  std::vector<std::string> block;
+  for (size_t i = first; i < last; ++i) {
+    if (!IsStepCommandLine(fileLines[i])) block.push_back(fileLines[i]);
+  }
+  return block;
 }
 
 std::vector<std::string> DatFileLines() {
@@ -800,6 +818,49 @@ bool ReadModelLines(const std::string& path, std::vector<std::string>& lines) {
   return ReadAllLines(path, lines, /*skipByteOrderMark=*/true);
 }
 
+// The runner carries out a step command written after the design block (a
+// hand edit of the last step lands there) in the last step. The design
+// reading would drop it, and the next save with it: it is moved up to the
+// end of the last step's lines, an earth table with its rows.
+void MoveStepCommandsBeforeDesign(std::vector<std::string>& lines) {
+  size_t design = 0;
+  bool stepSeen = false;
+  while (design < lines.size() && LinePrefix(lines[design], 3) != "DES") {
+    stepSeen = stepSeen || LinePrefix(lines[design], 3) == "STE";
+    ++design;
+  }
+  if (!stepSeen || design == lines.size()) return;
+  std::vector<std::string> moved;
+  std::vector<std::string> kept;
+  bool tableRows = false;  // the rows of an earth table just moved
+  for (size_t i = design + 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::string p = LinePrefix(line, 3);
+    if (p == "END" || p == "DEG") {
+      kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
+      break;
+    }
+    const bool row = tableRows && !p.empty() && static_cast<unsigned char>(p[0]) < 'A';
+    if (row || IsStepCommandLine(line)) {
+      moved.push_back(line);
+      tableRows = row || p == "EAR";
+    } else {
+      kept.push_back(line);
+      tableRows = false;
+    }
+  }
+  if (moved.empty()) return;
+  // After the last step's last line, before the blank lines that end it.
+  size_t at = design;
+  while (at > 0 && LinePrefix(lines[at - 1], 3).empty()) --at;
+  std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at));
+  out.insert(out.end(), moved.begin(), moved.end());
+  out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(at),
+             lines.begin() + static_cast<std::ptrdiff_t>(design) + 1);
+  out.insert(out.end(), kept.begin(), kept.end());
+  lines = std::move(out);
+}
+
 }  // namespace
 
 bool ReadFromDat(const std::string& path) {
@@ -820,6 +881,7 @@ bool ReadFromDat(const std::string& path) {
     return false;
   }
   g_unreadModelFile.clear();
+  MoveStepCommandsBeforeDesign(lines);
   DatReader(lines).Run();
   return true;
 }

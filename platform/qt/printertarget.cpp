@@ -2,6 +2,8 @@
 
 #include <QPageLayout>
 #include <QPrinterInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +59,20 @@ bool EndsAsPdf(const std::string& path) {
   if (size > 0 && lseek(fd, from, SEEK_SET) == from) n = ReadSome(fd, tail, sizeof tail);
   close(fd);
   return n > 0 && std::string_view(tail, static_cast<size_t>(n)).find("%%EOF") != std::string_view::npos;
+}
+
+// Why a file cannot be written, when the PDF writer would not begin it: a
+// folder in its place, a folder that does not exist or is not writable.
+std::string WhyNotWritable(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  const bool existed = stat(path.c_str(), &st) == 0;
+  errno = 0;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return std::strerror(errno != 0 ? errno : EIO);
+  close(fd);
+  if (!existed) unlink(path.c_str());
+  return "the PDF writer could not begin the file";
 }
 
 }  // namespace
@@ -132,8 +148,14 @@ bool PrinterTarget::BeginDocument() {
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
-    ShowMessage("인쇄를 시작할 수 없습니다: " + (file.empty() ? std::string("printer") : file),
-                MsgIcon::Exclamation);
+    if (file.empty()) {
+      ShowMessage("인쇄를 시작할 수 없습니다: printer", MsgIcon::Exclamation);
+    } else {
+      // A print file not written is a failed print, with its reason.
+      ++failedDocuments_;
+      ShowMessage("인쇄를 시작할 수 없습니다: " + file + " (" + WhyNotWritable(file) + ")", MsgIcon::Exclamation);
+      RenewPrinter();
+    }
     return false;
   }
   painter_->setRenderHint(QPainter::Antialiasing, false);
@@ -161,11 +183,24 @@ void PrinterTarget::EndDoc() {
       const std::string reason = error != 0 && error != ENOTTY ? std::strerror(error)
                                                               : "the file was not written whole";
       ShowMessage("인쇄를 시작할 수 없습니다: " + lastFile_ + " (" + reason + ")", MsgIcon::Exclamation);
+      // The PDF writer keeps the failed device: every later document of
+      // the same printer would come out empty.
+      RenewPrinter();
     }
   }
   state_ = State::None;
   currentX_ = 0;
   currentY_ = 0;
+}
+
+void PrinterTarget::RenewPrinter() {
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  fresh->setFullPage(true);
+  fresh->setPageLayout(printer_->pageLayout());
+  fresh->setColorMode(printer_->colorMode());
+  fresh->setCopyCount(printer_->copyCount());
+  if (printer_->outputFormat() == QPrinter::NativeFormat) fresh->setPrinterName(printer_->printerName());
+  printer_ = std::move(fresh);
 }
 
 void PrinterTarget::NewPage() {

@@ -41,8 +41,9 @@ public:
   // The file the last document went to ("" when it went to a printer).
   const std::string& LastFile() const { return lastFile_; }
   // How many documents could not be finished (a PDF file that could not
-  // be written whole: a full disk, a file gone). Each got the box of a
-  // failed print start, with the file and the reason.
+  // be begun or written whole: a folder in its place, a full disk, a file
+  // gone). Each got the box of a failed print start, with the file and the
+  // reason; the documents after it are printed as usual.
   int FailedDocuments() const { return failedDocuments_; }
 
   // 1 portrait, 2 landscape; applies from the next page begun.
@@ -62,6 +63,9 @@ private:
   enum class State { None, Open, Dropped };
   bool BeginDocument();
   void ApplyOrientation();
+  // A new printer object with the same page, colour and copies, in place
+  // of one whose document failed.
+  void RenewPrinter();
 
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;

@@ -223,15 +223,22 @@ bool AssignSoilsToNodes(RunContext& ctx) {
 }
 
 void ExtendLowestSoil(RunContext& ctx) {
-  bool found = ProfileFaulty(ctx);
+  // The box gets the reason the listing gives, not the bare heading.
+  std::string reason;
+  if (ProfileFaulty(ctx)) {
+    reason = "A PROFILE LAYER IS UPSIDE DOWN, LEAVES A GAP, OR NAMES A SOIL BEYOND THE SOIL TABLE";
+  }
   const int count = static_cast<int>(ctx.ProfileLayers.size()) - 1;
   const float bottom = ctx.WallNodes[At(ctx.Counts.NodeCount)].Depth;
   if (count >= 1 && ctx.ProfileLayers[At(count)].Bottom < bottom) {
+    const float was = ctx.ProfileLayers[At(count)].Bottom;
     ctx.ProfileLayers[At(count)].Bottom = bottom;
     ctx.Listing.WriteLine(" ******* WARNING, LOWEST SOIL BOTTOM IS EXTENDED TO BOTTOM OF PILE");
-    found = true;
+    if (!reason.empty()) reason += "; ";
+    reason += "LOWEST SOIL BOTTOM AT " + FmtN(was, 1, 2) + " M IS EXTENDED TO BOTTOM OF PILE AT " +
+              FmtN(bottom, 1, 2) + " M";
   }
-  if (found) ReportMessage(ctx, 1, "PROFILE OR SOIL DATA");
+  if (!reason.empty()) ReportMessage(ctx, 1, "PROFILE OR SOIL DATA : " + reason);
   for (size_t j = 1; j < ctx.WallSections.size(); ++j) {
     if (ctx.WallSections[j].Space == 0) ctx.WallSections[j].Space = 1;
   }

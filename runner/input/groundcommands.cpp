@@ -8,6 +8,7 @@
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 #include "runner/input/prepare.h"
+#include "runner/input/recordchecks.h"
 #include "runner/input/stepreader.h"
 
 namespace kadon {
@@ -47,8 +48,17 @@ void ExcavationCommand(RunContext& ctx, float wallBottom) {
   } else if (FieldSingle[2] < 0) {
     ReportMessage(ctx, 1, "WARNING : NEGATIVE EXCAVATION DEPTH " + StepLinePlace(ctx) + " (TAKEN AS" +
                               FmtN(x.ExcavationDepth, 2, 1) + " M)");
-  } else if (x.ExcavationDepth < x.PreviousExcavationDepth || x.ExcavationDepth > wallBottom) {
-    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER EXCAVATION DATA");
+  } else {
+    StepRange range;
+    if (x.ExcavationDepth < x.PreviousExcavationDepth) {
+      range.Note("DEPTH = " + FmtN(x.ExcavationDepth, 1, 2) + " M IS ABOVE THE EARLIER LEVEL AT " +
+                 FmtN(x.PreviousExcavationDepth, 1, 2) + " M");
+    }
+    if (x.ExcavationDepth > wallBottom) {
+      range.Note("DEPTH = " + FmtN(x.ExcavationDepth, 1, 2) + " M IS BELOW THE WALL BOTTOM AT " +
+                 FmtN(wallBottom, 1, 2) + " M");
+    }
+    range.Report(ctx, "WARNING : RANGE OF PARAMETER EXCAVATION DATA");
   }
   if (Listed(ctx)) {
     ctx.Listing.WriteLine(">> EXCAVATION DATA <<");
@@ -65,16 +75,16 @@ void FillCommand(RunContext& ctx) {
   const float excavationSideTop = FieldSingle[4];
   float excavationSideSoil = FieldSingle[5];
   ctx.FillFlag = 1;
-  bool mark = false;
+  StepRange range;
   const float layer1Bottom = ctx.ProfileLayers.size() > 1 ? ctx.ProfileLayers[1].Bottom : 0;
   ExcavationState& x = ctx.Excavation;
 
   if (wallSideSoil != 0) {
-    if (ctx.VoidFlag == 0) mark = true;  // there is no void to fill
+    // there is no void to fill
+    if (ctx.VoidFlag == 0) range.Note("THE ACTIVE SIDE HAS NO VOID TO FILL", "AS FILLED ALL THE SAME");
     const float top = PositiveDepth(wallSideTop);
-    if (wallSideSoil < 0) mark = true;
+    if (wallSideSoil < 0) range.Note("ACTIVE SIDE SOIL = " + ValueText(wallSideSoil));
     wallSideSoil = static_cast<float>(Int(wallSideSoil));
-    if (mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER FILL DATA");
     // The fill reaches down to the earlier fill, the first one to the
     // bottom of the first layer.
     const float bottom = ctx.FillTop < 0 ? layer1Bottom : ctx.FillTop;
@@ -87,10 +97,12 @@ void FillCommand(RunContext& ctx) {
 
   if (excavationSideSoil != 0) {
     const float top = PositiveDepth(excavationSideTop);
-    if (excavationSideSoil < 0) mark = true;
+    if (excavationSideSoil < 0) range.Note("PASSIVE SIDE SOIL = " + ValueText(excavationSideSoil));
     excavationSideSoil = static_cast<float>(Int(excavationSideSoil));
-    if (top > x.ExcavationDepth) mark = true;
-    if (mark) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER FILL DATA");
+    if (top > x.ExcavationDepth) {
+      range.Note("PASSIVE SIDE TOP = " + FmtN(top, 1, 2) + " M IS BELOW THE EXCAVATION LEVEL AT " +
+                 FmtN(x.ExcavationDepth, 1, 2) + " M");
+    }
     // The excavation level rises to the top of the fill.
     x.EarlierExcavationDepth = x.PreviousExcavationDepth;
     x.PreviousExcavationDepth = x.ExcavationDepth;
@@ -104,6 +116,7 @@ void FillCommand(RunContext& ctx) {
     }
   }
 
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER FILL DATA");
   if (Listed(ctx)) {
     TextWriter& out = ctx.Listing;
     out.WriteLine(">> FILL DATA <<");
@@ -158,7 +171,7 @@ bool ProfileChangeCommand(RunContext& ctx) {
   if (n > count || active > ctx.Counts.SoilCount || passive > ctx.Counts.SoilCount) {
     ctx.Listing.WriteLine(" ****** WARNING IN  PROFILE DATA, Leagal Data Form  is as follows ");
     ctx.Listing.WriteLine(" PROFILE   (prof no.)  (active side soil no) (passive side soil no.)");
-    NoteRunWarning(ctx, "PROFILE DATA : " + InputLine);
+    NoteRunWarning(ctx, "PROFILE DATA : " + LineForMessage(InputLine));
   }
   if (n < 1 || n > count) {
     return RefuseRun(ctx, "PROFILE DATA : LAYER " + std::to_string(n) +

@@ -65,15 +65,19 @@ public:
           ctx_.DivisionInterval = RoundTenth(FieldSingle[2]);
         } else if (key == "EXC") {
           SplitFields(2);
-          const double d = RoundTenth(FieldSingle[2]);
+          // The excavation reader makes a depth positive (EXCAVATION -2 is
+          // dug to 2 m); here too, or -2 would remove the nodes at 2 m as a
+          // POINT MINUS does.
+          const double d = std::fabs(RoundTenth(FieldSingle[2]));
           d_.DeepestExcavation = std::max(d_.DeepestExcavation, d);
           AddLevel(d);
         } else if (key == "FIL") {
           SplitFields(5);
           const float wallSideSoil = FieldSingle[3];
           const float excavationSideSoil = FieldSingle[5];
-          const double wallSideTop = RoundTenth(FieldSingle[2]);
-          const double excavationSideTop = RoundTenth(FieldSingle[4]);
+          // Fill tops are made positive by the fill reader as well.
+          const double wallSideTop = std::fabs(RoundTenth(FieldSingle[2]));
+          const double excavationSideTop = std::fabs(RoundTenth(FieldSingle[4]));
           if (wallSideSoil != 0) AddLevel(wallSideTop);
           if (excavationSideSoil != 0) AddLevel(excavationSideTop);
         }

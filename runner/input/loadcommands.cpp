@@ -8,6 +8,7 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/gccwarnings.h"
+#include "runner/input/recordchecks.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -18,8 +19,6 @@ namespace {
 constexpr double kPi = 3.141592654;
 
 bool Listed(const RunContext& ctx) { return ctx.OutputOption >= 1; }
-
-bool Outside(float v, float low, float high) { return v < low || v > high; }
 
 template <typename SideNode>
 void AddToSide(RunContext& ctx, std::vector<SideNode>& side, float s, const char* where) {
@@ -48,10 +47,15 @@ void ReadLoadOfKind(RunContext& ctx, float wallBottom, int16_t kind) {
   l.P2 = FieldSingle[6];
   l.LoadKind = kind;
   const float u = UnitFactor(ctx);
-  if (Outside(l.PlaneDepth, 0, wallBottom) || Outside(l.X1, -1000, 1000) || Outside(l.X2, -1000, 1000) ||
-      Outside(l.P1, -100 * u, 100 * u) || Outside(l.P2, -100 * u, 100 * u) || l.X1 > l.X2) {
-    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN LOAD DATA");
-  }
+  StepRange range;
+  range.Check("PLANE DEPTH", l.PlaneDepth, 0, wallBottom);
+  range.Check("X1", l.X1, -1000, 1000);
+  range.Check("P1", l.P1, -100 * u, 100 * u);
+  range.Check("X2", l.X2, -1000, 1000);
+  range.Check("P2", l.P2, -100 * u, 100 * u);
+  // The conversion takes the ends in either order.
+  if (l.X1 > l.X2) range.Note("X1 = " + ValueText(l.X1) + " IS BEYOND X2 = " + ValueText(l.X2), "AS THE STRIP FROM X2 TO X1");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN LOAD DATA");
   if (!Listed(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine("");
@@ -131,7 +135,9 @@ void ReadSlope(RunContext& ctx) {
   s.P2 = static_cast<float>(gamma * length *
                             (std::tan(s.SlopeAngle * kDegree) - std::tan(previous * kDegree)));
   s.LoadKind = 2;
-  if (s.SlopeAngle > 70 || s.SlopeAngle < -70) ReportMessage(ctx, 1, "WARNING : RANGE OF SLOPE DATA");
+  StepRange range;
+  range.Check("ANGLE", s.SlopeAngle, -70, 70);
+  range.Report(ctx, "WARNING : RANGE OF SLOPE DATA");
   if (!Listed(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine(">> FOLLOWING SLOPE IS CONVERTED TO SURCHARGE LOAD ");
@@ -167,9 +173,11 @@ void ReadPressure(RunContext& ctx, float wallBottom) {
   p.Y2 = static_cast<float>(RoundTenth(FieldSingle[4]));
   p.P2 = FieldSingle[5];
   p.Given = (p.P1 != 0 || p.P2 != 0) ? 1 : 0;
-  if (p.Y1 > p.Y2 || Outside(p.Y1, 0, wallBottom) || Outside(p.Y2, 0, wallBottom)) {
-    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN PRESSURE DATA");
-  }
+  StepRange range;
+  range.Check("Y1", p.Y1, 0, wallBottom);
+  range.Check("Y2", p.Y2, 0, wallBottom);
+  if (p.Y1 > p.Y2) range.Note("Y1 = " + ValueText(p.Y1) + " IS BELOW Y2 = " + ValueText(p.Y2), "AS THE PRESSURE FROM Y2 TO Y1");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN PRESSURE DATA");
   if (!Listed(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine("");

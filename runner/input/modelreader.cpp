@@ -6,6 +6,7 @@
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "runner/input/prepare.h"
+#include "runner/input/recordchecks.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -84,11 +85,14 @@ bool ReadSoilGroup(RunContext& ctx) {
   std::vector<SoilProp>& soils = ctx.SoilProps;
   std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
   if (layers.size() > 1) layers[1].Top = 0;
+  RecordLines given("SOIL");
   for (bool first = true;; first = false) {
     SplitFields(10);
     const int f = first ? 2 : 1;
     const int n = CInt(FieldSingle[f]);
     if (n <= 0) break;
+    given.Note(ctx, n);
+    SplitFields(10);
     if (n >= static_cast<int>(soils.size())) {
       return RefuseRun(ctx, "SOIL DATA : SOIL " + std::to_string(n) + " LIES BEYOND THE SOIL TABLE");
     }
@@ -99,6 +103,7 @@ bool ReadSoilGroup(RunContext& ctx) {
     ReadInputLine(ctx);
     SkipLeadingTabs();
     InputLine = Upper(InputLine);
+    CheckDecimalComma(ctx, "SOIL " + std::to_string(n), 1, 9);
     SplitFields(9);
     float v[10];
     for (int i = 1; i <= 9; ++i) v[i] = FieldSingle[static_cast<size_t>(i)];
@@ -144,9 +149,15 @@ bool ReadSoilGroup(RunContext& ctx) {
 bool ReadProfileGroup(RunContext& ctx) {
   std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
   if (layers.size() > 1) layers[1].Top = 0;
+  RecordLines given("PROFILE");
   for (bool first = true;; first = false) {
     SplitFields(5);
     const int f = first ? 2 : 1;
+    if (const int n = CInt(FieldSingle[f]); n > 0) {
+      CheckDecimalComma(ctx, "PROFILE " + std::to_string(n), f, 4);
+      given.Note(ctx, n);
+      SplitFields(5);
+    }
     const int n = CInt(FieldSingle[f]);
     double depth = RoundTenth(FieldSingle[f + 1]);
     int16_t active = CInt(FieldSingle[f + 2]);
@@ -179,9 +190,22 @@ bool ReadProfileGroup(RunContext& ctx) {
 
 bool ReadSectionGroup(RunContext& ctx) {
   std::vector<WallSection>& sections = ctx.WallSections;
+  RecordLines given("VWALL");
   for (bool first = true;; first = false) {
     SplitFields(11);
     const int f = first ? 2 : 1;
+    if (const int n = CInt(FieldSingle[f]); n >= 1) {
+      const std::string record = "VWALL " + std::to_string(n);
+      CheckDecimalComma(ctx, record, f, 9);
+      given.Note(ctx, n);
+      // Without a moment of inertia or a modulus the wall does not bend:
+      // the solution fails or shows nothing of the wall.
+      if (FieldSingle[f + 3] == 0 || FieldSingle[f + 4] == 0) {
+        ReportMessage(ctx, 1, "WARNING : ZERO STIFFNESS IN " + record + ", " + ModelLinePlace(ctx) +
+                                  " (INERTIA OR MODULUS TAKEN AS 0: THE WALL HAS NO BENDING STIFFNESS)");
+      }
+      SplitFields(11);
+    }
     const int n = CInt(FieldSingle[f]);
     double depth = RoundTenth(FieldSingle[f + 1]);
     const float area = FieldSingle[f + 2];
@@ -240,6 +264,9 @@ bool ReadModel(RunContext& ctx) {
     SplitFields(2);
     const bool hasFirstRecord = CInt(FieldSingle[2]) >= 1;
     bool groupRead = false;  // a group reader left the next line in InputLine
+    if (key == "GAP" || key == "EGA" || key == "OUT" || key == "MIN" || key == "SOL" || key == "DIV") {
+      CheckDecimalComma(ctx, FieldText[1], 2, 1);
+    }
     if (key == "UNI") {
       SplitFields(2);
       if (!FieldText[2].empty() && FieldText[2][0] == 'S') ctx.UnitSystem = 'S';

@@ -9,6 +9,7 @@
 #include "common/genSub.h"
 #include "common/modelfile.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
@@ -70,7 +71,7 @@ bool PrepareInputFile(RunContext& ctx) {
   const std::string_view mark = std::string_view(original).substr(0, ByteOrderMarkLength(original));
   const std::string_view body = std::string_view(original).substr(mark.size());
   ctx.Input.Close();
-  if (const std::string utf8 = Utf8ModelWarning(path, std::string(body)); !utf8.empty()) {
+  if (const std::string utf8 = Utf8ModelWarning(path, std::string(body), !mark.empty()); !utf8.empty()) {
     ReportMessage(ctx, 1, utf8);
     ShowMessage(utf8, MsgIcon::Exclamation);
   }
@@ -173,12 +174,26 @@ bool PrepareInputFile(RunContext& ctx) {
   return true;
 }
 
+std::string LineForMessage(const std::string& line) {
+  constexpr size_t kShown = 100;
+  if (line.size() <= kShown) return line;
+  // Cut at a character's start, never inside a Hangul syllable.
+  size_t end = 0;
+  while (end < line.size()) {
+    const size_t next = end + Utf8CharLength(static_cast<unsigned char>(line[end]));
+    if (next > kShown) break;
+    end = next;
+  }
+  return line.substr(0, end) + " ...";
+}
+
 std::string StepLinePlace(const RunContext& ctx) {
   const int k = ctx.StepCursor - 1;
-  const std::string text =
-      k >= 1 && k < static_cast<int>(ctx.StepLines.size()) ? ctx.StepLines[static_cast<size_t>(k)] : std::string();
-  return "IN STEP " + TrimBlanks(Str(ctx.Counts.CurrentStep)) + ", LINE " +
-         std::to_string(ctx.StepLinesFileLine + k - 1) + " : " + text;
+  const std::string step = "IN STEP " + TrimBlanks(Str(ctx.Counts.CurrentStep));
+  // A command read outside the step lines has no line to name.
+  if (k < 1 || k >= static_cast<int>(ctx.StepLines.size())) return step;
+  return step + ", LINE " + std::to_string(ctx.StepLinesFileLine + k - 1) + " : " +
+         LineForMessage(ctx.StepLines[static_cast<size_t>(k)]);
 }
 
 void NextStepLine(RunContext& ctx, std::string& line, double start) {

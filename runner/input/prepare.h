@@ -26,8 +26,14 @@ bool PrepareInputFile(RunContext& ctx);
 void NextStepLine(RunContext& ctx, std::string& line, double start);
 
 // Where the step line read last stands, for a warning about it: "IN STEP
-// s, LINE l : " and the line's text (l the line number in the input file).
+// s, LINE l : " and the line's text (l the line number in the input file),
+// cut by LineForMessage; "IN STEP s" alone when no step line was read.
 std::string StepLinePlace(const RunContext& ctx);
+
+// A line's text for a message: at most 100 characters (never inside a
+// character), then " ..."; a pasted line of a million characters must not
+// be carried into the listing line and the window.
+std::string LineForMessage(const std::string& line);
 
 // Reads the next line of the input stream into InputLine. False at the end
 // of the file (InputLine is then empty).

@@ -8,6 +8,7 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "runner/input/prepare.h"
+#include "runner/input/recordchecks.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
@@ -73,9 +74,11 @@ void ReadRankine(RunContext& ctx) {
   ctx.Peck.PeckType = 0;
   RestartPlasticHistory(ctx);
 
-  const bool bad = pm.PaFactor < -1 || pm.PaFactor > 3 || pm.PoFactor < -1 || pm.PoFactor > 3 ||
-                   pm.WallFriction < 0;
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN RANKINE DATA");
+  StepRange range;
+  range.Check("PA FACTOR", pm.PaFactor, -1, 3);
+  range.Check("PO FACTOR", pm.PoFactor, -1, 3);
+  if (pm.WallFriction < 0) range.Note("WALL FRICTION = " + ValueText(pm.WallFriction) + " (0 OR MORE)");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN RANKINE DATA");
 
   if (!WritesNotes(ctx)) return;
   TextWriter& out = ctx.Listing;
@@ -120,10 +123,13 @@ void ReadPeck(RunContext& ctx) {
   RestartPlasticHistory(ctx);
 
   const float rthLimit = 3 * WallBottom(ctx) * UnitFactor(ctx);
-  const bool bad = pk.PeckCoefficient < 0 || pk.UpperFraction < 0 || pk.UpperFraction > 1 ||
-                   pk.LowerFraction < 0 || pk.LowerFraction > 1 || pk.Rth < 0 || pk.Rth > rthLimit ||
-                   pk.DepthBelow < 0 || pk.DepthBelow > 5;
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN PECK DATA");
+  StepRange range;
+  if (pk.PeckCoefficient < 0) range.Note("COEFFICIENT = " + ValueText(pk.PeckCoefficient) + " (0 OR MORE)");
+  range.Check("UPPER FRACTION", pk.UpperFraction, 0, 1);
+  range.Check("LOWER FRACTION", pk.LowerFraction, 0, 1);
+  range.Check("RTH", pk.Rth, 0, rthLimit);
+  range.Check("DEPTH BELOW", pk.DepthBelow, 0, 5);
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN PECK DATA");
 
   if (!WritesNotes(ctx)) return;
   TextWriter& out = ctx.Listing;
@@ -201,8 +207,12 @@ void ReadWaterPressure(RunContext& ctx) {
   if (wt.Y3 == wt.Y2) wt.Y3 += 0.1f;
 
   const float bottom = WallBottom(ctx);
-  const bool bad = wt.Y1 > wt.Y2 || wt.Y2 > wt.Y3 || wt.Y1 > bottom || wt.Y2 > bottom;
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN WATER PRESSURE DATA");
+  StepRange range;
+  if (wt.Y1 > wt.Y2) range.Note("Y1 = " + ValueText(wt.Y1) + " IS BELOW Y2 = " + ValueText(wt.Y2));
+  if (wt.Y2 > wt.Y3) range.Note("Y2 = " + ValueText(wt.Y2) + " IS BELOW Y3 = " + ValueText(wt.Y3));
+  range.Check("Y1", wt.Y1, 0, bottom);
+  range.Check("Y2", wt.Y2, 0, bottom);
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN WATER PRESSURE DATA");
 
   if (!WritesNotes(ctx)) return;
   TextWriter& out = ctx.Listing;
@@ -238,10 +248,14 @@ void ReadGwl(RunContext& ctx) {
   }
 
   const float bottom = WallBottom(ctx);
-  const bool bad = gw.WallSideLevel < 0 || gw.WallSideLevel > bottom ||
-                   gw.ExcavationSideLevel / kGivenLevelMark > bottom || gw.WaterUnitWeight < 0 ||
-                   gw.WaterUnitWeight > 3 * u;
-  if (bad) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN GWL DATA");
+  StepRange range;
+  range.Check("ACTIVE SIDE LEVEL", gw.WallSideLevel, 0, bottom);
+  if (gw.ExcavationSideLevel / kGivenLevelMark > bottom) {
+    range.Note("PASSIVE SIDE LEVEL = " + ValueText(gw.ExcavationSideLevel / kGivenLevelMark) +
+               " IS BELOW THE WALL BOTTOM AT " + ValueText(bottom));
+  }
+  range.Check("WATER UNIT WEIGHT", gw.WaterUnitWeight, 0, 3 * u);
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN GWL DATA");
 }
 
 }  // namespace kadon

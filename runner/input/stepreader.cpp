@@ -1,6 +1,7 @@
 #include "runner/input/stepreader.h"
 
 #include <string>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -9,6 +10,7 @@
 #include "runner/input/loadcommands.h"
 #include "runner/input/prepare.h"
 #include "runner/input/pressurecommands.h"
+#include "runner/input/recordchecks.h"
 #include "runner/input/supportcommands.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
@@ -49,20 +51,20 @@ void IterationCommand(RunContext& ctx) {
   it.Tolerance = FieldSingle[3];
   it.Relaxation = FieldSingle[4] == 0 ? 1.0f : FieldSingle[4];
   if (it.Relaxation > 1) it.Relaxation /= 100;  // a percentage
-  bool warn = false;
+  StepRange range;
   if (it.MaxIterations > 20 || it.MaxIterations <= 0) {
+    range.Note("MAXIMUM ITERATIONS = " + ValueText(it.MaxIterations) + " (ABOVE 0 TO 20)", "AS 20");
     it.MaxIterations = 20;
-    warn = true;
   }
   if (it.Tolerance < 0) {
+    range.Note("TOLERANCE = " + ValueText(it.Tolerance) + " (0 OR MORE)", "AS 0.01");
     it.Tolerance = 0.01f;
-    warn = true;
   }
   if (it.Relaxation < 0.05f) {
+    range.Note("RELAXATION = " + ValueText(it.Relaxation) + " (0.05 OR MORE)", "AS 1");
     it.Relaxation = 1.0f;
-    warn = true;
   }
-  if (warn) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER ITERATION DATA");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER ITERATION DATA");
 }
 
 void BottomCommand(RunContext& ctx) {
@@ -77,8 +79,10 @@ void MinimumActiveCommand(RunContext& ctx) {
   SplitFields(3);
   ctx.MinActiveFactor = FieldText[2].substr(0, 3) == "ACT" ? FieldSingle[3] : FieldSingle[2];
   if (ctx.MinActiveFactor < -10 || ctx.MinActiveFactor > 10) {
-    ctx.Listing.WriteLine(" ***** WARNING IN  RANGE OF PARAMETER IN MINIMUM ACTIVE DATA");
-    NoteRunWarning(ctx, "RANGE OF PARAMETER IN MINIMUM ACTIVE DATA");
+    const std::string text = "RANGE OF PARAMETER IN MINIMUM ACTIVE DATA " + StepLinePlace(ctx) + " (FACTOR = " +
+                             ValueText(ctx.MinActiveFactor) + " (-10 TO 10), TAKEN AS WRITTEN)";
+    ctx.Listing.WriteLine(" ***** WARNING IN  " + text);
+    NoteRunWarning(ctx, text);
   }
 }
 
@@ -86,10 +90,10 @@ void SurchargeCommand(RunContext& ctx) {
   SplitFields(3);
   ctx.WallSideSurcharge = FieldSingle[2];
   ctx.ExcavationSideSurcharge = FieldSingle[3];
-  const auto outside = [](float s) { return s < 0 || s > 100; };
-  if (outside(ctx.WallSideSurcharge) || outside(ctx.ExcavationSideSurcharge)) {
-    ReportMessage(ctx, 1, "RANGE OF PARAMETER IN SURCHARGE LOAD DATA");
-  }
+  StepRange range;
+  range.Check("ACTIVE SIDE", ctx.WallSideSurcharge, 0, 100);
+  range.Check("PASSIVE SIDE", ctx.ExcavationSideSurcharge, 0, 100);
+  range.Report(ctx, "RANGE OF PARAMETER IN SURCHARGE LOAD DATA");
   if (ctx.WallSideSurcharge != 0 || ctx.ExcavationSideSurcharge != 0) {
     AddSurcharge(ctx, ctx.WallSideSurcharge, ctx.ExcavationSideSurcharge);
   }
@@ -145,6 +149,7 @@ bool ReadStep(RunContext& ctx) {
   }
   const float wallBottom = ctx.WallNodes[static_cast<size_t>(ctx.Counts.NodeCount)].Depth;
   bool readNext = true;
+  std::vector<BuiltSupport> built;
   // The main program writes the design block after the last step, inside
   // the step section; its lines are the design program's, not commands.
   bool inDesignBlock = false;
@@ -153,6 +158,7 @@ bool ReadStep(RunContext& ctx) {
       // The table ends with its END entry; past it there is nothing to read.
       if (ctx.StepCursor >= static_cast<int>(ctx.StepLines.size())) {
         InputLine = "END";
+        CheckBuiltSupports(ctx, built);
         return true;
       }
       NextStepLine(ctx, InputLine, 0);
@@ -161,9 +167,20 @@ bool ReadStep(RunContext& ctx) {
     NormaliseStepLine();
     if (InputLine.compare(0, 4, "STEP") != 0 && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
     const std::string key = InputLine.substr(0, 3);
-    if (key == "STE" || key == "END" || key == "DEG") return true;
+    if (key == "STE" || key == "END" || key == "DEG") {
+      CheckBuiltSupports(ctx, built);
+      return true;
+    }
     if (key == "DES") inDesignBlock = true;
-    if (inDesignBlock) continue;
+    // The design program's lines never begin like a step command; a step
+    // command there was added by hand after the block. It is carried out
+    // in the last step, and said once, for the main program keeps a step's
+    // lines only before DESIGN and moves it there on its next save.
+    if (inDesignBlock && !IsStepCommand(key)) continue;
+    if (inDesignBlock) {
+      ReportMessage(ctx, 1, "WARNING : STEP COMMAND AFTER THE DESIGN BLOCK " + StepLinePlace(ctx) +
+                                " (CARRIED OUT IN THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)");
+    }
     if (IsStepCommand(key) && HasDecimalComma(InputLine)) {
       ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
                                 " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
@@ -183,7 +200,7 @@ bool ReadStep(RunContext& ctx) {
     } else if (key == "VOI") {
       ok = VoidCommand(ctx) && AssignSoilsToNodes(ctx);
     } else if (key == "CON") {
-      ConstructionCommand(ctx);
+      ConstructionCommand(ctx, &built);
     } else if (key == "SLI") {
       SlipCommand(ctx);
     } else if (key == "REM") {

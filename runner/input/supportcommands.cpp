@@ -273,10 +273,13 @@ bool KindCount(const RunContext& ctx, const std::string& kind, int& count) {
   return true;
 }
 
+std::string SupportName(const std::string& kind) {
+  return kind == "STR" ? "STRUT" : kind == "ANC" ? "ANCHOR" : kind == "SLA" ? "SLAB" : "INNER WALL";
+}
+
 // "THE MODEL HAS 3 STRUTS": what a number out of range is measured against.
 std::string SupportCountText(const std::string& kind, int count) {
-  const char* name = kind == "STR" ? "STRUT" : kind == "ANC" ? "ANCHOR" : kind == "SLA" ? "SLAB" : "INNER WALL";
-  return "THE MODEL HAS " + std::to_string(count) + " " + name + (count == 1 ? "" : "S");
+  return "THE MODEL HAS " + std::to_string(count) + " " + SupportName(kind) + (count == 1 ? "" : "S");
 }
 
 // A strut, anchor or slab that the model never defined has no node.
@@ -313,7 +316,7 @@ std::string NotInPlace(const RunContext& ctx, const std::string& kind, int n) {
 
 }  // namespace
 
-void ConstructionCommand(RunContext& ctx) {
+void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
   SplitFields(3);
   const std::string kind = FieldText[2].substr(0, 3);
   int count = 0;
@@ -328,6 +331,13 @@ void ConstructionCommand(RunContext& ctx) {
     r.mark = true;
   }
   if (r.valid) {
+    if (built != nullptr && kind != "WAL") {
+      float depth = 0;
+      if (kind == "STR") depth = ctx.StrutSupports[static_cast<size_t>(r.n)].Depth;
+      if (kind == "ANC") depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
+      if (kind == "SLA") depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
+      built->push_back(BuiltSupport{SupportName(kind) + " " + std::to_string(r.n), depth, StepLinePlace(ctx)});
+    }
     if (kind == "STR") ConstructStrut(ctx, r.n);
     if (kind == "ANC") ConstructAnchor(ctx, r.n);
     if (kind == "SLA") ConstructSlab(ctx, r.n);
@@ -336,6 +346,19 @@ void ConstructionCommand(RunContext& ctx) {
   if (r.mark) {
     ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA " + StepLinePlace(ctx) + " (" +
                               SupportCountText(kind, count) + ")");
+  }
+}
+
+void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built) {
+  // The level the step leaves: a support built before the step's own
+  // excavation (the usual order of a step's lines) is in dug ground by
+  // the end of the step.
+  const float level = ctx.Excavation.ExcavationDepth;
+  for (const BuiltSupport& b : built) {
+    if (!(b.depth > level + 0.001f)) continue;
+    ReportMessage(ctx, 1, "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL " + b.place + " (" + b.name + " AT " +
+                              FmtN(b.depth, 1, 2) + " M, THE STEP EXCAVATES TO " + FmtN(level, 1, 2) +
+                              " M; BUILT AS WRITTEN)");
   }
 }
 
@@ -375,11 +398,20 @@ void SlipCommand(RunContext& ctx) {
   const int n = CInt(FieldSingle[2]);
   const float slip = FieldSingle[3];  // mm, towards the excavation
   if (n < 1 || n > ctx.Counts.AnchorCount || ctx.AnchorSupports[static_cast<size_t>(n)].Node < 1) {
-    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER SLIP DATA : ANCHOR " + std::to_string(n) +
-                              " DOES NOT EXIST");
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER SLIP DATA " + StepLinePlace(ctx) + " (ANCHOR " +
+                              std::to_string(n) + " DOES NOT EXIST; THE SLIP HAS NO EFFECT)");
     return;
   }
   AnchorSupport& a = ctx.AnchorSupports[static_cast<size_t>(n)];
+  // The slip of an anchor not in place would change the displacement its
+  // later construction starts from; it has no effect, and no slip is
+  // listed.
+  if (a.State != 1) {
+    ReportMessage(ctx, 1, "WARNING : SLIP OF AN ANCHOR NOT IN PLACE " + StepLinePlace(ctx) + " (ANCHOR " +
+                              std::to_string(n) + (a.State == 3 ? " IS ALREADY REMOVED" : " IS NOT BUILT YET") +
+                              "; THE SLIP HAS NO EFFECT)");
+    return;
+  }
   const float before = a.Dini;
   a.Dini = before - slip / 1000;
   a.Pdisp = a.Spring * a.Dini;

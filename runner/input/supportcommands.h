@@ -15,11 +15,27 @@
 #ifndef KADON_RUNNER_INPUT_SUPPORTCOMMANDS_H
 #define KADON_RUNNER_INPUT_SUPPORTCOMMANDS_H
 
+#include <string>
+#include <vector>
+
 #include "runner/state/runcontext.h"
 
 namespace kadon {
 
-void ConstructionCommand(RunContext& ctx);
+// A strut, anchor or slab built in the step being read: its depth is
+// checked against the step's excavation level once the step is read.
+struct BuiltSupport {
+  std::string name;   // "STRUT 2"
+  float depth = 0;
+  std::string place;  // StepLinePlace of its CONSTRUCTION line
+};
+
+// `built`, when given, gets the strut, anchor or slab the line built.
+void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built = nullptr);
+// Warns about each support built below the excavation level the step
+// leaves (a support cannot be placed in ground not yet dug out: its
+// number is likely the wrong one, or the step's excavation is missing).
+void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built);
 void RemoveCommand(RunContext& ctx);
 void SlipCommand(RunContext& ctx);
 

@@ -9,6 +9,7 @@
 #include "common/numtext.h"
 #include "runner/state/listing.h"
 #include "runner/input/modelreader.h"
+#include "runner/input/recordchecks.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -49,16 +50,39 @@ bool RefuseBelowWall(RunContext& ctx, const char* what, int n, float depth) {
 
 float SteelModulus(const RunContext& ctx) { return 21000000 * UnitFactor(ctx); }
 
+// A pre-load below zero pulls the wall towards the excavation; the value is
+// kept as written.
+void CheckPreload(RunContext& ctx, const std::string& record, float preload) {
+  if (!(preload < 0)) return;
+  ReportMessage(ctx, 1, "WARNING : NEGATIVE PRE-LOAD IN " + record + ", " + ModelLinePlace(ctx) + " (TAKEN AS " +
+                            TrimBlanks(Str(preload)) + ": THE SUPPORT PULLS THE WALL TOWARDS THE EXCAVATION)");
+}
+
+// Without an area a support has no spring: it holds only its pre-load,
+// whatever the wall does.
+void CheckArea(RunContext& ctx, const std::string& record, float area) {
+  if (area != 0) return;
+  ReportMessage(ctx, 1, "WARNING : ZERO AREA IN " + record + ", " + ModelLinePlace(ctx) +
+                            " (TAKEN AS 0: NO STIFFNESS, THE SUPPORT ACTS ONLY BY ITS PRE-LOAD)");
+}
+
 }  // namespace
 
 bool ReadStrutGroup(RunContext& ctx) {
   const float e = SteelModulus(ctx);
   int largest = 0;
+  RecordLines given("STRUT");
   for (bool first = true;; first = false) {
     SplitFields(9);
     const int f = first ? 2 : 1;
     const int n = CInt(FieldSingle[f]);
     if (n < 1) break;
+    const std::string record = "STRUT " + std::to_string(n);
+    CheckDecimalComma(ctx, record, f, 9);
+    given.Note(ctx, n);
+    CheckPreload(ctx, record, FieldSingle[f + 5]);
+    CheckArea(ctx, record, FieldSingle[f + 2]);
+    SplitFields(9);
     const float depth = static_cast<float>(RoundTenth(FieldSingle[f + 1]));
     const float area = FieldSingle[f + 2];
     float length = FieldSingle[f + 3];
@@ -98,11 +122,18 @@ bool ReadStrutGroup(RunContext& ctx) {
 bool ReadAnchorGroup(RunContext& ctx) {
   const float e = SteelModulus(ctx);
   int largest = 0;
+  RecordLines given("ANCHOR");
   for (bool first = true;; first = false) {
     SplitFields(10);
     const int f = first ? 2 : 1;
     const int n = CInt(FieldSingle[f]);
     if (n < 1) break;
+    const std::string record = "ANCHOR " + std::to_string(n);
+    CheckDecimalComma(ctx, record, f, 9);
+    given.Note(ctx, n);
+    CheckPreload(ctx, record, FieldSingle[f + 6]);
+    CheckArea(ctx, record, FieldSingle[f + 2]);
+    SplitFields(10);
     const float depth = static_cast<float>(RoundTenth(FieldSingle[f + 1]));
     const float area = FieldSingle[f + 2];
     const float angle = FieldSingle[f + 3];
@@ -146,11 +177,15 @@ bool ReadAnchorGroup(RunContext& ctx) {
 }
 
 bool ReadSlabGroup(RunContext& ctx) {
+  RecordLines given("SLAB");
   for (bool first = true;; first = false) {
     SplitFields(7);
     const int f = first ? 2 : 1;
     const int n = CInt(FieldSingle[f]);
     if (n < 1) break;
+    CheckDecimalComma(ctx, "SLAB " + std::to_string(n), f, 5);
+    given.Note(ctx, n);
+    SplitFields(7);
     const float depth = static_cast<float>(RoundTenth(FieldSingle[f + 1]));
     const float thickness = FieldSingle[f + 2];
     float length = FieldSingle[f + 3];
@@ -172,11 +207,15 @@ bool ReadSlabGroup(RunContext& ctx) {
 }
 
 bool ReadInnerWallGroup(RunContext& ctx) {
+  RecordLines given("WALL");
   for (bool first = true;; first = false) {
     SplitFields(8);
     const int f = first ? 2 : 1;
     const int n = CInt(FieldSingle[f]);
     if (n < 1) break;
+    CheckDecimalComma(ctx, "WALL " + std::to_string(n), f, 5);
+    given.Note(ctx, n);
+    SplitFields(8);
     float top = static_cast<float>(RoundTenth(FieldSingle[f + 1]));
     float bottom = static_cast<float>(RoundTenth(FieldSingle[f + 2]));
     if (top < 0) top = -top;

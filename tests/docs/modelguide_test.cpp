@@ -320,5 +320,30 @@ TEST(ModelGuide, TheTablesExplainWhatTheExampleUses) {
   EXPECT_NE(row("VWALL").find("t·m per member"), std::string::npos) << row("VWALL");
 }
 
+// Every step command with values that the runner reads has its own row,
+// headed by the command with its fields in the order of the line; the
+// runs of tests/runner/kdr (TheGuidesStepCommandsReadTheirFieldsAsTheGuideSays)
+// check each against the listing's note of the command.
+TEST(ModelGuide, EveryStepCommandNamesItsFields) {
+  const std::vector<std::string> guide = GuideLines();
+  for (const char* head :
+       {"EXCAVATION d", "SURCHARGE w e", "GWL hw he [γw]", "FILL a sa p sp", "PROFILE CHANGE n sa sp",
+        "RANKINE a b δ", "LOAD d x1 p1 x2 p2", "LOAD2 d x1 p1 x2 p2", "SLOPE a [l]", "PRESSURE y1 p1 y2 p2",
+        "WATER PRESSURE y1 w1 y2 w2 y3 w3", "PECK c u l r [d]", "EARTH PRESSURE d1 p1 d2 p2 ...",
+        "ITERATION max tol relax", "OUTPUT level"}) {
+    const std::string start = std::string("| `") + head + "`";
+    const bool found = std::any_of(guide.begin(), guide.end(),
+                                   [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    EXPECT_TRUE(found) << head;
+  }
+  // The length a slope takes when it is left out, and how high that is.
+  const auto slope = std::find_if(guide.begin(), guide.end(),
+                                  [](const std::string& l) { return l.rfind("| `SLOPE a [l]`", 0) == 0; });
+  ASSERT_NE(slope, guide.end());
+  EXPECT_NE(slope->find("100 when left out"), std::string::npos);
+  EXPECT_NE(slope->find("36 m high (100 × tan 20°)"), std::string::npos);
+  EXPECT_NEAR(100 * std::tan(20 * 3.14159265358979 / 180), 36.4, 0.05);
+}
+
 }  // namespace
 }  // namespace kadon

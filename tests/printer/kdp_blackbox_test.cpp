@@ -90,6 +90,42 @@ TEST(KdpBlackBox, APdfFileThatCannotBeWrittenIsAFailedPrint) {
   EXPECT_EQ(run.pdfs.size(), 3u);
 }
 
+// One failed PDF fails alone: in a print of 30 steps whose second file
+// cannot be written (a full disk) or is a folder, the other 29 are written
+// whole, one box names the file and the reason, and kdp ends with status 1.
+TEST(KdpBlackBox, AFailedPdfFailsAloneInALongPrint) {
+  struct Case {
+    const char* what;
+    bool folder;
+    const char* reason;
+  } const cases[] = {
+      {"a full disk", false, "("},
+      {"a folder in the file's place", true, "(Is a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PrintJob job(test::ExcSteps(30));
+    const std::string second = job.dir / "job-2.pdf";
+    if (c.folder) {
+      std::filesystem::create_directory(second);
+    } else {
+      std::filesystem::create_symlink("/dev/full", second);
+    }
+    const KdpRun run = RunKdp(job);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
+    EXPECT_TRUE(run.messages[0].starts_with("kdp\tmsgbox\texclamation ok\t인쇄를 시작할 수 없습니다: " + second +
+                                            " " + c.reason))
+        << run.messages[0];
+    ASSERT_EQ(run.pdfs.size(), 30u);
+    for (size_t k = 0; k < run.pdfs.size(); ++k) {
+      if (k == 1) continue;
+      const std::string bytes = kadon::test::ReadBytes(run.pdfs[k]);
+      EXPECT_NE(bytes.find("%%EOF", bytes.size() > 64 ? bytes.size() - 64 : 0), std::string::npos) << run.pdfs[k];
+    }
+  }
+}
+
 // A graphic result file with fewer steps than its run summary counts was
 // cut: one box names both files, and the steps it holds are printed.
 TEST(KdpBlackBox, AGraphicResultFileWithFewerStepsThanItsSummaryIsTold) {

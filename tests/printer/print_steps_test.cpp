@@ -217,6 +217,52 @@ TEST_F(PrintTest, PortraitHeadKeepsTheStepNumberWhole) {
   EXPECT_EQ(Text(pdfs[0]).find(test::NoBlanks(job->dat)), std::string::npos);  // not whole
 }
 
+// A long project title and a long file name are cut before the next label
+// of the head: Date and Time stay readable, landscape and portrait.
+TEST_F(PrintTest, LongTitlesAndFileNamesStopBeforeTheNextLabel) {
+  const std::string title = "PROJECT " + std::string(70, 'W') + " 흙막이 끝";
+  Start(test::ExcSteps(2), title);
+  const std::string name = std::string(40, 'n') + "-site";
+  std::filesystem::rename(job->dat, job->model + "/" + name + ".dat");
+  std::filesystem::rename(job->kd2, job->model + "/" + name + ".kd2");
+  job->dat = job->model + "/" + name + ".dat";
+  job->kd2 = job->model + "/" + name + ".kd2";
+  job->Config();
+  ResetUiServiceForTesting();
+  ASSERT_EQ(StartPrintProgram(job->Cfg()), StartOutcome::ShowWindow);
+  const auto visible = [](const std::string& t) {
+    std::string out;
+    for (char c : t)
+      if (static_cast<unsigned char>(c) > ' ') out.push_back(c);
+    return out;
+  };
+  for (int orientation : {1, 2}) {
+    SCOPED_TRACE(orientation == 1 ? "portrait" : "landscape");
+    PrintStep(1, orientation, false);
+    const std::vector<PdfWord> words = PageWords(Pdfs().back(), job->dir.path());
+    const auto find = [&](const std::string& start) {
+      return std::find_if(words.begin(), words.end(),
+                          [&](const PdfWord& w) { return visible(w.text).rfind(start, 0) == 0; });
+    };
+    const auto project = find("Project:");
+    const auto date = find("Date:");
+    const auto time = find("Time:");
+    ASSERT_NE(project, words.end());
+    ASSERT_NE(date, words.end());
+    ASSERT_NE(time, words.end());
+    EXPECT_TRUE(visible(project->text).ends_with("...")) << visible(project->text);
+    if (orientation == 2) {
+      const auto file = find("InputDataFile=");
+      ASSERT_NE(file, words.end());
+      EXPECT_LE(project->xMax, file->xMin) << visible(project->text);
+      EXPECT_LE(file->xMax, date->xMin) << visible(file->text);
+      EXPECT_TRUE(visible(file->text).ends_with("...")) << visible(file->text);
+    } else {
+      EXPECT_LE(project->xMax, time->xMin) << visible(project->text);
+    }
+  }
+}
+
 // The first dark pixel from (x, y) onwards, going right or down; -1 when none.
 int FirstDark(const QImage& image, int x, int y, bool right) {
   while (x < image.width() && y < image.height()) {

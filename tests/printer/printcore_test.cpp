@@ -169,6 +169,21 @@ TEST_F(PrintCoreTest, StartUpOutcomes) {
   }
 }
 
+// A metric model (no unit line) whose read breaks off: the box names the
+// model and the read's reason, not an empty one.
+TEST_F(PrintCoreTest, AReadErrorOfAMetricModelGivesItsReason) {
+  PrintJob job;
+  test::WriteCp949Lines(job.dat, {"PROJECT A", "SOIL 1 SAND", " 1.8 1 0 30 3000", "END"});
+  FailReadsForTesting(job.dat, 20);
+  const StartOutcome outcome = StartPrintProgram(job.Cfg());
+  FailReadsForTesting("", 0);
+  EXPECT_EQ(outcome, StartOutcome::Failed);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("line 9 names " + job.dat + ": the file cannot be read (Input/output error)"),
+            std::string::npos)
+      << Messages()[0];
+}
+
 TEST_F(PrintCoreTest, StepTableOrdinalsAndTitles) {
   struct Case {
     const char* what;

@@ -63,6 +63,25 @@ TEST(ViewerConfig, LinesAreReadWholeAndLine9NamesTheModel) {
   EXPECT_FALSE(ReadViewerConfig(dir / "kadon.cfg", start));
 }
 
+// A metric model (no unit line) is read to its end for the unit line: a
+// read that breaks off there is the model's fault, named with its reason,
+// not an empty one.
+TEST(ViewerConfig, AReadErrorOfAMetricModelGivesItsReason) {
+  ScratchDir dir;
+  const std::string model = dir / "m.dat";
+  WriteBytes(model, "PROJECT A\r\nSOIL 1 SAND\r\n 1.8 1 0 30 3000\r\nEND\r\n");
+  WriteBytes(dir / "kadon.cfg", "a\r\nb\r\nc\r\nd\r\ne\r\n1\r\nx\r\ny\r\n" + model + "\r\n");
+  ViewerStart start;
+  std::string fault;
+  FailReadsForTesting(model, 20);
+  const bool read = ReadViewerConfig(dir / "kadon.cfg", start, fault);
+  FailReadsForTesting("", 0);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(fault, "line 9 names " + model + ": the file cannot be read (Input/output error)");
+  ASSERT_TRUE(ReadViewerConfig(dir / "kadon.cfg", start, fault)) << fault;
+  EXPECT_EQ(start.UnitSystem, "M");
+}
+
 TEST(StepBound, StepsPlusStruts) {
   struct Case {
     const char* line2;

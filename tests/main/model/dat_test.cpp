@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/designdata.h"
 #include "main/model/modeldata.h"
@@ -698,6 +699,56 @@ TEST_F(DatFile, EveryFixtureIsStableAfterOneRoundTrip) {
     EXPECT_EQ(ProjectData.pointsPlus, firstProject.pointsPlus);
     EXPECT_EQ(ProjectData.noEcho, firstProject.noEcho);
     EXPECT_EQ(Save("twice.dat"), once);
+  }
+}
+
+// A step command typed after the design block (the runner carries it out
+// in the last step) is read into the last step, and a save writes it there,
+// before DESIGN; the design block itself reads as without it.
+TEST_F(DatFile, AStepCommandAfterTheDesignBlockIsKeptInTheLastStep) {
+  const std::string example = ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/ss1.DAT");
+  std::vector<std::string> lines = test::CrlfLines(example);
+  ASSERT_EQ(lines.back(), "END");
+  const std::string plain = dir_ / "plain.dat";
+  WriteBytes(plain, example);
+  Load(plain);
+  const RecordCountTable counts = RecordCounts;
+  const int steps = RecordCounts.steps;
+  const int last = StepData[steps].lineCount;
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> added;  // before END
+    std::vector<std::string> expected;  // the last step's new lines
+  } const cases[] = {
+      {"one excavation", {"      EXCAVATION 10"}, {"EXCAVATION 10"}},
+      {"between the design lines", {"", "  gwl 3 5", ""}, {"gwl 3 5"}},
+      {"an earth table with its rows", {"EARTH PRESSURE 0 0 5 3", "  10 6"}, {"EARTH PRESSURE 0 0 5 3", "10 6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> edited = lines;
+    edited.insert(edited.end() - 1, c.added.begin(), c.added.end());
+    const std::string path = dir_ / "edited.dat";
+    WriteBytes(path, Crlf(edited));
+    Load(path);
+    EXPECT_EQ(std::memcmp(&counts, &RecordCounts, sizeof counts), 0);
+    ASSERT_EQ(StepData[steps].lineCount, last + static_cast<int>(c.expected.size()));
+    for (size_t k = 0; k < c.expected.size(); ++k) {
+      EXPECT_EQ(TrimBlanks(StepData[steps].CommandLine(last + 1 + static_cast<int>(k))), c.expected[k]);
+    }
+    const std::vector<std::string> saved = test::CrlfLines(Save("saved.dat"));
+    const auto design = std::find(saved.begin(), saved.end(), "DESIGN");
+    ASSERT_NE(design, saved.end());
+    // Written once, in the step, before the blank line that ends it.
+    for (const std::string& e : c.expected) {
+      const auto at = std::find_if(saved.begin(), saved.end(),
+                                   [&](const std::string& l) { return TrimBlanks(l) == e; });
+      ASSERT_NE(at, saved.end()) << e;
+      EXPECT_LT(at, design);
+      EXPECT_EQ(std::count_if(saved.begin(), saved.end(), [&](const std::string& l) { return TrimBlanks(l) == e; }),
+                1);
+    }
   }
 }
 

@@ -72,7 +72,8 @@ TEST_F(CommandTest, RankineNotes) {
   quiet.Wall(Depths(1, 10));
   RunLine("RANKINE 4", [&] { ReadRankine(quiet.Ctx()); });
   EXPECT_EQ(quiet.Listing(),
-            std::vector<std::string>{" ***** WARNING : RANGE OF PARAMETER IN RANKINE DATA"});
+            std::vector<std::string>{" ***** WARNING : RANGE OF PARAMETER IN RANKINE DATA IN STEP 0 (PA FACTOR = 4 (-1 "
+                                     "TO 3), TAKEN AS WRITTEN)"});
 }
 
 // Both model commands restart the elasto-plastic history.

@@ -126,7 +126,8 @@ TEST(LoadCommands, StripLoadSidesEndsAndWarnings) {
   LoadRun reversed({{"LOAD 0 4 5 2 1"}});
   LoadRun ordered({{"LOAD 0 2 1 4 5"}});
   ASSERT_TRUE(reversed.ok && ordered.ok);
-  EXPECT_EQ(reversed.Messages(), "\r\nWARNING : RANGE OF PARAMETER IN LOAD DATA");
+  EXPECT_EQ(reversed.Messages(), "\r\nWARNING : RANGE OF PARAMETER IN LOAD DATA IN STEP 1, LINE 9 : LOAD 0 4 5 2 1 (X1 = "
+                                 "4 IS BEYOND X2 = 2, TAKEN AS THE STRIP FROM X2 TO X1)");
   EXPECT_EQ(ordered.Messages(), "");
   for (int i = 1; i <= ordered.after[0].Counts.NodeCount; ++i) {
     EXPECT_EQ(reversed.after[0].ActiveSideNodes[static_cast<size_t>(i)].Surcharge,
@@ -135,7 +136,8 @@ TEST(LoadCommands, StripLoadSidesEndsAndWarnings) {
   // The intensity limit scales with the unit system.
   LoadRun metric({{"LOAD 0 1 120 3 120"}});
   LoadRun si({{"LOAD 0 1 120 3 120"}}, "UNIT SI");
-  EXPECT_EQ(metric.Messages(), "\r\nWARNING : RANGE OF PARAMETER IN LOAD DATA");
+  EXPECT_EQ(metric.Messages(), "\r\nWARNING : RANGE OF PARAMETER IN LOAD DATA IN STEP 1, LINE 9 : LOAD 0 1 120 3 120 (P1 "
+                               "= 120 (-100 TO 100), TAKEN AS WRITTEN; AND 1 MORE)");
   EXPECT_EQ(si.Messages().find("LOAD DATA"), std::string::npos);
 }
 
@@ -165,7 +167,8 @@ TEST(LoadCommands, SlopeChangesAddTheWedgeLoad) {
     EXPECT_GT(s.after[3].ActiveSideNodes[static_cast<size_t>(i)].Surcharge, 0);  // 75 degrees: still converted
   }
   EXPECT_FLOAT_EQ(s.after[1].SlopeList[1].P2, 0);
-  EXPECT_EQ(s.Messages(), "\r\nWARNING : RANGE OF SLOPE DATA");
+  EXPECT_EQ(s.Messages(), "\r\nWARNING : RANGE OF SLOPE DATA IN STEP 4, LINE 15 : SLOPE 75 20 (ANGLE = 75 (-70 TO 70), "
+                          "TAKEN AS WRITTEN)");
   const Lines listing = s.Listing();
   EXPECT_EQ(Count(listing, "  SLOPE CHANGES   0.0 ->  30.0"), 1);
   EXPECT_EQ(Count(listing, "  SLOPE CHANGES   0.0 ->  75.0"), 1);
@@ -189,7 +192,8 @@ TEST(LoadCommands, DirectPressures) {
   EXPECT_EQ(Count(s.Listing(), "  AT   Y =    1.0   P =   0.00"), 1);
   EXPECT_EQ(s.Messages(), "");
   LoadRun bad({{"PRESSURE 5 1 2 1"}});
-  EXPECT_EQ(bad.Messages(), "\r\nWARNING : RANGE OF PARAMETER IN PRESSURE DATA");
+  EXPECT_EQ(bad.Messages(), "\r\nWARNING : RANGE OF PARAMETER IN PRESSURE DATA IN STEP 1, LINE 9 : PRESSURE 5 1 2 1 (Y1 "
+                            "= 5 IS BELOW Y2 = 2, TAKEN AS THE PRESSURE FROM Y2 TO Y1)");
 }
 
 TEST(LoadCommands, Surcharges) {
@@ -208,7 +212,8 @@ TEST(LoadCommands, Surcharges) {
   EXPECT_NE(std::search(listing.begin(), listing.end(), expected.begin(), expected.end()), listing.end());
   EXPECT_EQ(Count(listing, "   AT WALL SIDE"), 2);
   EXPECT_EQ(Count(listing, ">> SURCHARGE LOAD OF 120.0  (t/m2) IS ADDED TO   2.0  (t/m2), TOTAL OF 122.0  (t/m2)"), 1);
-  EXPECT_EQ(s.Messages(), "\r\nRANGE OF PARAMETER IN SURCHARGE LOAD DATA");
+  EXPECT_EQ(s.Messages(), "\r\nRANGE OF PARAMETER IN SURCHARGE LOAD DATA IN STEP 4, LINE 15 : SURCHARGE 120 0 (ACTIVE "
+                          "SIDE = 120 (0 TO 100), TAKEN AS WRITTEN)");
 }
 
 }  // namespace

@@ -66,16 +66,20 @@ Lines AfterInputEcho(const Lines& listing) {
 }
 
 TEST(ReadStep, IterationSettingsAndTheirRangeRules) {
+  // The warning names the first value replaced, its range and what it
+  // became.
   struct Case {
     const char* line;
     float max, tolerance, relaxation;
-    bool warned;
+    const char* warning;  // after the line's place; "" for none
   } cases[] = {
-      {"ITERATION 30 0.001 80", 20, 0.001f, 0.8f, true},
-      {"ITERATION 10 -1 0", 10, 0.01f, 1, true},
-      {"ITERATION 15", 15, 0, 1, false},
-      {"ITERATION 0 0.02 0.5", 20, 0.02f, 0.5f, true},
-      {"ITERATION 5.5 0.02 3", 5.5f, 0.02f, 1, true},  // 3 % is below 0.05
+      {"ITERATION 30 0.001 80", 20, 0.001f, 0.8f, "(MAXIMUM ITERATIONS = 30 (ABOVE 0 TO 20), TAKEN AS 20)"},
+      {"ITERATION 10 -1 0", 10, 0.01f, 1, "(TOLERANCE = -1 (0 OR MORE), TAKEN AS 0.01)"},
+      {"ITERATION 15", 15, 0, 1, ""},
+      {"ITERATION 0 0.02 0.5", 20, 0.02f, 0.5f, "(MAXIMUM ITERATIONS = 0 (ABOVE 0 TO 20), TAKEN AS 20)"},
+      {"ITERATION 5.5 0.02 3", 5.5f, 0.02f, 1, "(RELAXATION = .03 (0.05 OR MORE), TAKEN AS 1)"},  // 3 % is below 0.05
+      {"ITERATION 25 -1 2", 20, 0.01f, 1,
+       "(MAXIMUM ITERATIONS = 25 (ABOVE 0 TO 20), TAKEN AS 20; AND 2 MORE)"},
   };
   for (const Case& c : cases) {
     StepsRun s(Model({{c.line}}));
@@ -84,9 +88,11 @@ TEST(ReadStep, IterationSettingsAndTheirRangeRules) {
     EXPECT_FLOAT_EQ(it.MaxIterations, c.max) << c.line;
     EXPECT_FLOAT_EQ(it.Tolerance, c.tolerance) << c.line;
     EXPECT_FLOAT_EQ(it.Relaxation, c.relaxation) << c.line;
-    EXPECT_EQ(Count(s.Listing(), " ***** WARNING : RANGE OF PARAMETER ITERATION DATA"), c.warned ? 1 : 0)
-        << c.line;
-    EXPECT_EQ(s.Ctx().MessageText, c.warned ? "\r\nWARNING : RANGE OF PARAMETER ITERATION DATA" : "") << c.line;
+    const bool warned = *c.warning != '\0';
+    const std::string text = "WARNING : RANGE OF PARAMETER ITERATION DATA IN STEP 1, LINE 24 : " +
+                             std::string(c.line) + " " + c.warning;
+    EXPECT_EQ(Count(s.Listing(), " ***** " + text), warned ? 1 : 0) << c.line;
+    EXPECT_EQ(s.Ctx().MessageText, warned ? "\r\n" + text : "") << c.line;
   }
 }
 
@@ -120,7 +126,9 @@ TEST(ReadStep, BottomMinimumActiveGapAndFlags) {
   EXPECT_EQ(s.after[2].WallDepthCheckFlag, 1);
   const Lines listing = s.Listing();
   // The minimum-active warning goes to the listing only.
-  EXPECT_EQ(Count(listing, " ***** WARNING IN  RANGE OF PARAMETER IN MINIMUM ACTIVE DATA"), 1);
+  EXPECT_EQ(Count(listing, " ***** WARNING IN  RANGE OF PARAMETER IN MINIMUM ACTIVE DATA IN STEP 1, LINE 25 : "
+                            "MINIMUM ACTIVE 12 (FACTOR = 12 (-10 TO 10), TAKEN AS WRITTEN)"),
+            1);
   EXPECT_EQ(s.Ctx().MessageText.find("MINIMUM"), std::string::npos);
   EXPECT_NE(s.Ctx().MessageText.find("GAP"), std::string::npos);
 }
@@ -198,7 +206,7 @@ TEST(ReadStep, DecimalCommaAndTheDesignBlock) {
       {{"EXCAVATION 2.5"}, 0},
       // kd's design block: no line of it is a command, none is warned.
       {{"EXCAVATION 2", "DESIGN", "", "HPILE     0      12", "HPSIZE    H-300x300x10x15     .00136",
-        "DSTRUT     1.5", "STOPTION     1.5      .5      5      5      1", "EXCAVATION 3,5"},
+        "DSTRUT     1.5", "STOPTION     1.5      .5      5      5      1", "STCORNER     0      0      0      0"},
        0},
   };
   for (const Case& c : cases) {
@@ -213,6 +221,21 @@ TEST(ReadStep, DecimalCommaAndTheDesignBlock) {
                                  " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)"),
               c.warnings);
   }
+}
+
+// A step command written after kd's design block is carried out in the
+// last step, with one warning that names it; the design lines around it
+// pass in silence.
+TEST(ReadStep, AStepCommandAfterTheDesignBlockIsCarriedOut) {
+  const Lines lines = {"EXCAVATION 2",  "DESIGN", "", "HPILE     0      12", "HPSIZE    H-300x300x10x15     .00136",
+                       "EXCAVATION 3.5", "DSTRUT     1.5", "STOPTION     1.5      .5      5      5      1"};
+  StepsRun s(Model({lines}));
+  ASSERT_TRUE(s.ok);
+  EXPECT_FLOAT_EQ(s.after[0].Excavation.ExcavationDepth, 3.5f);
+  EXPECT_FLOAT_EQ(s.after[0].Excavation.PreviousExcavationDepth, 2.0f);
+  EXPECT_EQ(s.Ctx().MessageText,
+            "\r\nWARNING : STEP COMMAND AFTER THE DESIGN BLOCK IN STEP 1, LINE 29 : EXCAVATION 3.5 (CARRIED OUT IN "
+            "THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)");
 }
 
 TEST(GroundCommands, Excavation) {
@@ -230,7 +253,16 @@ TEST(GroundCommands, Excavation) {
   EXPECT_FLOAT_EQ(s.after[6].Excavation.ExcavationDepth, 13.0f);  // below the wall, with a warning
   const Lines listing = s.Listing();
   EXPECT_EQ(Count(listing, "    2.00 m to    4.50 m is excavated"), 1);
-  EXPECT_EQ(Count(listing, " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA"), 2);
+  const auto starting = [&](const std::string& start) {
+    return std::count_if(listing.begin(), listing.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  EXPECT_EQ(starting(" ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA"), 2);
+  EXPECT_EQ(Count(listing, " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA IN STEP 6, LINE 34 : EXCAVATION 1.0 "
+                           "(DEPTH = 1.00 M IS ABOVE THE EARLIER LEVEL AT 3.00 M, TAKEN AS WRITTEN)"),
+            1);
+  EXPECT_EQ(starting(" ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA IN STEP 7, LINE 36 : EXCAVATION 13 (DEPTH = "
+                     "13.00 M IS BELOW THE WALL BOTTOM AT "),
+            1);
   // 4.5 -> 3.0 is told by the line's own slip, the minus sign: one warning.
   EXPECT_EQ(Count(listing, " ***** WARNING : NEGATIVE EXCAVATION DEPTH IN STEP 4, LINE 30 : EXCAVATION -3.04 (TAKEN AS "
                            "3.0 M)"),
@@ -308,7 +340,11 @@ TEST(GroundCommands, ExcavationSideFill) {
   }
   const Lines listing = s.Listing();
   EXPECT_EQ(Count(listing, "Passive Side :     5.00 m to    8.00 m is filled"), 1);
-  EXPECT_EQ(Count(listing, " ***** WARNING : RANGE OF PARAMETER FILL DATA"), 1);
+  const auto fill = std::count_if(listing.begin(), listing.end(), [](const std::string& l) {
+    return l.rfind(" ***** WARNING : RANGE OF PARAMETER FILL DATA IN STEP 3, LINE ", 0) == 0 &&
+           l.find("(PASSIVE SIDE TOP = 9.00 M IS BELOW THE EXCAVATION LEVEL AT ") != std::string::npos;
+  });
+  EXPECT_EQ(fill, 1);
 }
 
 TEST(GroundCommands, ProfileChangeForms) {

@@ -230,11 +230,41 @@ TEST(ConstructionCommand, StrutsAnchorsSlabsAndInnerWalls) {
 TEST(SlipCommand, AddsTheSlipToTheInstallationDisplacement) {
   SupportsRun s;
   ASSERT_TRUE(s.ok);
+  // Anchor 2, built with its own installation displacement of 3 mm,
+  // slips 10 mm more.
   const AnchorSupport& a = s.after[2].AnchorSupports[2];
   EXPECT_FLOAT_EQ(a.Dini, -0.013f);
   EXPECT_NEAR(a.Pdisp, a.Spring * -0.013, 1e-4);
-  EXPECT_EQ(a.State, 0);  // a slip builds nothing
+  EXPECT_EQ(a.State, 1);
   ExpectBlock(s.run.ListingLines(), kSlipBlock);
+}
+
+// The slip of an anchor not in place (not built yet, or removed) would
+// change the displacement a later construction starts from: it has no
+// effect, is warned, and no slip block is listed.
+TEST(SlipCommand, AnAnchorNotInPlaceDoesNotSlip) {
+  auto run = RunDriver::FromLines({"SOIL 1 A", "1.8 1 0 30 3000 0 0 3000", "", "PROFILE 1 20 1 1", "",
+                                   "VWALL 1 10 .01 .0001 2.1E+07 1 1 1 0", "", "ANCHOR 1 2 .0005 30 8 2 50 0 0",
+                                   "STEP 1 A", "EXCAVATION 5", "SLIP 1 10", "STEP 2 B", "CONSTRUCTION ANCHOR 1",
+                                   "REMOVE ANCHOR 1", "SLIP 1 10", "END"});
+  std::vector<RunModel> after;
+  ASSERT_TRUE(run.RunSteps([&](RunContext& ctx) {
+    for (WallNode& n : ctx.WallNodes) n.Disp = -0.002f * n.Depth;
+    after.push_back(ctx);
+  }));
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].AnchorSupports[1].Dini, 0);
+  EXPECT_EQ(after[0].AnchorSupports[1].State, 0);
+  EXPECT_FLOAT_EQ(after[1].AnchorSupports[1].Dini, -0.004f);  // the wall at 2 m when removed
+  EXPECT_EQ(after[1].AnchorSupports[1].State, 3);
+  const Lines expected = {
+      "WARNING : SLIP OF AN ANCHOR NOT IN PLACE IN STEP 1, LINE 11 : SLIP 1 10 (ANCHOR 1 IS NOT BUILT YET; THE SLIP "
+      "HAS NO EFFECT)",
+      "WARNING : SLIP OF AN ANCHOR NOT IN PLACE IN STEP 2, LINE 15 : SLIP 1 10 (ANCHOR 1 IS ALREADY REMOVED; THE "
+      "SLIP HAS NO EFFECT)"};
+  std::string all;
+  for (const std::string& line : expected) all += "\r\n" + line;
+  EXPECT_EQ(run.Ctx().MessageText, all);
 }
 
 TEST(RemoveCommand, ReleasesSupportsAndNodes) {
@@ -269,20 +299,22 @@ TEST(SupportCommands, NumbersThatNameNoRecordWarnAndChangeNothing) {
     EXPECT_EQ(last.StrutSupports[static_cast<size_t>(i)].Dini, before.StrutSupports[static_cast<size_t>(i)].Dini);
   }
   EXPECT_EQ(last.AnchorSupports[1].State, 3);
-  // 2.4 with two anchors warns and still builds anchor 2.
-  EXPECT_EQ(before.AnchorSupports[2].State, 0);
+  // 2.4 with two anchors warns and still builds anchor 2 (removed in
+  // step 4, at the wall's displacement there).
+  EXPECT_EQ(before.AnchorSupports[2].State, 3);
   EXPECT_EQ(last.AnchorSupports[2].State, 1);
-  EXPECT_FLOAT_EQ(last.AnchorSupports[2].Dini, -0.013f);
+  EXPECT_FLOAT_EQ(last.AnchorSupports[2].Dini, -0.021f);
   const std::string& text = s.run.Ctx().MessageText;
   // Each warning names the step, the file line and its text; an unknown
   // kind (BEAM) changes nothing and is warned too.
   const Lines expected = {
-      "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 5, LINE 46 : CONSTRUCTION STRUT 0 (THE MODEL HAS 3 STRUTS)",
-      "WARNING : RANGE OF PARAMETER REMOVE DATA IN STEP 5, LINE 47 : REMOVE ANCHOR 7 (THE MODEL HAS 2 ANCHORS)",
-      "WARNING : RANGE OF PARAMETER SLIP DATA : ANCHOR 9 DOES NOT EXIST",
-      "WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) IN STEP 5, LINE 49 : CONSTRUCTION BEAM 1 "
+      "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 5, LINE 48 : CONSTRUCTION STRUT 0 (THE MODEL HAS 3 STRUTS)",
+      "WARNING : RANGE OF PARAMETER REMOVE DATA IN STEP 5, LINE 49 : REMOVE ANCHOR 7 (THE MODEL HAS 2 ANCHORS)",
+      "WARNING : RANGE OF PARAMETER SLIP DATA IN STEP 5, LINE 50 : SLIP 9 5 (ANCHOR 9 DOES NOT EXIST; THE SLIP HAS NO "
+      "EFFECT)",
+      "WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) IN STEP 5, LINE 51 : CONSTRUCTION BEAM 1 "
       "(THE LINE IS SKIPPED)",
-      "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 5, LINE 50 : CONSTRUCTION ANCHOR 2.4 (THE MODEL HAS 2 "
+      "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA IN STEP 5, LINE 52 : CONSTRUCTION ANCHOR 2.4 (THE MODEL HAS 2 "
       "ANCHORS)"};
   std::string all;
   for (const std::string& line : expected) all += "\r\n" + line;
@@ -296,7 +328,7 @@ TEST(SupportCommands, NumbersThatNameNoRecordWarnAndChangeNothing) {
 TEST(RemoveCommand, ASupportNotInPlaceIsWarned) {
   auto run = RunDriver::FromLines({"SOIL 1 A", "1.8 1 0 30 3000 0 0 3000", "", "PROFILE 1 20 1 1", "",
                                    "VWALL 1 10 .01 .0001 2.1E+07 1 1 1 0", "", "STRUT 1 2 .01 10 1 20 0 0",
-                                   "      2 4 .01 10 1 0 0 0", "", "SLAB 1 3 .25 10", "", "STEP 1 A",
+                                   "      2 4 .01 10 1 0 0 0", "", "SLAB 1 3 .25 10", "STEP 1 A", "EXCAVATION 5",
                                    "REMOVE STRUT 1", "CONSTRUCTION STRUT 1", "REMOVE STRUT 1", "REMOVE STRUT 1",
                                    "REMOVE SLAB 1", "STEP 2 B", "CONSTRUCTION STRUT 2", "REMOVE STRUT 2", "END"});
   std::vector<RunModel> after;

@@ -274,8 +274,10 @@ TEST(ExtendLowestSoil, ExtendsTheLastLayerToTheWallBottom) {
   EXPECT_FLOAT_EQ(ctx.ProfileLayers[1].Bottom, 15);
   const Lines listing = run.ListingLines();
   EXPECT_EQ(CountLines(listing, " ******* WARNING, LOWEST SOIL BOTTOM IS EXTENDED TO BOTTOM OF PILE"), 1);
-  EXPECT_EQ(CountLines(listing, " ***** WARNING IN PROFILE OR SOIL DATA"), 1);
-  EXPECT_EQ(ctx.MessageText, "\r\nPROFILE OR SOIL DATA");
+  // The box gets the listing's reason, with both depths.
+  const std::string text = "PROFILE OR SOIL DATA : LOWEST SOIL BOTTOM AT 12.00 M IS EXTENDED TO BOTTOM OF PILE AT 15.00 M";
+  EXPECT_EQ(CountLines(listing, " ***** WARNING IN " + text), 1);
+  EXPECT_EQ(ctx.MessageText, "\r\n" + text);
   // Nodes below 12 m were assigned before the extension: their layer is the
   // last one, their depth in it beyond its old thickness.
   const int last = ctx.Counts.NodeCount;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include <regex>
 
 #include "common/genSub.h"
+#include "common/textutil.h"
 #include "tests/runner/kdr/kdrjob.h"
 
 namespace kadon {
@@ -749,7 +751,8 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
        "(THE MODEL HAS 2 STRUTS)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"excavation below the toe", 32, "EXCAVATION 7", "EXCAVATION 12",
-       " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA",
+       " ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA IN STEP 3, LINE 32 : EXCAVATION 12 (DEPTH = 12.00 M "
+       "IS BELOW THE WALL BOTTOM AT 10.00 M, TAKEN AS WRITTEN)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       // A decimal comma: the comma splits "4,5" into the values 4 and 5.
       {"decimal comma", 28, "EXCAVATION 5", "EXCAVATION 4,5",
@@ -803,6 +806,238 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
     EXPECT_EQ(log[0], summary);
     EXPECT_NE(log[1].find("\t" + summary + "\\r\\n"), std::string::npos) << log[1];
   }
+}
+
+// Slips in the model records and past the design block, each made in the
+// bundled example (whose one warning is its short embedment): exactly one
+// warning more, naming the record or the line and what was taken.
+TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
+  struct Change {
+    int line;  // the file line changed (from 1)
+    const char* from;
+    const char* to;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Change> changes;
+    const char* warning;  // the listing's warning line
+    // The run's summary: the example's one warning and this one, unless
+    // the slip changes the results so much that the example's goes.
+    const char* summary = "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE";
+  };
+  const Case cases[] = {
+      {"a strut number given twice", {{15, "", "        2    6.5     .01198   20   3   0   0   0   0"}},
+       " ***** WARNING : STRUT 2 GIVEN TWICE, LINE 15 : @ (THIS RECORD REPLACES THE ONE OF LINE 14)"},
+      {"a strut built below the excavation", {{25, "", "      CONSTRUCTION STRUT 2"}},
+       " ***** WARNING : SUPPORT BELOW THE EXCAVATION LEVEL IN STEP 1, LINE 25 : CONSTRUCTION STRUT 2 (STRUT 2 "
+       "AT 4.50 M, THE STEP EXCAVATES TO 2.00 M; BUILT AS WRITTEN)"},
+      {"a negative pre-load", {{13, " 30 ", " -30 "}},
+       " ***** WARNING : NEGATIVE PRE-LOAD IN STRUT 1, LINE 13 : @ (TAKEN AS -30: THE SUPPORT PULLS THE WALL "
+       "TOWARDS THE EXCAVATION)"},
+      {"a strut without area", {{14, ".01198", "0"}},
+       " ***** WARNING : ZERO AREA IN STRUT 2, LINE 14 : @ (TAKEN AS 0: NO STIFFNESS, THE SUPPORT ACTS ONLY BY "
+       "ITS PRE-LOAD)"},
+      {"a decimal comma in a pre-load", {{13, " 30 ", " 30,5 "}},
+       " ***** WARNING : DECIMAL COMMA IN STRUT 1, LINE 13 : @ (THE COMMA SEPARATES TWO VALUES, AND THE VALUES "
+       "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)"},
+      {"a decimal comma in the wall spacing", {{11, " 1.5 ", " 1,5 "}},
+       " ***** WARNING : DECIMAL COMMA IN VWALL 1, LINE 11 : @ (THE COMMA SEPARATES TWO VALUES, AND THE VALUES "
+       "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)",
+       // Spacing 1 and the widths shifted: no step converges, and the
+       // embedment check no longer fails.
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 1 2 3"},
+      {"a slip of an anchor not yet built",
+       {{16, "", "ANCHOR   1    3.0     .0004    30    10    2    20    0    0"}, {25, "", "      SLIP 1 5"}},
+       " ***** WARNING : SLIP OF AN ANCHOR NOT IN PLACE IN STEP 1, LINE 25 : SLIP 1 5 (ANCHOR 1 IS NOT BUILT YET; "
+       "THE SLIP HAS NO EFFECT)"},
+  };
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_GE(example.size(), 37u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = example;
+    for (const Change& ch : c.changes) {
+      std::string& changed = lines[static_cast<size_t>(ch.line - 1)];
+      if (std::string(ch.from).empty()) {
+        ASSERT_EQ(changed, "");
+        changed = ch.to;
+      } else {
+        ASSERT_NE(changed.find(ch.from), std::string::npos) << changed;
+        changed.replace(changed.find(ch.from), std::string(ch.from).size(), ch.to);
+      }
+    }
+    // "@": the changed line as the reader takes it, blanks trimmed.
+    std::string warning = c.warning;
+    if (const size_t at = warning.find('@'); at != std::string::npos) {
+      warning.replace(at, 1, TrimBlanks(lines[static_cast<size_t>(c.changes[0].line - 1)]));
+    }
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), warning), 1) << warning;
+    EXPECT_EQ(listing.back(), "\f");  // the run went to its end
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_EQ(log[0], c.summary);
+    // The box carries the warning's own text.
+    EXPECT_NE(log[1].find(warning.substr(std::string(" ***** ").size())), std::string::npos) << log[1];
+  }
+}
+
+// EXCAVATION -2 is dug to 2 m, as its warning says: the same nodes and the
+// same results as EXCAVATION 2.
+TEST(KdrRun, ANegativeExcavationGivesTheResultsOfItsDepth) {
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_NE(example[23].find("EXCAVATION 2"), std::string::npos);
+  std::string results[2];
+  for (int negative = 0; negative <= 1; ++negative) {
+    std::vector<std::string> lines = example;
+    if (negative == 1) lines[23].replace(lines[23].find("EXCAVATION 2"), 12, "EXCAVATION -2");
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    // The step blocks carry the run's messages: the warning itself aside,
+    // the files are the same.
+    std::string kept;
+    for (const std::string& line : ReadLines(Base(model) + ".kd2")) {
+      if (line.rfind("WARNING : NEGATIVE EXCAVATION DEPTH", 0) != 0) kept += line + "\n";
+    }
+    results[negative] = kept;
+  }
+  ASSERT_FALSE(results[0].empty());
+  EXPECT_EQ(results[1], results[0]);
+}
+
+// A step command typed after the design block, just before END, is carried
+// out in the last step, with one warning.
+TEST(KdrRun, AStepCommandAfterTheDesignBlockIsCarriedOut) {
+  const std::vector<std::string> ss1 = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT");
+  const auto design = std::find(ss1.begin(), ss1.end(), "DESIGN");
+  ASSERT_NE(design, ss1.end());
+  const std::vector<std::string> block(design, std::find(design, ss1.end(), "END"));
+  std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_EQ(lines.back(), "END");
+  lines.insert(lines.end() - 1, block.begin(), block.end());
+  lines.insert(lines.end() - 1, "      EXCAVATION 8");
+  const int line = static_cast<int>(lines.size()) - 1;
+  KdrJob job;
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+  EXPECT_EQ(std::count(listing.begin(), listing.end(),
+                       " ***** WARNING : STEP COMMAND AFTER THE DESIGN BLOCK IN STEP 3, LINE " + std::to_string(line) +
+                           " : EXCAVATION 8 (CARRIED OUT IN THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)"),
+            1);
+  EXPECT_TRUE(Contains(listing, "    7.00 m to    8.00 m is excavated"));
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+  EXPECT_EQ(log[0].rfind("RUN SUMMARY : 2 WARNING(S)", 0), 0u) << log[0];
+}
+
+// The step commands whose fields docs/model-file.md names, one small model
+// each (the bundled example with the command in step 3): the listing's note
+// of the command shows every value in the role the guide gives it, and the
+// run gives no warning more than the example's.
+TEST(KdrRun, TheGuidesStepCommandsReadTheirFieldsAsTheGuideSays) {
+  struct Case {
+    const char* command;
+    std::vector<const char*> notes;  // listing lines, in order
+  };
+  const Case cases[] = {
+      {"LOAD 0 1.5 10 2.5 10",
+       {">> FOLLOWING LOAD IS CONVERTED TO Sigma V AND ADDEDED TO SURCHARGED", "  LOADING PLANE DEPTH =   0.00",
+        "  AT   X =    1.5   P =  10.00", "  AT   X =    2.5   P =  10.00"}},
+      {"LOAD2 1 2 4 3 6",
+       {">> FOLLOWING LOAD(2) IS CONVERTED TO Sigma V AND ADDEDED TO SURCHARGED", "  LOADING PLANE DEPTH =   1.00",
+        "  AT   X =    2.0   P =   4.00", "  AT   X =    3.0   P =   6.00"}},
+      // 20 degrees over 10 m: P2 = 1.8 t/m3 x 10 m x tan 20 = 6.55 t/m2.
+      {"SLOPE 20 10",
+       {">> FOLLOWING SLOPE IS CONVERTED TO SURCHARGE LOAD ", "  SLOPE CHANGES   0.0 ->  20.0",
+        "  AT   X =    0.0   P =    0.00", "  AT   X =   10.0   P =    6.55"}},
+      {"PRESSURE 2 1 6 3",
+       {">> FOLLOWING PRESSURE IS ADDEDED TO OTHER PRESSURE", "  AT   Y =    2.0   P =   1.00",
+        "  AT   Y =    6.0   P =   3.00"}},
+      {"WATER PRESSURE 3 0 7 4 10 4",
+       {">> WATER PRESSURE IS CHANGED AS FOLLOWING", "  AT   Y =    3.0  WP =   0.00",
+        "  AT   Y =    7.0  WP =   4.00", "  AT   Y =   10.0  WP =   4.00"}},
+      {"PECK 0.65 0.25 0.25 0 1",
+       {">> PECK EARTH PRESSURE IS USED UNTILL IT IS CHANGED TO RANKINE'S",
+        "  MINIMUM PRESSURE WILL BE (  0.65 * Ka * rth )", "  UPPER TRIANGULATION LENGTH IS (  0.25 * EXCAVATION DEPTH )",
+        "  LOWER TRIANGULATION LENGTH IS (  0.25 * EXCAVATION DEPTH )", "  DEPTH BELOW EXCAVATION IS  (   1.00 )"}},
+      // The echo shows the table's lines as the step reads them.
+      {"EARTH PRESSURE 0 0 5 3 10 6", {"EARTH PRESSURE 0 0 5 3 10 6"}},
+  };
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_NE(example[31].find("EXCAVATION 7"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::vector<std::string> lines = example;
+    lines.insert(lines.begin() + 31, std::string("      ") + c.command);
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    auto at = listing.begin();
+    for (const char* note : c.notes) {
+      at = std::find(at, listing.end(), std::string(note));
+      ASSERT_NE(at, listing.end()) << note;
+    }
+    // No warning but the example's short embedment (which a Peck diagram
+    // may lift).
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_FALSE(log.empty());
+    if (log[0].rfind("RUN SUMMARY : 0 WARNING(S)", 0) != 0) {
+      EXPECT_EQ(log[0].rfind("RUN SUMMARY : 1 WARNING(S)", 0), 0u) << testing::PrintToString(log);
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_NE(log[1].find("WALL DEPTH CHECK OF STEP 3"), std::string::npos) << log[1];
+    }
+  }
+}
+
+// SLOPE without its length takes a wedge 100 m long, as the guide warns:
+// step 3 of the example moves much further than with a 10 m slope.
+TEST(KdrRun, ASlopeWithoutItsLengthIsAHundredMetresLong) {
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  for (const char* command : {"SLOPE 20", "SLOPE 20 100", "SLOPE 20 0"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> lines = example;
+    lines.insert(lines.begin() + 31, std::string("      ") + command);
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    // 1.8 t/m3 x 100 m x tan 20 = 65.51 t/m2 at the wedge's far end.
+    EXPECT_TRUE(Contains(ReadLines(Base(model) + ".out"), "  AT   X =  100.0   P =   65.51"));
+  }
+}
+
+// A step line of a million characters (a paste gone wrong): its warning
+// shows the line's start, cut, in the listing and in the box, not the
+// whole line (which the window would take seconds to show).
+TEST(KdrRun, AVeryLongStepLineIsCutInItsWarning) {
+  std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_EQ(lines[24], "");
+  lines[24] = "      ZZZ " + std::string(1000000, 'A');
+  KdrJob job;
+  const std::string model = job.ModelFromLines(lines, "wall.dat");
+  job.Config("1", model);
+  ASSERT_EQ(job.Run(), 0);
+  const std::string start = " ***** WARNING : UNKNOWN STEP COMMAND IN STEP 1, LINE 25 : ZZZ AAAA";
+  const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+  const auto warning = std::find_if(listing.begin(), listing.end(),
+                                    [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  ASSERT_NE(warning, listing.end());
+  EXPECT_TRUE(warning->ends_with("A ... (THE LINE IS SKIPPED)")) << warning->substr(warning->size() - 60);
+  EXPECT_LT(warning->size(), 300u);
+  const std::vector<std::string> log = job.MessageLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_LT(log[1].size(), 2000u);
+  EXPECT_EQ(log[0], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE");
 }
 
 // A pre-load the wall cannot take (300 t on strut 1 of the example): the
@@ -945,21 +1180,34 @@ TEST(KdrRun, TheDesignBlockPassesInSilence) {
 // A model saved as UTF-8 still runs, with one warning that says how to
 // convert it.
 TEST(KdrRun, AUtf8ModelIsWarnedAbout) {
-  KdrJob job;
   const std::string source = ReadBytes(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
-  const std::string model = job.InModel("wall.dat");
-  std::ofstream(model, std::ios::binary) << Cp949ToUtf8(source);
-  job.Config("1", model);
-  ASSERT_EQ(job.Run(), 0);
-  const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
-  const std::string warning = " ***** WARNING IN INPUT FILE : " + model + " IS SAVED AS UTF-8.";
-  size_t found = 0;
-  for (const std::string& l : listing) found += l.rfind(warning, 0) == 0 ? 1 : 0;
-  EXPECT_EQ(found, 1u);
-  const std::vector<std::string> log = job.MessageLog();
-  ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
-  EXPECT_NE(log[0].find("iconv -f UTF-8 -t CP949 " + model), std::string::npos) << log[0];
-  EXPECT_EQ(log[1], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE");
+  // Saved with and without a byte-order mark: the advised command, run in
+  // the model's folder, gives the CP949 file back.
+  for (const bool mark : {false, true}) {
+    SCOPED_TRACE(mark ? "with a byte-order mark" : "without");
+    KdrJob job;
+    const std::string model = job.InModel("wall.dat");
+    std::ofstream(model, std::ios::binary) << (mark ? "\xEF\xBB\xBF" : "") << Cp949ToUtf8(source);
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    const std::string warning = " ***** WARNING IN INPUT FILE : " + model + " IS SAVED AS UTF-8.";
+    size_t found = 0;
+    for (const std::string& l : listing) found += l.rfind(warning, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(found, 1u);
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
+    const std::string advice = "Convert the file with ";
+    const size_t at = log[0].find(advice);
+    ASSERT_NE(at, std::string::npos) << log[0];
+    std::string command = log[0].substr(at + advice.size());
+    command = command.substr(0, command.find('\t'));  // the log's next column, the answer
+    EXPECT_NE(command.find("iconv -f UTF-8 -t CP949"), std::string::npos) << command;
+    const std::string folder = job.ModelFolder();
+    ASSERT_EQ(std::system(("cd '" + folder + "' && " + command).c_str()), 0) << command;
+    EXPECT_EQ(ReadBytes(folder + "/CONVERTED.dat"), source);
+    EXPECT_EQ(log[1], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE");
+  }
   // The same file in CP949 gets no such warning.
   KdrJob plain;
   const std::string cp949 = plain.ModelFromFile(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat",
