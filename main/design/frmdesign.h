@@ -157,6 +157,11 @@ private:
 
   // The five pages' descriptions, in tab order, over the built controls.
   void DescribePages();
+  void DescribeWallPage(DesignPage& wall);
+  void DescribeStrutPage(DesignPage& strut);
+  void DescribeWalePage(DesignPage& wale);
+  void DescribeTimberPage(DesignPage& timber);
+  void DescribeAnchorPage(DesignPage& anchor);
   // The page of a tab; a tab out of range is the last page.
   const DesignPage& PageOfTab(int tab) const;
   // The page whose list has the name of `list` (any letter case), or none.
