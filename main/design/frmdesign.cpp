@@ -689,8 +689,6 @@ void frmDesign::MemberKindChosen(QComboBox* kinds, QComboBox* sizes, int kindTab
   DefaultDataTxt(defaults);
 }
 
-void frmDesign::cmbDWaleFrame_Click() { MemberKindChosen(cmbDWaleFrame, cmbDWaleSize, 2, "DWA"); }
-
 void frmDesign::cmbDAncFrame_Click() { MemberKindChosen(cmbDAncFrame, cmbDAncSize, 3, "DAN"); }
 
 void frmDesign::cmbDVwSize_Click() {
@@ -944,44 +942,6 @@ void frmDesign::ShowAnchorRow() {
   SetButtons(true);
 }
 
-void frmDesign::ShowWaleRow() {
-  const int r = SelectedRow(ViewDWale);
-  if (r == 0) {
-    ClearBoxes(*this, kWaleBoxes, Part::Keys);
-    SetEntry(cmbDWaleFrame, 1);
-    cmbDWaleFrame_Click();
-    SetEntry(cmbDWaleSize, 1);
-    ClearBoxes(*this, kWaleBoxes, Part::Values);
-    optDWaleHalfFix->setChecked(true);
-    SetButtons(false);
-    return;
-  }
-  const DesignWaleRecord& w = DesignWale[static_cast<size_t>(r)];
-  ShowKeys(*this, kWaleBoxes, ViewDWale, r);
-  SetEntry(cmbDWaleFrame, w.kindIndex);
-  cmbDWaleFrame_Click();
-  SetEntry(cmbDWaleSize, w.sizeIndex);
-  ShowValues(*this, kWaleBoxes, w);
-  if (w.fixity == 1) {
-    optDWaleHalfFix->setChecked(true);
-  } else {
-    optDWaleFix->setChecked(true);
-  }
-  SetButtons(true);
-}
-
-void frmDesign::ShowTimberRow() {
-  const int r = SelectedRow(ViewDTimber);
-  if (r == 0) {
-    ClearBoxes(*this, kTimberBoxes, Part::Keys);
-    ClearBoxes(*this, kTimberBoxes, Part::Values);
-    return;  // the buttons keep their state
-  }
-  ShowKeys(*this, kTimberBoxes, ViewDTimber, r);
-  ShowValues(*this, kTimberBoxes, DesignTimber[static_cast<size_t>(r)]);
-  SetButtons(true);
-}
-
 // ---------------------------------------------------------------------------
 // The form
 
@@ -1130,44 +1090,6 @@ void frmDesign::BuildWallPage(QWidget* page) {
   fraDDwOpt->hide();
 }
 
-void frmDesign::BuildWalePage(QWidget* page) {
-  ViewDWale = List(page, "ViewDWale", 525, 435);
-  fraDWaleInput = Frame(page, "fraDWaleInput", "부재사항", 525, 2010, 8250, 1740);
-  {
-    Flow f(fraDWaleInput, 8250);
-    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleInput);
-    f.NewRow();
-    cmbDWaleFrame = f.Combo("cmbDWaleFrame", "부재종류", 2000);
-    cmbDWaleSize = f.Combo("cmbDWaleSize", "부재규격", 3300);
-    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleInput, true);
-  }
-  fraDWaleFixity = Frame(page, "fraDWaleFixity", "", 555, 3810, 3405, 1095);
-  optDWaleHalfFix = Option(fraDWaleFixity, "optDWaleHalfFix", "단일보고려", 200, 250, 2000);
-  optDWaleFix = Option(fraDWaleFixity, "optDWaleFix", "연속보고려", 200, 620, 2000);
-  auto* group = new QButtonGroup(fraDWaleFixity);
-  group->addButton(optDWaleHalfFix);
-  group->addButton(optDWaleFix);
-  fraDWaleOpt = Frame(page, "fraDWaleOpt", "", 4140, 3810, 4635, 1095);
-  {
-    Flow f(fraDWaleOpt, 4635, 150, 250);
-    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleOpt);
-  }
-}
-
-void frmDesign::BuildTimberPage(QWidget* page) {
-  ViewDTimber = List(page, "ViewDTimber", 465, 510);
-  fraDTimInput = Frame(page, "fraDTimInput", "부재사항", 465, 2070, 8250, 1215);
-  {
-    Flow f(fraDTimInput, 8250);
-    PlaceBoxes(*this, f, kTimberBoxes, &frmDesign::fraDTimInput);
-  }
-  Frame1 = Frame(page, "Frame1", "", 465, 3345, 8250, 1125);
-  {
-    Flow f(Frame1, 8250);
-    PlaceBoxes(*this, f, kTimberBoxes, &frmDesign::Frame1);
-  }
-}
-
 void frmDesign::BuildAnchorPage(QWidget* page) {
   ViewDAnchor = List(page, "ViewDAnchor", 510, 405);
   fraDAncInput = Frame(page, "fraDAncInput", "부재사항", 495, 2010, 8250, 1320);
@@ -1298,69 +1220,6 @@ void frmDesign::DescribeWallPage(DesignPage& wall) {
   };
   wall.copy = CopyDVwallRow;
   wall.show = &frmDesign::ShowWallRow;
-}
-
-void frmDesign::DescribeWalePage(DesignPage& wale) {
-  BindTable(wale, DesignWale, RecordCounts.designWales, kDesignWaleCapacity);
-  wale.list = ViewDWale;
-  wale.columns = MemberColumns();
-  wale.depthBox = txtDWaleDepth;
-  wale.noDepth = "삽입할 수 없습니다.";
-  wale.full = "띠장을 더 추가할 수 없습니다.";
-  wale.clearedWhenEmpty = BoxesOf(*this, kWaleBoxes);
-  wale.orderingDepth = [](int k) { return DesignWale[static_cast<size_t>(k)].depth; };
-  wale.clearAfterLast = [](int k) {
-    const float used = DesignWale[static_cast<size_t>(k)].usedReduction;
-    DesignWale[static_cast<size_t>(k)] = {};
-    DesignWale[static_cast<size_t>(k)].usedReduction = used;
-  };
-  wale.setNumber = [](int k, int16_t number) { DesignWale[static_cast<size_t>(k)].waleNo = number; };
-  wale.store = [this](int k) { ReadWaleEntries(DesignWale[static_cast<size_t>(k)]); };
-  wale.canStore = [this](int) {
-    if (Read(txtDWaleLength) == 0) {
-      Refuse("분담 Span 간격을 입력하세요.", "수정오류");
-      txtDWaleLength->setFocus();
-      return false;
-    }
-    return true;
-  };
-  wale.recordCells = [](int k) {
-    const DesignWaleRecord& w = DesignWale[static_cast<size_t>(k)];
-    return QStringList{QString::number(k), Num(w.depth), KindName(2, w.kindIndex),
-                       SizeName(2, w.kindIndex, w.sizeIndex)};
-  };
-  wale.entryCells = [this] {
-    return QStringList{txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()};
-  };
-  wale.copy = CopyDWaleRow;
-  wale.show = &frmDesign::ShowWaleRow;
-}
-
-void frmDesign::DescribeTimberPage(DesignPage& timber) {
-  BindTable(timber, DesignTimber, RecordCounts.designTimbers, kDesignTimberCapacity);
-  timber.list = ViewDTimber;
-  timber.columns = {{"구간번호", 800},     {"상단심도", 900},     {"하단심도", 900}, {"허용휨응력", 1250},
-                    {"허용전단응력", 1350}, {"H-Flange", 1200}, {"토압감소율", 1300}};
-  timber.depthBox = txtDTimDepth;
-  timber.noDepth = "삽입할 수 없습니다.";
-  timber.full = "토류판을 더 추가할 수 없습니다.";
-  timber.newRowShowsRecord = true;
-  timber.orderingDepth = [](int k) { return DesignTimber[static_cast<size_t>(k)].bottomDepth; };
-  timber.clearAfterLast = [](int k) { DesignTimber[static_cast<size_t>(k)] = {}; };
-  timber.setNumber = [](int k, int16_t number) { DesignTimber[static_cast<size_t>(k)].segmentNo = number; };
-  timber.store = [this](int k) { ReadTimberEntries(DesignTimber[static_cast<size_t>(k)]); };
-  timber.recordCells = [](int k) {
-    const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(k)];
-    return QStringList{QString::number(k), Num(t.topDepth),   Num(t.bottomDepth),
-                       Num(t.allowBending), Num(t.allowShear), Num(t.flangeWidth),
-                       Num(t.pressureReduction)};
-  };
-  timber.entryCells = [this] {
-    return QStringList{txtDTimTopDepth->text(), txtDTimDepth->text(), txtDTimSiga->text(),
-                       txtDTimTawa->text(),     txtDTimHweb->text(),  txtDTimPreRed->text()};
-  };
-  timber.copy = CopyDTimberRow;
-  timber.show = &frmDesign::ShowTimberRow;
 }
 
 void frmDesign::DescribeAnchorPage(DesignPage& anchor) {
@@ -1577,22 +1436,6 @@ void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
   s.inertia = lib.Properties[kPropInertia];
   s.sectionModulus = lib.Properties[kPropSectionModulus];
   s.webArea = lib.Properties[kPropWebArea];
-}
-
-void frmDesign::ReadWaleEntries(DesignWaleRecord& w) {
-  w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
-  w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
-  w.sizeName = EntryText(cmbDWaleSize);
-  const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
-  w.sectionModulus = lib.Properties[kPropSectionModulus];
-  w.area = lib.Properties[kPropArea];
-  w.inertia = lib.Properties[kPropInertia];
-  ReadBoxes(*this, kWaleBoxes, w);
-  w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
-}
-
-void frmDesign::ReadTimberEntries(DesignTimberRecord& t) {
-  ReadBoxes(*this, kTimberBoxes, t);
 }
 
 // The friction entry goes into the chosen soil layer's place only; the
