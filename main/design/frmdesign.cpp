@@ -1,4 +1,5 @@
-// The member-design window.
+// The member-design window: opening, leaving and the save questions, the
+// frame of tabs and buttons, and the row commands over the page shown.
 #include "main/design/frmdesign.h"
 #include "main/model/datlines.h"
 
