@@ -1,6 +1,8 @@
 // The anchor page of the design window: the anchors, one row a level, each
 // of one member kind and size, with the friction box of the soil layers
 // (one value a layer, shared by every anchor) and the free-length choice.
+#include "main/design/frmdesign.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,8 @@
 // The entry fields of every page of the design window: the defaults an
 // empty box takes when a member kind is chosen, and the help texts and
 // Enter chains of the pages' boxes.
+#include "main/design/frmdesign.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,8 @@
 // The strut page of the design window: the strut groups, each of one member
 // kind and size down to its lowest depth, with the spans, the corner braces
 // and the bolts of the group.
+#include "main/design/frmdesign.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

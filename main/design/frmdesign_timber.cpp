@@ -1,6 +1,8 @@
 // The timber lagging page of the design window: the lagging between two
 // depths with its allowed stresses, the H-pile flange and the arching
 // reduction.
+#include "main/design/frmdesign.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

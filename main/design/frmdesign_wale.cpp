@@ -1,5 +1,7 @@
 // The wale page of the design window: the wales, each of one member kind
 // and size down to its lowest depth, with their fixity and span.
+#include "main/design/frmdesign.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>

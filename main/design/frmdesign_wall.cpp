@@ -2,6 +2,8 @@
 // kind and size between two depths, and beside them the option records of
 // their wall family (H-pile, sheet pile, CIP, SCW, D-wall), one a segment in
 // segment order, shown in the family's option panel below the entries.
+#include "main/design/frmdesign.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
