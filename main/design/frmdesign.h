@@ -7,6 +7,13 @@
 // whole file back for the outside design program. The window belongs to
 // the file it was opened on: it never writes another.
 //
+// The window (frmdesign.cpp) opens, leaves and saves, builds the frame of
+// tabs and buttons and runs the row commands over the page shown; each page
+// builds its controls, describes its rows and answers its own controls in a
+// file of its own (frmdesign_wall.cpp with the wall families' option panels,
+// frmdesign_strut.cpp, frmdesign_wale.cpp, frmdesign_timber.cpp,
+// frmdesign_anchor.cpp), over its table of entry boxes (designboxes.h).
+//
 // Handlers carry the names of the controls and events they answer
 // (`cmbDVwFrame_Click`); where a value set by the program would have fired
 // a handler, the code calls that handler itself, so every handler runs
@@ -46,7 +53,7 @@ struct DesignStrutRecord;
 struct DesignWaleRecord;
 struct DesignTimberRecord;
 struct DesignAnchorRecord;
-// One page of the window as the row commands see it (frmdesign.cpp).
+// One page of the window as the row commands see it (designform.h).
 struct DesignPage;
 
 class frmDesign : public QWidget {
@@ -157,6 +164,11 @@ private:
 
   // The five pages' descriptions, in tab order, over the built controls.
   void DescribePages();
+  void DescribeWallPage(DesignPage& wall);
+  void DescribeStrutPage(DesignPage& strut);
+  void DescribeWalePage(DesignPage& wale);
+  void DescribeTimberPage(DesignPage& timber);
+  void DescribeAnchorPage(DesignPage& anchor);
   // The page of a tab; a tab out of range is the last page.
   const DesignPage& PageOfTab(int tab) const;
   // The page whose list has the name of `list` (any letter case), or none.

@@ -524,16 +524,7 @@ void frmeModel::StoreSoilListToModel() {
     SplitFields(10);
     s.name = RestOfFields(2, 10);
     const int second = 2 * j - 1;
-    InputLine = second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string();
-    SplitFields(9);
-    s.unitWeight = FieldSingle[1];
-    s.submergedWeight = FieldSingle[2];
-    s.cohesionTop = FieldSingle[3];
-    s.frictionTop = FieldSingle[4];
-    s.subgradeTop = FieldSingle[5];
-    s.cohesionBottom = FieldSingle[6];
-    s.frictionBottom = FieldSingle[7];
-    s.subgradeBottom = FieldSingle[8];
+    ReadSoilPropertyLine(second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string(), s);
   }
   for (int j = 1; j <= c; ++j) SoilData[j].number = static_cast<int16_t>(j);
   FillSoilList();

@@ -610,18 +610,9 @@ void DatReader::ReadSoils() {
     // The property line, whatever it holds; a soil line at the end of the
     // file has none and gets zeros.
     cur_.Next();
-    InputLine = cur_.AtEnd() ? std::string() : cur_.Line();
-    SplitFields(9);
-    s.unitWeight = FieldSingle[1];
-    s.submergedWeight = FieldSingle[2];
-    s.cohesionTop = FieldSingle[3];
-    s.frictionTop = FieldSingle[4];
-    s.subgradeTop = FieldSingle[5];
-    s.cohesionBottom = FieldSingle[6];
-    s.frictionBottom = FieldSingle[7];
-    s.subgradeBottom = FieldSingle[8];
+    ReadSoilPropertyLine(cur_.AtEnd() ? std::string() : cur_.Line(), s);
     SoilData[k] = s;
-    ProfileData[k] = ProfileRecord{s.number, FieldSingle[1], s.number, s.number};
+    ProfileData[k] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
     RecordCounts.soils = static_cast<int16_t>(k);
     RecordCounts.profiles = static_cast<int16_t>(k);
   };

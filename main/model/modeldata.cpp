@@ -1,6 +1,8 @@
 // The main program's model tables and their two resets.
 #include "main/model/modeldata.h"
 
+#include "common/genSub.h"
+
 namespace kadon {
 
 ProjectRecord ProjectData;
@@ -55,6 +57,19 @@ void DeleteModelData() {
 void DeleteStepData() {
   ClearTable(StepData, RecordCounts.steps);
   KeptStepLines.clear();
+}
+
+void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil) {
+  InputLine = line;
+  SplitFields(9);
+  soil.unitWeight = FieldSingle[1];
+  soil.submergedWeight = FieldSingle[2];
+  soil.cohesionTop = FieldSingle[3];
+  soil.frictionTop = FieldSingle[4];
+  soil.subgradeTop = FieldSingle[5];
+  soil.cohesionBottom = FieldSingle[6];
+  soil.frictionBottom = FieldSingle[7];
+  soil.subgradeBottom = FieldSingle[8];
 }
 
 }  // namespace kadon

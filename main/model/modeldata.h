@@ -183,6 +183,14 @@ extern std::vector<std::string> KeptModelLines;
 // back.
 extern std::vector<std::string> KeptStepLines;
 
+// The second line of a soil, its eight properties (unit weight, submerged
+// weight, then cohesion, friction angle and subgrade reaction at the top
+// and at the bottom), into `soil`; its number and name stay. Missing or
+// empty fields read 0, as does an empty line (a soil line at the end of a
+// file). The line is split in the shared line buffer, as every reader of
+// the program splits its lines.
+void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil);
+
 // Clears ProjectData, the kept lines and the records 1..count of the seven
 // model tables (soils to inner walls), and sets their counts to 0. Records
 // above the old counts, the steps and the design data are left alone.

@@ -1,0 +1,105 @@
+// The entry fields of every page of the design window: the defaults an
+// empty box takes when a member kind is chosen, and the help texts and
+// Enter chains of the pages' boxes.
+#include "main/design/frmdesign.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <vector>
+
+#include "main/design/designboxes.h"
+#include "main/design/designhelp.h"
+#include "main/shell/fieldbehaviour.h"
+
+namespace kadon {
+using namespace designform;
+
+void frmDesign::DefaultDataTxt(const QString& code) {
+  if (code == "DVW") {
+    // Letter case counts here: a kind "hp..." gets no defaults.
+    const std::string letters = cmbDVwFrame->currentText().left(2).toStdString();
+    bool family = false;
+    for (const char* f : {"HP", "SP", "CI", "SC", "DW"}) family = family || letters == f;
+    if (!family) return;
+    WithFamilyBoxes(letters, [this](auto&, const auto& boxes) { FillDefaults(*this, boxes); });
+    FillIfEmpty(txtDVwallUsed, "1");
+  } else if (code == "DST") {
+    FillDefaults(*this, kStrutBoxes);
+  } else if (code == "DWA") {
+    FillDefaults(*this, kWaleBoxes);
+    // After a change of the wale kind the simple beam is always chosen.
+    if (!optDWaleHalfFix->isChecked()) optDWaleHalfFix->setChecked(true);
+  } else if (code == "TIM") {
+    FillDefaults(*this, kTimberBoxes);
+  } else if (code == "DAN") {
+    FillDefaults(*this, kAnchorBoxes);
+  }
+}
+
+void frmDesign::ConnectFieldBehaviour() {
+  Fields.SetHelpBox(txtDesignHelp);
+  auto* behaviour = new FieldBehaviour(Fields, Navigator, this);
+  // The help texts of the tables' boxes, and each chain, its last box
+  // leading to the modify button; Up stays.
+  std::vector<std::vector<QWidget*>> chains;
+  ForEveryTable([&](const auto& boxes) {
+    int last = 0;
+    for (const auto& b : boxes) {
+      if (b.help) {
+        Fields.SetHelpText(QString::fromLatin1(b.name),
+                           QString::fromUtf8(b.help).replace('\n', QStringLiteral("\r\n")));
+      }
+      last = std::max(last, b.chain);
+    }
+    for (int c = 1; c <= last; ++c) {
+      chains.emplace_back();
+      for (const auto& b : boxes) {
+        if (b.chain == c) chains.back().push_back(this->*b.box);
+      }
+    }
+  });
+  for (const auto& chain : chains) {
+    for (size_t k = 0; k < chain.size(); ++k) {
+      QWidget* next = k + 1 < chain.size() ? chain[k + 1] : cmdDesignAdjust;
+      behaviour->AddTextBox(chain[k], chain[k], next);
+    }
+  }
+  behaviour->AddTextBox(txtDAncDepth, txtDAncDepth, txtDAnctau);
+  // The friction box only types over; it has no chain.
+  behaviour->AddTextBox(txtDAnctau, txtDAnctau, txtDAnctau);
+  for (QWidget* combo : {static_cast<QWidget*>(cmbDVwFrame), static_cast<QWidget*>(cmbDVwSize),
+                         static_cast<QWidget*>(cmbDStrutFrame), static_cast<QWidget*>(cmbDStrutSize),
+                         static_cast<QWidget*>(cmbDWaleFrame), static_cast<QWidget*>(cmbDWaleSize),
+                         static_cast<QWidget*>(cmbDAncFrame), static_cast<QWidget*>(cmbDAncSize),
+                         static_cast<QWidget*>(cmbDAncSoilNo)}) {
+    behaviour->AddHelpOnly(combo);
+  }
+  for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
+    behaviour->AddHelpOnly(list);
+  }
+  behaviour->AddHelpOnly(tabDesign, tabDesign->tabBar());
+  behaviour->AddHelpBox(txtDesignHelp);
+  for (QRadioButton* option : {optDAncNoSf, optDAncSf, optDWaleFix, optDWaleHalfFix}) {
+    option->installEventFilter(this);
+  }
+  cmdDesignAdjust->installEventFilter(this);
+  // The three D-wall boxes explain the design method chosen when they get
+  // the focus.
+  auto methodHelp = [this] {
+    const bool allow = optAllow->isChecked();
+    for (const char* box : {"txtDDwStSf", "txtDDwLtSf", "txtDDwSisa"}) {
+      Fields.SetHelpText(QString::fromLatin1(box), DWallHelpText(QString::fromLatin1(box), allow));
+    }
+  };
+  connect(optAllow, &QRadioButton::toggled, this, methodHelp);
+  methodHelp();
+}
+
+}  // namespace kadon
