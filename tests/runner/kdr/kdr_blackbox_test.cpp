@@ -843,9 +843,9 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
       {"a decimal comma in the wall spacing", {{11, " 1.5 ", " 1,5 "}},
        " ***** WARNING : DECIMAL COMMA IN VWALL 1, LINE 11 : @ (THE COMMA SEPARATES TWO VALUES, AND THE VALUES "
        "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)",
-       // Spacing 1 and the widths shifted: no step converges, and the
-       // embedment check no longer fails.
-       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 1 2 3"},
+       // Spacing 1 and the widths shifted: only the cantilever step finds a
+       // solution, and the embedment check no longer fails.
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 2 3"},
       {"a slip of an anchor not yet built",
        {{16, "", "ANCHOR   1    3.0     .0004    30    10    2    20    0    0"}, {25, "", "      SLIP 1 5"}},
        " ***** WARNING : SLIP OF AN ANCHOR NOT IN PLACE IN STEP 1, LINE 25 : SLIP 1 5 (ANCHOR 1 IS NOT BUILT YET; "
