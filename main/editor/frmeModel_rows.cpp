@@ -47,13 +47,12 @@ bool IsNumberField(const std::string& f) {
 // The output points of "PLUS 5 10" or "5 10": the depths (or ALL), each
 // followed by one blank; the leading word is dropped when there is one.
 std::string OutputPoints(const QString& text) {
-  InputLine = S(text);
-  SplitFields(15);
-  std::string first = FieldText[1];
+  const Fields words(S(text), 15);
+  std::string first = words.Text(1);
   std::string upper = first;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool value = IsNumberField(first) || upper == "ALL";
-  return RestOfFields(value ? 1 : 2, 15);
+  return words.Rest(value ? 1 : 2);
 }
 
 
@@ -496,20 +495,17 @@ void frmeModel::StoreSoilListToModel() {
   const int pairs = (lstSoil->count() + 1) / 2;
   for (int j = 1; j <= c && j <= pairs; ++j) {
     SoilRecord& s = SoilData[j];
-    InputLine = S(lstSoil->item(2 * j - 2)->text());
-    SplitFields(10);
-    s.name = RestOfFields(2, 10);
+    s.name = Fields(S(lstSoil->item(2 * j - 2)->text()), 10).Rest(2);
     const int second = 2 * j - 1;
-    InputLine = second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string();
-    SplitFields(9);
-    s.unitWeight = FieldSingle[1];
-    s.submergedWeight = FieldSingle[2];
-    s.cohesionTop = FieldSingle[3];
-    s.frictionTop = FieldSingle[4];
-    s.subgradeTop = FieldSingle[5];
-    s.cohesionBottom = FieldSingle[6];
-    s.frictionBottom = FieldSingle[7];
-    s.subgradeBottom = FieldSingle[8];
+    const Fields f(second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string(), 9);
+    s.unitWeight = f.Single(1);
+    s.submergedWeight = f.Single(2);
+    s.cohesionTop = f.Single(3);
+    s.frictionTop = f.Single(4);
+    s.subgradeTop = f.Single(5);
+    s.cohesionBottom = f.Single(6);
+    s.frictionBottom = f.Single(7);
+    s.subgradeBottom = f.Single(8);
   }
   for (int j = 1; j <= c; ++j) SoilData[j].number = static_cast<int16_t>(j);
   FillSoilList();

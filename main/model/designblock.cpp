@@ -225,9 +225,6 @@ std::string TextField(const Fields& line, int k) { return line.Text(k) == "0" ? 
 // A reduction read as 0 is taken as no reduction.
 float Reduction(const Fields& line, int k) { return line.Single(k) == 0 ? 1.0f : line.Single(k); }
 
-// A field rounded half to even into an Int16.
-int16_t IntField(const Fields& line, int k) { return CInt(static_cast<double>(line.Single(k))); }
-
 void CapacityMessage(const std::string& member, int capacity) {
   ShowMessage("설계자료 " + member + ": " + std::to_string(capacity) +
                   "개까지만 읽을 수 있습니다. 나머지 자료는 읽지 않습니다.",
@@ -482,7 +479,7 @@ void DesignReader::DWallLine(const std::string& prefix, DesignWallSegmentRecord&
     seg.sectionModulus = fields.Single(3);
   } else if (prefix == "DWM") {
     const Fields fields(line_, 2);
-    DWallOption[option_].designMethod = IntField(fields, 2);
+    DWallOption[option_].designMethod = FieldInt(fields, 2);
   } else if (prefix == "DWO") {
     const Fields fields(line_, 8);
     DWallOptionRecord& o = DWallOption[option_];
@@ -491,7 +488,7 @@ void DesignReader::DWallLine(const std::string& prefix, DesignWallSegmentRecord&
     o.permanentFactor = fields.Single(3);
     o.concreteStrength = fields.Single(4);
     o.rebarStrength = fields.Single(5);  // the leading number: a word reads as 0
-    o.permanentStep = IntField(fields, 6);
+    o.permanentStep = FieldInt(fields, 6);
     if (o.permanentStep != 0) o.permanentCheck = -1;
   }
 }
@@ -535,7 +532,7 @@ void DesignReader::WaleLine(const std::string& prefix) {
   } else if (prefix == "WAO") {
     const Fields fields(line_, 5);
     w.increaseFactor = fields.Single(2);
-    w.fixity = IntField(fields, 3);
+    w.fixity = FieldInt(fields, 3);
     w.tributarySpan = fields.Single(4);
     w.usedReduction = Reduction(fields, 5);
   }
@@ -577,7 +574,7 @@ void DesignReader::AnchorLine(const std::string& prefix) {
     a.drillDiameter = fields.Single(4);
     a.minAxialForce = fields.Single(5);
     a.safetyFactor = fields.Single(6);
-    a.freeLengthMethod = IntField(fields, 7);
+    a.freeLengthMethod = FieldInt(fields, 7);
     a.freeMargin = fields.Single(8);
     a.setLoss = fields.Single(9);
   }
