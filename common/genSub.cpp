@@ -79,6 +79,43 @@ std::string RestOfFields(int start, int n) {
   return rest;
 }
 
+Fields::Fields(std::string_view line, int n) {
+  // The rules of SplitFields, on a line of the caller's.
+  const size_t len = line.size();
+  const int limit = std::min(n, kMaxFields);
+  size_t i = 0;
+  for (int j = 1; j <= limit; ++j) {
+    while (i < len && IsFieldSeparator(line[i])) ++i;
+    if (i >= len) break;
+    const size_t start = i;
+    while (i < len && !IsFieldSeparator(line[i])) ++i;
+    Field& f = fields_.emplace_back();
+    f.text.assign(line.substr(start, i - start));
+    f.value = LeadingNumber(f.text);
+  }
+}
+
+const std::string& Fields::Text(int k) const {
+  static const std::string empty;
+  return k >= 1 && k <= Count() ? fields_[static_cast<size_t>(k - 1)].text : empty;
+}
+
+double Fields::Double(int k) const {
+  return k >= 1 && k <= Count() ? fields_[static_cast<size_t>(k - 1)].value : 0.0;
+}
+
+std::string Fields::Rest(int start, int last) const {
+  std::string rest;
+  // Field 0 is empty; every field found is not, so the first empty one
+  // after `start` is the one past the last found.
+  if (start < 1) return rest;
+  for (int k = start; k <= std::min(last, Count()); ++k) {
+    rest += Text(k);
+    rest += ' ';
+  }
+  return rest;
+}
+
 // ---------------------------------------------------------------------------
 // Small procedures
 

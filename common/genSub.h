@@ -5,7 +5,9 @@
 // Each program has one line buffer: a reader stores a line in InputLine and
 // calls SplitFields; every reader of that program then sees the fields of
 // the last split line. Tables are indexed from 1 (index 0 stays empty), as
-// every reader of the suite counts fields.
+// every reader of the suite counts fields. Only the runner's model reader
+// keeps to that buffer; every other reader splits the line it read into a
+// Fields value of its own.
 #ifndef KADON_COMMON_GENSUB_H
 #define KADON_COMMON_GENSUB_H
 
@@ -43,6 +45,38 @@ void SplitFields(int n);
 // followed by one blank, up to the first empty field: the free-text name
 // after a keyword. Empty when field `start` is (a start below 1 included).
 std::string RestOfFields(int start, int n);
+
+// The fields of one line, split by the rules of SplitFields, held by the
+// reader that read the line: splitting it neither reads nor changes the
+// program's line buffer, so a reader of another file, a predicate or a
+// header in between cannot clobber them. Fields count from 1; a field past
+// the last one found, or outside 1..100, is the empty text with the values 0.
+//
+//   const Fields f("STE 2 2020 1 1", 8);   // f.Text(1) "STE", f.Single(2) 2
+class Fields {
+public:
+  Fields() = default;
+  // At most n fields of `line` (n above 100 takes 100; n below 1 none).
+  Fields(std::string_view line, int n);
+
+  int Count() const { return static_cast<int>(fields_.size()); }
+  const std::string& Text(int k) const;
+  // The field's leading number (LeadingNumber).
+  double Double(int k) const;
+  // The same value in single precision, saturated at the float range.
+  float Single(int k) const { return ToSingle(Double(k)); }
+  // Fields start..last, each followed by one blank, up to the first empty
+  // one: the free-text name after a keyword (RestOfFields(start, last) of
+  // the same line). Empty when field `start` is (a start below 1 included).
+  std::string Rest(int start, int last = kMaxFields) const;
+
+private:
+  struct Field {
+    std::string text;
+    double value = 0;
+  };
+  std::vector<Field> fields_;  // field k is fields_[k - 1]
+};
 
 std::string Spaces(long n);
 // CP949 bytes up to the first NUL: a Hangul character counts 2.

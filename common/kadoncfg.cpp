@@ -61,10 +61,9 @@ std::string PrintSettingsLine(const std::string& label, float first, float secon
 }
 
 void ReadPrintSettingsLine(const std::string& line, float& first, float& second) {
-  InputLine = line;
-  SplitFields(3);
-  first = FieldSingle[2];
-  second = FieldSingle[3];
+  const Fields words(line, 3);
+  first = words.Single(2);
+  second = words.Single(3);
 }
 
 void ReadPrintSettingsLines(const std::vector<std::string>& lines, float& offsetX, float& offsetY,

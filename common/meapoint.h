@@ -29,16 +29,16 @@ struct MeaPointLine {
   float Reading = 0;  // mm
 };
 
-// The point line just split into the field tables: "depth reading", or the
-// reading alone, half a metre below the set's reading before it, whose
-// depth `before` points to (none for the set's first, at the top).
-inline MeaPointLine ReadMeaPointLine(const float* before) {
+// A point line's fields: "depth reading", or the reading alone, half a
+// metre below the set's reading before it, whose depth `before` points to
+// (none for the set's first, at the top).
+inline MeaPointLine ReadMeaPointLine(const Fields& line, const float* before) {
   MeaPointLine p;
-  if (!FieldText[2].empty()) {
-    p.Depth = FieldSingle[1];
-    p.Reading = FieldSingle[2];
+  if (!line.Text(2).empty()) {
+    p.Depth = line.Single(1);
+    p.Reading = line.Single(2);
   } else {
-    p.Reading = FieldSingle[1];
+    p.Reading = line.Single(1);
     p.Depth = before == nullptr ? 0.0f : *before + 0.5f;
   }
   return p;

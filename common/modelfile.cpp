@@ -10,9 +10,7 @@
 namespace kadon {
 
 std::string UnitSystemOfLine(const std::string& line) {
-  InputLine = line;
-  SplitFields(2);
-  return Upper(FieldText[2]).starts_with("S") ? "S" : "M";
+  return Upper(Fields(line, 2).Text(2)).starts_with("S") ? "S" : "M";
 }
 
 std::string ForceUnitLabel(std::string_view unitSystem) {

@@ -681,9 +681,7 @@ void frmKdp::PreviewStep(ResultSet& r, clsplot1& plot) {
   // The item's leading number names its step table entry; the block is
   // found as the print command finds it, by the entry's place in the file,
   // and must be that entry's step.
-  InputLine = S(Combo1->currentText());
-  SplitFields(1);
-  const int n = CInt(FieldDouble[1]);
+  const int n = CInt(Fields(S(Combo1->currentText()), 1).Double(1));
   int k = 0;
   for (int i = 1; i <= StepTableCount && k == 0; ++i)
     if (StepTable[static_cast<size_t>(i)].StepNumber == n) k = i;

@@ -60,8 +60,7 @@ std::vector<int> WalkChosenSteps(ResultSet& r, Draw draw) {
 
 bool StepBlockMatches(double number, const std::string& nameLine, const StepEntry& entry) {
   if (CInt(number) != entry.StepNumber) return false;
-  InputLine = nameLine;
-  return Upper(TrimBlanks(RestOfFields(1, 40))) == Upper(TrimBlanks(entry.Title));
+  return Upper(TrimBlanks(Fields(nameLine, 40).Rest(1))) == Upper(TrimBlanks(entry.Title));
 }
 
 std::string MissedStepsText(const std::vector<int>& missed) {

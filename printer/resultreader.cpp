@@ -31,14 +31,13 @@ struct Counts {
 Counts ReadHeader(ResultInput& in) {
   ProjectTitle = in.Expect("the project title (line 1)");
   in.Expect("the wall's bottom depth (line 2)");
-  InputLine = in.Expect("the six counts (line 3)");
-  SplitFields(6);
+  const Fields line(in.Expect("the six counts (line 3)"), 6);
   Counts counts;
   for (int i = 0; i < 6; ++i) {
-    const double v = FieldDouble[static_cast<size_t>(i) + 1];
+    const double v = line.Double(i + 1);
     if (v < 0 || v > 32767) {
       throw ResultFileError("graphic result file " + in.Path() + ": count " + std::to_string(i + 1) +
-                            " of line 3 is " + FieldText[static_cast<size_t>(i) + 1] +
+                            " of line 3 is " + line.Text(i + 1) +
                             ", expected a count of 0 or more");
     }
     counts.c[i] = CInt(v);
@@ -72,11 +71,11 @@ bool NextHeadLine(ResultInput& in, double& number) {
   return false;
 }
 
-int CheckedIndex(ResultInput& in, const std::string& where, int count) {
-  const double v = FieldDouble[1];
+int CheckedIndex(ResultInput& in, const Fields& line, const std::string& where, int count) {
+  const double v = line.Double(1);
   if (!(v >= 0 && v <= count)) {
     throw ResultFileError("graphic result file " + in.Path() + ": " + where + " has the record number " +
-                          FieldText[1] + ", expected 0 to " + std::to_string(count));
+                          line.Text(1) + ", expected 0 to " + std::to_string(count));
   }
   return CInt(v);
 }
@@ -147,8 +146,7 @@ bool BuildStepTable(const std::string& path, std::string& failure) {
         StepEntry& e = StepTable[static_cast<size_t>(++StepTableCount)];
         e.Ordinal = static_cast<std::int16_t>(ordinal > 32767 ? 32767 : ordinal);
         e.StepNumber = CInt(number);
-        InputLine = haveName ? name : "";
-        e.Title = RestOfFields(1, 40);
+        e.Title = Fields(haveName ? name : "", 40).Rest(1);
         e.Selected = kStepNotChosen;
       }
       if (!haveName) break;
@@ -188,16 +186,14 @@ void ScanResultMaxima(ResultSet& r) {
     in.Expect("the name line of " + name);
     in.ExpectInBlock(name, "the value line");
     for (int i = 1; i <= r.NodeCount; ++i) {
-      InputLine = in.ExpectInBlock(name, Nth("node line", i, r.NodeCount));
-      SplitFields(3);
-      r.MaxDisplacement = std::max(r.MaxDisplacement, std::fabs(FieldSingle[2]));
-      r.MaxPressure = std::max(r.MaxPressure, std::fabs(FieldSingle[3]));
+      const Fields line(in.ExpectInBlock(name, Nth("node line", i, r.NodeCount)), 3);
+      r.MaxDisplacement = std::max(r.MaxDisplacement, std::fabs(line.Single(2)));
+      r.MaxPressure = std::max(r.MaxPressure, std::fabs(line.Single(3)));
     }
     for (int i = 1; i <= r.NodeCount - 1; ++i) {
-      InputLine = in.ExpectInBlock(name, Nth("element line", i, r.NodeCount - 1));
-      SplitFields(5);
-      r.MaxShear = std::max({r.MaxShear, std::fabs(FieldSingle[2]), std::fabs(FieldSingle[3])});
-      r.MaxMoment = std::max({r.MaxMoment, std::fabs(FieldSingle[4]), std::fabs(FieldSingle[5])});
+      const Fields line(in.ExpectInBlock(name, Nth("element line", i, r.NodeCount - 1)), 5);
+      r.MaxShear = std::max({r.MaxShear, std::fabs(line.Single(2)), std::fabs(line.Single(3))});
+      r.MaxMoment = std::max({r.MaxMoment, std::fabs(line.Single(4)), std::fabs(line.Single(5))});
     }
     const int supports = r.StrutCount + r.AnchorCount + r.SlabCount + r.WallCount;
     for (int i = 1; i <= supports; ++i) in.ExpectInBlock(name, Nth("support or inner-wall line", i, supports));
@@ -213,45 +209,39 @@ void ReadModelSection(ResultSet& r) {
   ResultInput& in = SharedInput;
   for (int i = 1; i <= r.ProfileCount; ++i) {
     const std::string where = Nth("profile line", i, r.ProfileCount);
-    InputLine = in.Expect("the " + where);
-    SplitFields(2);
-    r.ProfileTable[static_cast<size_t>(CheckedIndex(in, where, r.ProfileCount))] = FieldSingle[2];
+    const Fields line(in.Expect("the " + where), 2);
+    r.ProfileTable[static_cast<size_t>(CheckedIndex(in, line, where, r.ProfileCount))] = line.Single(2);
   }
   for (int i = 1; i <= r.NodeCount; ++i) {
     const std::string where = Nth("node line", i, r.NodeCount);
-    InputLine = in.Expect("the model section's " + where);
-    SplitFields(3);
-    NodeRecord& n = r.NodeTable[static_cast<size_t>(CheckedIndex(in, where, r.NodeCount))];
-    n.Depth = FieldSingle[2];
-    n.Kind = FieldSingle[3];
+    const Fields line(in.Expect("the model section's " + where), 3);
+    NodeRecord& n = r.NodeTable[static_cast<size_t>(CheckedIndex(in, line, where, r.NodeCount))];
+    n.Depth = line.Single(2);
+    n.Kind = line.Single(3);
   }
   for (int i = 1; i <= r.StrutCount; ++i) {
     const std::string where = Nth("strut line", i, r.StrutCount);
-    InputLine = in.Expect("the model section's " + where);
-    SplitFields(2);
-    r.StrutTable[static_cast<size_t>(CheckedIndex(in, where, r.StrutCount))].Depth = FieldSingle[2];
+    const Fields line(in.Expect("the model section's " + where), 2);
+    r.StrutTable[static_cast<size_t>(CheckedIndex(in, line, where, r.StrutCount))].Depth = line.Single(2);
   }
   for (int i = 1; i <= r.AnchorCount; ++i) {
     const std::string where = Nth("anchor line", i, r.AnchorCount);
-    InputLine = in.Expect("the model section's " + where);
-    SplitFields(3);
-    AnchorRecord& a = r.AnchorTable[static_cast<size_t>(CheckedIndex(in, where, r.AnchorCount))];
-    a.Depth = FieldSingle[2];
-    a.Angle = FieldSingle[3];
+    const Fields line(in.Expect("the model section's " + where), 3);
+    AnchorRecord& a = r.AnchorTable[static_cast<size_t>(CheckedIndex(in, line, where, r.AnchorCount))];
+    a.Depth = line.Single(2);
+    a.Angle = line.Single(3);
   }
   for (int i = 1; i <= r.SlabCount; ++i) {
     const std::string where = Nth("slab line", i, r.SlabCount);
-    InputLine = in.Expect("the model section's " + where);
-    SplitFields(2);
-    r.SlabTable[static_cast<size_t>(CheckedIndex(in, where, r.SlabCount))].Depth = FieldSingle[2];
+    const Fields line(in.Expect("the model section's " + where), 2);
+    r.SlabTable[static_cast<size_t>(CheckedIndex(in, line, where, r.SlabCount))].Depth = line.Single(2);
   }
   for (int i = 1; i <= r.WallCount; ++i) {
     const std::string where = Nth("inner-wall line", i, r.WallCount);
-    InputLine = in.Expect("the model section's " + where);
-    SplitFields(3);
-    InnerWallRecord& w = r.WallTable[static_cast<size_t>(CheckedIndex(in, where, r.WallCount))];
-    w.Top = FieldSingle[2];
-    w.Bottom = FieldSingle[3];
+    const Fields line(in.Expect("the model section's " + where), 3);
+    InnerWallRecord& w = r.WallTable[static_cast<size_t>(CheckedIndex(in, line, where, r.WallCount))];
+    w.Top = line.Single(2);
+    w.Bottom = line.Single(3);
   }
 }
 
@@ -278,46 +268,42 @@ void RewindToFirstStep(ResultSet& r) {
 
 void ReadStepBlock(ResultSet& r, const std::string& block) {
   ResultInput& in = SharedInput;
-  InputLine = in.ExpectInBlock(block, "the value line");
-  SplitFields(5);
-  r.StepDepth = FieldDouble[1];
-  r.WaterLevels[1].WallSide = FieldSingle[2];
-  r.WaterLevels[1].ExcavationSide = FieldSingle[3];
-  r.StepValue4 = FieldDouble[4];
-  StepValue5 = FieldDouble[5];
-  auto index = [&](const std::string& where, int count) {
-    const double v = FieldDouble[1];
+  const Fields values(in.ExpectInBlock(block, "the value line"), 5);
+  r.StepDepth = values.Double(1);
+  r.WaterLevels[1].WallSide = values.Single(2);
+  r.WaterLevels[1].ExcavationSide = values.Single(3);
+  r.StepValue4 = values.Double(4);
+  StepValue5 = values.Double(5);
+  auto index = [&](const Fields& line, const std::string& where, int count) {
+    const double v = line.Double(1);
     if (!(v >= 0 && v <= count)) {
       throw ResultFileError("graphic result file " + in.Path() + ": " + block + ", " + where +
-                            " has the record number " + FieldText[1] + ", expected 0 to " + std::to_string(count));
+                            " has the record number " + line.Text(1) + ", expected 0 to " + std::to_string(count));
     }
     return static_cast<size_t>(CInt(v));
   };
   for (int i = 1; i <= r.NodeCount; ++i) {
     const std::string where = Nth("node line", i, r.NodeCount);
-    InputLine = in.ExpectInBlock(block, where);
-    SplitFields(3);
-    const size_t n = index(where, r.NodeCount);
-    r.NodeTable[n].Displacement = FieldSingle[2];
-    r.NodePressureTable[n] = FieldSingle[3];
+    const Fields line(in.ExpectInBlock(block, where), 3);
+    const size_t n = index(line, where, r.NodeCount);
+    r.NodeTable[n].Displacement = line.Single(2);
+    r.NodePressureTable[n] = line.Single(3);
   }
   for (int i = 1; i <= r.NodeCount - 1; ++i) {
     const std::string where = Nth("element line", i, r.NodeCount - 1);
-    InputLine = in.ExpectInBlock(block, where);
-    SplitFields(5);
-    ElementRecord& e = r.ElementTable[index(where, r.NodeCount - 1)];
-    e.Shear1 = FieldSingle[2];
-    e.Shear2 = FieldSingle[3];
-    e.Moment1 = FieldSingle[4];
-    e.Moment2 = FieldSingle[5];
+    const Fields line(in.ExpectInBlock(block, where), 5);
+    ElementRecord& e = r.ElementTable[index(line, where, r.NodeCount - 1)];
+    e.Shear1 = line.Single(2);
+    e.Shear2 = line.Single(3);
+    e.Moment1 = line.Single(4);
+    e.Moment2 = line.Single(5);
   }
   auto force = [&](const char* what, int i, int count, float& active) {
     const std::string where = Nth(what, i, count);
-    InputLine = in.ExpectInBlock(block, where);
-    SplitFields(2);
-    const size_t n = index(where, count);
-    active = FieldSingle[2] != 0 ? 1.0f : 0.0f;
-    return std::make_pair(n, FieldSingle[2]);
+    const Fields line(in.ExpectInBlock(block, where), 2);
+    const size_t n = index(line, where, count);
+    active = line.Single(2) != 0 ? 1.0f : 0.0f;
+    return std::make_pair(n, line.Single(2));
   };
   for (int i = 1; i <= r.StrutCount; ++i) {
     float active = 0;
@@ -339,9 +325,8 @@ void ReadStepBlock(ResultSet& r, const std::string& block) {
   }
   for (int i = 1; i <= r.WallCount; ++i) {
     const std::string where = Nth("inner-wall line", i, r.WallCount);
-    InputLine = in.ExpectInBlock(block, where);
-    SplitFields(2);
-    r.WallTable[index(where, r.WallCount)].Installed = FieldSingle[2];
+    const Fields line(in.ExpectInBlock(block, where), 2);
+    r.WallTable[index(line, where, r.WallCount)].Installed = line.Single(2);
   }
 }
 

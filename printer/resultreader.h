@@ -57,8 +57,8 @@ bool IsResultHeadLine(const std::string& line, double& number);
 
 // Reads the file at `path` to its end and fills StepTable: one entry per
 // head line with a positive number (the ordinal counts every head line,
-// the end line included; the title is RestOfFields(1, 40) of the name
-// line). A block cut short does not stop it. False, with `failure` set,
+// the end line included; the title is Fields(nameLine, 40).Rest(1)).
+// A block cut short does not stop it. False, with `failure` set,
 // when the file cannot be read, its header or model section is damaged, or
 // more than 100 entries would be made.
 bool BuildStepTable(const std::string& path, std::string& failure);

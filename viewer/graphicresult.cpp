@@ -58,18 +58,23 @@ class BlockLineReader {
   BlockLineReader(DelimitedReader& in, const std::string& fileName, float stepNumber)
       : in_(in), file_(fileName), step_(stepNumber) {}
 
-  // A record line; an empty one (after trimming) gives way to the next, once.
-  void RecordLine(const std::string& expected) {
-    Line(expected);
-    if (TrimBlanks(InputLine).empty()) Line(expected);
+  // A record line split into at most n fields; an empty one (after
+  // trimming) gives way to the next, once.
+  Fields RecordLine(const std::string& expected, int n) {
+    std::string line = Line(expected);
+    if (TrimBlanks(line).empty()) line = Line(expected);
+    return Fields(line, n);
   }
 
-  void Line(const std::string& expected) {
-    if (!in_.NextLine(InputLine)) Fail("the block ends where " + expected + " was expected");
+  std::string Line(const std::string& expected) {
+    std::string line;
+    if (!in_.NextLine(line)) Fail("the block ends where " + expected + " was expected");
+    return line;
   }
 
-  int RecordNumber(const std::string& table, int count) {
-    const int n = CInt(FieldSingle[1]);
+  // The record number of a line: its first field.
+  int RecordNumber(const Fields& line, const std::string& table, int count) {
+    const int n = CInt(line.Single(1));
     if (n < 0 || n > count) {
       Fail(table + " number " + std::to_string(n) + " lies outside 0 to " + std::to_string(count));
     }
@@ -98,10 +103,9 @@ std::string Nth(const char* what, int k, int count) {
 void ReadSupportLines(BlockLineReader& lines, const char* what, int count,
                       std::vector<SupportState>& table) {
   for (int k = 1; k <= count; ++k) {
-    lines.RecordLine(Nth(what, k, count));
-    SplitFields(3);
-    SupportState& s = table[static_cast<size_t>(lines.RecordNumber(what, count))];
-    s.Force = FieldSingle[2];
+    const Fields line = lines.RecordLine(Nth(what, k, count), 3);
+    SupportState& s = table[static_cast<size_t>(lines.RecordNumber(line, what, count))];
+    s.Force = line.Single(2);
     s.Active = s.Force != 0 ? 1 : 0;
   }
 }
@@ -222,8 +226,7 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
                    std::string& failure) {
   BlockLineReader lines(in, fileName, r.StepNumber);
   try {
-    lines.Line("the step name");
-    r.StepName = CutToCp949Width(InputLine, kStepNameWidth);
+    r.StepName = CutToCp949Width(lines.Line("the step name"), kStepNameWidth);
 
     const char* values[] = {"the excavation depth", "the wall-side water level",
                             "the excavation-side water level", "the fourth step value",
@@ -240,38 +243,33 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
 
     const int nodes = r.NodeCount;
     for (int k = 1; k <= nodes; ++k) {
-      lines.RecordLine(Nth("node line", k, nodes));
-      SplitFields(4);
-      const int n = lines.RecordNumber("node", nodes);
-      r.NodeValues[n].Displacement = FieldSingle[2];
-      r.NodePressures[n] = FieldSingle[3];
+      const Fields line = lines.RecordLine(Nth("node line", k, nodes), 4);
+      const int n = lines.RecordNumber(line, "node", nodes);
+      r.NodeValues[n].Displacement = line.Single(2);
+      r.NodePressures[n] = line.Single(3);
     }
     for (int k = 1; k <= nodes - 1; ++k) {
-      lines.RecordLine(Nth("element line", k, nodes - 1));
-      SplitFields(6);
-      ElementForce& e = r.ElementForces[lines.RecordNumber("element", nodes)];
-      e = {FieldSingle[2], FieldSingle[3], FieldSingle[4], FieldSingle[5]};
+      const Fields line = lines.RecordLine(Nth("element line", k, nodes - 1), 6);
+      ElementForce& e = r.ElementForces[lines.RecordNumber(line, "element", nodes)];
+      e = {line.Single(2), line.Single(3), line.Single(4), line.Single(5)};
     }
     ReadSupportLines(lines, "strut", r.StrutCount, r.StrutStates);
     for (int k = 1; k <= r.AnchorCount; ++k) {
-      lines.RecordLine(Nth("anchor", k, r.AnchorCount));
-      SplitFields(3);
-      AnchorState& a = r.AnchorStates[lines.RecordNumber("anchor", r.AnchorCount)];
-      a.Force = FieldSingle[2];
+      const Fields line = lines.RecordLine(Nth("anchor", k, r.AnchorCount), 3);
+      AnchorState& a = r.AnchorStates[lines.RecordNumber(line, "anchor", r.AnchorCount)];
+      a.Force = line.Single(2);
       a.Active = a.Force != 0 ? 1 : 0;
     }
     ReadSupportLines(lines, "slab", r.SlabCount, r.SlabStates);
     for (int k = 1; k <= r.WallCount; ++k) {
-      lines.RecordLine(Nth("inner wall", k, r.WallCount));
-      SplitFields(3);
-      r.WallStates[lines.RecordNumber("inner wall", r.WallCount)].Installed = CInt(FieldSingle[2]);
+      const Fields line = lines.RecordLine(Nth("inner wall", k, r.WallCount), 3);
+      r.WallStates[lines.RecordNumber(line, "inner wall", r.WallCount)].Installed = CInt(line.Single(2));
     }
 
     r.StepMessage.clear();
-    lines.RecordLine("the iteration line");
-    SplitFields(3);
-    r.StepIterations = FieldSingle[1];
-    r.StepMaxError = FieldSingle[2];
+    const Fields iteration = lines.RecordLine("the iteration line", 3);
+    r.StepIterations = iteration.Single(1);
+    r.StepMaxError = iteration.Single(2);
   } catch (const ReadFailure& e) {
     failure = e.what;
     return false;
@@ -290,12 +288,12 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
 
 bool ReadOneStepFile(const std::string& kdx2Path, ViewerRecords& records, std::string& failure) {
   DelimitedReader in;
-  if (!in.Open(kdx2Path) || !in.NextLine(InputLine)) {
+  std::string head;
+  if (!in.Open(kdx2Path) || !in.NextLine(head)) {
     failure = kdx2Path + ": the one-step file cannot be read";
     return false;
   }
-  SplitFields(2);
-  records.StepNumber = FieldSingle[2];
+  records.StepNumber = Fields(head, 2).Single(2);
   return LoadStepBlock(in, kdx2Path, records, failure);
 }
 

@@ -58,9 +58,8 @@ void ShowReadError(const std::string& file) {
 
 // The day number of a date text of three fields (year, month, day).
 int64_t DateOf(const std::string& date) {
-  InputLine = date;
-  SplitFields(3);
-  return DaySerial(CInt(FieldSingle[1]), CInt(FieldSingle[2]), CInt(FieldSingle[3]));
+  const Fields f(date, 3);
+  return DaySerial(CInt(f.Single(1)), CInt(f.Single(2)), CInt(f.Single(3)));
 }
 
 // Reads the set whose "#" line was just handled into row `step`, as its
@@ -81,11 +80,10 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
       const char first = line.empty() ? '\0' : line.front();
       if (first == '#') break;
       if (first >= '0' && first <= '9') {
-        InputLine = line;
-        SplitFields(3);
+        const Fields point(line, 3);
         ++k;
         if (k > kMeasuredPoints) throw ReadError{};
-        readings.push_back(ReadMeaPointLine(k == 1 ? nullptr : &readings.back().Depth));
+        readings.push_back(ReadMeaPointLine(point, k == 1 ? nullptr : &readings.back().Depth));
       }
       line = file.Next();
     }
@@ -115,14 +113,13 @@ void LoadBackCommands(const std::string& resultBase, Measurements& m) {
       line = NormaliseTab(line);
       const std::string key = Key(line);
       if (key == "STE") {
-        InputLine = line;
-        SplitFields(8);
-        m.LastMeasuredStep = FieldSingle[2];
-        const int step = CInt(FieldSingle[2]);
+        const Fields f(line, 8);
+        m.LastMeasuredStep = f.Single(2);
+        const int step = CInt(f.Single(2));
         if (step < 0 || step > kLastMeasuredRow) throw ReadError{};
         BackStepRow& row = m.BackStepTable[static_cast<size_t>(step)];
-        row.Date1 = RestOfFields(3, 5);
-        row.Date2 = RestOfFields(6, 8);
+        row.Date1 = f.Rest(3, 5);
+        row.Date2 = f.Rest(6, 8);
         if (row.Date2.empty()) row.Date2 = row.Date1;
         // The step's block: its lines up to the next step or the end. It
         // reads on without testing for the file's end.
@@ -167,10 +164,8 @@ void LoadMeasurements(const std::string& resultBase, Measurements& m) {
           line = file.Next();
           continue;
         }
-        InputLine = line;
-        SplitFields(4);
-        const int64_t date =
-            DaySerial(CInt(FieldSingle[2]), CInt(FieldSingle[3]), CInt(FieldSingle[4]));
+        const Fields f(line, 4);
+        const int64_t date = DaySerial(CInt(f.Single(2)), CInt(f.Single(3)), CInt(f.Single(4)));
         if (date < d1) {
           line = file.Next();
           continue;

@@ -13,14 +13,13 @@ bool ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
   TextReader reader;
   if (!reader.Open(dataFilePath)) return true;
   reader.SkipByteOrderMark();
-  while (reader.ReadLine(InputLine)) {
-    const std::string key = Upper(TrimBlanks(InputLine).substr(0, 4));
+  std::string line;
+  while (reader.ReadLine(line)) {
+    const std::string key = Upper(TrimBlanks(line).substr(0, 4));
     if (key == "PROF") {
-      SplitFields(5);
-      if (FieldDouble[4] == 0) values.VoidFlag = true;
+      if (Fields(line, 5).Double(4) == 0) values.VoidFlag = true;
     } else if (key == "VOID") {
-      SplitFields(2);
-      values.VoidLayer = CInt(FieldSingle[2]);
+      values.VoidLayer = CInt(Fields(line, 2).Single(2));
       values.VoidFlag = true;
     }
   }

@@ -24,7 +24,7 @@ struct ProfileVoid {
 // commands alike) for "PROF" and "VOID" records: the first four characters
 // after the blanks at both ends, upper-cased. A line that begins with a TAB
 // is not a record; a byte-order mark before the first line is passed over.
-// Uses the program's line buffer and SplitFields. A file that cannot be
+// Each line is split by the rules of SplitFields. A file that cannot be
 // opened leaves the values as they were and shows nothing (true): the
 // caller read the same file a moment before. False, with errno set, when a
 // read fails part way: the caller shows the file's box.

@@ -221,9 +221,9 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
 bool ReadRunStepCount(const std::string& kd3Path, int& steps) {
   TextReader in;
   std::string title;
-  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(InputLine) || in.ErrorCode() != 0) return false;
-  SplitFields(1);
-  steps = static_cast<int>(std::lround(FieldSingle[1]));
+  std::string counts;
+  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(counts) || in.ErrorCode() != 0) return false;
+  steps = static_cast<int>(std::lround(Fields(counts, 1).Single(1)));
   return true;
 }
 

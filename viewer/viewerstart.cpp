@@ -59,15 +59,16 @@ bool ReadStepBound(const std::string& kd3Path, int& stepBound) {
 bool ReadStepBound(const std::string& kd3Path, int& stepBound, int& stepCount) {
   TextReader in;
   std::string title;
-  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(InputLine)) return false;
+  std::string line;
+  if (!in.Open(kd3Path) || !in.ReadLine(title) || !in.ReadLine(line)) return false;
   // A read that failed part way through the counts line gave a part of it,
   // which would count fewer steps.
   if (in.ErrorCode() != 0) return false;
-  SplitFields(3);
-  const double bound = CIntValue(static_cast<double>(FieldSingle[1] + FieldSingle[3]));
+  const Fields counts(line, 3);
+  const double bound = CIntValue(static_cast<double>(counts.Single(1) + counts.Single(3)));
   if (!(bound >= 1 && bound <= 32767)) return false;
   stepBound = static_cast<int>(bound);
-  stepCount = static_cast<int>(CIntValue(static_cast<double>(FieldSingle[1])));
+  stepCount = static_cast<int>(CIntValue(static_cast<double>(counts.Single(1))));
   return true;
 }
 

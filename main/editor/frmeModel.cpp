@@ -846,13 +846,11 @@ void frmeModel::lstSoil_Click() {
   if (i < 0 || i >= lstSoil->count()) return;
   const int first = (i % 2 == 1) ? i - 1 : i;
   const bool clickedSelected = lstSoil->item(i)->isSelected();
-  InputLine = S(lstSoil->item(first)->text());
-  SplitFields(10);
-  txtSoilno->setText(CellText(FieldSingle[1]));
-  txtSoilName->setText(U(RestOfFields(2, 10)));
-  InputLine = first + 1 < lstSoil->count() ? S(lstSoil->item(first + 1)->text()) : std::string();
-  SplitFields(9);
-  for (int v = 0; v < 8; ++v) soilValues[v]->setText(CellText(FieldSingle[v + 1]));
+  const Fields soil(S(lstSoil->item(first)->text()), 10);
+  txtSoilno->setText(CellText(soil.Single(1)));
+  txtSoilName->setText(U(soil.Rest(2)));
+  const Fields values(first + 1 < lstSoil->count() ? S(lstSoil->item(first + 1)->text()) : std::string(), 9);
+  for (int v = 0; v < 8; ++v) soilValues[v]->setText(CellText(values.Single(v + 1)));
   SelectSoilPair(first, clickedSelected);
   lstSoil->viewport()->update();
   txtSoilName->setFocus(Qt::OtherFocusReason);

@@ -47,13 +47,12 @@ bool IsNumberField(const std::string& f) {
 // The output points of "PLUS 5 10" or "5 10": the depths (or ALL), each
 // followed by one blank; the leading word is dropped when there is one.
 std::string OutputPoints(const QString& text) {
-  InputLine = S(text);
-  SplitFields(15);
-  std::string first = FieldText[1];
+  const Fields words(S(text), 15);
+  std::string first = words.Text(1);
   std::string upper = first;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const bool value = IsNumberField(first) || upper == "ALL";
-  return RestOfFields(value ? 1 : 2, 15);
+  return words.Rest(value ? 1 : 2);
 }
 
 
@@ -520,9 +519,7 @@ void frmeModel::StoreSoilListToModel() {
   const int pairs = (lstSoil->count() + 1) / 2;
   for (int j = 1; j <= c && j <= pairs; ++j) {
     SoilRecord& s = SoilData[j];
-    InputLine = S(lstSoil->item(2 * j - 2)->text());
-    SplitFields(10);
-    s.name = RestOfFields(2, 10);
+    s.name = Fields(S(lstSoil->item(2 * j - 2)->text()), 10).Rest(2);
     const int second = 2 * j - 1;
     ReadSoilPropertyLine(second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string(), s);
   }

@@ -28,7 +28,7 @@ std::string LinePrefix(std::string_view line, size_t letters) {
   return Upper(TrimBlanks(line, TrimEnds::Both, " \t").substr(0, letters));
 }
 
-int16_t FieldInt(int k) { return CInt(static_cast<double>(FieldSingle[k])); }
+int16_t FieldInt(const Fields& line, int k) { return CInt(static_cast<double>(line.Single(k))); }
 
 FixedLine& FixedLine::At(int column) {
   long used = Cp949Length(text_);
@@ -487,12 +487,11 @@ void DatReader::ReadRows(const char* own, int split, int16_t& count, int capacit
   cur_.Next();
   while (!cur_.AtEnd()) {
     if (EndsGroup(LinePrefix(cur_.Line(), 3), own)) return;
-    InputLine = cur_.Line();
-    SplitFields(split);
-    if (FieldSingle[1] != 0) {
+    const Fields row(cur_.Line(), split);
+    if (row.Single(1) != 0) {
       if (count < capacity) {
         ++count;
-        fill(count);
+        fill(row, count);
       } else if (!warned) {
         CapacityMessage(keyword, capacity);
         warned = true;
@@ -526,22 +525,17 @@ void DatReader::Run() {
         cur_.Next();  // a profile change outside a step, or an unknown PRO line
       }
     } else if (p == "DIV") {
-      InputLine = line;
-      SplitFields(2);
-      ProjectData.division = FieldSingle[2] == 0 ? 0.5f : FieldSingle[2];
+      const Fields f(line, 2);
+      ProjectData.division = f.Single(2) == 0 ? 0.5f : f.Single(2);
       cur_.Next();
     } else if (p == "SOL") {
-      InputLine = line;
-      SplitFields(2);
-      ProjectData.solution = FieldInt(2);
+      ProjectData.solution = FieldInt(Fields(line, 2), 2);
       cur_.Next();
     } else if (p == "NO-") {
       ProjectData.noEcho = -1;
       cur_.Next();
     } else if (p == "OUT") {
-      InputLine = line;
-      SplitFields(2);
-      ProjectData.output = FieldInt(2);
+      ProjectData.output = FieldInt(Fields(line, 2), 2);
       cur_.Next();
     } else if (p == "POI") {
       ReadPoints();
@@ -582,11 +576,11 @@ void DatReader::ReadProject() {
 
 void DatReader::ReadPoints() {
   std::string upper = LinePrefix(cur_.Line(), std::string::npos);
-  InputLine = cur_.Line();
+  const Fields f(cur_.Line(), kMaxFields);
   if (upper.find("PLU") != std::string::npos) {
-    ProjectData.pointsPlus = RestOfFields(3, kMaxFields);
+    ProjectData.pointsPlus = f.Rest(3);
   } else if (upper.find("MIN") != std::string::npos) {
-    ProjectData.pointsMinus = RestOfFields(3, kMaxFields);
+    ProjectData.pointsMinus = f.Rest(3);
   }
 }
 
@@ -603,10 +597,10 @@ void DatReader::KeepModelLine() {
 // (the soil's number for the layer and both sides, field 1 of the property
 // line for the bottom), which a PROFILE group replaces.
 void DatReader::ReadSoils() {
-  auto readSoil = [this](int k, int numberField) {
+  auto readSoil = [this](const Fields& soilLine, int k, int numberField) {
     SoilRecord s;
-    s.number = FieldInt(numberField);
-    s.name = RestOfFields(numberField + 1, kMaxFields);
+    s.number = FieldInt(soilLine, numberField);
+    s.name = soilLine.Rest(numberField + 1);
     // The property line, whatever it holds; a soil line at the end of the
     // file has none and gets zeros.
     cur_.Next();
@@ -617,22 +611,19 @@ void DatReader::ReadSoils() {
     RecordCounts.profiles = static_cast<int16_t>(k);
   };
 
-  InputLine = cur_.Line();
-  SplitFields(kMaxFields);
-  readSoil(1, 2);
+  readSoil(Fields(cur_.Line(), kMaxFields), 1, 2);
   bool warned = false;
   while (!cur_.AtEnd()) {
     cur_.Next();
     if (cur_.AtEnd() || EndsGroup(LinePrefix(cur_.Line(), 3), "SOI")) return;
-    InputLine = cur_.Line();
-    SplitFields(kMaxFields);
-    if (FieldSingle[1] != 0 && RecordCounts.soils < kSoilCapacity) {
-      readSoil(RecordCounts.soils + 1, 1);
+    const Fields row(cur_.Line(), kMaxFields);
+    if (row.Single(1) != 0 && RecordCounts.soils < kSoilCapacity) {
+      readSoil(row, RecordCounts.soils + 1, 1);
       continue;
     }
     // A row numbered 0, or one beyond the table, goes with its property
     // line, so that the soils after it stay in step.
-    if (FieldSingle[1] != 0 && !warned) {
+    if (row.Single(1) != 0 && !warned) {
       CapacityMessage("SOIL", kSoilCapacity);
       warned = true;
     }
@@ -641,104 +632,97 @@ void DatReader::ReadSoils() {
 }
 
 void DatReader::ReadProfiles() {
-  InputLine = cur_.Line();
-  SplitFields(5);
-  ProfileData[1] = ProfileRecord{FieldInt(2), FieldSingle[3], FieldInt(4), FieldInt(5)};
+  const Fields first(cur_.Line(), 5);
+  ProfileData[1] = ProfileRecord{FieldInt(first, 2), first.Single(3), FieldInt(first, 4), FieldInt(first, 5)};
   RecordCounts.profiles = 1;
   // Unlike the other groups, a profile group ends at its own keyword too.
-  ReadRows("", 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", [](int k) {
-    ProfileRecord p{FieldInt(1), FieldSingle[2], FieldInt(3), FieldInt(4)};
+  ReadRows("", 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", [](const Fields& row, int k) {
+    ProfileRecord p{FieldInt(row, 1), row.Single(2), FieldInt(row, 3), FieldInt(row, 4)};
     if (p.excavationSoil == 0) p.excavationSoil = p.retainedSoil;
     ProfileData[k] = p;
   });
 }
 
 void DatReader::ReadVWalls() {
-  auto fill = [](int k, int f) {
+  auto fill = [](const Fields& row, int k, int f) {
     VWallRecord v;
-    v.number = FieldInt(f + 1);
-    v.depth = FieldSingle[f + 2];
-    v.area = FieldSingle[f + 3];
-    v.inertia = FieldSingle[f + 4];
-    v.modulus = FieldSingle[f + 5];
-    v.spacing = FieldSingle[f + 6];
-    v.passiveWidth = FieldSingle[f + 7];
-    v.activeWidth = FieldSingle[f + 8];
-    v.yieldMoment = FieldSingle[f + 9];
+    v.number = FieldInt(row, f + 1);
+    v.depth = row.Single(f + 2);
+    v.area = row.Single(f + 3);
+    v.inertia = row.Single(f + 4);
+    v.modulus = row.Single(f + 5);
+    v.spacing = row.Single(f + 6);
+    v.passiveWidth = row.Single(f + 7);
+    v.activeWidth = row.Single(f + 8);
+    v.yieldMoment = row.Single(f + 9);
     VWallData[k] = v;
   };
-  InputLine = cur_.Line();
-  SplitFields(11);
-  fill(1, 1);
+  fill(Fields(cur_.Line(), 11), 1, 1);
   RecordCounts.vwalls = 1;
-  ReadRows("VWA", 11, RecordCounts.vwalls, kVWallCapacity, "VWALL", [&](int k) { fill(k, 0); });
+  ReadRows("VWA", 11, RecordCounts.vwalls, kVWallCapacity, "VWALL",
+           [&](const Fields& row, int k) { fill(row, k, 0); });
 }
 
 void DatReader::ReadStruts() {
-  auto fill = [](int k, int f) {
+  auto fill = [](const Fields& row, int k, int f) {
     StrutRecord s;
-    s.number = FieldInt(f + 1);
-    s.depth = FieldSingle[f + 2];
-    s.area = FieldSingle[f + 3];
-    s.length = FieldSingle[f + 4];
-    s.spacing = FieldSingle[f + 5];
-    s.initialForce = FieldSingle[f + 6];
-    s.loss = FieldSingle[f + 7];
-    s.initialDisplacement = FieldSingle[f + 8];
-    s.rakerAngle = FieldSingle[f + 9];
+    s.number = FieldInt(row, f + 1);
+    s.depth = row.Single(f + 2);
+    s.area = row.Single(f + 3);
+    s.length = row.Single(f + 4);
+    s.spacing = row.Single(f + 5);
+    s.initialForce = row.Single(f + 6);
+    s.loss = row.Single(f + 7);
+    s.initialDisplacement = row.Single(f + 8);
+    s.rakerAngle = row.Single(f + 9);
     StrutData[k] = s;
   };
-  InputLine = cur_.Line();
-  SplitFields(10);
-  fill(1, 1);
+  fill(Fields(cur_.Line(), 10), 1, 1);
   RecordCounts.struts = 1;
-  ReadRows("STR", 10, RecordCounts.struts, kStrutCapacity, "STRUT", [&](int k) { fill(k, 0); });
+  ReadRows("STR", 10, RecordCounts.struts, kStrutCapacity, "STRUT",
+           [&](const Fields& row, int k) { fill(row, k, 0); });
 }
 
 void DatReader::ReadAnchors() {
-  auto fill = [](int k, int f) {
+  auto fill = [](const Fields& row, int k, int f) {
     AnchorRecord a;
-    a.number = FieldInt(f + 1);
-    a.depth = FieldSingle[f + 2];
-    a.area = FieldSingle[f + 3];
-    a.angle = FieldSingle[f + 4];
-    a.freeLength = FieldSingle[f + 5];
-    a.spacing = FieldSingle[f + 6];
-    a.initialTension = FieldSingle[f + 7];
-    a.loss = FieldSingle[f + 8];
-    a.initialDisplacement = FieldSingle[f + 9];
+    a.number = FieldInt(row, f + 1);
+    a.depth = row.Single(f + 2);
+    a.area = row.Single(f + 3);
+    a.angle = row.Single(f + 4);
+    a.freeLength = row.Single(f + 5);
+    a.spacing = row.Single(f + 6);
+    a.initialTension = row.Single(f + 7);
+    a.loss = row.Single(f + 8);
+    a.initialDisplacement = row.Single(f + 9);
     AnchorData[k] = a;
   };
-  InputLine = cur_.Line();
-  SplitFields(10);
-  fill(1, 1);
+  fill(Fields(cur_.Line(), 10), 1, 1);
   RecordCounts.anchors = 1;
-  ReadRows("ANC", 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR", [&](int k) { fill(k, 0); });
+  ReadRows("ANC", 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR",
+           [&](const Fields& row, int k) { fill(row, k, 0); });
 }
 
 void DatReader::ReadSlabs() {
-  auto fill = [](int k, int f) {
-    SlabData[k] = SlabRecord{FieldInt(f + 1), FieldSingle[f + 2], FieldSingle[f + 3],
-                             FieldSingle[f + 4], FieldSingle[f + 5]};
+  auto fill = [](const Fields& row, int k, int f) {
+    SlabData[k] = SlabRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3),
+                             row.Single(f + 4), row.Single(f + 5)};
   };
-  InputLine = cur_.Line();
-  SplitFields(10);
-  fill(1, 1);
+  fill(Fields(cur_.Line(), 10), 1, 1);
   RecordCounts.slabs = 1;
-  ReadRows("SLA", 10, RecordCounts.slabs, kSlabCapacity, "SLAB", [&](int k) { fill(k, 0); });
+  ReadRows("SLA", 10, RecordCounts.slabs, kSlabCapacity, "SLAB",
+           [&](const Fields& row, int k) { fill(row, k, 0); });
 }
 
 void DatReader::ReadInnerWalls() {
-  auto fill = [](int k, int f) {
-    WallData[k] = InnerWallRecord{FieldInt(f + 1), FieldSingle[f + 2], FieldSingle[f + 3],
-                                  FieldSingle[f + 4], FieldSingle[f + 5]};
+  auto fill = [](const Fields& row, int k, int f) {
+    WallData[k] = InnerWallRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3),
+                                  row.Single(f + 4), row.Single(f + 5)};
   };
-  InputLine = cur_.Line();
-  SplitFields(10);
-  fill(1, 1);
+  fill(Fields(cur_.Line(), 10), 1, 1);
   RecordCounts.innerWalls = 1;
   ReadRows("WAL", 10, RecordCounts.innerWalls, kInnerWallCapacity, "WALL",
-           [&](int k) { fill(k, 0); });
+           [&](const Fields& row, int k) { fill(row, k, 0); });
 }
 
 void DatReader::ReadStep() {
@@ -747,9 +731,8 @@ void DatReader::ReadStep() {
     ++RecordCounts.steps;
     step = &StepData[RecordCounts.steps];
     *step = StepRecord{};
-    InputLine = cur_.Line();
-    SplitFields(kMaxFields);
-    step->number = FieldInt(2);
+    const Fields head(cur_.Line(), kMaxFields);
+    step->number = FieldInt(head, 2);
     step->name = TextFromField(cur_.Line(), 3);
   } else {
     // A step beyond the table is kept as it stands and written back after
@@ -768,8 +751,7 @@ void DatReader::ReadCommandLines(StepRecord* step) {
   const bool kept = step == nullptr && !KeptStepLines.empty() && KeptStepLines.back().empty();
   if (kept) KeptStepLines.pop_back();
   while (!cur_.AtEnd() && !EndsStep(cur_.Line())) {
-    InputLine = cur_.Line();
-    std::string command = RestOfFields(1, kMaxFields);
+    std::string command = Fields(cur_.Line(), kMaxFields).Rest(1);
     // A line of separators only would end the step at the next reading.
     if (step == nullptr && !command.empty()) KeptStepLines.push_back(cur_.Line());
     if (step != nullptr && !command.empty() && step->lineCount < INT16_MAX) {
@@ -785,9 +767,8 @@ void DatReader::ReadCommandLines(StepRecord* step) {
 
 bool IsProfileChange(std::string_view line) {
   if (LinePrefix(line, 4) != "PROF") return false;
-  InputLine = std::string(line);
-  SplitFields(2);
-  return !FieldText[2].empty() && (FieldText[2][0] == 'C' || FieldText[2][0] == 'c');
+  const std::string second = Fields(line, 2).Text(2);
+  return !second.empty() && (second[0] == 'C' || second[0] == 'c');
 }
 
 namespace {

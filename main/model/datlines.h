@@ -12,6 +12,8 @@
 
 namespace kadon {
 
+class Fields;
+
 // The file's lines in memory, read front to back. A reader that stops at a
 // line it does not own leaves the cursor on it for its caller.
 class LineCursor {
@@ -54,10 +56,9 @@ private:
 
 // The first `letters` characters of the trimmed line, upper-cased (ASCII).
 std::string LinePrefix(std::string_view line, size_t letters);
-// Field k of the last split line, rounded half to even into an Int16.
-int16_t FieldInt(int k);
-// A PROFILE CHANGE line: "PROF..." whose second word begins with C. Splits
-// the line (the shared line buffer changes).
+// Field k of a split line, rounded half to even into an Int16.
+int16_t FieldInt(const Fields& line, int k);
+// A PROFILE CHANGE line: "PROF..." whose second word begins with C.
 bool IsProfileChange(std::string_view line);
 
 // Every line of the file as DSaveToDat writes it (UTF-8, no line ends).

@@ -220,10 +220,10 @@ Member MemberOf(const std::string& prefix) {
 }
 
 // A text field; "0" stands for an empty text.
-std::string TextField(int k) { return FieldText[k] == "0" ? std::string() : FieldText[k]; }
+std::string TextField(const Fields& line, int k) { return line.Text(k) == "0" ? std::string() : line.Text(k); }
 
 // A reduction read as 0 is taken as no reduction.
-float Reduction(int k) { return FieldSingle[k] == 0 ? 1.0f : FieldSingle[k]; }
+float Reduction(const Fields& line, int k) { return line.Single(k) == 0 ? 1.0f : line.Single(k); }
 
 void CapacityMessage(const std::string& member, int capacity) {
   ShowMessage("설계자료 " + member + ": " + std::to_string(capacity) +
@@ -253,6 +253,7 @@ private:
   void AnchorLine(const std::string& prefix);
 
   LineCursor& cur_;
+  std::string line_;  // the member's line being read
   Member member_ = Member::None;
   int segment_ = 0;
   int familyCount_[5] = {};  // H-pile, sheet pile, CIP, SCW, D-wall
@@ -298,7 +299,9 @@ bool DesignReader::Overflows(int count, int capacity, bool& warned, const std::s
 }
 
 void DesignReader::StartMember(Member m) {
-  InputLine = cur_.Line();
+  line_ = cur_.Line();
+  // The member's line: its keyword and its depths.
+  const Fields fields(line_, 3);
   switch (m) {
     case Member::HPile:
     case Member::Sheet:
@@ -311,32 +314,28 @@ void DesignReader::StartMember(Member m) {
       DesignSectionFlags.strutDesign = -1;
       if (Overflows(strut_, kDesignStrutCapacity, warnedStruts_, "스트러트(DSTRUT)")) return;
       RecordCounts.designStruts = static_cast<int16_t>(++strut_);
-      SplitFields(2);
-      if (FieldSingle[2] != 0) DesignStrut[strut_].depth = FieldSingle[2];
+      if (fields.Single(2) != 0) DesignStrut[strut_].depth = fields.Single(2);
       break;
     case Member::Wale:
       DesignSectionFlags.waleOrTimberDesign = -1;
       if (Overflows(wale_, kDesignWaleCapacity, warnedWales_, "띠장(DWALE)")) return;
       RecordCounts.designWales = static_cast<int16_t>(++wale_);
-      SplitFields(2);
-      if (FieldSingle[2] != 0) DesignWale[wale_].depth = FieldSingle[2];
+      if (fields.Single(2) != 0) DesignWale[wale_].depth = fields.Single(2);
       break;
     case Member::Timber:
       DesignSectionFlags.waleOrTimberDesign = -1;
       if (Overflows(timber_, kDesignTimberCapacity, warnedTimbers_, "토류판(TIMBER)")) return;
       RecordCounts.designTimbers = static_cast<int16_t>(++timber_);
-      SplitFields(3);
-      if (FieldSingle[3] != 0) {
-        DesignTimber[timber_].topDepth = FieldSingle[2];
-        DesignTimber[timber_].bottomDepth = FieldSingle[3];
+      if (fields.Single(3) != 0) {
+        DesignTimber[timber_].topDepth = fields.Single(2);
+        DesignTimber[timber_].bottomDepth = fields.Single(3);
       }
       break;
     case Member::Anchor:
       DesignSectionFlags.anchorDesign = -1;
       if (Overflows(anchor_, kDesignAnchorCapacity, warnedAnchors_, "앵커(DANCHOR)")) return;
       RecordCounts.designAnchors = static_cast<int16_t>(++anchor_);
-      SplitFields(2);
-      if (FieldSingle[2] != 0) DesignAnchor[anchor_].depth = FieldSingle[2];
+      if (fields.Single(2) != 0) DesignAnchor[anchor_].depth = fields.Single(2);
       break;
     case Member::None:
     case Member::Skipped:
@@ -362,7 +361,7 @@ void DesignReader::StartWallSegment(Member m) {
                              &RecordCounts.dwallOptions};
   *optionCounts[family] = static_cast<int16_t>(option_);
 
-  SplitFields(3);
+  const Fields fields(line_, 3);
   DesignWallSegmentRecord& s = DesignWallSegment[segment_];
   s.segmentNo = static_cast<int16_t>(segment_);
   static const char* const kFamilyLetters[] = {"H-", "SP", "CI", "SC", "DW"};
@@ -370,16 +369,16 @@ void DesignReader::StartWallSegment(Member m) {
   // A sheet-pile or soil-cement segment takes its depths only when they
   // differ.
   bool equalDepthsKept = m == Member::Sheet || m == Member::Scw;
-  if (!equalDepthsKept || FieldSingle[2] != FieldSingle[3]) {
-    s.topDepth = FieldSingle[2];
-    s.bottomDepth = FieldSingle[3];
+  if (!equalDepthsKept || fields.Single(2) != fields.Single(3)) {
+    s.topDepth = fields.Single(2);
+    s.bottomDepth = fields.Single(3);
   }
   member_ = m;
 }
 
 void DesignReader::MemberLine() {
   const std::string prefix = LinePrefix(cur_.Line(), 3);
-  InputLine = cur_.Line();
+  line_ = cur_.Line();
   const int16_t segmentNo = static_cast<int16_t>(segment_);
   DesignWallSegmentRecord& seg = DesignWallSegment[segment_];
   switch (member_) {
@@ -401,95 +400,95 @@ void DesignReader::MemberLine() {
 void DesignReader::HPileLine(const std::string& prefix, DesignWallSegmentRecord& seg,
                              int16_t segmentNo) {
   if (prefix == "HPS") {
-    SplitFields(3);
-    seg.sizeName = TextField(2);
-    seg.sectionModulus = FieldSingle[3];
+    const Fields fields(line_, 3);
+    seg.sizeName = TextField(fields, 2);
+    seg.sectionModulus = fields.Single(3);
   } else if (prefix == "HPO") {
-    SplitFields(4);
+    const Fields fields(line_, 4);
     HPileOptionRecord& o = HPileOption[option_];
     o.segmentNo = segmentNo;
-    o.increaseFactor = FieldSingle[2];
-    o.unsupportedLength = FieldSingle[3];
-    o.usedReduction = Reduction(4);
+    o.increaseFactor = fields.Single(2);
+    o.unsupportedLength = fields.Single(3);
+    o.usedReduction = Reduction(fields, 4);
   }
 }
 
 void DesignReader::SheetPileLine(const std::string& prefix, DesignWallSegmentRecord& seg,
                                  int16_t segmentNo) {
   if (prefix == "SPS") {
-    SplitFields(4);
-    seg.sizeName = TextField(2);
-    seg.sectionModulus = FieldSingle[3];
-    seg.webArea = FieldSingle[4];
+    const Fields fields(line_, 4);
+    seg.sizeName = TextField(fields, 2);
+    seg.sectionModulus = fields.Single(3);
+    seg.webArea = fields.Single(4);
   } else if (prefix == "SPO") {
-    SplitFields(7);
+    const Fields fields(line_, 7);
     SheetPileOptionRecord& o = SheetPileOption[option_];
     o.segmentNo = segmentNo;
-    o.increaseFactor = FieldSingle[2];
-    o.allowCompression = FieldSingle[3];
-    o.allowShear = FieldSingle[4];
-    o.bendingReduction = Reduction(5);
-    o.shearReduction = Reduction(6);
-    o.usedReduction = Reduction(7);
+    o.increaseFactor = fields.Single(2);
+    o.allowCompression = fields.Single(3);
+    o.allowShear = fields.Single(4);
+    o.bendingReduction = Reduction(fields, 5);
+    o.shearReduction = Reduction(fields, 6);
+    o.usedReduction = Reduction(fields, 7);
   }
 }
 
 void DesignReader::CipLine(const std::string& prefix, DesignWallSegmentRecord& seg,
                            int16_t segmentNo) {
   if (prefix == "CIS") {
-    SplitFields(3);
-    seg.sizeName = TextField(2);
+    const Fields fields(line_, 3);
+    seg.sizeName = TextField(fields, 2);
   } else if (prefix == "CIO") {
-    SplitFields(9);
+    const Fields fields(line_, 9);
     CipOptionRecord& o = CipOption[option_];
     o.segmentNo = segmentNo;
-    o.increaseFactor = FieldSingle[2];
-    o.concreteStrength = FieldSingle[3];
-    o.rebarAllowTension = FieldSingle[4];
-    o.rebarSpec = TextField(5);
-    o.minRebarCount = FieldSingle[6];
-    o.shearRebarSpec = TextField(7);
-    o.shearRebarSpacing = FieldSingle[8];
-    o.usedReduction = Reduction(9);
+    o.increaseFactor = fields.Single(2);
+    o.concreteStrength = fields.Single(3);
+    o.rebarAllowTension = fields.Single(4);
+    o.rebarSpec = TextField(fields, 5);
+    o.minRebarCount = fields.Single(6);
+    o.shearRebarSpec = TextField(fields, 7);
+    o.shearRebarSpacing = fields.Single(8);
+    o.usedReduction = Reduction(fields, 9);
   }
 }
 
 void DesignReader::ScwLine(const std::string& prefix, DesignWallSegmentRecord& seg,
                            int16_t segmentNo) {
   if (prefix == "SCS") {
-    SplitFields(3);
-    seg.sizeName = TextField(2);
-    seg.sectionModulus = FieldSingle[3];
+    const Fields fields(line_, 3);
+    seg.sizeName = TextField(fields, 2);
+    seg.sectionModulus = fields.Single(3);
   } else if (prefix == "SCO") {
-    SplitFields(6);
+    const Fields fields(line_, 6);
     ScwOptionRecord& o = ScwOption[option_];
     o.segmentNo = segmentNo;
-    o.increaseFactor = FieldSingle[2];
-    o.diameter = FieldSingle[3];
-    o.hpIncreaseFactor = FieldSingle[4];
-    o.hpUnsupportedLength = FieldSingle[5];
-    o.usedReduction = Reduction(6);
+    o.increaseFactor = fields.Single(2);
+    o.diameter = fields.Single(3);
+    o.hpIncreaseFactor = fields.Single(4);
+    o.hpUnsupportedLength = fields.Single(5);
+    o.usedReduction = Reduction(fields, 6);
   }
 }
 
 void DesignReader::DWallLine(const std::string& prefix, DesignWallSegmentRecord& seg,
                              int16_t segmentNo) {
   if (prefix == "DWS") {
-    SplitFields(3);
-    seg.sizeName = TextField(2);
-    seg.sectionModulus = FieldSingle[3];
+    const Fields fields(line_, 3);
+    seg.sizeName = TextField(fields, 2);
+    seg.sectionModulus = fields.Single(3);
   } else if (prefix == "DWM") {
-    SplitFields(2);
-    DWallOption[option_].designMethod = FieldInt(2);
+    const Fields fields(line_, 2);
+    DWallOption[option_].designMethod = FieldInt(fields, 2);
   } else if (prefix == "DWO") {
-    SplitFields(8);
+    const Fields fields(line_, 8);
     DWallOptionRecord& o = DWallOption[option_];
     o.segmentNo = segmentNo;
-    o.temporaryFactor = FieldSingle[2];
-    o.permanentFactor = FieldSingle[3];
-    o.concreteStrength = FieldSingle[4];
-    o.rebarStrength = FieldSingle[5];  // the leading number: a word reads as 0
-    o.permanentStep = FieldInt(6);
+    o.temporaryFactor = fields.Single(2);
+    o.permanentFactor = fields.Single(3);
+    o.concreteStrength = fields.Single(4);
+    o.rebarStrength = fields.Single(5);  // the leading number: a word reads as 0
+    o.permanentStep = FieldInt(fields, 6);
     if (o.permanentStep != 0) o.permanentCheck = -1;
   }
 }
@@ -497,87 +496,87 @@ void DesignReader::DWallLine(const std::string& prefix, DesignWallSegmentRecord&
 void DesignReader::StrutLine(const std::string& prefix) {
   DesignStrutRecord& s = DesignStrut[strut_];
   if (prefix == "STS") {
-    SplitFields(6);
-    s.sizeName = TextField(2);
-    s.inertia = FieldSingle[3];
-    s.sectionModulus = FieldSingle[4];
-    s.radiusX = FieldSingle[5];
-    s.radiusY = FieldSingle[6];
+    const Fields fields(line_, 6);
+    s.sizeName = TextField(fields, 2);
+    s.inertia = fields.Single(3);
+    s.sectionModulus = fields.Single(4);
+    s.radiusX = fields.Single(5);
+    s.radiusY = fields.Single(6);
   } else if (prefix == "STO") {
-    SplitFields(6);
-    s.increaseFactor = FieldSingle[2];
-    s.selfWeightLoad = FieldSingle[3];
-    s.spanStrong = FieldSingle[4];
-    s.spanWeak = FieldSingle[5];
-    s.usedReduction = Reduction(6);
+    const Fields fields(line_, 6);
+    s.increaseFactor = fields.Single(2);
+    s.selfWeightLoad = fields.Single(3);
+    s.spanStrong = fields.Single(4);
+    s.spanWeak = fields.Single(5);
+    s.usedReduction = Reduction(fields, 6);
   } else if (prefix == "STC") {
-    SplitFields(8);
-    s.cornerSpacing = FieldSingle[2];
-    s.cornerAngle = FieldSingle[3];
-    s.cornerSpanStrong = FieldSingle[4];
-    s.cornerSpanWeak = FieldSingle[5];
-    s.boltStress = FieldSingle[6];
-    s.boltArea = FieldSingle[7];
-    s.minBolts = FieldSingle[8];
+    const Fields fields(line_, 8);
+    s.cornerSpacing = fields.Single(2);
+    s.cornerAngle = fields.Single(3);
+    s.cornerSpanStrong = fields.Single(4);
+    s.cornerSpanWeak = fields.Single(5);
+    s.boltStress = fields.Single(6);
+    s.boltArea = fields.Single(7);
+    s.minBolts = fields.Single(8);
   }
 }
 
 void DesignReader::WaleLine(const std::string& prefix) {
   DesignWaleRecord& w = DesignWale[wale_];
   if (prefix == "WAS") {
-    SplitFields(5);
-    w.sizeName = TextField(2);
-    w.area = FieldSingle[3];
-    w.inertia = FieldSingle[4];
-    w.sectionModulus = FieldSingle[5];
+    const Fields fields(line_, 5);
+    w.sizeName = TextField(fields, 2);
+    w.area = fields.Single(3);
+    w.inertia = fields.Single(4);
+    w.sectionModulus = fields.Single(5);
   } else if (prefix == "WAO") {
-    SplitFields(5);
-    w.increaseFactor = FieldSingle[2];
-    w.fixity = FieldInt(3);
-    w.tributarySpan = FieldSingle[4];
-    w.usedReduction = Reduction(5);
+    const Fields fields(line_, 5);
+    w.increaseFactor = fields.Single(2);
+    w.fixity = FieldInt(fields, 3);
+    w.tributarySpan = fields.Single(4);
+    w.usedReduction = Reduction(fields, 5);
   }
 }
 
 void DesignReader::TimberLine(const std::string& prefix) {
   if (prefix == "TIO") {
-    SplitFields(5);
+    const Fields fields(line_, 5);
     DesignTimberRecord& t = DesignTimber[timber_];
-    t.allowBending = FieldSingle[2];
-    t.allowShear = FieldSingle[3];
-    t.flangeWidth = FieldSingle[4];
-    t.pressureReduction = FieldSingle[5];
+    t.allowBending = fields.Single(2);
+    t.allowShear = fields.Single(3);
+    t.flangeWidth = fields.Single(4);
+    t.pressureReduction = fields.Single(5);
   }
 }
 
 void DesignReader::AnchorLine(const std::string& prefix) {
   DesignAnchorRecord& a = DesignAnchor[anchor_];
   if (prefix == "ANS") {
-    SplitFields(5);
-    a.sizeName = TextField(2);
-    a.area = FieldSingle[3];
-    a.tensileStrength = FieldSingle[4];
-    a.yieldStrength = FieldSingle[5];
+    const Fields fields(line_, 5);
+    a.sizeName = TextField(fields, 2);
+    a.area = fields.Single(3);
+    a.tensileStrength = fields.Single(4);
+    a.yieldStrength = fields.Single(5);
   } else if (prefix == "ANT") {
     // Pairs of layer number and friction after the keyword, taken by
     // position, up to the first layer number 0, at most one pair per
     // profile layer.
     int layers = RecordCounts.profiles < kFrictionLayers ? RecordCounts.profiles
                                                         : kFrictionLayers;
-    SplitFields(1 + 2 * (layers > 0 ? layers : 0));
-    for (int k = 1; k <= layers && FieldSingle[2 * k] != 0; ++k) {
-      a.friction[k] = FieldSingle[2 * k + 1];
+    const Fields fields(line_, 1 + 2 * (layers > 0 ? layers : 0));
+    for (int k = 1; k <= layers && fields.Single(2 * k) != 0; ++k) {
+      a.friction[k] = fields.Single(2 * k + 1);
     }
   } else if (prefix == "ANO") {
-    SplitFields(9);
-    a.minFreeLength = FieldSingle[2];
-    a.minAnchorLength = FieldSingle[3];
-    a.drillDiameter = FieldSingle[4];
-    a.minAxialForce = FieldSingle[5];
-    a.safetyFactor = FieldSingle[6];
-    a.freeLengthMethod = FieldInt(7);
-    a.freeMargin = FieldSingle[8];
-    a.setLoss = FieldSingle[9];
+    const Fields fields(line_, 9);
+    a.minFreeLength = fields.Single(2);
+    a.minAnchorLength = fields.Single(3);
+    a.drillDiameter = fields.Single(4);
+    a.minAxialForce = fields.Single(5);
+    a.safetyFactor = fields.Single(6);
+    a.freeLengthMethod = FieldInt(fields, 7);
+    a.freeMargin = fields.Single(8);
+    a.setLoss = fields.Single(9);
   }
 }
 

@@ -44,36 +44,35 @@ bool SectionByName(const std::string& name, SectionTable& table) {
   return true;
 }
 
-// The size line already split into FieldText / FieldDouble. The divisions
-// are done in double and rounded once to single, so that "119.8" gives the
-// single nearest to 0.01198.
-MemberLibrarySize SizeFromFields(SectionTable::Kind kind) {
+// The fields of a size line. The divisions are done in double and rounded
+// once to single, so that "119.8" gives the single nearest to 0.01198.
+MemberLibrarySize SizeFromFields(const Fields& line, SectionTable::Kind kind) {
   MemberLibrarySize size;
-  size.SizeName = FieldText[1];
+  size.SizeName = line.Text(1);
   auto& p = size.Properties;
   switch (kind) {
     case SectionTable::Kind::Wall:
-      p[1] = ToSingle(FieldDouble[2] / 1e4);
-      p[2] = ToSingle(FieldDouble[3] / 1e8);
-      p[3] = ToSingle(FieldDouble[4] / 1e6);
-      p[4] = ToSingle(FieldDouble[5]);
+      p[1] = ToSingle(line.Double(2) / 1e4);
+      p[2] = ToSingle(line.Double(3) / 1e8);
+      p[3] = ToSingle(line.Double(4) / 1e6);
+      p[4] = ToSingle(line.Double(5));
       break;
     case SectionTable::Kind::Strut:
-      p[1] = ToSingle(FieldDouble[2] / 1e4);
-      p[2] = ToSingle(FieldDouble[3] / 1e8);
-      p[3] = ToSingle(FieldDouble[4] / 1e6);
-      p[5] = ToSingle(FieldDouble[5]);
-      p[6] = ToSingle(FieldDouble[6]);
+      p[1] = ToSingle(line.Double(2) / 1e4);
+      p[2] = ToSingle(line.Double(3) / 1e8);
+      p[3] = ToSingle(line.Double(4) / 1e6);
+      p[5] = ToSingle(line.Double(5));
+      p[6] = ToSingle(line.Double(6));
       break;
     case SectionTable::Kind::Wale:
-      p[1] = ToSingle(FieldDouble[2] / 1e4);
-      p[2] = ToSingle(FieldDouble[3] / 1e8);
-      p[3] = ToSingle(FieldDouble[4] / 1e6);
+      p[1] = ToSingle(line.Double(2) / 1e4);
+      p[2] = ToSingle(line.Double(3) / 1e8);
+      p[3] = ToSingle(line.Double(4) / 1e6);
       break;
     case SectionTable::Kind::Anchor:
-      p[1] = ToSingle(FieldDouble[2] / 1e6);
-      p[7] = ToSingle(FieldDouble[3]);
-      p[8] = ToSingle(FieldDouble[4]);
+      p[1] = ToSingle(line.Double(2) / 1e6);
+      p[7] = ToSingle(line.Double(3));
+      p[8] = ToSingle(line.Double(4));
       break;
   }
   return size;
@@ -127,9 +126,7 @@ LoadResult ReadLibraryFile(const std::string& path) {
         size = 0;
         if (haveSection) {
           if (kind > section.limit) return LoadResult::Damaged;
-          InputLine = line;
-          SplitFields(2);
-          section.kinds[kind].KindName = FieldText[2];
+          section.kinds[kind].KindName = Fields(line, 2).Text(2);
           section.kinds[kind].SizeCount = 0;
         }
         break;
@@ -139,9 +136,7 @@ LoadResult ReadLibraryFile(const std::string& path) {
         if (!haveSection || kind == 0) break;
         ++size;
         if (size > kMaxSizesPerKind) return LoadResult::Damaged;
-        InputLine = line;
-        SplitFields(6);
-        section.kinds[kind].Sizes[size] = SizeFromFields(section.kind);
+        section.kinds[kind].Sizes[size] = SizeFromFields(Fields(line, 6), section.kind);
         section.kinds[kind].SizeCount = static_cast<int16_t>(size);
         break;
     }

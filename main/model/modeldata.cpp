@@ -60,16 +60,15 @@ void DeleteStepData() {
 }
 
 void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil) {
-  InputLine = line;
-  SplitFields(9);
-  soil.unitWeight = FieldSingle[1];
-  soil.submergedWeight = FieldSingle[2];
-  soil.cohesionTop = FieldSingle[3];
-  soil.frictionTop = FieldSingle[4];
-  soil.subgradeTop = FieldSingle[5];
-  soil.cohesionBottom = FieldSingle[6];
-  soil.frictionBottom = FieldSingle[7];
-  soil.subgradeBottom = FieldSingle[8];
+  const Fields f(line, 9);
+  soil.unitWeight = f.Single(1);
+  soil.submergedWeight = f.Single(2);
+  soil.cohesionTop = f.Single(3);
+  soil.frictionTop = f.Single(4);
+  soil.subgradeTop = f.Single(5);
+  soil.cohesionBottom = f.Single(6);
+  soil.frictionBottom = f.Single(7);
+  soil.subgradeBottom = f.Single(8);
 }
 
 }  // namespace kadon

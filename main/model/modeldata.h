@@ -187,8 +187,7 @@ extern std::vector<std::string> KeptStepLines;
 // weight, then cohesion, friction angle and subgrade reaction at the top
 // and at the bottom), into `soil`; its number and name stay. Missing or
 // empty fields read 0, as does an empty line (a soil line at the end of a
-// file). The line is split in the shared line buffer, as every reader of
-// the program splits its lines.
+// file). The shared line buffer is left as it is.
 void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil);
 
 // Clears ProjectData, the kept lines and the records 1..count of the seven

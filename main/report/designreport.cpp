@@ -42,10 +42,10 @@ public:
   office::Document& Document() { return *doc_; }
 
 private:
-  // The next line into InputLine; false, with the end noted, at the end of
-  // the file (InputLine is then left as it was).
+  // The next line into current_; false, with the end noted, at the end of
+  // the file (current_ is then left as it was).
   bool Read();
-  std::string Trimmed() const { return TrimBlanks(InputLine); }
+  std::string Trimmed() const { return TrimBlanks(current_); }
   void Centre();
   // Rows of a table into the row buffer; the count n.
   int ReadRows(int fieldsRead, int fieldsKept);
@@ -60,6 +60,7 @@ private:
 
   const std::vector<std::string>& lines_;
   size_t next_ = 0;
+  std::string current_;  // the line read last
   bool ended_ = false;  // the file ended inside a block
   std::string picture_;
   bool pictureRefused_ = false;
@@ -75,7 +76,7 @@ bool Report::Read() {
     ended_ = true;
     return false;
   }
-  InputLine = lines_[next_++];
+  current_ = lines_[next_++];
   return true;
 }
 
@@ -89,9 +90,9 @@ int Report::ReadRows(int fieldsRead, int fieldsKept) {
   int n = 0;
   if (ended_) return 0;
   for (int r = 1; r <= 20; ++r) {
-    SplitFields(fieldsRead);
-    if (FieldSingle[1] == 0) break;
-    for (int k = 1; k <= fieldsKept; ++k) rows_[static_cast<size_t>(r)][static_cast<size_t>(k)] = FieldText[k];
+    const Fields row(current_, fieldsRead);
+    if (row.Single(1) == 0) break;
+    for (int k = 1; k <= fieldsKept; ++k) rows_[static_cast<size_t>(r)][static_cast<size_t>(k)] = row.Text(k);
     n = r;
     if (!Read()) break;
   }
@@ -148,15 +149,15 @@ void Report::Run() {
       if (Trimmed() == "<!") FormattedBlock();
       if (ended_) break;
     }
-    if (InputLine != "!>") {
-      sel_->TypeText(InputLine);
+    if (current_ != "!>") {
+      sel_->TypeText(current_);
       sel_->TypeParagraph();
     }
   }
 }
 
 void Report::MixRatioBlock() {
-  sel_->TypeText(InputLine);
+  sel_->TypeText(current_);
   sel_->TypeParagraph();
   sel_->TypeParagraph();
   for (int i = 0; i < 4 && Read(); ++i) {
@@ -164,9 +165,9 @@ void Report::MixRatioBlock() {
   int n = 0;
   if (!ended_) {
     for (int r = 1; r <= 20; ++r) {
-      SplitFields(5);
-      if (FieldText[2].empty()) break;
-      for (int c = 1; c <= 5; ++c) rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = FieldText[c];
+      const Fields row(current_, 5);
+      if (row.Text(2).empty()) break;
+      for (int c = 1; c <= 5; ++c) rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = row.Text(c);
       n = r;
       if (!Read()) break;
     }
@@ -198,12 +199,12 @@ void Report::MixRatioBlock() {
 }
 
 void Report::AnchorDesignBlock() {
-  sel_->TypeText(InputLine);
+  sel_->TypeText(current_);
   sel_->TypeParagraph();
   sel_->TypeParagraph();
   if (Read()) Read();
   if (!ended_ && Trimmed() == kSoilTitle) {
-    sel_->TypeText(InputLine);
+    sel_->TypeText(current_);
     sel_->TypeParagraph();
     sel_->TypeParagraph();
     for (int i = 0; i < 4 && Read(); ++i) {
@@ -212,7 +213,7 @@ void Report::AnchorDesignBlock() {
   SoilLayerTable(ReadRows(15, 9));
   if (ended_ || !Read()) return;  // the line that ended the rows is dropped
   if (Trimmed() != kAnchorDataTitle) return;
-  sel_->TypeText(InputLine);
+  sel_->TypeText(current_);
   sel_->TypeParagraph();
   sel_->TypeParagraph();
   for (int i = 0; i < 4 && Read(); ++i) {
@@ -221,7 +222,7 @@ void Report::AnchorDesignBlock() {
 }
 
 void Report::AnchorLengthBlock() {
-  sel_->TypeText(InputLine);
+  sel_->TypeText(current_);
   sel_->TypeParagraph();
   sel_->TypeParagraph();
   for (int i = 0; i < 4 && Read(); ++i) {
@@ -348,7 +349,7 @@ void Report::SevenColumnTable(int n, bool lengthTable) {
 }
 
 void Report::RepresentativeBlock() {
-  sel_->TypeText(InputLine);
+  sel_->TypeText(current_);
   sel_->TypeParagraph();
   // A picture that is there but cannot be decoded is left out, as a
   // missing one is; the engineer is told once which file it was.
@@ -400,17 +401,17 @@ void Report::FormattedBlock() {
   Selection& s = *sel_;
   int typed = 0;
   if (Read()) {
-    s.TypeText(InputLine);
+    s.TypeText(current_);
     s.TypeParagraph();
     ++typed;
     if (Read()) {
       app_.GetApplication().Keyboard(kKeyboardEnglish);
-      s.TypeText(InputLine);
+      s.TypeText(current_);
       s.TypeParagraph();
       app_.GetApplication().Keyboard(kKeyboardKorean);
       ++typed;
       if (Read()) {
-        s.TypeText(InputLine);
+        s.TypeText(current_);
         ++typed;
       }
     }

@@ -480,8 +480,7 @@ void mdiKadon::mnuStepCopy_Click() {
   const QString& block = blocks.blocks[static_cast<size_t>(k - 1)];
   const int lineEnd = block.indexOf(QStringLiteral("\r\n"));
   const QString stepLine = lineEnd < 0 ? block : block.left(lineEnd);
-  InputLine = stepLine.toStdString();
-  const QString name = QString::fromStdString(RestOfFields(3, 15));
+  const QString name = QString::fromStdString(kadon::Fields(stepLine.toStdString(), 15).Rest(3));
   txtOneStepNo->setText(StepNumberText(block));
   txtOneStepName->setText(name);
   txtOneStep->setPlainText(lineEnd < 0 ? QString() : block.mid(lineEnd + 2).replace(

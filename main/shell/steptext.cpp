@@ -43,10 +43,9 @@ QString Join(const std::vector<QString>& lines, size_t from, size_t to) {
   return out;
 }
 
-// Fields 1..n of a line through the shared line buffer.
+// Fields start..n of a line, each followed by one blank.
 QString RestOf(const QString& line, int start, int n) {
-  InputLine = Bare(line).toStdString();
-  return QString::fromStdString(RestOfFields(start, n));
+  return QString::fromStdString(Fields(Bare(line).toStdString(), n).Rest(start));
 }
 
 int FirstLineBreak(const QString& block) { return block.indexOf(kCrLf); }
@@ -158,9 +157,7 @@ int StepAtLine(const StepBlocks& blocks, int lineNumber) {
 }
 
 QString StepNumberText(const QString& block) {
-  InputLine = FirstLine(block).toStdString();
-  SplitFields(15);
-  return QString::fromStdString(FieldText[2]);
+  return QString::fromStdString(Fields(FirstLine(block).toStdString(), 15).Text(2));
 }
 
 int TypedNumber(const QString& text) {
@@ -262,11 +259,10 @@ const std::vector<const char*>& StepCommands() {
 }
 
 int WorkIndexForLine(const QString& line) {
-  InputLine = Bare(line).toStdString();
-  SplitFields(10);
-  const QString field1 = UpperAscii(QString::fromStdString(FieldText[1]));
+  const Fields words(Bare(line).toStdString(), 10);
+  const QString field1 = UpperAscii(QString::fromStdString(words.Text(1)));
   const QString f1 = field1.left(3);
-  const QString f2 = UpperAscii(QString::fromStdString(FieldText[2])).left(3);
+  const QString f2 = UpperAscii(QString::fromStdString(words.Text(2))).left(3);
   struct Entry {
     const char* key;
     int index;

@@ -88,7 +88,7 @@ bool MeaReader::ReadPointLine(int step, int& points) {
              std::to_string(kBackMaxPoints) + " READINGS (STEP " + std::to_string(step) + ")";
     return false;
   }
-  const MeaPointLine line = ReadMeaPointLine(points == 1 ? nullptr : &setReadings.back().Depth);
+  const MeaPointLine line = ReadMeaPointLine(Fields(InputLine, 3), points == 1 ? nullptr : &setReadings.back().Depth);
   const float depth = line.Depth;
   const float measured = line.Reading;
   if (measured > 1000) {
@@ -355,15 +355,9 @@ long CalendarDay(long year, long month, long day) {
 }
 
 long CalendarDayOfText(const std::string& dateText) {
-  // The date texts are split apart from InputLine, which holds the reader's
-  // current line.
-  const std::string saved = InputLine;
-  InputLine = dateText;
-  SplitFields(3);
-  const long day = CalendarDay(DateField(FieldSingle[1]), DateField(FieldSingle[2]),
-                               DateField(FieldSingle[3]));
-  InputLine = saved;
-  return day;
+  // Split apart from InputLine, which holds the reader's current line.
+  const Fields date(dateText, 3);
+  return CalendarDay(DateField(date.Single(1)), DateField(date.Single(2)), DateField(date.Single(3)));
 }
 
 void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/kadoncfg.h"
+#include "common/meapoint.h"
+#include "common/modelfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -170,6 +174,170 @@ TEST(RestOfFieldsTest, Table) {
   InputLine = "PROJECT  Deep   cut A";
   RestOfFields(2, 20);
   EXPECT_EQ(FieldText[4], "A");
+}
+
+// A line's fields held by its reader (Fields): the fields and values worked
+// out by hand, then every line and limit checked against the line buffer's
+// split, and the buffer left as it was.
+
+// The bits of a value: -0 against 0 and a saturated single count.
+template <typename T>
+std::string Bits(T v) {
+  unsigned char b[sizeof v];
+  std::memcpy(b, &v, sizeof v);
+  return std::string(reinterpret_cast<const char*>(b), sizeof v);
+}
+
+TEST(FieldsTest, Table) {
+  const struct {
+    std::string line;
+    int n;
+    std::vector<Field> fields;
+  } cases[] = {
+      // Blanks, commas and tabs, runs of them one separator.
+      {"  SOIL  1, sand ,, 1.8", 5, {{"SOIL", 0}, {"1", 1}, {"sand", 0}, {"1.8", 1.8}}},
+      {" \t,, \t ,", 5, {}},
+      {"", 3, {}},
+      // CP949 text (UTF-8 inside the programs): a Hangul syllable is no
+      // separator, and a word that starts with digits reads as its number.
+      {"SOIL   2   풍화토,1.9", 5, {{"SOIL", 0}, {"2", 2}, {"풍화토", 0}, {"1.9", 1.9}}},
+      {"STEP 3 2단 굴착 GL-7.0m", 8, {{"STEP", 0}, {"3", 3}, {"2단", 2}, {"굴착", 0}, {"GL-7.0m", 0}}},
+      // Quotes group nothing: they are characters of the fields.
+      {"PROJECT \"흙막이 예제\", 2", 4, {{"PROJECT", 0}, {"\"흙막이", 0}, {"예제\"", 0}, {"2", 2}}},
+      // The number forms of the leading-number reader.
+      {"12.5m 1D3 .5 abc - +3 1e 2.1E+07 1E-05 -3.2e2", 10,
+       {{"12.5m", 12.5}, {"1D3", 1000}, {".5", 0.5}, {"abc", 0}, {"-", 0}, {"+3", 3}, {"1e", 1},
+        {"2.1E+07", 2.1e7}, {"1E-05", 1e-5}, {"-3.2e2", -320}}},
+      // Tab and NUL separate; CR does not (the reader removed the line end).
+      {std::string("Strut\t-3.2E2\0x", 14), 5, {{"Strut", 0}, {"-3.2E2", -320}, {"x", 0}}},
+      {"1.5\r", 2, {{"1.5\r", 1.5}}},
+      // At most n fields, n below 1 none.
+      {"1 2 3 4", 2, {{"1", 1}, {"2", 2}}},
+      {"a b", 0, {}},
+      {"a b", -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("line [" + c.line + "] n " + std::to_string(c.n));
+    const Fields f(c.line, c.n);
+    ASSERT_EQ(f.Count(), static_cast<int>(c.fields.size()));
+    for (size_t k = 0; k < c.fields.size(); ++k) {
+      const int i = static_cast<int>(k) + 1;
+      EXPECT_EQ(f.Text(i), c.fields[k].text) << "field " << i;
+      EXPECT_DOUBLE_EQ(f.Double(i), c.fields[k].value) << "field " << i;
+      EXPECT_FLOAT_EQ(f.Single(i), static_cast<float>(c.fields[k].value)) << "field " << i;
+    }
+    for (int k : {-1, 0, f.Count() + 1, kMaxFields, kMaxFields + 1}) {
+      EXPECT_EQ(f.Text(k), "") << "field " << k;
+      EXPECT_EQ(f.Double(k), 0) << "field " << k;
+      EXPECT_EQ(f.Single(k), 0) << "field " << k;
+    }
+  }
+  // A hundred fields at most; the single saturates at the float range.
+  std::string many;
+  for (int k = 1; k <= 120; ++k) many += std::to_string(k) + " ";
+  EXPECT_EQ(Fields(many, 500).Count(), 100);
+  EXPECT_EQ(Fields(many, 500).Text(100), "100");
+  const Fields big("1E40 -1E40 1E400", 3);
+  EXPECT_EQ(big.Double(1), 1e40);
+  EXPECT_EQ(big.Single(1), FLT_MAX);
+  EXPECT_EQ(big.Single(2), -FLT_MAX);
+  EXPECT_EQ(big.Double(3), DBL_MAX);
+  // The free text after a keyword, as RestOfFields gives it.
+  EXPECT_EQ(Fields("PROJECT  흙막이   예제 A", 20).Rest(2), "흙막이 예제 A ");
+  EXPECT_EQ(Fields("STE 2 2020 1 1 2020 1 5", 8).Rest(3, 5), "2020 1 1 ");
+  EXPECT_EQ(Fields("STE 2 2020 1 1 2020 1 5", 8).Rest(6, 8), "2020 1 5 ");
+  EXPECT_EQ(Fields("STE 2 2020 1 1", 8).Rest(6, 8), "");
+  EXPECT_EQ(Fields("a b c", 3).Rest(0), "");  // field 0 is always empty
+}
+
+TEST(FieldsTest, SplitsAsTheLineBufferDoes) {
+  std::vector<std::string> lines = {
+      "  SOIL  1, sand ,, 1.8",
+      " \t,, \t ,",
+      "",
+      "SOIL   2   풍화토,1.9",
+      "       1.9      1       2       28     4000        2         28     4000 ",
+      "STEP  2  1단 버팀보 설치 후 2단 굴착 GL-5.0m",
+      "PROJECT \"흙막이 예제\", 2",
+      "12.5m 1D3 .5 abc - +3 1e 2.1E+07 1E-05 -3.2e2 -0 -.0e5 1E40 -1E40 1E400 1d-3 0x10",
+      std::string("Strut\t-3.2E2\0x", 14),
+      "1.5\r",
+      "# 2020 1 3",
+      "\t2.5 -1.25",
+      ",,,1,,,2,,,",
+  };
+  std::string many;
+  for (int k = 1; k <= 120; ++k) many += std::to_string(k) + (k % 3 == 0 ? "," : " ");
+  lines.push_back(many);
+  for (const std::string& line : lines) {
+    for (int n : {-1, 0, 1, 2, 3, 5, 8, 15, 40, 100, 500}) {
+      SCOPED_TRACE("line [" + line + "] n " + std::to_string(n));
+      InputLine = line;
+      SplitFields(n);
+      const Fields f(line, n);
+      for (int k = 0; k <= kMaxFields; ++k) {
+        const auto i = static_cast<size_t>(k);
+        EXPECT_EQ(f.Text(k), FieldText[i]) << "field " << k;
+        EXPECT_EQ(Bits(f.Double(k)), Bits(FieldDouble[i])) << "field " << k;
+        EXPECT_EQ(Bits(f.Single(k)), Bits(FieldSingle[i])) << "field " << k;
+      }
+      // The free text of any start, from this split and from a wider one.
+      const Fields wide(line, kMaxFields);
+      for (int start = -1; start <= std::min(n, kMaxFields) + 1; ++start) {
+        InputLine = line;
+        const std::string rest = RestOfFields(start, n);
+        EXPECT_EQ(f.Rest(start, n), rest) << "start " << start;
+        EXPECT_EQ(wide.Rest(start, n), rest) << "start " << start;
+      }
+    }
+  }
+}
+
+TEST(FieldsTest, LeavesTheLineBufferAlone) {
+  InputLine = "STEP 9 굴착";
+  SplitFields(3);
+  const Fields f("SOIL 1 2 3 4", 5);
+  EXPECT_EQ(f.Rest(2), "1 2 3 4 ");
+  EXPECT_EQ(InputLine, "STEP 9 굴착");
+  EXPECT_EQ(FieldText[1], "STEP");
+  EXPECT_EQ(FieldSingle[2], 9);
+  EXPECT_EQ(FieldText[3], "굴착");
+  EXPECT_EQ(FieldText[4], "");
+}
+
+// The readers of one line outside the runner's model reader split it
+// themselves: what a caller split before is still there after them.
+TEST(FieldsTest, OneLineReadersLeaveTheLineBufferAlone) {
+  InputLine = "STEP 9 굴착";
+  SplitFields(3);
+  auto unchanged = [] {
+    EXPECT_EQ(InputLine, "STEP 9 굴착");
+    EXPECT_EQ(FieldText[1], "STEP");
+    EXPECT_EQ(FieldSingle[2], 9);
+    EXPECT_EQ(FieldText[3], "굴착");
+    EXPECT_EQ(FieldText[4], "");
+  };
+
+  float first = 0, second = 0;
+  ReadPrintSettingsLine("인쇄   12.5     -3", first, second);
+  EXPECT_EQ(first, 12.5f);
+  EXPECT_EQ(second, -3);
+  unchanged();
+
+  EXPECT_EQ(UnitSystemOfLine("UNIT   si"), "S");
+  EXPECT_EQ(UnitSystemOfLine("UNIT"), "M");
+  unchanged();
+
+  // "depth reading", then a reading alone half a metre below the one
+  // before; a first reading alone stands at the top.
+  const MeaPointLine both = ReadMeaPointLine(Fields("2.5 -1.25", 3), nullptr);
+  EXPECT_EQ(both.Depth, 2.5f);
+  EXPECT_EQ(both.Reading, -1.25f);
+  const MeaPointLine alone = ReadMeaPointLine(Fields("3.75", 3), &both.Depth);
+  EXPECT_EQ(alone.Depth, 3.0f);
+  EXPECT_EQ(alone.Reading, 3.75f);
+  EXPECT_EQ(ReadMeaPointLine(Fields("4,", 3), nullptr).Depth, 0);
+  unchanged();
 }
 
 // ---------------------------------------------------------------------------

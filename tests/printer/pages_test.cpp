@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "common/genSub.h"
 #include "platform/core/clock.h"
 #include "printer/pagecolours.h"
 #include "printer/pagedraw.h"
@@ -446,6 +447,45 @@ TEST_F(PageTest, PortraitDiagramsOnPageTwo) {
   EXPECT_EQ(log.CountLines(95 + 1.2 * 10, PY(2.5), 95 - 0.8 * 10, PY(2.5)), 1);
   EXPECT_NEAR(log.lines.back().x2, 170, 0.01);
   EXPECT_NEAR(log.lines.back().y2, 280, 0.01);
+}
+
+// A listed step's block: the same step number and the same title, blanks
+// around it and case aside, the title being the name line's first 40
+// fields. The comparison splits the name line itself: whatever the program
+// had split before is still there after it.
+TEST(StepBlockMatchesTest, NumberAndTitle) {
+  StepEntry entry;
+  entry.StepNumber = 2;
+  entry.Title = "1단 굴착 GL-5.0m ";  // as the step table keeps it
+  const struct {
+    double number;
+    std::string name;
+    bool match;
+  } cases[] = {
+      {2, "1단 굴착, GL-5.0m", true},
+      {2, "  1단   굴착 GL-5.0M  ", true},  // separators and case
+      {2.4, "1단 굴착 GL-5.0m", true},       // the head line's number, rounded
+      {3, "1단 굴착 GL-5.0m", false},
+      {2, "1단 굴착 GL-7.0m", false},
+      {2, "1단", false},
+      {2, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("[" + c.name + "] " + std::to_string(c.number));
+    InputLine = "STEP 9 DIG";
+    SplitFields(3);
+    EXPECT_EQ(StepBlockMatches(c.number, c.name, entry), c.match);
+    EXPECT_EQ(InputLine, "STEP 9 DIG");
+    EXPECT_EQ(FieldText[1], "STEP");
+    EXPECT_EQ(FieldSingle[2], 9);
+    EXPECT_EQ(FieldText[3], "DIG");
+    EXPECT_EQ(FieldText[4], "");
+  }
+  // Past the fortieth field the words are not the title's.
+  std::string longName;
+  for (int k = 1; k <= 40; ++k) longName += "w" + std::to_string(k) + " ";
+  entry.Title = longName;
+  EXPECT_TRUE(StepBlockMatches(2, longName + "w41 w42", entry));
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/genSub.h"
 #include "common/textutil.h"
 #include "main/model/config.h"
+#include "main/model/datlines.h"
 #include "main/model/designdata.h"
 #include "main/model/modeldata.h"
 #include "platform/core/files.h"
@@ -761,6 +763,32 @@ TEST_F(DatFile, ExampleModelIsInTheWritersOwnLayout) {
   EXPECT_EQ(RecordCounts.designWalls, 1);
   EXPECT_EQ(RecordCounts.designStruts, 1);
   EXPECT_EQ(Save(), ReadBytes(path));
+}
+
+// A profile change is a PROFILE line whose second word begins with C; the
+// test splits the line itself and leaves what the program split before.
+TEST(ProfileChangeTest, SecondWordAndTheLineBufferLeftAlone) {
+  const struct {
+    const char* line;
+    bool change;
+  } cases[] = {
+      {"PROFILE CHANGE 1 2 2", true},
+      {"  profile,change", true},
+      {"PROF c", true},
+      {"PROFILE   1    4   1  1", false},
+      {"PROFILE", false},
+      {"PRO CHANGE", false},
+      {"SOIL CHANGE", false},
+  };
+  for (const auto& c : cases) {
+    InputLine = "STEP 9 굴착";
+    SplitFields(3);
+    EXPECT_EQ(IsProfileChange(c.line), c.change) << c.line;
+    EXPECT_EQ(InputLine, "STEP 9 굴착");
+    EXPECT_EQ(FieldText[1], "STEP");
+    EXPECT_EQ(FieldSingle[2], 9);
+    EXPECT_EQ(FieldText[3], "굴착");
+  }
 }
 
 }  // namespace

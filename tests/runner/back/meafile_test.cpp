@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 
+#include "common/genSub.h"
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "tests/runner/back/backtest.h"
@@ -365,6 +366,16 @@ TEST(MeaFile, CalendarDays) {
   EXPECT_EQ(CalendarDay(30, 1, 1), CalendarDay(1930, 1, 1));
   EXPECT_EQ(CalendarDay(99, 12, 31), CalendarDay(1999, 12, 31));
   EXPECT_EQ(CalendarDayOfText("2005 2.5 12.5 "), CalendarDay(2005, 2, 12));  // half to even
+  // The reader's current line and its fields stay as they were: the dates
+  // are split apart from them.
+  InputLine = "# 2020 1 3";
+  SplitFields(4);
+  EXPECT_EQ(CalendarDayOfText("2005, 3, 12"), CalendarDay(2005, 3, 12));
+  EXPECT_EQ(InputLine, "# 2020 1 3");
+  EXPECT_EQ(FieldText[1], "#");
+  EXPECT_EQ(FieldSingle[2], 2020);
+  EXPECT_EQ(FieldSingle[3], 1);
+  EXPECT_EQ(FieldSingle[4], 3);
 }
 
 }  // namespace
