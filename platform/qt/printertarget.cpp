@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <QPrinterInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -161,6 +162,10 @@ void PrinterTarget::EndDoc() {
       const std::string reason = error != 0 && error != ENOTTY ? std::strerror(error)
                                                               : "the file was not written whole";
       ShowMessage("인쇄를 시작할 수 없습니다: " + lastFile_ + " (" + reason + ")", MsgIcon::Exclamation);
+      // A cut PDF would pass for a print on a later look: it goes. Only a
+      // regular file the writer made; a link or a device stays as it was.
+      struct stat st{};
+      if (lstat(lastFile_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(lastFile_.c_str());
     }
   }
   state_ = State::None;
