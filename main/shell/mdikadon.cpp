@@ -16,6 +16,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/runlock.h"
 #include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datfile.h"
@@ -752,14 +753,21 @@ void EnableAll(std::initializer_list<QAction*> items) {
 
 }  // namespace
 
-void mdiKadon::StartRunner(RunMode mode) {
+bool mdiKadon::StartRunner(RunMode mode) {
+  // A run of the model going on holds its lock; a second run would be
+  // refused by the runner all the same, and the user is told here first.
+  if (RunIsGoingOn(RecentFiles[1])) {
+    ShowMessage(RunGoingOnText(RecentFiles[1]), MsgIcon::Exclamation);
+    return false;
+  }
   ConfigRecord.RunMode = RunModeText(mode);
   SaveConfig();
   RunProgram(InProgramFolder(names::kRunner), {}, CurrentFolder());
+  return true;
 }
 
 void mdiKadon::mnuCalKadon_Click() {
-  StartRunner(RunMode::Analysis);
+  if (!StartRunner(RunMode::Analysis)) return;
   EnableAll({mnuGraphicShow, mnuGraphicPrint, mnuOutput, mnuTotal, mnuCalDesign});
 }
 

@@ -324,7 +324,8 @@ private:
   void RebuildFileMenu();
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
-  void StartRunner(RunMode mode);
+  // False when a run of the current model is going on (the user is told).
+  bool StartRunner(RunMode mode);
   void CreatePrintModeFrame();
   void CreateStepPage();
   void CloseStepPage();
