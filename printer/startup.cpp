@@ -27,7 +27,10 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
     const int error = errno;
     return fail(configPath + ": " + DataFileFault(configPath, PrintSettings.DataFilePath, error));
   }
-  if (FileStatus(GraphicResultPath()) != 1) return StartOutcome::Silent;
+  // Only a model without a graphic result file has nothing to print; one
+  // that is there but cannot be opened is the step table's failure below,
+  // named with the system's reason.
+  if (FileStatus(GraphicResultPath()) == 2) return StartOutcome::Silent;
   std::string failure;
   // The reader's reason names the file, the line and what it expected.
   if (!BuildStepTable(GraphicResultPath(), failure)) return fail(failure);
@@ -38,8 +41,23 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
   // steps it holds can still be printed; the user is told they are not all.
   const std::string kd3 = StripExtension(GraphicResultPath()) + ".kd3";
   int steps = 0;
-  if (ReadRunStepCount(kd3, steps) && StepTableCount < steps) {
+  errno = 0;
+  const bool counted = ReadRunStepCount(kd3, steps);
+  const int error = errno;
+  if (!counted && FileStatus(kd3) != 2) {
+    // A run summary that is there but cannot be read cannot vouch for the
+    // steps: the user is told, and may still print them.
+    ShowMessage(kd3 + ": the run summary cannot be read (" +
+                    (error != 0 ? std::string(std::strerror(error)) : std::string("line 2 gives no step count")) +
+                    "); the steps of " + GraphicResultPath() + " cannot be checked against it.",
+                MsgIcon::Exclamation);
+  }
+  if (counted && StepTableCount < steps) {
     ShowMessage(CutResultText(GraphicResultPath(), StepTableCount, kd3, steps), MsgIcon::Exclamation);
+  } else if (counted && StepTableCount > steps) {
+    // More steps than the run summary counts: the two files are not of one
+    // run, and the user is told before choosing what to print.
+    ShowMessage(MoreStepsText(GraphicResultPath(), StepTableCount, kd3, steps), MsgIcon::Exclamation);
   }
   return StartOutcome::ShowWindow;
 }

@@ -10,7 +10,7 @@ namespace kadon::kdp {
 
 enum class StartOutcome {
   ShowWindow,  // everything read: show the print window
-  Silent,      // no graphic result file: end without a window, status 0
+  Silent,      // no graphic result file (none there): end without a window, status 0
   Failed,      // configuration error shown: end with status 1
 };
 

@@ -62,11 +62,18 @@ void ViewerMain(const LoadStepView& loadWindow) {
   // A graphic result file without a block to show fits the run summary no
   // better than one without steps.
   if (viewer.StepBound() < 1) EndWithMessage(summaryError + "(" + base + ".kd2 holds no step block)");
-  // Fewer steps than the run counted: the file was cut. The steps it holds
-  // are shown, and the user is told that they are not all.
-  if (viewer.StepBlocksShown() < stepCount) {
+  // Step counts that differ, either way, are no one run's results: fewer
+  // steps than the run counted, the file was cut; more, the run summary is
+  // another run's. The steps the file holds are shown, the user is told, and
+  // the viewer ends with status 1.
+  const int inFile = viewer.StepsInFile();
+  if (inFile < stepCount || viewer.StepBlocksShown() < stepCount) {
     ShowMessage(CutResultText(base + ".kd2", viewer.StepBlocksShown(), base + ".kd3", stepCount),
                 MsgIcon::Exclamation);
+    ViewerEndStatus() = 1;
+  } else if (inFile > stepCount || viewer.StepBlocksShown() > stepCount) {
+    ShowMessage(MoreStepsText(base + ".kd2", inFile, base + ".kd3", stepCount), MsgIcon::Exclamation);
+    ViewerEndStatus() = 1;
   }
   ViewSteps(viewer, runCommand);
 }

@@ -11,7 +11,12 @@ namespace kadon {
 
 bool ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
   TextReader reader;
-  if (!reader.Open(dataFilePath)) return true;
+  // A model that cannot be opened is no model without voids: the drawing
+  // would lack them without a word.
+  if (!reader.Open(dataFilePath)) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
   reader.SkipByteOrderMark();
   std::string line;
   while (reader.ReadLine(line)) {

@@ -24,10 +24,9 @@ struct ProfileVoid {
 // commands alike) for "PROF" and "VOID" records: the first four characters
 // after the blanks at both ends, upper-cased. A line that begins with a TAB
 // is not a record; a byte-order mark before the first line is passed over.
-// Each line is split by the rules of SplitFields. A file that cannot be
-// opened leaves the values as they were and shows nothing (true): the
-// caller read the same file a moment before. False, with errno set, when a
-// read fails part way: the caller shows the file's box.
+// Each line is split by the rules of SplitFields. False, with errno set,
+// when the file cannot be opened or a read fails part way (the values are
+// then not to be drawn from): the caller shows the file's box.
 bool ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values);
 
 // The first profile layer the drawings show: VoidLayer + 1 below a void,

@@ -215,6 +215,18 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
     blocks.HeadNumbers.push_back(number);
   }
   blocks.StepBound = k - 1;
+  for (int shown = 1; shown <= blocks.StepBound; ++shown) {
+    if (blocks.HeadNumbers[static_cast<size_t>(shown)] > 0) ++blocks.StepsInFile;
+  }
+  // The blocks past the bound are only counted: a run summary of another
+  // run may count fewer steps than the file holds.
+  for (; at.Valid(); at.Advance()) {
+    double number = 0;
+    size_t wordAt = 0;
+    if (!IsHeadLine(at.Text(), number, wordAt)) continue;
+    if (number == -1000) break;
+    if (number > 0) ++blocks.StepsInFile;
+  }
   return true;
 }
 
@@ -230,6 +242,12 @@ bool ReadRunStepCount(const std::string& kd3Path, int& steps) {
 std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
   return kd2Path + ": the file holds " + std::to_string(blocks) + " of the " + std::to_string(steps) +
          " steps that " + kd3Path + " counts; the file may be cut. Run the analysis again.";
+}
+
+std::string MoreStepsText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
+  return kd2Path + ": the file holds " + std::to_string(blocks) + " steps, more than the " +
+         std::to_string(steps) + " that " + kd3Path +
+         " counts; the two files are not of one run. Run the analysis again.";
 }
 
 bool WriteOneStepFile(const std::string& kdx2Path, std::string_view chunk, std::string& failure) {

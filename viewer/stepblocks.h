@@ -36,6 +36,9 @@ struct StepBlocks {
   // blocks before the first one numbered 0 or -1000 (the end line) and to
   // the blocks present.
   int StepBound = 0;
+  // The blocks numbered above 0 in the whole file, up to its end line: the
+  // construction steps of the run that wrote it, whatever the bound.
+  int StepsInFile = 0;
 };
 
 // Reads the graphic result file and cuts it into at most `stepBound` blocks
@@ -56,6 +59,10 @@ bool ReadRunStepCount(const std::string& kd3Path, int& steps);
 // summary counts: the file was cut (a run killed, a full disk, a copy
 // broken off).
 std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps);
+
+// The box of a graphic result file with more step blocks than its run
+// summary counts: the two files are not of one run.
+std::string MoreStepsText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps);
 
 // Rewrites the one-step file with "STEP" + chunk + CR LF (through a
 // temporary file in the same folder). False, with `failure` set, when it

@@ -176,6 +176,11 @@ int16_t WaitForViewerCommand(int16_t& runCommand, bool lastStepShown) {
   }
 }
 
+int& ViewerEndStatus() {
+  static int status = 0;
+  return status;
+}
+
 void ViewSteps(StepViewer& viewer, int16_t& runCommand) {
   std::string failure;
   auto fail = [&failure] {
@@ -187,7 +192,7 @@ void ViewSteps(StepViewer& viewer, int16_t& runCommand) {
   for (;;) {
     const int16_t command =
         WaitForViewerCommand(runCommand, viewer.CurrentStep() == viewer.StepBound());
-    if (command == kViewEnd) EndProgramAtOnce(0);
+    if (command == kViewEnd) EndProgramAtOnce(ViewerEndStatus());
     runCommand = 0;
     if (!viewer.Act(command, failure)) fail();
   }

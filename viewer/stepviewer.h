@@ -100,6 +100,8 @@ class StepViewer {
   int StepBound() const { return blocks_.StepBound; }
   // The blocks of construction steps (numbered above 0) among them.
   int StepBlocksShown() const;
+  // The blocks of construction steps in the whole file (see StepBlocks).
+  int StepsInFile() const { return blocks_.StepsInFile; }
   const ViewerRecords& Records() const { return records_; }
   // The step screen last drawn.
   const StepScreen& Screen() const { return screen_.Screen(); }
@@ -126,10 +128,15 @@ class StepViewer {
 // the user presses next, or end once the last step is shown.
 int16_t WaitForViewerCommand(int16_t& runCommand, bool lastStepShown);
 
+// The status the viewer ends with when the user ends it (the end button or
+// closing the window): 0, or 1 once the files shown were found not to be
+// one whole run's (the user was told in a box and may still look at them).
+int& ViewerEndStatus();
+
 // The waiting shell: shows step 1, then waits for the window's command in
 // `runCommand` and acts on it, until the end command, which ends the
-// program (status 0). A failure shows its message and ends the program with
-// status 1. In unattended mode the user presses "다음 >" after every step
+// program (status ViewerEndStatus()). A failure shows its message and ends
+// the program with status 1. In unattended mode the user presses "다음 >" after every step
 // shown until the last one, then "종료(&X)".
 [[noreturn]] void ViewSteps(StepViewer& viewer, int16_t& runCommand);
 

@@ -17,6 +17,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/runlock.h"
 #include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datfile.h"
@@ -799,6 +800,12 @@ bool ConfigWrittenForProgram(const std::string& program) {
 }  // namespace
 
 bool mdiKadon::StartRunner(RunMode mode) {
+  // A run of the model going on holds its lock; a second run would be
+  // refused by the runner all the same, and the user is told here first.
+  if (RunIsGoingOn(RecentFiles[1])) {
+    ShowMessage(RunGoingOnText(RecentFiles[1]), MsgIcon::Exclamation);
+    return false;
+  }
   ConfigRecord.RunMode = RunModeText(mode);
   if (!ConfigWrittenForProgram(names::kRunner)) return false;
   RunProgram(InProgramFolder(names::kRunner), {}, CurrentFolder());

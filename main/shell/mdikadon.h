@@ -340,6 +340,7 @@ private:
   void RebuildFileMenu();
   void RunPluggedCommand(const QString& item, const QString& caption);
   void ShowDerivedFile(const std::string& extension);
+  // False when a run of the current model is going on (the user is told).
   bool StartRunner(RunMode mode);
   void CreatePrintModeFrame();
   void CreateStepPage();

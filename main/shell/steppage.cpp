@@ -421,7 +421,7 @@ void mdiKadon::mnuOneDel_Click() {
 
 void mdiKadon::mnuOneAdd_Click() {
   const QString text = StepText();
-  StepBlocks blocks = SplitStepBlocks(text);
+  StepTextBlocks blocks = SplitStepBlocks(text);
   if (blocks.Count() == 0) return;
   const int lineIndex = LineIndexAt(text, StepCursor());
   const int k = StepAtLine(blocks, lineIndex + 1);
@@ -474,7 +474,7 @@ void mdiKadon::cmdOneLineCancel_Click() { frmeLineEdit->hide(); }
 
 void mdiKadon::mnuStepCopy_Click() {
   const QString text = StepText();
-  StepBlocks blocks = SplitStepBlocks(text);
+  StepTextBlocks blocks = SplitStepBlocks(text);
   if (blocks.Count() == 0) return;
   const int k = StepAtLine(blocks, LineIndexAt(text, StepCursor()) + 1);
   const QString& block = blocks.blocks[static_cast<size_t>(k - 1)];

@@ -109,8 +109,8 @@ QString JoinStepFile(const StepFileCut& cut) {
   return text;
 }
 
-StepBlocks SplitStepBlocks(const QString& stepText) {
-  StepBlocks b;
+StepTextBlocks SplitStepBlocks(const QString& stepText) {
+  StepTextBlocks b;
   const QString text = UpperAscii(WithFinalLineBreak(stepText));
   std::vector<QString> lines = LinesWithBreaks(text);
   int position = 0;
@@ -129,7 +129,7 @@ StepBlocks SplitStepBlocks(const QString& stepText) {
   return b;
 }
 
-QString RebuildStepText(const StepBlocks& blocks) {
+QString RebuildStepText(const StepTextBlocks& blocks) {
   QString out;
   for (int i = 0; i < blocks.Count(); ++i) {
     std::vector<QString> lines = LinesWithBreaks(blocks.blocks[static_cast<size_t>(i)]);
@@ -148,7 +148,7 @@ int LineIndexAt(const QString& text, int position) {
   return static_cast<int>(QStringView(text).left(position).count(kCrLf));
 }
 
-int StepAtLine(const StepBlocks& blocks, int lineNumber) {
+int StepAtLine(const StepTextBlocks& blocks, int lineNumber) {
   int k = 1;
   for (int i = 0; i < blocks.Count(); ++i) {
     if (blocks.startLine[static_cast<size_t>(i)] <= lineNumber) k = i + 1;
@@ -190,7 +190,7 @@ QString DeleteLine(const QString& text, int position) {
 
 QString DeleteStep(const QString& text, int position, QString& clipboard) {
   const QString ended = WithFinalLineBreak(text);
-  StepBlocks b = SplitStepBlocks(ended);
+  StepTextBlocks b = SplitStepBlocks(ended);
   if (b.Count() == 0) return text;
   const int k = StepAtLine(b, LineIndexAt(ended, position) + 1);
   const QString& block = b.blocks[static_cast<size_t>(k - 1)];
@@ -203,7 +203,7 @@ QString DeleteStep(const QString& text, int position, QString& clipboard) {
 
 QString InsertStepCopy(const QString& text, const QString& number, const QString& name,
                        const QString& commandLines) {
-  StepBlocks b = SplitStepBlocks(text);
+  StepTextBlocks b = SplitStepBlocks(text);
   const int n = TypedNumber(number);
   int k = 0;  // the block the copy goes before (from 1); 0: first
   int highest = std::numeric_limits<int>::min();
@@ -213,7 +213,7 @@ QString InsertStepCopy(const QString& text, const QString& number, const QString
     if (k == 0 && stepNumber <= n) k = i;
   }
   const QString copy = "STEP " + number + " " + name + kCrLf + WithFinalLineBreak(commandLines);
-  StepBlocks out;
+  StepTextBlocks out;
   out.blocks = b.blocks;
   size_t at = 0;
   if (b.Count() > 0 && n > highest) {
@@ -230,7 +230,7 @@ QString InsertStepCopy(const QString& text, const QString& number, const QString
 }
 
 bool AddLineToStep(const QString& text, int number, const QString& line, QString& result) {
-  StepBlocks b = SplitStepBlocks(text);
+  StepTextBlocks b = SplitStepBlocks(text);
   for (int i = b.Count(); i >= 1; --i) {
     QString& block = b.blocks[static_cast<size_t>(i - 1)];
     if (TypedNumber(StepNumberText(block)) != number) continue;

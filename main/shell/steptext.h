@@ -40,7 +40,7 @@ QString UpperAscii(const QString& text);
 
 // The step text cut at its STEP lines. Block 0 is what stands before the
 // first STEP line; block i its i-th STEP line and the lines up to the next.
-struct StepBlocks {
+struct StepTextBlocks {
   QString block0;
   std::vector<QString> blocks;     // 1.. as [0..]
   std::vector<int> startLine;      // the line number (from 1) of each STEP line
@@ -48,11 +48,11 @@ struct StepBlocks {
   int Count() const { return static_cast<int>(blocks.size()); }
 };
 // Splits the upper-cased text, its last line ended first.
-StepBlocks SplitStepBlocks(const QString& stepText);
+StepTextBlocks SplitStepBlocks(const QString& stepText);
 // The blocks joined again, the steps numbered 1, 2, 3 on their STEP lines
 // ("STEP " + i + " " + fields 3 to 10, each with one blank); block 0 is
 // dropped.
-QString RebuildStepText(const StepBlocks& blocks);
+QString RebuildStepText(const StepTextBlocks& blocks);
 // Split and rebuild.
 QString RenumberSteps(const QString& stepText);
 
@@ -60,7 +60,7 @@ QString RenumberSteps(const QString& stepText);
 int LineIndexAt(const QString& text, int position);
 // The block (from 1) holding a line number (from 1): the last block whose
 // STEP line is not after it; block 1 when there is none.
-int StepAtLine(const StepBlocks& blocks, int lineNumber);
+int StepAtLine(const StepTextBlocks& blocks, int lineNumber);
 // Field 2 of a block's STEP line, as written.
 QString StepNumberText(const QString& block);
 // A number as typed: the leading number, rounded half to even.

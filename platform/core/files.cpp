@@ -1,6 +1,9 @@
 #include "platform/core/files.h"
+#include "platform/core/filelock.h"
+#include "platform/core/programend.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -352,6 +355,64 @@ std::string MakeTempFile(const std::string& folder, const std::string& prefix) {
   if (fd < 0) return "";
   close(fd);
   return buf.data();
+}
+
+FileLock::Outcome FileLock::Take(const std::string& path, bool create) {
+  Release();
+  const int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // A holder that ends removes the file: a lock taken on the file it had
+  // open is on a file no name leads to any more, and is taken again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd = open(path.c_str(), flags, 0644);
+    if (fd < 0) return Outcome::Unavailable;
+    int result;
+    do {
+      result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+      const int e = errno;
+      close(fd);
+      errno = e;
+      return e == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
+    }
+    struct stat held{}, named{};
+    if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      fd_ = fd;
+      path_ = path;
+      removes_ = create;
+      if (removes_) SetEndProgramAction(this, [this](int) { Release(); });
+      return Outcome::Held;
+    }
+    close(fd);
+  }
+  errno = EAGAIN;
+  return Outcome::Unavailable;
+}
+
+void FileLock::Release() {
+  if (fd_ < 0) return;
+  // The file goes while the lock is still held: no one can take a lock on
+  // it after that and think it the model's.
+  if (removes_) {
+    unlink(path_.c_str());
+    SetEndProgramAction(this, {});
+  }
+  close(fd_);  // the lock goes with the descriptor
+  fd_ = -1;
+  removes_ = false;
+}
+
+bool FileLockIsBusy(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int result;
+  do {
+    result = flock(fd, LOCK_SH | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  const bool busy = result != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return busy;
 }
 
 }  // namespace kadon

@@ -1,4 +1,5 @@
 #include "platform/core/textfile.h"
+#include "platform/core/programend.h"
 
 #include <fcntl.h>
 #include <iconv.h>
@@ -556,6 +557,7 @@ struct Registry {
   std::vector<TextWriter*> writers;
   std::vector<AtomicTextFile*> rewrites;
   std::function<void(int)> endHook;
+  std::vector<std::pair<const void*, std::function<void(int)>>> endActions;
 };
 
 Registry& TheRegistry() {
@@ -600,6 +602,12 @@ bool IsOpenForWriting(const std::string& path) {
 
 }  // namespace openfiles
 
+void SetEndProgramAction(const void* owner, std::function<void(int)> action) {
+  auto& actions = TheRegistry().endActions;
+  std::erase_if(actions, [owner](const auto& a) { return a.first == owner; });
+  if (action) actions.emplace_back(owner, std::move(action));
+}
+
 void SetEndProgramHookForTesting(std::function<void(int)> hook) {
   TheRegistry().endHook = std::move(hook);
 }
@@ -613,6 +621,14 @@ void EndProgramAtOnce(int status) {
   for (TextWriter* w : writers) w->EmergencyClose();
   reg.writers.clear();
   std::fflush(nullptr);
+  // Once each, the last set first: an action that ends the program again
+  // must not run twice.
+  while (!reg.endActions.empty()) {
+    std::function<void(int)> action = std::move(reg.endActions.back().second);
+    reg.endActions.pop_back();
+    action(status);
+    std::fflush(nullptr);
+  }
   if (reg.endHook) reg.endHook(status);
   _exit(status);
 }

@@ -183,6 +183,10 @@ void PrinterTarget::EndDoc() {
       const std::string reason = error != 0 && error != ENOTTY ? std::strerror(error)
                                                               : "the file was not written whole";
       ShowMessage("인쇄를 시작할 수 없습니다: " + lastFile_ + " (" + reason + ")", MsgIcon::Exclamation);
+      // A cut PDF would pass for a print on a later look: it goes. Only a
+      // regular file the writer made; a link or a device stays as it was.
+      struct stat st{};
+      if (lstat(lastFile_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(lastFile_.c_str());
       // The PDF writer keeps the failed device: every later document of
       // the same printer would come out empty.
       RenewPrinter();

@@ -390,7 +390,7 @@ std::string RefusedListingPath(const BackSession& s) { return s.Base + ".refused
 
 // A back analysis whose inputs cannot be used ends here, before its first
 // step, with its own listing kept aside and the earlier results put back.
-[[noreturn]] void RefuseInputs(BackSession& s, const EarlierResults& earlier) {
+[[noreturn]] void RefuseInputs(BackSession& s, EarlierResults& earlier) {
   s.B->Run.Files.Close();
   CloseRunFiles(s.Ctx);
   CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
@@ -401,7 +401,7 @@ std::string RefusedListingPath(const BackSession& s) { return s.Base + ".refused
 // Phase 3: the command file, the measurement file and the groups they
 // make. Inputs that cannot be read, or that give nothing to fit, end the
 // program with a box and the earlier results put back.
-void ReadBackInputs(BackSession& s, const EarlierResults& earlier) {
+void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
   RunContext& ctx = s.Ctx;
   int16_t readError = 0;
   // The command file's reader walks the steps for their depths; the
@@ -499,7 +499,18 @@ bool RecordInitialRun(BackSession& s, BackMode mode) {
   const std::string& base = s.Base;
   ctx.Listing.Close();
   if (!RunFilesWritten(b.Run)) return false;
-  CopyFileChecked(base + ".out", base + ".temp");
+  // The set-up pages end where the initial run starts appending: the
+  // listing is cut back to them afterwards, which needs no room on the
+  // disk; the copy beside the model is for the user.
+  std::error_code sizeError;
+  const std::uintmax_t headSize = std::filesystem::file_size(base + ".out", sizeError);
+  std::string headWarning;
+  if (!CopyFile(base + ".out", base + ".temp")) {
+    const int error = errno != 0 ? errno : EIO;
+    ShowCopyFailure(base + ".out -> " + base + ".temp", error);
+    headWarning = "LISTING: THE COPY OF ITS TITLE PAGE AND INPUT ECHO " + base + ".temp CANNOT BE WRITTEN (" +
+                  std::strerror(error) + ")";
+  }
   if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
     RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out" + SystemReason(errno));
     return false;
@@ -511,11 +522,26 @@ bool RecordInitialRun(BackSession& s, BackMode mode) {
   for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
     CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
   }
-  CopyFileChecked(base + ".temp", base + ".out");
+  std::error_code cutError = sizeError;
+  if (!cutError) std::filesystem::resize_file(base + ".out", headSize, cutError);
+  if (cutError) {
+    // The set-up pages cannot be had back: the listing goes on from the
+    // initial run's pages, and the user is told.
+    headWarning += std::string(headWarning.empty() ? "" : "; ") + "LISTING: " + base +
+                   ".out CANNOT BE CUT BACK TO ITS TITLE PAGE AND INPUT ECHO (" + cutError.message() +
+                   "): THE INITIAL RUN'S PAGES STAY BEFORE THE BACK ANALYSIS";
+  }
   std::string failed;
   if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
     RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
     return false;
+  }
+  if (!headWarning.empty()) {
+    // The listing's warning belongs to no step.
+    const float stepBefore = ctx.Counts.CurrentStep;
+    ctx.Counts.CurrentStep = 0;
+    s.Warn(headWarning);
+    ctx.Counts.CurrentStep = stepBefore;
   }
   if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);
   return true;
@@ -583,11 +609,11 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   // aside first and put back when the back-analysis inputs are refused.
   // The program's run start keeps them already when it started this run.
   std::optional<EarlierResults> own;
-  if (EarlierResults::Current() == nullptr) own.emplace(s.Base);
+  if (EarlierResults::Current() == nullptr) own.emplace(s.Base, mode == BackMode::Genetic);
   EarlierResults& earlier = own ? *own : *EarlierResults::Current();
   if (!StartModelRun(s, mode)) return false;
   ReadBackInputs(s, earlier);
-  if (own) own->Forget();
+  if (own) own->Discard();
   if (!SaveSnapshot(s)) return false;
 
   bool startAnew = false;
@@ -690,12 +716,14 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
       // such a run starts anew. One the user protected (a file they may
       // not write, or whose folder refuses the rename) is never removed: it
       // stays, and the box says so. A folder in its place is no restart
-      // file.
+      // file. A link stays the user's link: the file it names is renamed
+      // aside in its own folder, and kept when that folder refuses.
       const std::string path = RestartFilePath(s.InputPath);
-      const std::string aside = path + ".old";
+      const std::string olderFile = RewriteTargetOf(path);
+      const std::string aside = olderFile + ".old";
       const bool older = FileExists(path) && !IsFolder(path);
-      const bool renamed = older && MayRewrite(path) && MayRewrite(aside) && !IsFolder(aside) &&
-                           RenameFile(path, aside);
+      const bool renamed = older && MayRewrite(olderFile) && MayRewrite(aside) && !IsFolder(aside) &&
+                           RenameFile(olderFile, aside);
       s.Warn("RESTART FILE " + s.Base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
                                 std::to_string(last) +
                                 (!older    ? std::string()

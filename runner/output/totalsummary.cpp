@@ -200,6 +200,15 @@ bool WriteFailed(const std::string& tot, int error) {
   return false;
 }
 
+// The summary's scratch file could not be made, written or read: the box
+// names it and the system's reason.
+bool ScratchFailed(const std::string& tot, const std::string& scratch, int error) {
+  ShowMessage("Cannot write the total summary " + tot + ": its scratch file " + scratch + " (" +
+                  std::strerror(error != 0 ? error : EIO) + ")",
+              MsgIcon::Critical);
+  return false;
+}
+
 }  // namespace
 
 bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSystem) {
@@ -222,8 +231,16 @@ bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSy
   // never replaced, and a failed write leaves an earlier summary as it was.
   AtomicTextFile target;
   if (!target.Begin(tot)) return WriteFailed(tot, target.ErrorCode() != 0 ? target.ErrorCode() : errno);
-  const std::string scratch = MakeTempFile("", "kadon-tot");
-  if (scratch.empty()) return WriteFailed(tot, errno);
+  // The scratch file lies beside the summary, in the folder the rename
+  // needs anyway: the system's temporary folder may be full or missing
+  // without the summary's being any the worse. Its hidden name is one a
+  // later run of the model clears when a kill left it.
+  const std::string resolved = RewriteTargetOf(tot);
+  const size_t sep = resolved.find_last_of('/');
+  const std::string folder = sep == std::string::npos ? "." : resolved.substr(0, sep == 0 ? 1 : sep);
+  const std::string name = sep == std::string::npos ? resolved : resolved.substr(sep + 1);
+  const std::string scratch = MakeTempFile(folder, "." + name);
+  if (scratch.empty()) return ScratchFailed(tot, folder + "/." + name + ".XXXXXX", errno);
   struct ScratchGone {
     const std::string& path;
     ~ScratchGone() { DeleteFile(path); }
@@ -231,7 +248,7 @@ bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSy
   RunContext ctx;
   ctx.InputFilePath = inputFilePath;
   ctx.UnitSystem = std::string(unitSystem);
-  if (!ctx.Listing.Open(scratch)) return WriteFailed(tot, errno);
+  if (!ctx.Listing.Open(scratch)) return ScratchFailed(tot, scratch, errno);
 
   PageHeader(ctx, HeaderKind::RunningNoFormFeed, 99, kTotalSummaryTitle, summary.ProjectTitle);
   SummaryWriter writer(ctx, records, ForceUnitLabel(unitSystem));
@@ -242,8 +259,8 @@ bool WriteTotalSummary(const std::string& inputFilePath, std::string_view unitSy
   ctx.Listing.WriteLine("\f");
 
   std::string bytes;
-  if (!ctx.Listing.Close()) return WriteFailed(tot, ctx.Listing.ErrorCode());
-  if (!ReadWholeFile(scratch, bytes)) return WriteFailed(tot, errno);
+  if (!ctx.Listing.Close()) return ScratchFailed(tot, scratch, ctx.Listing.ErrorCode());
+  if (!ReadWholeFile(scratch, bytes)) return ScratchFailed(tot, scratch, errno);
   target.Writer().WriteRaw(bytes);
   if (!target.Commit()) return WriteFailed(tot, target.ErrorCode());
   return true;

@@ -6,6 +6,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/runlock.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
@@ -111,6 +112,17 @@ void RunnerMain(const RunnerProcedures& p) {
     EndProgramAtOnce(1);
   }
 
+  // One run of a model at a time: a second run would set aside, empty and
+  // put back the files of the run going on. The lock is the program's to
+  // its end (the system lets it go then, after a kill too), and it is taken
+  // before any file of the model's is touched; a run refused here touches
+  // nothing.
+  FileLock runLock;
+  if (TakeRunLock(config.InputFilePath, runLock) == FileLock::Outcome::Busy) {
+    ShowMessage(RunGoingOnText(config.InputFilePath), MsgIcon::Critical, "Kadon");
+    EndProgramAtOnce(1);
+  }
+
   std::unique_ptr<RunWindow> window = p.LoadWindow();
   window->SetCaption("Kadon 실행");
   window->DisableNavigation();
@@ -127,7 +139,10 @@ void RunnerMain(const RunnerProcedures& p) {
                       mode == RunMode::BackGenetic;
   std::optional<EarlierResults> earlier;
   if (starts) {
-    earlier.emplace(StripExtension(config.InputFilePath));
+    // What a run of this model killed part way left (set-aside results, the
+    // temporary files of its rewrites) is no one's any more.
+    ClearStaleRunFiles(StripExtension(config.InputFilePath));
+    earlier.emplace(StripExtension(config.InputFilePath), mode == RunMode::BackGenetic);
     earlier->MakeCurrent();
     SetRunningInput(config.InputFilePath);
     RemoveStaleSummary(config.InputFilePath);
@@ -150,6 +165,7 @@ void RunnerMain(const RunnerProcedures& p) {
     }
     EndProgramAtOnce(1);
   }
+  if (earlier) earlier->Discard();
   earlier.reset();
 
   const bool summarised =

@@ -1,74 +1,180 @@
 #include "runner/state/earlierresults.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "common/genSub.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
+#include "platform/core/programend.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
 
-EarlierResults::EarlierResults(const std::string& base) {
-  for (const char* ext : {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}) {
-    Kept file{base + ext, false, {}};
-    std::error_code ec;
-    const auto status = std::filesystem::status(file.Path, ec);
-    if (std::filesystem::exists(status)) {
-      // Only a regular file is kept; anything else (a device, a folder)
-      // is left to the run as it stands.
-      if (!std::filesystem::is_regular_file(status)) continue;
-      // The checked reader: a read error is no file's end, and throws
-      // nothing.
-      if (!ReadWholeFile(file.Path, file.Bytes)) continue;
-      file.Existed = true;
+namespace {
+
+constexpr const char* kResultExtensions[] = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
+// The files a run rewrites through a temporary file beside them.
+constexpr const char* kRewrittenExtensions[] = {".tot", ".sav", ".stepsav"};
+
+EarlierResults* g_current = nullptr;
+
+std::string Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec));
+}
+
+// ".<name><ext>." followed by the six characters a temporary name ends in.
+bool IsTemporaryOf(const std::string& entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < entry.size(); ++i) {
+    const char c = entry[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string KeptResultPath(const std::string& path) {
+  const size_t sep = path.find_last_of('/');
+  const std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+  const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
+  return folder + "." + name + ".kept";
+}
+
+void ClearStaleRunFiles(const std::string& base) {
+  for (const char* ext : kResultExtensions) {
+    const std::string kept = KeptResultPath(RewriteTargetOf(base + ext));
+    if (IsRegularFile(kept)) DeleteFile(kept);
+  }
+  const size_t sep = base.find_last_of('/');
+  const std::string folder = sep == std::string::npos ? "." : base.substr(0, sep + 1);
+  const std::string name = sep == std::string::npos ? base : base.substr(sep + 1);
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() < name.size() + 2 || entry[0] != '.') continue;
+    for (const char* ext : kRewrittenExtensions) {
+      if (!IsTemporaryOf(entry, "." + name + ext + ".")) continue;
+      const std::string path = it->path().string();
+      if (IsRegularFile(path)) DeleteFile(path);
     }
+  }
+}
+
+EarlierResults::EarlierResults(const std::string& base, bool traceAppends) {
+  for (const char* ext : kResultExtensions) {
+    Kept file;
+    file.Path = base + ext;
+    file.Resolved = RewriteTargetOf(file.Path);
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file.Resolved, ec);
+    if (!std::filesystem::exists(status)) {
+      files_.push_back(std::move(file));
+      continue;
+    }
+    // Only a regular file is set aside; anything else (a device, a folder)
+    // is left to the run as it stands, and so is a file the user may not
+    // write: the run cannot replace it either, and says so.
+    if (!std::filesystem::is_regular_file(status) || !MayRewrite(file.Resolved)) continue;
+    if (traceAppends && std::string(ext) == ".dbg") {
+      file.Size = std::filesystem::file_size(file.Resolved, ec);
+      if (ec) continue;
+      file.Way = How::Appended;
+      files_.push_back(std::move(file));
+      continue;
+    }
+    file.Aside = KeptResultPath(file.Resolved);
+    if (RenameFile(file.Resolved, file.Aside)) {
+      file.Way = How::Renamed;
+      files_.push_back(std::move(file));
+      continue;
+    }
+    // A folder that takes no new file still lets the run write the file in
+    // place: it is held, and put back the same way.
+    file.Aside.clear();
+    if (!ReadWholeFile(file.Resolved, file.Bytes)) continue;
+    file.Way = How::Held;
     files_.push_back(std::move(file));
   }
 }
 
-namespace {
-EarlierResults* g_current = nullptr;
-}  // namespace
-
 EarlierResults::~EarlierResults() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    SetEndProgramAction(this, {});
+  }
 }
 
 EarlierResults* EarlierResults::Current() { return g_current; }
 
-void EarlierResults::MakeCurrent() { g_current = this; }
-
-void EarlierResults::PutBack(bool removeNew) const {
-  for (const Kept& f : files_) {
-    if (!f.Existed) {
-      if (removeNew && FileExists(f.Path) && !DeleteFile(f.Path)) {
-        ShowMessage("RUN FILE : CANNOT REMOVE " + f.Path, MsgIcon::Critical);
-      }
-      continue;
-    }
-    std::string now;
-    if (ReadWholeFile(f.Path, now) && now == f.Bytes) continue;  // untouched
-    AtomicTextFile file;
-    bool written = file.Begin(f.Path);
-    if (written) {
-      file.Writer().WriteRaw(f.Bytes);
-      written = file.Commit();
+void EarlierResults::MakeCurrent() {
+  g_current = this;
+  SetEndProgramAction(this, [](int status) {
+    EarlierResults* kept = Current();
+    if (kept == nullptr) return;
+    if (status != 0) {
+      kept->PutBack(false);
     } else {
-      // A folder that takes no new file still let the run write the file
-      // in place: it is put back the same way.
-      file.Abandon();
-      TextWriter inPlace;
-      written = MayRewrite(f.Path) && inPlace.Open(f.Path);
-      if (written) {
-        inPlace.WriteRaw(f.Bytes);
-        written = inPlace.Close();
-      }
+      kept->Discard();
     }
-    if (!written) {
-      ShowMessage("RUN FILE : CANNOT PUT BACK THE EARLIER " + f.Path, MsgIcon::Critical);
+  });
+}
+
+bool EarlierResults::PutBack(bool removeNew) {
+  std::string failed;
+  auto fail = [&failed](const std::string& text) { failed += "\r\n" + text; };
+  for (const Kept& f : files_) {
+    switch (f.Way) {
+      case How::None:
+        if (removeNew && IsRegularFile(f.Resolved) && !DeleteFile(f.Resolved)) {
+          fail(f.Path + ": the run's file cannot be removed (" + Reason(errno) + ")");
+        }
+        break;
+      case How::Renamed:
+        // The rename replaces whatever the run made in its place.
+        if (!RenameFile(f.Aside, f.Resolved)) {
+          fail(f.Path + " (" + Reason(errno) + "); the earlier file is kept as " + f.Aside);
+        }
+        break;
+      case How::Appended: {
+        std::error_code ec;
+        const std::uintmax_t now = std::filesystem::file_size(f.Resolved, ec);
+        if (!ec && now > f.Size) std::filesystem::resize_file(f.Resolved, f.Size, ec);
+        if (ec) fail(f.Path + " (" + ec.message() + ")");
+        break;
+      }
+      case How::Held: {
+        std::string now;
+        if (ReadWholeFile(f.Path, now) && now == f.Bytes) break;  // untouched
+        TextWriter inPlace;
+        bool written = MayRewrite(f.Resolved) && inPlace.Open(f.Resolved);
+        if (written) {
+          inPlace.WriteRaw(f.Bytes);
+          written = inPlace.Close();
+        }
+        if (!written) fail(f.Path + " (" + Reason(inPlace.ErrorCode() != 0 ? inPlace.ErrorCode() : errno) + ")");
+        break;
+      }
     }
   }
+  files_.clear();
+  if (failed.empty()) return true;
+  ShowMessage("RUN FILE : THE EARLIER RESULTS CANNOT ALL BE PUT BACK" + failed, MsgIcon::Critical);
+  return false;
+}
+
+void EarlierResults::Discard() {
+  for (const Kept& f : files_) {
+    if (f.Way == How::Renamed) DeleteFile(f.Aside);
+  }
+  files_.clear();
 }
 
 }  // namespace kadon

@@ -1,43 +1,71 @@
-// The result files an earlier run of a model left, kept aside while a new
-// run starts, so that a run refused after its files were opened leaves the
-// earlier results as they were.
+// The result files an earlier run of a model left, set aside while a new
+// run goes on, so that a run refused or failed at any point leaves the
+// earlier results as they were, on a full disk too.
+//
+// A file is set aside by renaming it to a hidden name beside it
+// (".<name>.<ext>.kept", in the folder of the file a link names), which
+// needs no room on the disk and reads nothing; the run then makes its files
+// anew, and putting back is renaming again. A trace the run appends to
+// stays in place and is cut back to its length. Only a file whose folder
+// refuses the rename (one that takes no new file) is read whole and held.
 #ifndef KADON_RUNNER_STATE_EARLIERRESULTS_H
 #define KADON_RUNNER_STATE_EARLIERRESULTS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kadon {
 
+// The hidden name beside `path` ("<folder>/.<name>.kept") under which an
+// earlier result waits while a run goes on.
+std::string KeptResultPath(const std::string& path);
+
+// Removes what a run of `base` (the model's path without its extension)
+// killed part way left in its folder: the set-aside earlier results and the
+// temporary files of its rewrites (".<name>.tot.XXXXXX" and those of the
+// restart and snapshot files). Only the run that holds the model's lock
+// calls it: no other program writes these names.
+void ClearStaleRunFiles(const std::string& base);
+
 class EarlierResults {
 public:
-  // Reads the listing, the trace, the extremes, graphic result and run
-  // summary files and the total summary of `base` (the model's path
-  // without its extension). Only a regular file that reads whole is kept;
-  // anything else is left to the run as it stands.
-  explicit EarlierResults(const std::string& base);
+  // Sets aside the listing, the trace, the extremes, graphic result and run
+  // summary files and the total summary of `base`. Only a regular file the
+  // user may write is set aside; anything else (a device, a folder, a file
+  // the user protected) is left to the run as it stands. `traceAppends`:
+  // the run appends to the trace as it stands.
+  explicit EarlierResults(const std::string& base, bool traceAppends = false);
   ~EarlierResults();
   EarlierResults(const EarlierResults&) = delete;
   EarlierResults& operator=(const EarlierResults&) = delete;
 
-  // Every file as it was: written back through a temporary file (in place
-  // when its folder takes no new file), or, when there was none and
-  // `removeNew` is set, removed. A file that cannot be put back is named in
-  // a box.
-  void PutBack(bool removeNew = true) const;
-  void Forget() { files_.clear(); }
+  // Every file as it was, the run's file in its place going; where there
+  // was none and `removeNew` is set, the run's file is removed. One box
+  // names every file that cannot be put back, with the system's reason and
+  // where the earlier file waits. Once: afterwards nothing is kept.
+  // False when a file could not be put back.
+  bool PutBack(bool removeNew = true);
+  // The run finished: the set-aside files go.
+  void Discard();
 
   // The results the program's run start keeps, while it keeps them; null
-  // otherwise. A part of the run that refuses it puts these back.
+  // otherwise.
   static EarlierResults* Current();
-  // Makes these the program's (see Current) until they go.
+  // Makes these the program's (see Current) until they go: ending the
+  // program at once then puts them back after a failure (a status other
+  // than 0) and lets them go after the user's end of the run.
   void MakeCurrent();
 
 private:
+  enum class How { None, Renamed, Appended, Held };
   struct Kept {
-    std::string Path;
-    bool Existed;
-    std::string Bytes;
+    std::string Path;      // as the run names it
+    std::string Resolved;  // the file a link names
+    How Way = How::None;
+    std::string Aside;     // Renamed: the hidden name
+    std::uintmax_t Size = 0;  // Appended: the length it had
+    std::string Bytes;     // Held: the whole file
   };
   std::vector<Kept> files_;
 };

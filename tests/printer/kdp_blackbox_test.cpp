@@ -142,6 +142,36 @@ TEST(KdpBlackBox, AGraphicResultFileWithFewerStepsThanItsSummaryIsTold) {
   EXPECT_EQ(run.pdfs.size(), 2u);
 }
 
+// A graphic result file with more steps than its run summary counts lies
+// beside another run's summary: one box names both files, and the steps
+// it holds can still be printed.
+TEST(KdpBlackBox, AGraphicResultFileWithMoreStepsThanItsSummaryIsTold) {
+  test::PrintJob job(test::ExcSteps(2));
+  const std::string kd3 = job.model + "/t1.kd3";
+  test::WriteCp949Lines(kd3, {"TEST WALL", " 1   5   0   1   0 "});
+  const KdpRun run = RunKdp(job);
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_NE(run.messages[0].find(job.kd2 + ": the file holds 2 steps, more than the 1 that " + kd3 + " counts"),
+            std::string::npos)
+      << run.messages[0];
+}
+
+// A run summary that is there but cannot be read (a folder in its place)
+// cannot vouch for the steps: one box names it and the reason; the steps
+// can still be printed.
+TEST(KdpBlackBox, ARunSummaryThatCannotBeReadIsTold) {
+  test::PrintJob job(test::ExcSteps(2));
+  const std::string kd3 = job.model + "/t1.kd3";
+  std::filesystem::create_directory(kd3);
+  const KdpRun run = RunKdp(job);
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_NE(run.messages[0].find(kd3 + ": the run summary cannot be read (Is a directory); the steps of " + job.kd2 +
+                                 " cannot be checked against it."),
+            std::string::npos)
+      << run.messages[0];
+  EXPECT_EQ(run.pdfs.size(), 2u);
+}
+
 // A graphic result file whose fourth block is cut short: the unattended
 // print stops before any page with one box naming the file and the block,
 // and the program ends with status 1, not as a finished print.
@@ -178,6 +208,9 @@ TEST(KdpBlackBox, StartUpFailures) {
       {"a graphic result file cut short", 1,
        "graphic result file {kd2} ends where the model section's node line 3 of 5 was expected"},
       {"no graphic result file", 0, ""},
+      // One that is there but cannot be opened is no missing file.
+      {"a graphic result file that links to itself", 1,
+       "graphic result file {kd2} cannot be opened: Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +229,9 @@ TEST(KdpBlackBox, StartUpFailures) {
       std::vector<std::string> lines = test::Kd2Lines({test::Step(1, "1차 굴착")});
       lines.resize(7);  // title, wall bottom, counts, two layers, two of five nodes
       test::WriteCp949Lines(job.kd2, lines);
+    } else if (what == "a graphic result file that links to itself") {
+      std::filesystem::remove(job.kd2);
+      std::filesystem::create_symlink(job.kd2, job.kd2);
     } else {
       std::filesystem::remove(job.kd2);
     }

@@ -70,32 +70,74 @@ TEST(Kdv, ShowsEveryBlockInFileOrder) {
     EXPECT_EQ(job.SnapshotNames(), Snapshots(3));
     EXPECT_TRUE(ReadBytes(job.InModel("t1.kdx2")).starts_with("STEP   2 \r\n"));
   }
-  {  // A run summary line of one field: the bound is that field.
+  {  // A run summary line of one field: the bound is that field. It counts
+     // fewer steps than the file holds: a box, and status 1.
     KdvJob job;
     WriteBytes(job.InModel("t1.kd2"), StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 "}));
     WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n2\r\n");
-    ASSERT_EQ(job.Run(), 0);
+    ASSERT_EQ(job.Run(), 1);
     EXPECT_EQ(job.SnapshotNames(), Snapshots(2));
+    EXPECT_EQ(job.Messages().size(), 1u);
   }
 }
 
-// A graphic result file cut at a block boundary (a run killed, a full
-// disk): it holds 2 of the 4 steps its run summary counts. The box says so,
-// naming both files; the 2 steps it holds are shown.
-TEST(Kdv, AGraphicResultFileWithFewerStepsThanItsSummaryIsTold) {
+// Step counts that differ, either way, are no one run's results: a graphic
+// result file cut at a block boundary (a run killed, a full disk) holds
+// fewer steps than its run summary counts; one beside a run summary of
+// another run holds more. One box names both files and the counts; the
+// steps the file holds are still shown, and the viewer ends with status 1.
+TEST(Kdv, StepCountsThatDifferFromTheSummaryAreTold) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> heads;  // the file's blocks
+    bool cut;                        // the file ends after its second block
+    const char* kd3;                 // line 2 of the run summary
+    int shown;
+    std::string message;  // "{kd2}" and "{kd3}" stand for the files
+  };
+  const Case cases[] = {
+      {"cut: 2 of 4", {"STEP   1 ", "STEP   2 ", "STEP   3 ", "STEP   4 "}, true, " 4   5   0   1   0 ", 2,
+       "{kd2}: the file holds 2 of the 4 steps that {kd3} counts; the file may be cut"},
+      {"summary of 3, file of 4", {"STEP   1 ", "STEP   2 ", "STEP   3 ", "STEP   4 "}, false,
+       " 3   5   0   1   0 ", 3, "{kd2}: the file holds 4 steps, more than the 3 that {kd3} counts"},
+      // The struts' room in the bound shows every block: the count still
+      // differs.
+      {"summary of 3 with 2 struts, file of 4", {"STEP   1 ", "STEP   2 ", "STEP   3 ", "STEP   4 "}, false,
+       " 3   5   2   1   0 ", 4, "{kd2}: the file holds 4 steps, more than the 3 that {kd3} counts"},
+      {"summary of 1, file of 2 and a pass", {"STEP   1 ", "STEP  -2 ", "STEP   2 "}, false, " 1   5   1   1   0 ",
+       2, "{kd2}: the file holds 2 steps, more than the 1 that {kd3} counts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KdvJob job;
+    std::string kd2 = T1ModelPart();
+    for (const char* head : c.heads) kd2 += std::string(head) + "\r\n" + T1BlockBody();
+    if (c.cut) {
+      kd2 = kd2.substr(0, kd2.find(c.heads[2]));
+    } else {
+      kd2 += "STEP   -1000\r\n";
+    }
+    WriteBytes(job.InModel("t1.kd2"), kd2);
+    WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n" + std::string(c.kd3) + "\r\n");
+    EXPECT_EQ(job.Run(), 1);
+    EXPECT_EQ(job.SnapshotNames(), Snapshots(c.shown));
+    std::string expected = c.message;
+    expected.replace(expected.find("{kd2}"), 5, job.InModel("t1.kd2"));
+    expected.replace(expected.find("{kd3}"), 5, job.InModel("t1.kd3"));
+    const auto messages = job.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(expected), std::string::npos) << messages[0];
+  }
+}
+
+// The counts of a whole run agree: no box, status 0 (the steps above with
+// their pass blocks, as a run writes them).
+TEST(Kdv, AWholeRunIsShownWithoutABox) {
   KdvJob job;
-  std::string kd2 = StepsFile({"STEP   1 ", "STEP   2 ", "STEP   3 ", "STEP   4 "});
-  kd2 = kd2.substr(0, kd2.find("STEP   3 "));
-  WriteBytes(job.InModel("t1.kd2"), kd2);
-  WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 4   5   0   1   0 \r\n");
-  ASSERT_EQ(job.Run(), 0);
-  EXPECT_EQ(job.SnapshotNames(), Snapshots(2));
-  const auto messages = job.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find(job.InModel("t1.kd2") + ": the file holds 2 of the 4 steps that " +
-                             job.InModel("t1.kd3") + " counts; the file may be cut"),
-            std::string::npos)
-      << messages[0];
+  WriteBytes(job.InModel("t1.kd2"), StepsFile({"STEP   1 ", "STEP  -2 ", "STEP   2 "}));
+  WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 2   5   1   1   0 \r\n");
+  EXPECT_EQ(job.Run(), 0);
+  EXPECT_TRUE(job.Messages().empty());
 }
 
 TEST(Kdv, CommaInTheEditorLineShiftsNothing) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/core/files.h"
@@ -73,8 +74,11 @@ TEST(ProfileVoid, SecondCallSameValuesAndFlagStaysSet) {
   EXPECT_TRUE(values.VoidFlag);
   EXPECT_EQ(values.VoidLayer, 2);
 
-  // A file that cannot be opened keeps what was read.
-  ReadProfileVoid(dir / "missing.dat", values);
+  // A file that cannot be opened keeps what was read, and says so: it is
+  // no model without voids.
+  errno = 0;
+  EXPECT_FALSE(ReadProfileVoid(dir / "missing.dat", values));
+  EXPECT_EQ(errno, ENOENT);
   EXPECT_TRUE(values.VoidFlag);
   EXPECT_EQ(values.VoidLayer, 2);
 }

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "common/genSub.h"
+#include "common/runlock.h"
 #include "main/model/config.h"
 #include "main/shell/projectfiles.h"
 #include "platform/core/textfile.h"
@@ -381,6 +383,38 @@ TEST_F(LaunchTest, NoProgramStartsWhenKdCouldNotWriteItsConfiguration) {
   // A started stub writes its note at once.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   for (const char* p : {"kdr", "kdv", "kdp", "kdd"}) EXPECT_FALSE(FileExists(home + "/" + p + ".started")) << p;
+}
+
+// A run of the current model going on (it holds the model's run lock): the
+// three run commands say so in a box and start nothing; kadon.cfg and the
+// result menus stay as they were. Once that run has ended, the command
+// starts the runner.
+TEST_F(LaunchTest, ARunOfTheModelGoingOnIsToldAndNoSecondStarts) {
+  void (mdiKadon::*commands[])() = {&mdiKadon::mnuCalKadon_Click, &mdiKadon::mnuEXBack_Click,
+                                    &mdiKadon::mnuEXGA_Click};
+  auto lock = std::make_unique<FileLock>();
+  ASSERT_EQ(TakeRunLock(current, *lock), FileLock::Outcome::Held);
+  for (auto command : commands) {
+    mdiKadon& w = Start();
+    ConfigRecord.RunMode = "3";
+    const std::vector<std::string> cfg = Config();
+    w.mnuGraphicShow->setEnabled(false);
+    ClearLog();
+    (w.*command)();
+    const std::vector<LoggedBox> log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, current + "\\r\\n이 모델의 해석이 진행 중입니다. 그 해석이 끝난 뒤에 다시 실행하십시오."
+                                     "\\r\\n(A run of this model is going on; run it again when it has ended.)");
+    EXPECT_EQ(Config(), cfg);
+    EXPECT_FALSE(w.mnuGraphicShow->isEnabled());
+    window.reset();
+  }
+  EXPECT_FALSE(std::filesystem::exists(home + "/kdr.started"));
+  lock.reset();
+  mdiKadon& w = Start();
+  w.mnuCalKadon_Click();
+  EXPECT_EQ(Started("kdr"), "0 " + m + "\n");
+  EXPECT_TRUE(w.mnuGraphicShow->isEnabled());
 }
 
 TEST_F(LaunchTest, AMissingProgramIsReportedAndTheMenusStillOpen) {

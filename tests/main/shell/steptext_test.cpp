@@ -46,7 +46,7 @@ TEST(StepFileCutTest, CutsAtLineStartsOnly) {
 
 TEST(StepBlocksTest, SplitAndRebuildRenumber) {
   const QString text = T("junk\r\nSTEP 5 exc1\r\nexc 2\r\nSTEP 5, a,b c d e f g h i j\r\nSTEP 9\r\ngwl 1");
-  StepBlocks b = SplitStepBlocks(text);
+  StepTextBlocks b = SplitStepBlocks(text);
   ASSERT_EQ(b.Count(), 3);
   EXPECT_EQ(b.block0, T("JUNK\r\n"));
   EXPECT_EQ(b.startLine, (std::vector<int>{2, 4, 5}));
@@ -103,7 +103,7 @@ TEST(StepCommandsTest, InsertACopyByItsNumber) {
                {"4", "S1 S2 S3 C S4"}, {"abc", "C S1 S2 S3 S4"}};
   for (const Case& c : cases) {
     QString out = InsertStepCopy(four, T(c.number), T("C"), T("Y\r\nZ"));
-    StepBlocks b = SplitStepBlocks(out);
+    StepTextBlocks b = SplitStepBlocks(out);
     ASSERT_EQ(b.Count(), 5) << c.number;
     QStringList names;
     for (int i = 0; i < 5; ++i) {

@@ -15,7 +15,10 @@
 #include <iterator>
 #include <memory>
 #include <regex>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "common/clsplot1.h"
 #include "platform/core/ui.h"
@@ -306,6 +309,38 @@ TEST_F(QtTargets, PrinterDocumentsGoToNumberedPdfFiles) {
     unsetenv("KADON_PRINT_TO_FILE");
     fs::remove_all(dir);
   }
+}
+
+// A PDF document cut short by a full disk (every write past 1,500 bytes of
+// a file fails) is a failed print, and no cut file is left to pass for a
+// print; the next document, with room again, is written whole.
+TEST_F(QtTargets, ACutPdfFileIsNotLeft) {
+  const fs::path dir = TempFolder("cut");
+  setenv("KADON_PRINT_TO_FILE", (dir / "doc%d.pdf").c_str(), 1);
+  struct rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full disk" : "room again");
+    struct rlimit limit = before;
+    if (full) limit.rlim_cur = 1500;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    {
+      PrinterTarget printer;
+      clsplot1 p;
+      p.pinitialize(0, 0, 1, 1, 1, &printer);
+      for (int k = 0; k < 40; ++k) p.ptext("지하 2층 벽체 " + std::to_string(k), 10, 10 + 5 * k, 10);
+      p.EndPlot();
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  }
+  signal(SIGXFSZ, oldHandler);
+  unsetenv("KADON_PRINT_TO_FILE");
+  // Documents are numbered in the process: the one left is the second.
+  const std::vector<fs::path> files = Files(dir);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(PdfPages(dir / files[0]), 1);
+  fs::remove_all(dir);
 }
 
 // A polygon filled on the printer leaves no background inside it: the page

@@ -428,42 +428,58 @@ TEST(KdrBack, AProtectedRestartFileIsKept) {
 }
 
 // A restart file that is a link into a folder that takes no new file (the
-// rewrite cannot put its temporary file there): the link is renamed aside
-// to <model>.sav.old, so that a continued run starts anew, and the file it
-// names, in the protected folder, keeps its bytes. The box says where the
-// older file went.
-TEST(KdrBack, ARestartFileThatCannotBeReplacedIsRenamedAside) {
-  KdrJob job;
-  if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
-  job.WithOptimizer();
-  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
-  const std::string base = StripExtension(model);
-  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
-  WriteMeasurements(base);
-  job.Config("2", model);
-  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
-  const std::string kept = job.InModel("kept");
-  std::filesystem::create_directory(kept);
-  std::filesystem::rename(base + ".sav", kept + "/wall.sav");
-  std::filesystem::create_symlink(kept + "/wall.sav", base + ".sav");
-  const std::string bytes = ReadBytes(kept + "/wall.sav");
-  ASSERT_EQ(chmod(kept.c_str(), 0555), 0);
-  std::filesystem::remove(job.InHome("messages.log"));
+// rewrite cannot put its temporary file there, nor rename the file aside):
+// the user's link and the file it names are kept as they were, and the box
+// and the listing say so. A link into a folder that takes the rename has
+// the file it names renamed aside in that folder, so that a continued run
+// starts anew; the link itself stays.
+TEST(KdrBack, ARestartFileLinkIsKept) {
+  for (const bool folderRefuses : {true, false}) {
+    SCOPED_TRACE(folderRefuses ? "read-only folder" : "writable folder");
+    KdrJob job;
+    if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+    const std::string base = StripExtension(model);
+    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+    WriteMeasurements(base);
+    job.Config("2", model);
+    ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+    const std::string kept = job.InModel("kept");
+    std::filesystem::create_directory(kept);
+    std::filesystem::rename(base + ".sav", kept + "/wall.sav");
+    std::filesystem::create_symlink(kept + "/wall.sav", base + ".sav");
+    const std::string bytes = ReadBytes(kept + "/wall.sav");
+    if (folderRefuses) {
+      ASSERT_EQ(chmod(kept.c_str(), 0555), 0);
+    } else {
+      // The rewrite fails for its own reason: the file it names is read-only.
+      ASSERT_EQ(chmod((kept + "/wall.sav").c_str(), 0444), 0);
+    }
+    std::filesystem::remove(job.InHome("messages.log"));
 
-  const int status = job.Run();
-  chmod(kept.c_str(), 0755);
-  EXPECT_EQ(status, 0);
-  const std::vector<std::string> boxes = BoxTexts(job);
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes[0], base + ".sav (Permission denied)\\r\\n재시작 파일을 쓰지 못했습니다. 이전 재시작 파일은 " +
-                          base + ".sav.old 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다.");
-  EXPECT_TRUE(Contains(ReadLines(base + ".out"),
-                       " ***** WARNING IN RESTART FILE " + base +
-                           ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE "
-                           "IS RENAMED TO " + base + ".sav.old"));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(base + ".sav")));
-  EXPECT_TRUE(std::filesystem::is_symlink(base + ".sav.old"));
-  EXPECT_EQ(ReadBytes(kept + "/wall.sav"), bytes);
+    const int status = job.Run();
+    chmod(kept.c_str(), 0755);
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> boxes = BoxTexts(job);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(base + ".sav"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(base + ".sav.old")));
+    const std::vector<std::string> listing = ReadLines(base + ".out");
+    const std::string warning = " ***** WARNING IN RESTART FILE " + base +
+                                ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; THE OLDER RESTART FILE ";
+    if (folderRefuses) {
+      EXPECT_EQ(boxes[0], base + ".sav (Permission denied)\\r\\n재시작 파일을 쓰지 못했습니다. "
+                          "이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+                          "그 파일의 이전 재시작점에서 시작합니다.");
+      EXPECT_TRUE(Contains(listing, warning + "IS KEPT AS IT WAS"));
+      EXPECT_EQ(ReadBytes(kept + "/wall.sav"), bytes);
+    } else {
+      // A file its user may not write is protected: kept as well.
+      EXPECT_TRUE(Contains(listing, warning + "IS KEPT AS IT WAS"));
+      EXPECT_EQ(ReadBytes(kept + "/wall.sav"), bytes);
+    }
+  }
 }
 
 // A run file of the back analysis whose writes all fail (linked to
@@ -471,6 +487,52 @@ TEST(KdrBack, ARestartFileThatCannotBeReplacedIsRenamedAside) {
 // system's reason; no total summary, no viewer. The listing and the graphic
 // result file are written from the set-up on, so their failure shows when
 // the first pass closes them, before the copies of the first run.
+// The copy of the listing's set-up pages (<model>.temp) that cannot be
+// written (a folder in its way) is a counted warning, told in a box, and
+// the listing still begins with its title page and input echo, the back
+// analysis after them: the same listing as with the copy.
+TEST(KdrBack, TheListingsHeadStaysWhenItsCopyCannotBeWritten) {
+  std::vector<std::string> listings;
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "copy blocked" : "copy written");
+    KdrJob job;
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+    const std::string base = StripExtension(model);
+    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    WriteMeasurements(base);
+    if (blocked) std::filesystem::create_directory(base + ".temp");
+    job.Config("2", model);
+    EXPECT_EQ(job.Run(), 0);
+    std::vector<std::string> listing = ReadLines(base + ".out");
+    ASSERT_GT(listing.size(), 20u);
+    EXPECT_EQ(listing[8], "                      K   A   D   O   N  ");
+    const std::string warning = " ***** WARNING IN LISTING: THE COPY OF ITS TITLE PAGE AND INPUT ECHO " + base +
+                                ".temp CANNOT BE WRITTEN (Is a directory)";
+    EXPECT_EQ(Contains(listing, warning), blocked);
+    const std::vector<std::string> boxes = BoxTexts(job);
+    if (blocked) {
+      ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+      EXPECT_EQ(boxes[0], "파일 복사에 실패했습니다\\r\\n" + base + ".out -> " + base + ".temp (Is a directory)");
+      EXPECT_EQ(boxes[1].rfind("RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\nLISTING: THE COPY", 0), 0u)
+          << boxes[1];
+    } else {
+      EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+    }
+    // Apart from the warning line and the clock, one listing.
+    std::string text;
+    for (const std::string& line : listing) {
+      if (line.find("Date : ") != std::string::npos || line.find("Time :  ") != std::string::npos ||
+          line.find("TOTAL SOLUTION TIME") != std::string::npos || line == warning) {
+        continue;
+      }
+      text += line + "\n";
+    }
+    listings.push_back(text);
+  }
+  EXPECT_EQ(listings[0], listings[1]);
+}
+
 TEST(KdrBack, AFailedWriteOfARunFileEndsTheBackAnalysis) {
   for (const char* extension : {".out", ".kd2"}) {
     SCOPED_TRACE(extension);

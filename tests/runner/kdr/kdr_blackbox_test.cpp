@@ -304,11 +304,11 @@ TEST(KdrRun, AModelCutInItsStepsIsWarnedAndLeftAsItWas) {
   EXPECT_NE(log[2].find(warning), std::string::npos) << log[2];
 }
 
-// A run that fails part way (a bad pivot) ends with status 1 and leaves no
-// summary of the earlier run beside its partial results. A run refused for
-// its model (its files already open) leaves the earlier run's results as
-// they were, byte for byte, the summary included.
-TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
+// A run that fails part way (a bad pivot) or is refused for its model (its
+// files already open) ends with status 1 and leaves the earlier run's
+// results as they were, byte for byte, the summary included: never an
+// earlier summary beside partial results.
+TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesTheEarlierResults) {
   struct Case {
     const char* what;
     std::string fixture;  // under tests/data
@@ -316,9 +316,10 @@ TEST(KdrRun, ARunThatFailsEndsWithStatusOneAndLeavesNoEarlierSummary) {
     bool refused;
   };
   const Case cases[] = {
-      // A strut of negative length: its spring makes a pivot negative.
+      // A strut of negative length: its spring makes a pivot negative. The
+      // engine's refusal puts the earlier results back like any other.
       {"bad pivot", "engine/negative-strut.dat", " Error, Zero or Negative Diagonal Encountered in Matrix Solution",
-       false},
+       true},
       {"refused model", "kdr/novwall.dat", "NODE", true},
       // Soil lines but no profile: nothing holds the wall of step 1.
       {"no profile group", "kdr/noprofile.dat", "PROFILE DATA : THE MODEL HAS NO PROFILE GROUP", true},

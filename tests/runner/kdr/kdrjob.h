@@ -9,16 +9,19 @@
 #define KADON_TESTS_RUNNER_KDR_KDRJOB_H
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/runner/run/runtest.h"
@@ -122,8 +125,19 @@ public:
 
   void SnapshotsTo(const std::string& folder) { snapshots_ = folder; }
 
+  // An environment variable for the runs from now on ("" removes it from
+  // the test's own environment too).
+  void SetEnv(const std::string& name, const std::string& value) { extraEnv_.emplace_back(name, value); }
+  // Writes of the runs from now on fail beyond `bytes` of a file (EFBIG),
+  // as a full disk fails them; 0: no limit.
+  void LimitFileSize(long bytes) { fileSizeLimit_ = bytes; }
+
   // Runs kdr to its end; its exit status (-1 when it did not exit).
-  int Run(int timeoutSeconds = 60) {
+  int Run(int timeoutSeconds = 60) { return Wait(Start(), timeoutSeconds); }
+
+  // Starts kdr and returns at once: its process id (-1 when it did not
+  // start).
+  pid_t Start() {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string v = *e;
@@ -142,17 +156,31 @@ public:
     }
     env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + screen);
     if (!snapshots_.empty()) env.push_back("KADON_SNAPSHOT_DIR=" + snapshots_);
+    for (const auto& [name, value] : extraEnv_) {
+      std::erase_if(env, [&name](const std::string& v) { return v.rfind(name + "=", 0) == 0; });
+      if (!value.empty()) env.push_back(name + "=" + value);
+    }
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
     char* argv[] = {program.data(), nullptr};
 
     pid_t pid = 0;
-    if (unprivileged_) {
+    if (unprivileged_ || fileSizeLimit_ > 0) {
       pid = fork();
       if (pid < 0) return -1;
       if (pid == 0) {
-        if (chdir(model_.c_str()) != 0 || !test::BecomeUser(user_)) _exit(test::kCannotBecomeUser);
+        if (chdir(model_.c_str()) != 0 || (unprivileged_ && !test::BecomeUser(user_))) {
+          _exit(test::kCannotBecomeUser);
+        }
+        if (fileSizeLimit_ > 0) {
+          // A write past the limit then fails with EFBIG instead of
+          // ending the program, as a write to a full disk fails.
+          signal(SIGXFSZ, SIG_IGN);
+          const rlim_t limit = static_cast<rlim_t>(fileSizeLimit_);
+          const struct rlimit r = {limit, limit};
+          setrlimit(RLIMIT_FSIZE, &r);
+        }
         execve(program.c_str(), argv, envp.data());
         _exit(127);
       }
@@ -163,6 +191,13 @@ public:
       std::filesystem::current_path(cwd);
       if (rc != 0) return -1;
     }
+    return pid;
+  }
+
+  // Waits for a run Start began; its exit status (-1 when it did not exit
+  // in time, or did not start).
+  static int Wait(pid_t pid, int timeoutSeconds = 60) {
+    if (pid <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
     for (;;) {
@@ -232,6 +267,8 @@ private:
   std::string home_;
   std::string model_;
   std::string snapshots_;
+  std::vector<std::pair<std::string, std::string>> extraEnv_;
+  long fileSizeLimit_ = 0;
   bool unprivileged_ = false;
   test::UserIds user_;
 };

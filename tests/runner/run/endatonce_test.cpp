@@ -73,6 +73,10 @@ TEST_P(EndAtOnce, LeavesTheListingAsWrittenWithoutEndSummaryOrViewer) {
   EXPECT_TRUE(step1) << "the first step's output is kept";
   EXPECT_FALSE(end);
   EXPECT_FALSE(std::filesystem::exists(base + ".tot"));
+  // The earlier results set aside at the start went with the user's end.
+  for (const std::string& name : job.ModelFiles()) {
+    EXPECT_NE(name[0], '.') << name;
+  }
   EXPECT_EQ(job.ViewerRecord(0.5), "");
 }
 

@@ -1,0 +1,34 @@
+// One run of a model at a time. The analysis runner holds a lock on the
+// model's run from before it touches a result file to its end, on a hidden
+// lock file beside the model, there while the run goes on, named from the
+// results' base (two spellings of one model that share their result files
+// share the lock). In a folder that takes no new file the model file
+// itself is locked. The main program
+// asks the same lock before it starts a run.
+#ifndef KADON_COMMON_RUNLOCK_H
+#define KADON_COMMON_RUNLOCK_H
+
+#include <string>
+
+#include "platform/core/filelock.h"
+
+namespace kadon {
+
+// "<folder>/.<name>.kdr-lock" for the input file "<folder>/<name>.<ext>".
+std::string RunLockPath(const std::string& inputPath);
+
+// Takes the lock of the run of `inputPath`: Held, or Busy when another run
+// of the model holds it. A lock that cannot be had at all (neither the lock
+// file nor the model can be opened) is Unavailable: the run goes on
+// without one, as the model and its results will tell what is wrong.
+FileLock::Outcome TakeRunLock(const std::string& inputPath, FileLock& lock);
+
+// Whether a run of `inputPath` is going on now.
+bool RunIsGoingOn(const std::string& inputPath);
+
+// The box of a run asked for while another run of the model goes on.
+std::string RunGoingOnText(const std::string& inputPath);
+
+}  // namespace kadon
+
+#endif  // KADON_COMMON_RUNLOCK_H

@@ -1,0 +1,195 @@
+// The earlier results of a model, set aside while a run goes on: put back
+// byte for byte after a failure, let go after a finished run, and the
+// leftovers of a killed run cleared.
+#include "runner/state/earlierresults.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+#include "platform/core/textfile.h"
+#include "tests/runner/run/runtest.h"
+
+namespace kadon {
+namespace {
+
+using kdrtest::Folder;
+using kdrtest::ReadBytes;
+
+const std::vector<std::string> kResults = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The files are set aside by renaming (the run finds none of them and makes
+// its own), and a refusal puts each back over what the run made; a file the
+// run made where there was none stays or goes as asked.
+TEST(EarlierResults, SetAsideAndPutBackByRenaming) {
+  for (const bool removeNew : {false, true}) {
+    SCOPED_TRACE(removeNew ? "run's new files removed" : "run's new files kept");
+    Folder f;
+    const std::string base = f / "벽체 1";
+    for (const std::string& ext : kResults) {
+      if (ext != ".dbg") Write(base + ext, "earlier " + ext + "\r\n지하 2층\r\n");
+    }
+    {
+      EarlierResults kept(base);
+      for (const std::string& ext : kResults) EXPECT_FALSE(std::filesystem::exists(base + ext)) << ext;
+      for (const std::string& ext : kResults) Write(base + ext, "the run's " + ext);
+      EXPECT_TRUE(kept.PutBack(removeNew));
+      // Once: a second call changes nothing.
+      Write(base + ".out", "later");
+      EXPECT_TRUE(kept.PutBack(removeNew));
+    }
+    for (const std::string& ext : kResults) {
+      if (ext == ".dbg") {
+        EXPECT_EQ(std::filesystem::exists(base + ext), !removeNew);
+      } else if (ext == ".out") {
+        EXPECT_EQ(ReadBytes(base + ext), "later");
+      } else {
+        EXPECT_EQ(ReadBytes(base + ext), "earlier " + ext + "\r\n지하 2층\r\n") << ext;
+      }
+    }
+    // Nothing hidden is left beside them.
+    for (const std::string& name : Names(f.Path())) EXPECT_NE(name[0], '.') << name;
+  }
+}
+
+// A finished run lets the earlier files go; its own stay.
+TEST(EarlierResults, DiscardLetsTheEarlierFilesGo) {
+  Folder f;
+  const std::string base = f / "wall";
+  for (const std::string& ext : kResults) Write(base + ext, "earlier");
+  EarlierResults kept(base);
+  for (const std::string& ext : kResults) Write(base + ext, "new");
+  kept.Discard();
+  for (const std::string& ext : kResults) EXPECT_EQ(ReadBytes(base + ext), "new");
+  std::vector<std::string> want;
+  for (const std::string& ext : kResults) want.push_back("wall" + ext);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Names(f.Path()), want);
+}
+
+// A trace the run appends to stays in place and is cut back to its length;
+// a link stays a link, the file it names set aside in its own folder; a
+// file the user protected is left to the run.
+TEST(EarlierResults, AppendedTraceLinksAndProtectedFiles) {
+  Folder f;
+  const std::string base = f / "wall";
+  std::filesystem::create_directory(f / "elsewhere");
+  Write(base + ".dbg", "earlier trace\r\n");
+  Write(f / "elsewhere/kd2", "earlier kd2\r\n");
+  std::filesystem::create_symlink(f / "elsewhere/kd2", base + ".kd2");
+  Write(base + ".tot", "protected summary");
+  std::filesystem::permissions(base + ".tot", std::filesystem::perms::owner_read);
+  const bool rootWrites = MayRewrite(base + ".tot");  // the superuser may write anything
+  {
+    EarlierResults kept(base, true);
+    EXPECT_EQ(ReadBytes(base + ".dbg"), "earlier trace\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(base + ".kd2"));
+    EXPECT_FALSE(std::filesystem::exists(f / "elsewhere/kd2"));
+    EXPECT_TRUE(std::filesystem::exists(f / "elsewhere/.kd2.kept"));
+    if (!rootWrites) {
+      EXPECT_EQ(ReadBytes(base + ".tot"), "protected summary");
+    }
+    {
+      TextWriter trace;
+      ASSERT_TRUE(trace.Open(base + ".dbg", TextWriter::Mode::Append));
+      trace.WriteLine("the run's iterations");
+      ASSERT_TRUE(trace.Close());
+    }
+    Write(base + ".kd2", "the run's kd2");  // through the link
+    EXPECT_TRUE(kept.PutBack(false));
+  }
+  EXPECT_EQ(ReadBytes(base + ".dbg"), "earlier trace\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(base + ".kd2"));
+  EXPECT_EQ(ReadBytes(base + ".kd2"), "earlier kd2\r\n");
+  EXPECT_EQ(ReadBytes(base + ".tot"), "protected summary");
+}
+
+// A file that cannot be put back is named in one box with the system's
+// reason and where the earlier file waits; the others are put back.
+TEST(EarlierResults, AFileThatCannotBePutBackIsNamed) {
+  Folder f;
+  const std::string base = f / "wall";
+  for (const std::string& ext : kResults) Write(base + ext, "earlier " + ext);
+  EarlierResults kept(base);
+  // Something took the set-aside listing away: it cannot come back.
+  std::filesystem::remove(KeptResultPath(base + ".out"));
+  std::filesystem::create_directory(base + ".kd1");  // a folder in the way
+  std::filesystem::create_directory(base + ".kd1/x");
+  EXPECT_FALSE(kept.PutBack());
+  const std::vector<std::string> log = f.MessageLog();
+  ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find("RUN FILE : THE EARLIER RESULTS CANNOT ALL BE PUT BACK\\r\\n" + base +
+                        ".out (No such file or directory); the earlier file is kept as " +
+                        KeptResultPath(base + ".out")),
+            std::string::npos)
+      << log[0];
+  EXPECT_NE(log[0].find(base + ".kd1 ("), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("the earlier file is kept as " + KeptResultPath(base + ".kd1")), std::string::npos);
+  EXPECT_EQ(ReadBytes(KeptResultPath(base + ".kd1")), "earlier .kd1");
+  for (const char* ext : {".dbg", ".kd2", ".kd3", ".tot"}) EXPECT_EQ(ReadBytes(base + ext), "earlier " + std::string(ext));
+}
+
+// Ending the program at once settles the current results: put back after a
+// failure, let go after the user's end of the run.
+TEST(EarlierResults, EndingTheProgramSettlesThem) {
+  struct Ended {
+    int status;
+  };
+  for (const int status : {1, 0}) {
+    SCOPED_TRACE(status);
+    Folder f;
+    const std::string base = f / "wall";
+    Write(base + ".kd2", "earlier");
+    {
+      EarlierResults kept(base);
+      kept.MakeCurrent();
+      Write(base + ".kd2", "the run's");
+      SetEndProgramHookForTesting([](int s) { throw Ended{s}; });
+      try {
+        EndProgramAtOnce(status);
+      } catch (const Ended& e) {
+        EXPECT_EQ(e.status, status);
+      }
+      SetEndProgramHookForTesting({});
+    }
+    EXPECT_EQ(EarlierResults::Current(), nullptr);
+    EXPECT_EQ(ReadBytes(base + ".kd2"), status != 0 ? "earlier" : "the run's");
+    EXPECT_FALSE(std::filesystem::exists(KeptResultPath(base + ".kd2")));
+  }
+}
+
+// What a killed run of the model left is cleared: its set-aside results and
+// the temporary files of its rewrites. Another model's, the model's own
+// temporary file (the main program's save) and the lock stay.
+TEST(EarlierResults, StaleFilesOfAKilledRunAreCleared) {
+  Folder f;
+  const std::string base = f / "wall";
+  const std::vector<std::string> stale = {".wall.tot.AbC123", ".wall.sav.x1Y2z3", ".wall.stepsav.QQQQQQ",
+                                          ".wall.out.kept", ".wall.kd2.kept", ".wall.tot.kept"};
+  const std::vector<std::string> kept = {".wall.dat.AbC123", ".wall.kdr-lock",  ".other.tot.AbC123",
+                                         ".wall.tot.AbC12",  ".wall.tot.AbC1234", "wall.tot",
+                                         ".wall.kd2.kept.x"};
+  for (const std::string& name : stale) Write(f / name, "x");
+  for (const std::string& name : kept) Write(f / name, "x");
+  ClearStaleRunFiles(base);
+  std::vector<std::string> want = kept;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Names(f.Path()), want);
+}
+
+}  // namespace
+}  // namespace kadon
