@@ -9,12 +9,12 @@
 #include <memory>
 #include <sstream>
 
+#include "common/kadoncfg.h"
 #include "main/design/design_plugin.h"
 #include "main/editor/modelpage_plugin.h"
 #include "main/model/config.h"
 #include "main/shell/kdstart.h"
 #include "main/shell/mdikadon.h"
-#include "common/kadoncfg.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/qt/qtplatform.h"
