@@ -19,19 +19,111 @@
 
 namespace kadon {
 
+namespace {
+
+std::string FolderPart(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa{}, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// "/a/./b//c/../d" as "/a/b/d"; used only where the result is checked to
+// name the same folder (a ".." after a symbolic link may not).
+std::string WithoutDots(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(path);
+  while (std::getline(in, part, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+// The path the program was started by, made absolute: argv[0] when it names
+// a path, else the first executable of that name on PATH, as the shell
+// found it; "" when neither leads to the running executable (a caller may
+// pass any argv[0]).
+std::string StartedPath(const std::string& startFolder) {
+  std::string argv0;
+  if (const int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) {
+      const char* end = static_cast<const char*>(std::memchr(buf, '\0', static_cast<size_t>(n)));
+      argv0.append(buf, end != nullptr ? static_cast<size_t>(end - buf) : static_cast<size_t>(n));
+      if (end != nullptr) break;
+    }
+    close(fd);
+  }
+  if (argv0.empty()) return "";
+  auto absolute = [&startFolder](const std::string& path) {
+    return path.front() == '/' ? path : (startFolder == "/" ? "" : startFolder) + "/" + path;
+  };
+  std::string found;
+  if (argv0.find('/') != std::string::npos) {
+    found = absolute(argv0);
+  } else if (const char* path = std::getenv("PATH"); path != nullptr) {
+    std::istringstream entries(path);
+    for (std::string entry; std::getline(entries, entry, ':');) {
+      const std::string candidate = absolute((entry.empty() ? "." : entry) + "/" + argv0);
+      struct stat st{};
+      if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  return !found.empty() && SameFile(found, "/proc/self/exe") ? found : "";
+}
+
+// The folder of the executable as it was started. A program folder may hold
+// symbolic links to the programs of a build: a program started through one
+// belongs to the link's folder, where its kadon.cfg and its fellow programs
+// are, not to the folder of the file the link names. Taken once, while the
+// current folder is still the one the program was started in.
+const std::string& StartedFolder() {
+  static const std::string folder = [] {
+    const std::string here = CurrentFolder();
+    if (const std::string started = StartedPath(here); !started.empty()) {
+      const std::string raw = FolderPart(started);
+      const std::string tidy = WithoutDots(raw);
+      return SameFile(tidy, raw) ? tidy : raw;
+    }
+    // The executable itself, every link resolved.
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return here;
+    const std::string exe = FolderPart(std::string(buf, static_cast<size_t>(n)));
+    return exe.empty() ? here : exe;
+  }();
+  return folder;
+}
+
+// Before main, so that no change of the current folder comes first.
+[[maybe_unused]] const bool startedFolderTaken = !StartedFolder().empty();
+
+}  // namespace
+
 std::string ProgramFolder() {
   if (const char* home = std::getenv("KADON_HOME"); home != nullptr && *home != '\0') {
     std::string folder = home;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return CurrentFolder();
-  std::string exe(buf, static_cast<size_t>(n));
-  size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos) return CurrentFolder();
-  return slash == 0 ? "/" : exe.substr(0, slash);
+  return StartedFolder();
 }
 
 std::string InProgramFolder(const std::string& name) {

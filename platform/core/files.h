@@ -7,8 +7,10 @@
 
 namespace kadon {
 
-// The folder of the running executable, or KADON_HOME when set; no
-// trailing "/".
+// The folder of the running executable as it was started, or KADON_HOME
+// when set; no trailing "/". A program started through a symbolic link
+// (by its path, or found on PATH) is in the link's folder; a program whose
+// argv[0] leads to no path of it is in the folder of the executable file.
 std::string ProgramFolder();
 // ProgramFolder() + "/" + name.
 std::string InProgramFolder(const std::string& name);

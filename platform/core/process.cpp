@@ -42,15 +42,17 @@ void WriteAll(int fd, const void* buf, size_t n) {
 StartResult StartDetached(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder) {
   StartResult result;
-  std::vector<std::string> storage;
-  std::vector<char*> argv = ArgvOf(program, args, storage);
   // A relative program path names the program from the caller's folder, not
-  // from the folder the program is started in (a relative KADON_HOME).
+  // from the folder the program is started in (a relative KADON_HOME). The
+  // program is given that path as its argv[0] too: it finds its own folder
+  // by it.
   std::string programPath = program;
   if (!workingFolder.empty() && !program.empty() && program.front() != '/') {
     const std::string here = CurrentFolder();
     programPath = (here == "/" ? "/" : here + "/") + program;
   }
+  std::vector<std::string> storage;
+  std::vector<char*> argv = ArgvOf(programPath, args, storage);
 
   // The grandchild reports a failed chdir or exec through a close-on-exec
   // pipe: an empty read means the exec went through.

@@ -9,8 +9,11 @@
 #include <memory>
 #include <sstream>
 
+#include "common/kadoncfg.h"
 #include "main/design/design_plugin.h"
 #include "main/editor/modelpage_plugin.h"
+#include "main/model/config.h"
+#include "main/shell/kdstart.h"
 #include "main/shell/mdikadon.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -51,6 +54,37 @@ int KdStart(const std::vector<std::string>& args) {
   std::printf("current folder: ");
   PrintBracketed(CurrentFolder());
   std::fflush(stdout);
+  return 0;
+}
+
+// kadon.cfg of a program folder made to name MODEL as the current model, as
+// kd leaves it when the user opens MODEL: the file read as kd's start-up
+// reads it (a first run writes the default file and the data folder), the
+// recent files put in their order of use, MODEL put on top, and the file
+// rewritten, with the run mode of a first run (0) until kd starts. The
+// paths go into the file in CP949, whatever characters they hold.
+int CfgOpen(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::fprintf(stderr, "usage: kdcheck cfg-open DIR MODEL\n");
+    return 2;
+  }
+  const std::string& folder = args[0];
+  const std::string& model = args[1];
+  if (model.empty() || model.front() != '/' || !RecentFileExists(model)) {
+    std::fprintf(stderr, "cfg-open: %s is not the full path of a model file\n", model.c_str());
+    return 2;
+  }
+  const int k = ReadConfigAtStart(folder);
+  for (int j = 1; j <= k - 1; ++j) PutOnTopOfRecentFiles(RecentFiles[j]);
+  PutOnTopOfRecentFiles(model);
+  const std::string path = ConfigFilePath(folder);
+  if (!SaveConfig(path)) {
+    std::fprintf(stderr, "cfg-open: cannot rewrite %s\n", path.c_str());
+    return 1;
+  }
+  std::vector<std::string> lines;
+  if (!ReadAllLines(path, lines)) return 1;
+  for (const std::string& line : lines) PrintBracketed(line);
   return 0;
 }
 
@@ -135,6 +169,12 @@ KdcheckCommand kdStart("kd-start", "kd-start DIR",
                        "starts kd on program folder DIR (headless, unattended); prints the "
                        "caption, the File-menu items and the current folder, then ends",
                        KdStart);
+KdcheckCommand cfgOpen("cfg-open", "cfg-open DIR MODEL",
+                       "makes MODEL (a full path) the current model of program folder DIR as kd's "
+                       "File menu does: DIR/kadon.cfg read as kd reads it at its start (written first "
+                       "on a first run, with DIR/data), MODEL put on top of its recent files, the file "
+                       "rewritten with run mode 0; prints every line of the file in brackets",
+                       CfgOpen);
 KdcheckCommand gui(
     "gui", "gui [--home DIR] SCRIPT",
     "starts kd, or the program of a first line `program kdp` or `program kdv`, headless and "

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/core/process.h"
 #include "platform/core/textfile.h"
@@ -26,6 +28,83 @@ TEST(ProgramFolderTest, KadonHomeOverridesTheExecutablesFolder) {
   std::string folder = ProgramFolder();
   ASSERT_GE(folder.size(), 6u);
   EXPECT_EQ(folder.substr(folder.size() - 6), "/tests");  // where this test runs from
+}
+
+// The program folder of a program started through a symbolic link: a
+// program folder holds links to the programs of a build, and each program
+// must find kadon.cfg and its fellow programs beside the link it was
+// started by, however it was started.
+TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
+  ScratchDir dir;
+  const std::string home = dir / "내 프로그램 folder";
+  ASSERT_TRUE(MakeFolder(home));
+  ASSERT_TRUE(MakeFolder(dir / "other"));
+  ASSERT_TRUE(MakeFolder(dir / "second"));
+  ASSERT_EQ(symlink(FOLDER_CHILD, (home + "/kd").c_str()), 0);
+  // A link to that link: the folder of the one started by.
+  ASSERT_EQ(symlink((home + "/kd").c_str(), (dir / "second/kd").c_str()), 0);
+  std::string builtFolder = FOLDER_CHILD;
+  builtFolder.erase(builtFolder.rfind('/'));
+
+  struct Case {
+    const char* what;
+    std::string program;   // the file executed
+    std::string argv0;     // what the program is told it was started by
+    std::string from;      // the folder it is started in
+    std::string path;      // PATH
+    std::string kadonHome; // empty: unset
+    std::string moveTo;    // the folder the program moves to before asking
+    std::string expected;
+  } cases[] = {
+      {"the file itself", FOLDER_CHILD, FOLDER_CHILD, dir.path(), "/usr/bin", "", "", builtFolder},
+      {"a link by its full path", home + "/kd", home + "/kd", dir / "other", "/usr/bin", "", "", home},
+      {"a link from its folder", home + "/kd", "./kd", home, "/usr/bin", "", "", home},
+      {"a link by a path with dots", home + "/kd", "../other/./../내 프로그램 folder/kd", dir / "other",
+       "/usr/bin", "", "", home},
+      {"a link found on PATH", home + "/kd", "kd", dir / "other", "/no/such:" + home + ":/usr/bin", "", "", home},
+      {"a link found on PATH as a relative entry", home + "/kd", "kd", dir.path(),
+       "/no/such:내 프로그램 folder", "", "", home},
+      {"a link to a link", dir / "second/kd", dir / "second/kd", dir.path(), "/usr/bin", "", "", dir / "second"},
+      {"a link, the program moving elsewhere", home + "/kd", "./kd", home, "/usr/bin", "", "/", home},
+      {"a name that leads to no file", home + "/kd", "kd", home, "/no/such", "", "", builtFolder},
+      {"a name that leads to another program", home + "/kd", "/bin/sh", home, "/usr/bin", "", "", builtFolder},
+      {"KADON_HOME over the link", home + "/kd", home + "/kd", home, "/usr/bin", dir / "other/", "",
+       dir / "other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      if (chdir(c.from.c_str()) != 0) _exit(98);
+      setenv("PATH", c.path.c_str(), 1);
+      if (c.kadonHome.empty()) {
+        unsetenv("KADON_HOME");
+      } else {
+        setenv("KADON_HOME", c.kadonHome.c_str(), 1);
+      }
+      std::vector<char*> argv{const_cast<char*>(c.argv0.c_str())};
+      if (!c.moveTo.empty()) argv.push_back(const_cast<char*>(c.moveTo.c_str()));
+      argv.push_back(nullptr);
+      execv(c.program.c_str(), argv.data());
+      _exit(99);
+    }
+    close(out[1]);
+    std::string printed;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) printed.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(printed, c.expected);
+  }
 }
 
 TEST(OpenFileRegistry, MatchesTwoSpellingsOfOnePath) {
