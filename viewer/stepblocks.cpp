@@ -117,7 +117,9 @@ bool ReadModelFromLines(std::string_view bytes, const std::vector<RawLine>& line
                         std::string& why) {
   std::vector<std::string> utf8;
   utf8.reserve(lines.size());
-  for (const RawLine& line : lines) utf8.push_back(Cp949ToUtf8(bytes.substr(line.begin, line.end - line.begin)));
+  for (const RawLine& line : lines) {
+    utf8.push_back(Cp949ToUtf8(bytes.substr(line.begin, line.end - line.begin)));
+  }
   in = DelimitedReader{};
   in.Assign(std::move(utf8));
   model = ViewerRecords{};

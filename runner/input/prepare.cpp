@@ -177,7 +177,8 @@ bool PrepareInputFile(RunContext& ctx) {
   const std::string original = ctx.InputBytes;
   const std::string_view mark = std::string_view(original).substr(0, ByteOrderMarkLength(original));
   ctx.Input.Close();
-  const std::vector<std::string> lines = ModelLines(ctx, mark, std::string_view(original).substr(mark.size()));
+  const std::string_view body = std::string_view(original).substr(mark.size());
+  const std::vector<std::string> lines = ModelLines(ctx, mark, body);
   const FileEnding ending = ScanToEndLine(lines);
   RenumberedSteps steps = RenumberSteps(lines);
   if (!steps.SectionSeen) {
