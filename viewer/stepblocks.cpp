@@ -110,6 +110,111 @@ std::string FixedLineName(const ViewerRecords& r, int j) {
   return "the iteration line";
 }
 
+// Reads the model section from the lines cut so far as the viewer reads
+// it; `in` then tells how far the reader got.
+bool ReadModelFromLines(std::string_view bytes, const std::vector<RawLine>& lines,
+                        const std::string& kd2Path, DelimitedReader& in, ViewerRecords& model,
+                        std::string& why) {
+  std::vector<std::string> utf8;
+  utf8.reserve(lines.size());
+  for (const RawLine& line : lines) {
+    utf8.push_back(Cp949ToUtf8(bytes.substr(line.begin, line.end - line.begin)));
+  }
+  in = DelimitedReader{};
+  in.Assign(std::move(utf8));
+  model = ViewerRecords{};
+  return ReadGraphicHeader(in, kd2Path, model, why) && LoadModelSection(in, kd2Path, model, why);
+}
+
+// Where the model section leaves the file: the line after it (from 0) and
+// that line's first byte.
+struct SectionEnd {
+  size_t Line = 0;
+  size_t Byte = 0;
+};
+
+// The model section is read as the viewer reads it, to learn where it ends
+// and how many fixed lines a block has. It lies before the step blocks, so
+// only the lines up to the first head line are cut and converted for it: a
+// large file holds megabytes of blocks after it. Should the reader get to
+// the end of those lines (a title or name that reads like a head line), it
+// reads the whole file, as if no line had been left out.
+bool ReadModelSection(std::string_view bytes, const std::string& kd2Path, ViewerRecords& model,
+                      SectionEnd& end, std::string& failure) {
+  std::vector<RawLine> lines;
+  LineCursor cut(bytes, 0, 0);
+  for (; cut.Valid(); cut.Advance()) {
+    lines.push_back(cut.Line());
+    if (IsHeadLine(cut.Text())) {
+      cut.Advance();
+      break;
+    }
+  }
+  DelimitedReader in;
+  for (;;) {
+    const bool whole = !cut.Valid();
+    std::string why;
+    const bool read = ReadModelFromLines(bytes, lines, kd2Path, in, model, why);
+    if (whole) {
+      if (!read) {
+        failure = why;
+        return false;
+      }
+      break;
+    }
+    if (read && in.FirstUntouchedLine() < lines.size()) break;
+    for (; cut.Valid(); cut.Advance()) lines.push_back(cut.Line());
+  }
+  end.Line = in.FirstUntouchedLine();
+  end.Byte = end.Line < lines.size() ? lines[end.Line].begin : bytes.size();
+  return true;
+}
+
+// The fixed lines of a block after its name line: the value line, the node,
+// element, strut, anchor, slab and inner-wall lines, the iteration line.
+int FixedLineCount(const ViewerRecords& model) {
+  return 1 + model.NodeCount + (model.NodeCount > 0 ? model.NodeCount - 1 : 0) + model.StrutCount +
+         model.AnchorCount + model.SlabCount + model.WallCount + 1;
+}
+
+// The block's name in a failure: the file, its place and its head line.
+std::string BlockLabel(const std::string& kd2Path, int k, std::string_view head, size_t wordAt) {
+  return kd2Path + ": step block " + std::to_string(k) + " (" +
+         std::string(head.substr(wordAt, head.find_last_not_of(' ') + 1 - wordAt)) + ")";
+}
+
+// Cuts the block whose head line `at` stands on, its head word STEP at
+// `wordAt`, and leaves `at` on the next head line (or past the file's end).
+// False when the block is cut short: its fixed lines run past the file's
+// end or one of them is a head line.
+bool CutBlock(LineCursor& at, std::string_view bytes, size_t wordAt, const std::string& label,
+              const ViewerRecords& model, int fixedLines, std::string_view& chunk,
+              std::string& failure) {
+  const size_t begin = at.Line().begin + wordAt + 4;
+  at.Advance();
+  if (!at.Valid()) {
+    failure = label + " is cut short: the file ends where the step name was expected";
+    return false;
+  }
+  at.Advance();  // the step name is free text
+  for (int j = 0; j < fixedLines; ++j, at.Advance()) {
+    if (!at.Valid()) {
+      failure = label + " is cut short: the file ends where " + FixedLineName(model, j) +
+                " was expected";
+      return false;
+    }
+    if (IsHeadLine(at.Text())) {
+      failure = label + " is cut short: line " + std::to_string(at.Index() + 1) +
+                " is a step head line where " + FixedLineName(model, j) + " was expected";
+      return false;
+    }
+  }
+  while (at.Valid() && !IsHeadLine(at.Text())) at.Advance();
+  const size_t end = at.Valid() ? at.Line().begin : bytes.size();
+  chunk = bytes.substr(begin, end - begin);
+  return true;
+}
+
 }  // namespace
 
 bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
@@ -127,56 +232,14 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
   // megabytes, and a copy of each block would double what the viewer holds
   // and writes before its first step shows.
   blocks.Bytes = read;
-  const std::string& bytes = *read;
-  // The model section is read as the viewer reads it, to learn where it
-  // ends and how many fixed lines a block has. It lies before the step
-  // blocks, so only the lines up to the first head line are cut and
-  // converted for it: a large file holds megabytes of blocks after it.
-  // Should the reader get to the end of those lines (a title or name that
-  // reads like a head line), it reads the whole file, as if no line had
-  // been left out.
-  std::vector<RawLine> lines;
-  LineCursor cut(bytes, 0, 0);
-  for (; cut.Valid(); cut.Advance()) {
-    lines.push_back(cut.Line());
-    if (IsHeadLine(cut.Text())) {
-      cut.Advance();
-      break;
-    }
-  }
-  auto text = [&](size_t k) {
-    return std::string_view(bytes).substr(lines[k].begin, lines[k].end - lines[k].begin);
-  };
-  DelimitedReader in;
+  const std::string_view bytes = *read;
   ViewerRecords model;
-  for (;;) {
-    const bool whole = !cut.Valid();
-    std::vector<std::string> utf8;
-    utf8.reserve(lines.size());
-    for (size_t k = 0; k < lines.size(); ++k) utf8.push_back(Cp949ToUtf8(text(k)));
-    in = DelimitedReader{};
-    in.Assign(std::move(utf8));
-    model = ViewerRecords{};
-    std::string why;
-    const bool read = ReadGraphicHeader(in, kd2Path, model, why) &&
-                      LoadModelSection(in, kd2Path, model, why);
-    if (whole) {
-      if (!read) {
-        failure = why;
-        return false;
-      }
-      break;
-    }
-    if (read && in.FirstUntouchedLine() < lines.size()) break;
-    for (; cut.Valid(); cut.Advance()) lines.push_back(cut.Line());
-  }
-  const int fixedLines = 1 + model.NodeCount + (model.NodeCount > 0 ? model.NodeCount - 1 : 0) +
-                         model.StrutCount + model.AnchorCount + model.SlabCount + model.WallCount +
-                         1;
+  SectionEnd section;
+  if (!ReadModelSection(bytes, kd2Path, model, section, failure)) return false;
+  const int fixedLines = FixedLineCount(model);
 
   // The blocks, line by line from the first line the model section left.
-  const size_t first = in.FirstUntouchedLine();
-  LineCursor at(bytes, first < lines.size() ? lines[first].begin : bytes.size(), first);
+  LineCursor at(bytes, section.Byte, section.Line);
   while (at.Valid() && !IsHeadLine(at.Text())) at.Advance();
   int k = 1;
   for (; k <= stepBound; ++k) {
@@ -184,34 +247,12 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
     size_t wordAt = 0;
     if (!at.Valid() || !IsHeadLine(at.Text(), number, wordAt)) break;
     if (number == 0 || number == -1000) break;
-
-    const std::string_view head = at.Text();
-    const std::string label =
-        kd2Path + ": step block " + std::to_string(k) + " (" +
-        std::string(head.substr(wordAt, head.find_last_not_of(' ') + 1 - wordAt)) + ")";
-    const size_t begin = at.Line().begin + wordAt + 4;
-    at.Advance();
-    if (!at.Valid()) {
-      failure = label + " is cut short: the file ends where the step name was expected";
+    std::string_view chunk;
+    if (!CutBlock(at, bytes, wordAt, BlockLabel(kd2Path, k, at.Text(), wordAt), model, fixedLines,
+                  chunk, failure)) {
       return false;
     }
-    at.Advance();  // the step name is free text
-    for (int j = 0; j < fixedLines; ++j, at.Advance()) {
-      if (!at.Valid()) {
-        failure = label + " is cut short: the file ends where " + FixedLineName(model, j) +
-                  " was expected";
-        return false;
-      }
-      if (IsHeadLine(at.Text())) {
-        failure = label + " is cut short: line " + std::to_string(at.Index() + 1) +
-                  " is a step head line where " + FixedLineName(model, j) + " was expected";
-        return false;
-      }
-    }
-    while (at.Valid() && !IsHeadLine(at.Text())) at.Advance();
-
-    const size_t end = at.Valid() ? at.Line().begin : bytes.size();
-    blocks.StepChunks.push_back(std::string_view(bytes).substr(begin, end - begin));
+    blocks.StepChunks.push_back(chunk);
     blocks.HeadNumbers.push_back(number);
   }
   blocks.StepBound = k - 1;

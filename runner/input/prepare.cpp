@@ -61,115 +61,150 @@ void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
   }
 }
 
-}  // namespace
-
-bool PrepareInputFile(RunContext& ctx) {
-  const std::string& path = ctx.InputFilePath;
-  // The bytes the run files' opening read; an editor's byte-order mark is
-  // no text of the model, and is kept on the file as the editor left it.
-  const std::string original = ctx.InputBytes;
-  const std::string_view mark = std::string_view(original).substr(0, ByteOrderMarkLength(original));
-  const std::string_view body = std::string_view(original).substr(mark.size());
-  ctx.Input.Close();
-  if (const std::string utf8 = Utf8ModelWarning(path, std::string(body), !mark.empty()); !utf8.empty()) {
+// The model's lines as raw bytes, past an editor's byte-order mark (no
+// text of the model, and kept on the file as the editor left it). A model
+// saved as UTF-8 is warned about.
+std::vector<std::string> ModelLines(RunContext& ctx, std::string_view mark, std::string_view body) {
+  if (const std::string utf8 = Utf8ModelWarning(ctx.InputFilePath, std::string(body), !mark.empty());
+      !utf8.empty()) {
     ReportMessage(ctx, 1, utf8);
     ShowMessage(utf8, MsgIcon::Exclamation);
   }
-  const std::vector<std::string> lines = SplitRawLines(body);
+  return SplitRawLines(body);
+}
 
-  // The echo switch counts only before the first end line.
-  bool noEcho = false;
-  bool hasEndLine = false;
+// What the lines before the first end line say: the echo switch counts only
+// there.
+struct FileEnding {
+  bool NoEcho = false;
+  bool HasEndLine = false;
+};
+
+FileEnding ScanToEndLine(const std::vector<std::string>& lines) {
+  FileEnding e;
   for (const std::string& line : lines) {
     const std::string key = KeywordOf(line);
-    if (key == "NO-" || key == "NO ") noEcho = true;
+    if (key == "NO-" || key == "NO ") e.NoEcho = true;
     if (key == "END") {
-      hasEndLine = true;
+      e.HasEndLine = true;
       break;
     }
   }
+  return e;
+}
 
-  // Copy, renumbering the STEP lines of the (first) step section. Lines are
-  // kept as raw bytes so that everything outside the renumbered STEP lines
-  // passes through unchanged, whatever its encoding.
-  std::vector<std::string> rewritten;
-  rewritten.reserve(lines.size() + 1);
-  std::vector<std::string> stepLines(1);  // entry 0 unused
-  bool sectionSeen = false;
-  bool inSection = false;
-  int stepNumber = 0;
+// The file's lines with the STEP lines of its (first) step section
+// renumbered, and that section as the run keeps it.
+struct RenumberedSteps {
+  std::vector<std::string> Rewritten;
+  std::vector<std::string> StepLines = std::vector<std::string>(1);  // entry 0 unused
+  bool SectionSeen = false;
+  bool SectionOpen = false;  // the section runs to the end of the file
+  int StepCount = 0;
+  int SectionFileLine = 0;   // the file line of the section's first line
+};
+
+// Lines are kept as raw bytes so that everything outside the renumbered
+// STEP lines passes through unchanged, whatever its encoding.
+RenumberedSteps RenumberSteps(const std::vector<std::string>& lines) {
+  RenumberedSteps r;
+  r.Rewritten.reserve(lines.size() + 1);
   int fileLine = 0;
   for (const std::string& raw : lines) {
     ++fileLine;
     const std::string key = KeywordOf(raw);
-    if (!sectionSeen && key == "STE") {
-      sectionSeen = inSection = true;
-      ctx.StepLinesFileLine = fileLine;
+    if (!r.SectionSeen && key == "STE") {
+      r.SectionSeen = r.SectionOpen = true;
+      r.SectionFileLine = fileLine;
     }
-    if (inSection && (key == "DEG" || key == "END")) {
-      inSection = false;
-      stepLines.push_back("END");
+    if (r.SectionOpen && (key == "DEG" || key == "END")) {
+      r.SectionOpen = false;
+      r.StepLines.push_back("END");
     }
     std::string line = raw;
-    if (inSection) {
+    if (r.SectionOpen) {
       if (key == "STE") {
-        ++stepNumber;
+        ++r.StepCount;
         InputLine = Cp949ToUtf8(raw);
         SplitFields(20);
-        if (FieldSingle[2] != static_cast<float>(stepNumber)) {
-          line = Utf8ToCp949("STEP  " + FmtN(stepNumber, 3, 0) + "  " + RestOfFields(3, 20));
+        if (FieldSingle[2] != static_cast<float>(r.StepCount)) {
+          line = Utf8ToCp949("STEP  " + FmtN(r.StepCount, 3, 0) + "  " + RestOfFields(3, 20));
         }
       }
-      stepLines.push_back(TrimBlanks(Cp949ToUtf8(line)));
+      r.StepLines.push_back(TrimBlanks(Cp949ToUtf8(line)));
     }
-    rewritten.push_back(std::move(line));
+    r.Rewritten.push_back(std::move(line));
   }
-  if (!sectionSeen) {
+  return r;
+}
+
+std::string JoinLines(std::string_view mark, const std::vector<std::string>& lines, size_t sizeHint) {
+  std::string bytes(mark);
+  bytes.reserve(sizeHint + 64);
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+// Puts the renumbered bytes in place of the file. False when the file
+// cannot be rewritten: the run is refused and the file stays as it was.
+bool RewriteInputFile(RunContext& ctx, const std::string& bytes) {
+  const std::string& path = ctx.InputFilePath;
+  AtomicTextFile file;
+  bool ok = file.Begin(path);
+  if (ok) {
+    file.Writer().WriteRaw(bytes);
+    ok = file.Commit();
+  }
+  if (ok) return true;
+  // One box: the file and the system's reason (a read-only folder, a full
+  // disk). The file's format is not at fault.
+  const int error = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
+  file.Abandon();
+  ReportMessage(ctx, 2, "INPUT FILE : CANNOT REWRITE " + path + " (" + std::strerror(error) + ")");
+  ShowCopyFailure(path, error);
+  CloseRunFiles(ctx);
+  ctx.Refused = true;
+  return false;
+}
+
+}  // namespace
+
+bool PrepareInputFile(RunContext& ctx) {
+  // The bytes the run files' opening read.
+  const std::string original = ctx.InputBytes;
+  const std::string_view mark = std::string_view(original).substr(0, ByteOrderMarkLength(original));
+  ctx.Input.Close();
+  const std::string_view body = std::string_view(original).substr(mark.size());
+  const std::vector<std::string> lines = ModelLines(ctx, mark, body);
+  const FileEnding ending = ScanToEndLine(lines);
+  RenumberedSteps steps = RenumberSteps(lines);
+  if (!steps.SectionSeen) {
     return RefuseRun(ctx, "STEP DATA : THE INPUT FILE HAS NO STEP LINE");
   }
+  ctx.StepLinesFileLine = steps.SectionFileLine;
   // A section that runs to the end of the file ends there, as at an end
   // line. A model without its end line may have been cut (a full disk, a
   // copy broken off): the run says so once, and the file is not made to
   // look whole.
-  if (inSection) stepLines.push_back("END");
-  const bool mayBeCut = !hasEndLine || inSection;
+  if (steps.SectionOpen) steps.StepLines.push_back("END");
+  const bool mayBeCut = !ending.HasEndLine || steps.SectionOpen;
   if (mayBeCut) {
-    const std::string text = "INPUT FILE : " + path + " HAS NO END LINE; THE FILE MAY BE CUT";
+    const std::string text = "INPUT FILE : " + ctx.InputFilePath + " HAS NO END LINE; THE FILE MAY BE CUT";
     ReportMessage(ctx, 1, text);
     ShowMessage(text, MsgIcon::Exclamation);
   }
-  ctx.StepLines = std::move(stepLines);
-  ctx.Counts.StepCount = stepNumber;
+  ctx.StepLines = std::move(steps.StepLines);
+  ctx.Counts.StepCount = steps.StepCount;
 
-  std::string bytes(mark);
-  bytes.reserve(original.size() + 64);
-  for (const std::string& line : rewritten) {
-    bytes += line;
-    bytes += "\r\n";
-  }
+  std::string bytes = JoinLines(mark, steps.Rewritten, original.size());
   // A file that may be cut is left exactly as it is.
-  if (!mayBeCut && bytes != original) {
-    AtomicTextFile file;
-    bool ok = file.Begin(path);
-    if (ok) {
-      file.Writer().WriteRaw(bytes);
-      ok = file.Commit();
-    }
-    if (!ok) {
-      // One box: the file and the system's reason (a read-only folder, a
-      // full disk). The file's format is not at fault.
-      const int error = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
-      file.Abandon();
-      ReportMessage(ctx, 2, "INPUT FILE : CANNOT REWRITE " + path + " (" + std::strerror(error) + ")");
-      ShowCopyFailure(path, error);
-      CloseRunFiles(ctx);
-      ctx.Refused = true;
-      return false;
-    }
-  }
+  if (!mayBeCut && bytes != original && !RewriteInputFile(ctx, bytes)) return false;
 
   ctx.InputBytes = std::move(bytes);
-  if (!noEcho) WriteInputEcho(ctx, rewritten);
+  if (!ending.NoEcho) WriteInputEcho(ctx, steps.Rewritten);
   ReopenInput(ctx);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "runner/input/stepreader.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,15 +139,141 @@ void NormaliseStepLine() {
   if (!InputLine.empty() && InputLine[0] == '\t') InputLine = TrimBlanks(InputLine.substr(1));
 }
 
-}  // namespace
-
-bool ReadStep(RunContext& ctx) {
+// The step's number and name from its STEP line (in InputLine), and its
+// page header.
+void StartStep(RunContext& ctx) {
   SplitFields(10);
   ctx.Counts.CurrentStep = FieldSingle[2];
   ctx.StepName = CutToCp949Width(RestOfFields(3, 10), kStepNameWidth);
   if (ctx.OutputOption >= 1) {
     PageHeader(ctx, HeaderKind::Running, ctx.Counts.CurrentStep, ctx.StepName, ctx.ProjectTitle);
   }
+}
+
+// The warnings a step command's line earns before it is carried out.
+void WarnAboutCommandLine(RunContext& ctx, const std::string& key, bool inDesignBlock) {
+  if (inDesignBlock) {
+    ReportMessage(ctx, 1, "WARNING : STEP COMMAND AFTER THE DESIGN BLOCK " + StepLinePlace(ctx) +
+                              " (CARRIED OUT IN THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)");
+  }
+  if (IsStepCommand(key) && HasDecimalComma(InputLine)) {
+    ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
+                              " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
+  }
+}
+
+// The commands that change the ground and the supports. Nothing when the
+// key is none of them; otherwise whether the command succeeded.
+std::optional<bool> GroundCommand(RunContext& ctx, const std::string& key, float wallBottom,
+                                  std::vector<BuiltSupport>& built) {
+  if (key == "PRO") return ProfileChangeCommand(ctx) && AssignSoilsToNodes(ctx);
+  if (key == "BOT") {
+    BottomCommand(ctx);
+  } else if (key == "EXC") {
+    ExcavationCommand(ctx, wallBottom);
+  } else if (key == "ARC") {
+    ArchingCommand(ctx);
+  } else if (key == "FIL") {
+    FillCommand(ctx);
+    return AssignSoilsToNodes(ctx);
+  } else if (key == "VOI") {
+    return VoidCommand(ctx) && AssignSoilsToNodes(ctx);
+  } else if (key == "CON") {
+    ConstructionCommand(ctx, &built);
+  } else if (key == "SLI") {
+    SlipCommand(ctx);
+  } else if (key == "REM") {
+    RemoveCommand(ctx);
+  } else {
+    return std::nullopt;
+  }
+  return true;
+}
+
+// The commands that load the wall: surcharges, loads, pressures and water.
+// Nothing when the key is none of them; otherwise whether the command
+// succeeded. `readNext` false: the command left the next line in InputLine.
+std::optional<bool> LoadCommand(RunContext& ctx, const std::string& key, float wallBottom,
+                                bool& readNext) {
+  if (key == "SUR") {
+    SurchargeCommand(ctx);
+  } else if (key == "LOA") {
+    if (InputLine.compare(0, 5, "LOAD2") == 0) {
+      ReadLoad2(ctx, wallBottom);
+    } else {
+      ReadLoad(ctx, wallBottom);
+    }
+    if (ctx.LoadList[1].LoadKind != 0) ConvertLoadToSurcharge(ctx);
+  } else if (key == "SLO") {
+    ReadSlope(ctx);
+    ConvertSlopeToSurcharge(ctx);
+  } else if (key == "PRE") {
+    ReadPressure(ctx, wallBottom);
+    if (ctx.PressureList[1].Given != 0) AddOtherPressure(ctx);
+  } else if (key == "RAN" || key == "COU") {
+    ReadRankine(ctx);
+    return AssignSoilsToNodes(ctx);
+  } else if (key == "PEC") {
+    ReadPeck(ctx);
+  } else if (key == "EAR") {
+    ctx.Pressure.InForce = 0;
+    ctx.Peck.PeckType = 0;
+    // The table reader leaves the line after the table, which is taken
+    // next without reading a new one.
+    readNext = false;
+    return ReadEarthTable(ctx);
+  } else if (key == "WAT") {
+    ReadWaterPressure(ctx);
+  } else if (key == "GWL") {
+    ReadGwl(ctx);
+  } else {
+    return std::nullopt;
+  }
+  return true;
+}
+
+// The commands that set how the step is analysed and listed. False when
+// the key is none of them.
+bool SettingCommand(RunContext& ctx, const std::string& key) {
+  if (key == "OUT") {
+    OutputCommand(ctx);
+  } else if (key == "ITE") {
+    IterationCommand(ctx);
+  } else if (key == "MIN") {
+    MinimumActiveCommand(ctx);
+  } else if (key == "GAP") {
+    GapCommand(ctx);
+  } else if (key == "EGA") {
+    SplitFields(2);
+    ctx.RefillModulus = FieldSingle[2];
+  } else if (key == "INS" || key == "DEP") {
+    ctx.WallDepthCheckFlag = 1;
+  } else if (key == "GRO") {
+    ctx.GroundSettlementFlag = 1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Carries out the command in InputLine. False: the run is refused.
+bool CarryOutStepCommand(RunContext& ctx, const std::string& key, float wallBottom,
+                         std::vector<BuiltSupport>& built, bool& readNext) {
+  if (const std::optional<bool> ok = GroundCommand(ctx, key, wallBottom, built)) return *ok;
+  if (const std::optional<bool> ok = LoadCommand(ctx, key, wallBottom, readNext)) return *ok;
+  if (SettingCommand(ctx, key)) return true;
+  if (!InputLine.empty()) {
+    // A misspelt command would leave the wall analysed for another
+    // construction sequence without a word.
+    ReportMessage(ctx, 1, "WARNING : UNKNOWN STEP COMMAND " + StepLinePlace(ctx) + " (THE LINE IS SKIPPED)");
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadStep(RunContext& ctx) {
+  StartStep(ctx);
   const float wallBottom = ctx.WallNodes[static_cast<size_t>(ctx.Counts.NodeCount)].Depth;
   bool readNext = true;
   std::vector<BuiltSupport> built;
@@ -177,86 +304,8 @@ bool ReadStep(RunContext& ctx) {
     // in the last step, and said once, for the main program keeps a step's
     // lines only before DESIGN and moves it there on its next save.
     if (inDesignBlock && !IsStepCommand(key)) continue;
-    if (inDesignBlock) {
-      ReportMessage(ctx, 1, "WARNING : STEP COMMAND AFTER THE DESIGN BLOCK " + StepLinePlace(ctx) +
-                                " (CARRIED OUT IN THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)");
-    }
-    if (IsStepCommand(key) && HasDecimalComma(InputLine)) {
-      ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
-                                " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
-    }
-    bool ok = true;
-    if (key == "PRO") {
-      ok = ProfileChangeCommand(ctx) && AssignSoilsToNodes(ctx);
-    } else if (key == "BOT") {
-      BottomCommand(ctx);
-    } else if (key == "EXC") {
-      ExcavationCommand(ctx, wallBottom);
-    } else if (key == "ARC") {
-      ArchingCommand(ctx);
-    } else if (key == "FIL") {
-      FillCommand(ctx);
-      ok = AssignSoilsToNodes(ctx);
-    } else if (key == "VOI") {
-      ok = VoidCommand(ctx) && AssignSoilsToNodes(ctx);
-    } else if (key == "CON") {
-      ConstructionCommand(ctx, &built);
-    } else if (key == "SLI") {
-      SlipCommand(ctx);
-    } else if (key == "REM") {
-      RemoveCommand(ctx);
-    } else if (key == "SUR") {
-      SurchargeCommand(ctx);
-    } else if (key == "LOA") {
-      if (InputLine.compare(0, 5, "LOAD2") == 0) {
-        ReadLoad2(ctx, wallBottom);
-      } else {
-        ReadLoad(ctx, wallBottom);
-      }
-      if (ctx.LoadList[1].LoadKind != 0) ConvertLoadToSurcharge(ctx);
-    } else if (key == "SLO") {
-      ReadSlope(ctx);
-      ConvertSlopeToSurcharge(ctx);
-    } else if (key == "PRE") {
-      ReadPressure(ctx, wallBottom);
-      if (ctx.PressureList[1].Given != 0) AddOtherPressure(ctx);
-    } else if (key == "OUT") {
-      OutputCommand(ctx);
-    } else if (key == "RAN" || key == "COU") {
-      ReadRankine(ctx);
-      ok = AssignSoilsToNodes(ctx);
-    } else if (key == "PEC") {
-      ReadPeck(ctx);
-    } else if (key == "EAR") {
-      ctx.Pressure.InForce = 0;
-      ctx.Peck.PeckType = 0;
-      // The table reader leaves the line after the table, which is taken
-      // next without reading a new one.
-      ok = ReadEarthTable(ctx);
-      readNext = false;
-    } else if (key == "WAT") {
-      ReadWaterPressure(ctx);
-    } else if (key == "GWL") {
-      ReadGwl(ctx);
-    } else if (key == "ITE") {
-      IterationCommand(ctx);
-    } else if (key == "MIN") {
-      MinimumActiveCommand(ctx);
-    } else if (key == "GAP") {
-      GapCommand(ctx);
-    } else if (key == "EGA") {
-      SplitFields(2);
-      ctx.RefillModulus = FieldSingle[2];
-    } else if (key == "INS" || key == "DEP") {
-      ctx.WallDepthCheckFlag = 1;
-    } else if (key == "GRO") {
-      ctx.GroundSettlementFlag = 1;
-    } else if (!InputLine.empty()) {
-      // A misspelt command would leave the wall analysed for another
-      // construction sequence without a word.
-      ReportMessage(ctx, 1, "WARNING : UNKNOWN STEP COMMAND " + StepLinePlace(ctx) + " (THE LINE IS SKIPPED)");
-    }
-    if (!ok) return false;
+    WarnAboutCommandLine(ctx, key, inDesignBlock);
+    if (!CarryOutStepCommand(ctx, key, wallBottom, built, readNext)) return false;
   }
 }
 
