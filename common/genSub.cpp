@@ -41,6 +41,22 @@ const std::array<double, kMaxFields + 1>& FieldDouble = fieldDouble;
 // ---------------------------------------------------------------------------
 // Fields
 
+namespace {
+
+// The next field of `line` from position `i` on (runs of separators passed
+// over), `i` left after it; false at the end of the line. SplitFields and
+// Fields split by this one rule.
+bool NextField(std::string_view line, size_t& i, std::string_view& field) {
+  while (i < line.size() && IsFieldSeparator(line[i])) ++i;
+  if (i >= line.size()) return false;
+  const size_t start = i;
+  while (i < line.size() && !IsFieldSeparator(line[i])) ++i;
+  field = line.substr(start, i - start);
+  return true;
+}
+
+}  // namespace
+
 void SplitFields(int n) {
   // A reader of a short line must never see a field of the line before.
   // Only this function writes the tables, so clearing the entries the last
@@ -52,15 +68,11 @@ void SplitFields(int n) {
   }
   filledFields = 0;
   const std::string_view line(InputLine);
-  const size_t len = line.size();
   const int limit = std::min(n, kMaxFields);
   size_t i = 0;
-  for (int j = 1; j <= limit; ++j) {
-    while (i < len && IsFieldSeparator(line[i])) ++i;
-    if (i >= len) break;
-    const size_t start = i;
-    while (i < len && !IsFieldSeparator(line[i])) ++i;
-    fieldText[j].assign(line.substr(start, i - start));
+  std::string_view field;
+  for (int j = 1; j <= limit && NextField(line, i, field); ++j) {
+    fieldText[j].assign(field);
     fieldDouble[j] = LeadingNumber(fieldText[j]);
     fieldSingle[j] = ToSingle(fieldDouble[j]);
     filledFields = j;
@@ -81,16 +93,12 @@ std::string RestOfFields(int start, int n) {
 
 Fields::Fields(std::string_view line, int n) {
   // The rules of SplitFields, on a line of the caller's.
-  const size_t len = line.size();
   const int limit = std::min(n, kMaxFields);
   size_t i = 0;
-  for (int j = 1; j <= limit; ++j) {
-    while (i < len && IsFieldSeparator(line[i])) ++i;
-    if (i >= len) break;
-    const size_t start = i;
-    while (i < len && !IsFieldSeparator(line[i])) ++i;
+  std::string_view field;
+  for (int j = 1; j <= limit && NextField(line, i, field); ++j) {
     Field& f = fields_.emplace_back();
-    f.text.assign(line.substr(start, i - start));
+    f.text.assign(field);
     f.value = LeadingNumber(f.text);
   }
 }
