@@ -358,6 +358,17 @@ bool RestartFileIsTheModels(BackSession& s, float restartStep, bool& refused) {
   return true;
 }
 
+// What a phase of the opening hands back to the driver. Only the driver
+// ends the run: a phase that refuses has shown its box or written its
+// reason, and returns.
+enum class [[nodiscard]] PhaseOutcome {
+  GoOn,
+  // The back-analysis inputs cannot be used: the driver keeps this run's
+  // listing aside, puts the earlier results back and ends the program
+  // with status 1, before the first step.
+  InputsRefused,
+};
+
 // Phase 1: the windows of the set-up. The step-result window takes the
 // run; the progress window is made once and hidden until the groups.
 void ShowSetUpWindows(BackSession& s) {
@@ -388,20 +399,10 @@ bool StartModelRun(BackSession& s, BackMode mode) {
 // listing is put back in its place.
 std::string RefusedListingPath(const BackSession& s) { return s.Base + ".refused.out"; }
 
-// A back analysis whose inputs cannot be used ends here, before its first
-// step, with its own listing kept aside and the earlier results put back.
-[[noreturn]] void RefuseInputs(BackSession& s, EarlierResults& earlier) {
-  s.B->Run.Files.Close();
-  CloseRunFiles(s.Ctx);
-  CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
-  earlier.PutBack();
-  EndProgramAtOnce(1);
-}
-
 // Phase 3: the command file, the measurement file and the groups they
-// make. Inputs that cannot be read, or that give nothing to fit, end the
-// program with a box and the earlier results put back.
-void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
+// make. Inputs that cannot be read, or that give nothing to fit, are
+// refused with a box; the driver then ends the program.
+PhaseOutcome ReadBackInputs(BackSession& s) {
   RunContext& ctx = s.Ctx;
   int16_t readError = 0;
   // The command file's reader walks the steps for their depths; the
@@ -416,7 +417,7 @@ void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
-    RefuseInputs(s, earlier);
+    return PhaseOutcome::InputsRefused;
   }
   const std::array<bool, kBackMaxSteps + 1> grouped =
       GroupedSteps(s.Groups, s.GroupCount, std::min(ctx.Counts.StepCount, kBackMaxSteps));
@@ -426,7 +427,7 @@ void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
                     ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
                     ".mea; CHECK THE DATES OF BOTH FILES" + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
-    RefuseInputs(s, earlier);
+    return PhaseOutcome::InputsRefused;
   }
   const ReadingsVerdict verdict =
       WarnStepReadings(ctx, *s.Steps, s.Displacements, *s.Loads, grouped, s.NotCompared);
@@ -445,8 +446,9 @@ void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
     ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF " + s.Base + ".back COMPARES A READING OF " +
                     s.Base + ".mea WITH THE WALL" + why + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
-    RefuseInputs(s, earlier);
+    return PhaseOutcome::InputsRefused;
   }
+  return PhaseOutcome::GoOn;
 }
 
 // Phase 4: the snapshot of the model as read, in memory and on disk. False
@@ -612,7 +614,13 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   if (EarlierResults::Current() == nullptr) own.emplace(s.Base, mode == BackMode::Genetic);
   EarlierResults& earlier = own ? *own : *EarlierResults::Current();
   if (!StartModelRun(s, mode)) return false;
-  ReadBackInputs(s, earlier);
+  if (ReadBackInputs(s) == PhaseOutcome::InputsRefused) {
+    s.B->Run.Files.Close();
+    CloseRunFiles(s.Ctx);
+    CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
+    earlier.PutBack();
+    EndProgramAtOnce(1);
+  }
   if (own) own->Discard();
   if (!SaveSnapshot(s)) return false;
 
