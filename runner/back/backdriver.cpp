@@ -358,6 +358,21 @@ bool RestartFileIsTheModels(BackSession& s, float restartStep, bool& refused) {
   return true;
 }
 
+// What a phase of the opening hands back to the driver. Only the driver
+// ends the run: a phase that refuses has shown its box or written its
+// reason, and returns.
+enum class [[nodiscard]] PhaseOutcome {
+  GoOn,
+  // The run is refused, its reason in the listing: the driver hands back
+  // a refused run, and the program's start puts the earlier results back
+  // and ends with status 1.
+  RunRefused,
+  // The back-analysis inputs cannot be used: the driver keeps this run's
+  // listing aside, puts the earlier results back and ends the program
+  // with status 1, before the first step.
+  InputsRefused,
+};
+
 // Phase 1: the windows of the set-up. The step-result window takes the
 // run; the progress window is made once and hidden until the groups.
 void ShowSetUpWindows(BackSession& s) {
@@ -369,18 +384,18 @@ void ShowSetUpWindows(BackSession& s) {
 
 // Phase 2: the optimizer trace, the run files and the start of the run, and
 // the model-limit check. The optimizer empties the trace file; the genetic
-// algorithm appends to it. False when the run was refused.
-bool StartModelRun(BackSession& s, BackMode mode) {
+// algorithm appends to it.
+PhaseOutcome StartModelRun(BackSession& s, BackMode mode) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   StartOptimizerTrace();
   b.Run.Converged = true;
   ctx.TraceKeepsEarlierRuns = mode == BackMode::Genetic;
-  if (!StartBackRun(b, s.InputPath)) return false;
-  if (!ModelFitsTheTables(ctx)) return false;
+  if (!StartBackRun(b, s.InputPath)) return PhaseOutcome::RunRefused;
+  if (!ModelFitsTheTables(ctx)) return PhaseOutcome::RunRefused;
   WarnUnfittedPressureModels(ctx);
   s.Counts = b.Counts();
-  return true;
+  return PhaseOutcome::GoOn;
 }
 
 // Where the listing of a refused back analysis is kept: its warnings name
@@ -388,20 +403,10 @@ bool StartModelRun(BackSession& s, BackMode mode) {
 // listing is put back in its place.
 std::string RefusedListingPath(const BackSession& s) { return s.Base + ".refused.out"; }
 
-// A back analysis whose inputs cannot be used ends here, before its first
-// step, with its own listing kept aside and the earlier results put back.
-[[noreturn]] void RefuseInputs(BackSession& s, EarlierResults& earlier) {
-  s.B->Run.Files.Close();
-  CloseRunFiles(s.Ctx);
-  CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
-  earlier.PutBack();
-  EndProgramAtOnce(1);
-}
-
 // Phase 3: the command file, the measurement file and the groups they
-// make. Inputs that cannot be read, or that give nothing to fit, end the
-// program with a box and the earlier results put back.
-void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
+// make. Inputs that cannot be read, or that give nothing to fit, are
+// refused with a box; the driver then ends the program.
+PhaseOutcome ReadBackInputs(BackSession& s) {
   RunContext& ctx = s.Ctx;
   int16_t readError = 0;
   // The command file's reader walks the steps for their depths; the
@@ -416,7 +421,7 @@ void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
     ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
-    RefuseInputs(s, earlier);
+    return PhaseOutcome::InputsRefused;
   }
   const std::array<bool, kBackMaxSteps + 1> grouped =
       GroupedSteps(s.Groups, s.GroupCount, std::min(ctx.Counts.StepCount, kBackMaxSteps));
@@ -426,7 +431,7 @@ void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
                     ".back FOUND A MEASUREMENT SET IN ITS DATE WINDOW IN " + s.Base +
                     ".mea; CHECK THE DATES OF BOTH FILES" + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
-    RefuseInputs(s, earlier);
+    return PhaseOutcome::InputsRefused;
   }
   const ReadingsVerdict verdict =
       WarnStepReadings(ctx, *s.Steps, s.Displacements, *s.Loads, grouped, s.NotCompared);
@@ -445,26 +450,26 @@ void ReadBackInputs(BackSession& s, EarlierResults& earlier) {
     ShowMessage("BACK ANALYSIS: NOTHING IS FITTED: NO MEASURED STEP OF " + s.Base + ".back COMPARES A READING OF " +
                     s.Base + ".mea WITH THE WALL" + why + CRLF + "SEE " + RefusedListingPath(s),
                 MsgIcon::Critical);
-    RefuseInputs(s, earlier);
+    return PhaseOutcome::InputsRefused;
   }
+  return PhaseOutcome::GoOn;
 }
 
-// Phase 4: the snapshot of the model as read, in memory and on disk. False
-// when the run was refused.
-bool SaveSnapshot(BackSession& s) {
+// Phase 4: the snapshot of the model as read, in memory and on disk.
+PhaseOutcome SaveSnapshot(BackSession& s) {
   SaveModelSnapshot(s.Ctx, s.B->Snapshot);
   if (!WriteSnapshotFile(s.InputPath, s.Ctx)) {
     RefuseRun(s.Ctx, "SNAPSHOT FILE " + SnapshotFilePath(s.InputPath) + " CANNOT BE WRITTEN");
-    return false;
+    return PhaseOutcome::RunRefused;
   }
-  return true;
+  return PhaseOutcome::GoOn;
 }
 
 // Phase 5a: the restart point of a continued run (CON): the restart file's
 // step and tables, when the file is this model's. `startAnew` is set when
 // the run starts from the model as read (RES, or a file refused), and then
-// `restartStep` is 0. False when the run was refused.
-bool ReadRestartPoint(BackSession& s, bool& startAnew, float& restartStep) {
+// `restartStep` is 0.
+PhaseOutcome ReadRestartPoint(BackSession& s, bool& startAnew, float& restartStep) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   int16_t restartFlag = s.Settings.RestartFlag;
@@ -475,7 +480,7 @@ bool ReadRestartPoint(BackSession& s, bool& startAnew, float& restartStep) {
     s.Warnings = ctx.Warnings;
     if (result == 0) {
       bool refused = false;
-      if (!RestartFileIsTheModels(s, restartStep, refused)) return false;
+      if (!RestartFileIsTheModels(s, restartStep, refused)) return PhaseOutcome::RunRefused;
       if (refused) result = 1;
     }
     if (result == 1) {
@@ -485,20 +490,19 @@ bool ReadRestartPoint(BackSession& s, bool& startAnew, float& restartStep) {
   }
   s.Warnings = ctx.Warnings;
   startAnew = restartFlag == -1;
-  return true;
+  return PhaseOutcome::GoOn;
 }
 
 // Phase 5b: the initial run of a run that starts anew: every step with the
 // model's own values recorded in the tables, its results copied to the
 // first-run files (.fout, .fkd1...), and the run files opened again for the
 // groups. The set-up's listing is kept aside while the initial run appends.
-// False when the run was refused.
-bool RecordInitialRun(BackSession& s, BackMode mode) {
+PhaseOutcome RecordInitialRun(BackSession& s, BackMode mode) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   const std::string& base = s.Base;
   ctx.Listing.Close();
-  if (!RunFilesWritten(b.Run)) return false;
+  if (!RunFilesWritten(b.Run)) return PhaseOutcome::RunRefused;
   // The set-up pages end where the initial run starts appending: the
   // listing is cut back to them afterwards, which needs no room on the
   // disk; the copy beside the model is for the user.
@@ -513,12 +517,12 @@ bool RecordInitialRun(BackSession& s, BackMode mode) {
   }
   if (!ctx.Listing.Open(base + ".out", TextWriter::Mode::Append)) {
     RefuseRun(ctx, "OUTPUT FILE : CANNOT OPEN " + base + ".out" + SystemReason(errno));
-    return false;
+    return PhaseOutcome::RunRefused;
   }
-  if (!RecordAllSteps(b, mode == BackMode::Optimizer)) return false;
+  if (!RecordAllSteps(b, mode == BackMode::Optimizer)) return PhaseOutcome::RunRefused;
   b.Run.Files.Close();
   CloseRunFiles(ctx);
-  if (!RunFilesWritten(b.Run)) return false;
+  if (!RunFilesWritten(b.Run)) return PhaseOutcome::RunRefused;
   for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
     CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
   }
@@ -534,7 +538,7 @@ bool RecordInitialRun(BackSession& s, BackMode mode) {
   std::string failed;
   if (!OpenBackRunFiles(ctx, s.InputPath, b.Run.Files, failed)) {
     RefuseRun(ctx, "Cannot create run file " + failed + SystemReason(errno));
-    return false;
+    return PhaseOutcome::RunRefused;
   }
   if (!headWarning.empty()) {
     // The listing's warning belongs to no step.
@@ -544,32 +548,31 @@ bool RecordInitialRun(BackSession& s, BackMode mode) {
     ctx.Counts.CurrentStep = stepBefore;
   }
   if (b.Run.Calls.WriteGraphicHeader) b.Run.Calls.WriteGraphicHeader(b.Run);
-  return true;
+  return PhaseOutcome::GoOn;
 }
 
 // Phase 5c: the input back at its first step, and a continued run replayed
 // up to its restart point with the values stored for each step; the END
-// line stops a restart step the model no longer has. False when the run
-// was refused.
-bool ReplayToRestartPoint(BackSession& s, float restartStep) {
+// line stops a restart step the model no longer has.
+PhaseOutcome ReplayToRestartPoint(BackSession& s, float restartStep) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   SeekInputStep(ctx, 1);
   ctx.OutputOption = -1;
-  if (!(restartStep >= 1)) return true;
+  if (!(restartStep >= 1)) return PhaseOutcome::GoOn;
   const BackCounts counts = s.Counts;
   while (!AtEndOfSteps()) {
     const bool ok = BackStep(b, true, [&counts](BackRun& r) {
       CopyStepToCurrent(counts, *r.Layers, *r.Supports, StepOf(r.Ctx));
     });
-    if (!ok) return false;
+    if (!ok) return PhaseOutcome::RunRefused;
     DrawStep(b);
     if (ctx.Counts.CurrentStep == restartStep) {
       SaveModelSnapshot(ctx, b.Snapshot);
       break;
     }
   }
-  return true;
+  return PhaseOutcome::GoOn;
 }
 
 // The first group to run: the one after the group that ends at the restart
@@ -601,8 +604,9 @@ void BindBackReport(BackSession& s) {
 // the restart point or the initial run. The optimizer runs the initial run
 // at output level -1; the genetic algorithm at the model's output level, so
 // that the first-run copies hold its results. False when the run was
-// refused.
-bool OpenBackAnalysis(BackSession& s, BackMode mode) {
+// refused. The phases return what they found; only here does the opening
+// end the program (inputs that cannot be used) or hand a refused run back.
+[[nodiscard]] bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   ShowSetUpWindows(s);
   // The command and measurement files are read once the model is, and
   // reading the model starts the run files: the earlier results are kept
@@ -611,18 +615,27 @@ bool OpenBackAnalysis(BackSession& s, BackMode mode) {
   std::optional<EarlierResults> own;
   if (EarlierResults::Current() == nullptr) own.emplace(s.Base, mode == BackMode::Genetic);
   EarlierResults& earlier = own ? *own : *EarlierResults::Current();
-  if (!StartModelRun(s, mode)) return false;
-  ReadBackInputs(s, earlier);
+  if (StartModelRun(s, mode) == PhaseOutcome::RunRefused) return false;
+  if (ReadBackInputs(s) == PhaseOutcome::InputsRefused) {
+    // Before the first step: this run's listing kept aside, where its
+    // warnings name what made the inputs unusable, the earlier results put
+    // back in its place.
+    s.B->Run.Files.Close();
+    CloseRunFiles(s.Ctx);
+    CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
+    earlier.PutBack();
+    EndProgramAtOnce(1);
+  }
   if (own) own->Discard();
-  if (!SaveSnapshot(s)) return false;
+  if (SaveSnapshot(s) == PhaseOutcome::RunRefused) return false;
 
   bool startAnew = false;
   float restartStep = 0;
-  if (!ReadRestartPoint(s, startAnew, restartStep)) return false;
+  if (ReadRestartPoint(s, startAnew, restartStep) == PhaseOutcome::RunRefused) return false;
   s.B->SavedOutput = s.Ctx.OutputOption;
   if (mode == BackMode::Optimizer) s.Ctx.OutputOption = -1;
-  if (startAnew && !RecordInitialRun(s, mode)) return false;
-  if (!ReplayToRestartPoint(s, restartStep)) return false;
+  if (startAnew && RecordInitialRun(s, mode) == PhaseOutcome::RunRefused) return false;
+  if (ReplayToRestartPoint(s, restartStep) == PhaseOutcome::RunRefused) return false;
   s.RestartStep = restartStep;
 
   // Phase 6 begins: the progress window takes the step-result window's place.
