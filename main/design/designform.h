@@ -346,7 +346,8 @@ struct DesignPage {
   // The list row of the entries as typed, without the number.
   std::function<QStringList()> entryCells;
   void (*copy)(RowList&, int16_t) = nullptr;
-  void (frmDesign::*show)() = nullptr;
+  // The selected row into the entry boxes.
+  std::function<void()> show;
 };
 
 namespace designform {

@@ -148,11 +148,11 @@ void frmDesign::Rebuild() {
   DefaultData();
   DesignAddCombo();
   FillLists();
-  cmbDAncSoilNo->clear();
+  anchorPage->cmbDAncSoilNo->clear();
   tabFirst = true;
   tabDesign->setCurrentIndex(0);
   tabFirst = false;
-  DSelectedView(ViewDVwall);
+  DSelectedView(wallPage->ViewDVwall);
   linesAtOpen_ = DatFileLines();
 }
 
@@ -212,7 +212,7 @@ void frmDesign::AcceptModelDat() { DeriveDesignFromModel(); }
 void frmDesign::DefaultData() {
   kadon::DefaultData();
   for (int k = 1; k <= RecordCounts.cipOptions && k <= kWallOptionCapacity; ++k) {
-    txtDCIPshSpace->setText(Num(CipOption[static_cast<size_t>(k)].shearRebarSpacing));
+    wallPage->txtDCIPshSpace->setText(Num(CipOption[static_cast<size_t>(k)].shearRebarSpacing));
   }
 }
 
@@ -255,13 +255,13 @@ void frmDesign::DesignAddCombo() {
   };
   const RecordCountTable& c = RecordCounts;
   const Pair pairs[] = {
-      {cmbDVwFrame, cmbDVwSize, 0, c.designWalls > 0 ? DesignWallSegment[1].kindIndex : 0,
+      {wallPage->cmbDVwFrame, wallPage->cmbDVwSize, 0, c.designWalls > 0 ? DesignWallSegment[1].kindIndex : 0,
        c.designWalls > 0 ? DesignWallSegment[1].sizeIndex : 0},
-      {cmbDStrutFrame, cmbDStrutSize, 1, c.designStruts > 0 ? DesignStrut[1].kindIndex : 0,
+      {strutPage->cmbDStrutFrame, strutPage->cmbDStrutSize, 1, c.designStruts > 0 ? DesignStrut[1].kindIndex : 0,
        c.designStruts > 0 ? DesignStrut[1].sizeIndex : 0},
-      {cmbDWaleFrame, cmbDWaleSize, 2, c.designWales > 0 ? DesignWale[1].kindIndex : 0,
+      {walePage->cmbDWaleFrame, walePage->cmbDWaleSize, 2, c.designWales > 0 ? DesignWale[1].kindIndex : 0,
        c.designWales > 0 ? DesignWale[1].sizeIndex : 0},
-      {cmbDAncFrame, cmbDAncSize, 3, c.designAnchors > 0 ? DesignAnchor[1].kindIndex : 0,
+      {anchorPage->cmbDAncFrame, anchorPage->cmbDAncSize, 3, c.designAnchors > 0 ? DesignAnchor[1].kindIndex : 0,
        c.designAnchors > 0 ? DesignAnchor[1].sizeIndex : 0}};
   for (const Pair& p : pairs) {
     {
@@ -279,10 +279,10 @@ void frmDesign::DesignAddCombo() {
     FillSizeCombo(p.sizes, p.table, p.kinds->currentIndex());
     SetEntry(p.sizes, p.sizeIndex);
   }
-  cmbDVwFrame_Click();
-  cmbDStrutFrame_Click();
-  cmbDWaleFrame_Click();
-  cmbDAncFrame_Click();
+  wallPage->cmbDVwFrame_Click();
+  strutPage->cmbDStrutFrame_Click();
+  walePage->cmbDWaleFrame_Click();
+  anchorPage->cmbDAncFrame_Click();
 }
 
 void frmDesign::MemberKindChosen(QComboBox* kinds, QComboBox* sizes, int kindTable,
@@ -340,11 +340,6 @@ void frmDesign::ResetEmptyTab() {
   for (QLineEdit* box : PageOfTab(tab).clearedWhenEmpty) box->clear();
 }
 
-void frmDesign::ViewDVwall_ItemClick() { DSelectedView(ViewDVwall); }
-void frmDesign::ViewDStrut_ItemClick() { DSelectedView(ViewDStrut); }
-void frmDesign::ViewDWale_ItemClick() { DSelectedView(ViewDWale); }
-void frmDesign::ViewDTimber_ItemClick() { DSelectedView(ViewDTimber); }
-void frmDesign::ViewDAnchor_ItemClick() { DSelectedView(ViewDAnchor); }
 
 void frmDesign::SetButtons(bool rowShown) {
   cmdDesignAdjust->setEnabled(rowShown);
@@ -356,7 +351,7 @@ void frmDesign::DSelectedView(QTableWidget* lstview) {
   const DesignPage* page = PageOfList(lstview);
   if (!page) return;
   comboReady = true;
-  (this->*page->show)();
+  page->show();
 }
 
 // ---------------------------------------------------------------------------
@@ -368,17 +363,21 @@ void frmDesign::BuildForm() {
   tabDesign->setObjectName("tabDesign");
   tabDesign->setGeometry(Tw(75, 180, 9255, 5790));
   const char* const captions[] = {"수직벽(1)", "스트러트(2)", "띠장(3)", "토류판(4)", "앵커(5)"};
-  QWidget* pages[5];
+  wallPage = new DesignWallPage(*this);
+  strutPage = new DesignStrutPage(*this);
+  walePage = new DesignWalePage(*this);
+  timberPage = new DesignTimberPage(*this);
+  anchorPage = new DesignAnchorPage(*this);
+  QWidget* const pages[] = {wallPage, strutPage, walePage, timberPage, anchorPage};
   for (int i = 0; i < 5; ++i) {
-    pages[i] = new QWidget;
     pages[i]->setObjectName(QString("tabDesignPage%1").arg(i));
     tabDesign->addTab(pages[i], QString::fromUtf8(captions[i]));
   }
-  BuildWallPage(pages[0]);
-  BuildStrutPage(pages[1]);
-  BuildWalePage(pages[2]);
-  BuildTimberPage(pages[3]);
-  BuildAnchorPage(pages[4]);
+  wallPage->Build();
+  strutPage->Build();
+  walePage->Build();
+  timberPage->Build();
+  anchorPage->Build();
 
   QGroupBox* bottom = Frame(outer, "fraDesignBottom", "", 75, 5970, 9255, 1470);
   auto button = [bottom](const char* name, const char* caption, double left, double width) {
@@ -421,34 +420,35 @@ void frmDesign::BuildForm() {
 void frmDesign::ConnectHandlers() {
   connect(cmdDesignSave, &QPushButton::clicked, this, [this] { cmdDesignSave_Click(1); });
   connect(tabDesign, &QTabWidget::currentChanged, this, &frmDesign::tabDesign_Click);
-  connect(cmbDVwFrame, &QComboBox::activated, this, &frmDesign::cmbDVwFrame_Click);
-  connect(cmbDStrutFrame, &QComboBox::activated, this, &frmDesign::cmbDStrutFrame_Click);
-  connect(cmbDWaleFrame, &QComboBox::activated, this, &frmDesign::cmbDWaleFrame_Click);
-  connect(cmbDAncFrame, &QComboBox::activated, this, &frmDesign::cmbDAncFrame_Click);
-  connect(cmbDVwSize, &QComboBox::activated, this, &frmDesign::cmbDVwSize_Click);
-  connect(cmbDAncSoilNo, &QComboBox::activated, this, &frmDesign::cmbDAncSoilNo_Click);
-  connect(chk09, &QCheckBox::clicked, this, &frmDesign::chk09_Click);
-  connect(optAllow, &QRadioButton::clicked, this, &frmDesign::optAllow_Click);
-  connect(optStrength, &QRadioButton::clicked, this, &frmDesign::optStrength_Click);
-  connect(optDAncNoSf, &QRadioButton::clicked, this, &frmDesign::optDAncNoSf_Click);
-  connect(optDAncSf, &QRadioButton::clicked, this, &frmDesign::optDAncSf_Click);
+  connect(wallPage->cmbDVwFrame, &QComboBox::activated, wallPage, &DesignWallPage::cmbDVwFrame_Click);
+  connect(strutPage->cmbDStrutFrame, &QComboBox::activated, strutPage, &DesignStrutPage::cmbDStrutFrame_Click);
+  connect(walePage->cmbDWaleFrame, &QComboBox::activated, walePage, &DesignWalePage::cmbDWaleFrame_Click);
+  connect(anchorPage->cmbDAncFrame, &QComboBox::activated, anchorPage, &DesignAnchorPage::cmbDAncFrame_Click);
+  connect(wallPage->cmbDVwSize, &QComboBox::activated, wallPage, &DesignWallPage::cmbDVwSize_Click);
+  connect(anchorPage->cmbDAncSoilNo, &QComboBox::activated, anchorPage, &DesignAnchorPage::cmbDAncSoilNo_Click);
+  connect(wallPage->chk09, &QCheckBox::clicked, wallPage, &DesignWallPage::chk09_Click);
+  connect(wallPage->optAllow, &QRadioButton::clicked, wallPage, &DesignWallPage::optAllow_Click);
+  connect(wallPage->optStrength, &QRadioButton::clicked, wallPage, &DesignWallPage::optStrength_Click);
+  connect(anchorPage->optDAncNoSf, &QRadioButton::clicked, anchorPage, &DesignAnchorPage::optDAncNoSf_Click);
+  connect(anchorPage->optDAncSf, &QRadioButton::clicked, anchorPage, &DesignAnchorPage::optDAncSf_Click);
   // Typing changes every anchor at once; the program's own changes call
   // the handler where they set the box.
-  connect(txtDAnctau, &QLineEdit::textEdited, this, &frmDesign::txtDAnctau_Change);
+  connect(anchorPage->txtDAnctau, &QLineEdit::textEdited, anchorPage, &DesignAnchorPage::txtDAnctau_Change);
   connect(cmdDesignInsert, &QPushButton::clicked, this, &frmDesign::cmdDesignInsert_Click);
   connect(cmdDesignAdjust, &QPushButton::clicked, this, &frmDesign::cmdDesignAdjust_Click);
   connect(cmdDesignDelete, &QPushButton::clicked, this, &frmDesign::cmdDesignDelete_Click);
   connect(mnuDCopy, &QAction::triggered, this, &frmDesign::mnuDCopy_Click);
   connect(mnuDDelete, &QAction::triggered, this, &frmDesign::mnuDDelete_Click);
-  for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
+  for (QTableWidget* list : {wallPage->ViewDVwall, strutPage->ViewDStrut, walePage->ViewDWale, timberPage->ViewDTimber, anchorPage->ViewDAnchor}) {
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
   }
-  connect(ViewDVwall, &QTableWidget::cellClicked, this, &frmDesign::ViewDVwall_ItemClick);
-  connect(ViewDStrut, &QTableWidget::cellClicked, this, &frmDesign::ViewDStrut_ItemClick);
-  connect(ViewDWale, &QTableWidget::cellClicked, this, &frmDesign::ViewDWale_ItemClick);
-  connect(ViewDTimber, &QTableWidget::cellClicked, this, &frmDesign::ViewDTimber_ItemClick);
-  connect(ViewDAnchor, &QTableWidget::cellClicked, this, &frmDesign::ViewDAnchor_ItemClick);
+  connect(wallPage->ViewDVwall, &QTableWidget::cellClicked, wallPage, &DesignWallPage::ViewDVwall_ItemClick);
+  connect(strutPage->ViewDStrut, &QTableWidget::cellClicked, this, [this] { DSelectedView(strutPage->ViewDStrut); });
+  connect(walePage->ViewDWale, &QTableWidget::cellClicked, this, [this] { DSelectedView(walePage->ViewDWale); });
+  connect(timberPage->ViewDTimber, &QTableWidget::cellClicked, this,
+          [this] { DSelectedView(timberPage->ViewDTimber); });
+  connect(anchorPage->ViewDAnchor, &QTableWidget::cellClicked, this, [this] { DSelectedView(anchorPage->ViewDAnchor); });
 }
 
 // ---------------------------------------------------------------------------
@@ -456,16 +456,16 @@ void frmDesign::ConnectHandlers() {
 
 void frmDesign::DescribePages() {
   pages_.assign(5, DesignPage{});
-  DescribeWallPage(pages_[0]);
-  DescribeStrutPage(pages_[1]);
-  DescribeWalePage(pages_[2]);
-  DescribeTimberPage(pages_[3]);
-  DescribeAnchorPage(pages_[4]);
+  wallPage->Describe(pages_[0]);
+  strutPage->Describe(pages_[1]);
+  walePage->Describe(pages_[2]);
+  timberPage->Describe(pages_[3]);
+  anchorPage->Describe(pages_[4]);
 }
 
 int frmDesign::CurrentRowNumber(QTableWidget* list) {
   const int row = SelectedRow(list);
-  if (row == 0 || list == ViewDVwall) return row;
+  if (row == 0 || list == wallPage->ViewDVwall) return row;
   // The other pages take the number in the first column.
   const int shown = static_cast<int>(LeadingNumber(CellText(list, row, 0).toStdString()));
   return shown >= 1 && shown <= list->rowCount() ? shown : row;
@@ -502,7 +502,7 @@ void frmDesign::cmdDesignInsert_Click() {
     Refuse(page.full, "오류");
     return;
   }
-  const std::string family = page.families ? KindFamilyOf(S(cmbDVwFrame->currentText().trimmed())) : "";
+  const std::string family = page.families ? KindFamilyOf(S(wallPage->cmbDVwFrame->currentText().trimmed())) : "";
   const int16_t* familyCount = FamilyCount(family);
   if (familyCount && *familyCount >= kWallOptionCapacity) {
     Refuse(FamilyFull(family), "오류");
@@ -514,11 +514,11 @@ void frmDesign::cmdDesignInsert_Click() {
   page.open(p, count);
   // The list row goes at the record's place.
   list->insertRow(p - 1);
-  if (page.families) SetNeighbourDepths(list, p, count);
+  if (page.families) wallPage->SetNeighbourDepths(list, p, count);
   page.setNumber(p, static_cast<int16_t>(p));
   page.store(p);
   const QStringList cells = page.newRowShowsRecord ? page.recordCells(p) : QStringList{""} + page.entryCells();
-  if (page.families) InsertFamilyRecord(family, p);
+  if (page.families) wallPage->InsertFamilyRecord(family, p);
   for (int col = 0; col < cells.size(); ++col) list->setItem(p - 1, col, new QTableWidgetItem(cells[col]));
   // Plain numbers in the depth column and rows numbered from the top.
   for (int r = 0; r < list->rowCount(); ++r) {
@@ -548,7 +548,7 @@ void frmDesign::cmdDesignAdjust_Click() {
   page.store(r);
   QStringList cells = page.entryCells();
   // A segment of no library kind keeps its size: the list shows it.
-  if (page.families && Entry(cmbDVwFrame) == 0 && cells.size() >= 4) {
+  if (page.families && Entry(wallPage->cmbDVwFrame) == 0 && cells.size() >= 4) {
     cells[3] = Q(DesignWallSegment[static_cast<size_t>(r)].sizeName);
   }
   for (int col = 0; col < cells.size(); ++col) {
@@ -559,7 +559,7 @@ void frmDesign::cmdDesignAdjust_Click() {
     }
   }
   list->viewport()->update();
-  if (page.families) FollowFamilyChange(r, family);
+  if (page.families) wallPage->FollowFamilyChange(r, family);
 }
 
 void frmDesign::cmdDesignDelete_Click() {
@@ -576,7 +576,7 @@ void frmDesign::cmdDesignDelete_Click() {
     }
   }
   page.close(s, n);
-  const int removedFrom = page.families ? RemoveFamilyRecord(family, s) : 0;
+  const int removedFrom = page.families ? wallPage->RemoveFamilyRecord(family, s) : 0;
   --*page.count;
   list->removeRow(n - 1);
   list->clearSelection();
@@ -596,7 +596,7 @@ void frmDesign::ClearRecordAfterLast(QTableWidget* list, int optionIndex) {
   const int m = list->rowCount() + 1;
   if (!page || m > page->capacity) return;
   page->clearAfterLast(m);
-  if (page->families) ClearFamilyRecord(optionIndex);
+  if (page->families) wallPage->ClearFamilyRecord(deletedFamily_, optionIndex);
 }
 
 void frmDesign::mnuDDelete_Click() { cmdDesignDelete_Click(); }
@@ -626,7 +626,7 @@ void frmDesign::DPopup(QTableWidget* lstview, int Button, const QPoint& globalPo
 }
 
 bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
-  for (QRadioButton* option : {optDAncNoSf, optDAncSf, optDWaleFix, optDWaleHalfFix}) {
+  for (QRadioButton* option : {anchorPage->optDAncNoSf, anchorPage->optDAncSf, walePage->optDWaleFix, walePage->optDWaleHalfFix}) {
     if (watched != option) continue;
     // Written straight into the help box: the remembered text stays.
     if (event->type() == QEvent::FocusIn) {
@@ -645,7 +645,7 @@ bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
+  for (QTableWidget* list : {wallPage->ViewDVwall, strutPage->ViewDStrut, walePage->ViewDWale, timberPage->ViewDTimber, anchorPage->ViewDAnchor}) {
     if (watched == list && event->type() == QEvent::KeyPress) {
       const KeyInput key = TranslateKey(*static_cast<QKeyEvent*>(event));
       const bool ours = IsRowListKey(key);

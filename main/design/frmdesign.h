@@ -8,11 +8,13 @@
 // the file it was opened on: it never writes another.
 //
 // The window (frmdesign.cpp) opens, leaves and saves, builds the frame of
-// tabs and buttons and runs the row commands over the page shown; each page
-// builds its controls, describes its rows and answers its own controls in a
-// file of its own (frmdesign_wall.cpp with the wall families' option panels,
-// frmdesign_strut.cpp, frmdesign_wale.cpp, frmdesign_timber.cpp,
-// frmdesign_anchor.cpp), over its table of entry boxes (designboxes.h).
+// tabs and buttons and runs the row commands over the page shown. Each page
+// is a widget of its own class that owns its controls, builds them,
+// describes its rows and answers its own controls (DesignWallPage with the
+// wall families' option panels, DesignStrutPage, DesignWalePage,
+// DesignTimberPage, DesignAnchorPage: declared in designpage_*.h, built in
+// frmdesign_wall.cpp, frmdesign_strut.cpp, ...), over its table of entry
+// boxes (designboxes.h).
 //
 // Handlers carry the names of the controls and events they answer
 // (`cmbDVwFrame_Click`); where a value set by the program would have fired
@@ -28,6 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "main/design/designpage_anchor.h"
+#include "main/design/designpage_strut.h"
+#include "main/design/designpage_timber.h"
+#include "main/design/designpage_wall.h"
+#include "main/design/designpage_wale.h"
 #include "main/model/filestamp.h"
 #include "main/shell/clsnavi.h"
 #include "main/shell/fieldprocs.h"
@@ -48,11 +55,6 @@ class QTableWidget;
 
 namespace kadon {
 
-struct DesignWallSegmentRecord;
-struct DesignStrutRecord;
-struct DesignWaleRecord;
-struct DesignTimberRecord;
-struct DesignAnchorRecord;
 // One page of the window as the row commands see it (designform.h).
 struct DesignPage;
 
@@ -100,24 +102,22 @@ public slots:
   // True while the window is open with design data not saved.
   bool HasUnsavedEdits() const;
 
+  // What the pages ask of the window.
+  // The selected row (from 1) of a list with rows; with none selected the
+  // first row is selected and counts. 0 for an empty list.
+  static int SelectedRow(QTableWidget* list);
+  // The modify and delete buttons follow whether a row is shown.
+  void SetButtons(bool rowShown);
+  // A strut, wale or anchor kind chosen: its sizes, the first of them and the
+  // defaults of its entry boxes; no kind leaves the size list disabled.
+  void MemberKindChosen(QComboBox* kinds, QComboBox* sizes, int kindTable, const char* defaults);
+  // An entry of a combo chosen without firing its handlers; out of range
+  // chooses none.
+  static void SetEntry(QComboBox* combo, int entry);
+  // The sizes of a kind of a member table into a size combo.
+  static void FillSizeCombo(QComboBox* sizes, int kindTable, int kind);
+
   void tabDesign_Click();
-  void cmbDVwFrame_Click();
-  void cmbDStrutFrame_Click();
-  void cmbDWaleFrame_Click();
-  void cmbDAncFrame_Click();
-  void cmbDVwSize_Click();
-  void cmbDAncSoilNo_Click();
-  void chk09_Click();
-  void optAllow_Click();
-  void optStrength_Click();
-  void optDAncNoSf_Click();
-  void optDAncSf_Click();
-  void txtDAnctau_Change();
-  void ViewDVwall_ItemClick();
-  void ViewDStrut_ItemClick();
-  void ViewDWale_ItemClick();
-  void ViewDTimber_ItemClick();
-  void ViewDAnchor_ItemClick();
 
   // Row commands of the shown page.
   void cmdDesignInsert_Click();
@@ -125,7 +125,6 @@ public slots:
   void cmdDesignDelete_Click();
   void mnuDCopy_Click();
   void mnuDDelete_Click();
-  void AddVwNumber(const QString& VwName, int slot);
   void ClearRecordAfterLast(QTableWidget* list, int optionIndex);
   // A key (original key code and shift bits) or a released mouse button
   // (1 left, 2 right, 4 middle) on one of the lists.
@@ -154,73 +153,24 @@ protected:
 private:
   explicit frmDesign(QWidget* mainWindow);
   void BuildForm();
-  void BuildWallPage(QWidget* page);
-  void BuildStrutPage(QWidget* page);
-  void BuildWalePage(QWidget* page);
-  void BuildTimberPage(QWidget* page);
-  void BuildAnchorPage(QWidget* page);
   void ConnectHandlers();
   void ConnectFieldBehaviour();
 
   // The five pages' descriptions, in tab order, over the built controls.
   void DescribePages();
-  void DescribeWallPage(DesignPage& wall);
-  void DescribeStrutPage(DesignPage& strut);
-  void DescribeWalePage(DesignPage& wale);
-  void DescribeTimberPage(DesignPage& timber);
-  void DescribeAnchorPage(DesignPage& anchor);
   // The page of a tab; a tab out of range is the last page.
   const DesignPage& PageOfTab(int tab) const;
   // The page whose list has the name of `list` (any letter case), or none.
   const DesignPage* PageOfList(const QTableWidget* list) const;
-  // The wall page's option records, one per segment of a wall family
-  // (HP, SP, CI, SC, DW), kept in segment order beside the segments: what
-  // the row commands do to them besides the segments themselves.
-  void SetNeighbourDepths(QTableWidget* list, int p, int count);
-  void InsertFamilyRecord(const std::string& family, int p);
-  std::string EntryFamily(int r) const;
-  bool FamilyHasRoom(int r);
-  void FollowFamilyChange(int r, const std::string& before);
-  int RemoveFamilyRecord(const std::string& family, int s);
-  void ClearFamilyRecord(int optionIndex);
 
   // The opening steps after the load: read, derive, fill, show page 0.
   void Rebuild();
   void FillLists();
-  // The selected row (from 1) of a list with rows; with none selected the
-  // first row is selected and counts. 0 for an empty list.
-  int SelectedRow(QTableWidget* list);
-  void ShowWallPanel(const std::string& family, bool withUsedReduction);
-  void FillSizeCombo(QComboBox* sizes, int kindTable, int kind);
-  // A strut, wale or anchor kind chosen: its sizes, the first of them and the
-  // defaults of its entry boxes; no kind leaves the size list disabled.
-  void MemberKindChosen(QComboBox* kinds, QComboBox* sizes, int kindTable, const char* defaults);
-  void SetEntry(QComboBox* combo, int entry);
-  void ShowWallRow();
-  void ShowStrutRow();
-  void ShowWaleRow();
-  void ShowTimberRow();
-  void ShowAnchorRow();
-  bool FillLayerCombo();
-  void SetButtons(bool rowShown);
   int CurrentRowNumber(QTableWidget* list);
-  void WriteOptionPanel(const std::string& family, int slot);
-  // A page's entry boxes into its record, for an inserted row and a
-  // modified one alike (numbering and the list row stay with the caller).
-  void ReadSegmentEntries(DesignWallSegmentRecord& s);
-  void ReadStrutEntries(DesignStrutRecord& s);
-  void ReadWaleEntries(DesignWaleRecord& w);
-  void ReadTimberEntries(DesignTimberRecord& t);
-  void ReadAnchorEntries(DesignAnchorRecord& a);
 
 public:
   // The controls, named as the design names them (objectName the same).
   QTabWidget* tabDesign = nullptr;
-  QTableWidget* ViewDVwall = nullptr;
-  QTableWidget* ViewDStrut = nullptr;
-  QTableWidget* ViewDWale = nullptr;
-  QTableWidget* ViewDTimber = nullptr;
-  QTableWidget* ViewDAnchor = nullptr;
   QPushButton* cmdDesignAdjust = nullptr;
   QPushButton* cmdDesignInsert = nullptr;
   QPushButton* cmdDesignDelete = nullptr;
@@ -231,117 +181,13 @@ public:
   QAction* mnuDCopy = nullptr;
   QAction* mnuDDelete = nullptr;
 
-  // Wall page.
-  QGroupBox* fraDVwInput = nullptr;
-  QLineEdit* txtDVwTopDepth = nullptr;
-  QLineEdit* txtDVwDepth = nullptr;
-  QComboBox* cmbDVwFrame = nullptr;
-  QComboBox* cmbDVwSize = nullptr;
-  QLabel* lblDVwallUsed = nullptr;
-  QLineEdit* txtDVwallUsed = nullptr;
-  QGroupBox* fraDHpOpt = nullptr;
-  QLineEdit* txtDHpSf = nullptr;
-  QLineEdit* txtDHpLop = nullptr;
-  QGroupBox* fraDSpOpt = nullptr;
-  QLineEdit* txtDSpSf = nullptr;
-  QLineEdit* txtDSpaStress = nullptr;
-  QLineEdit* txtDSpaShear = nullptr;
-  QLineEdit* txtDSpstrRed = nullptr;
-  QLineEdit* txtDSpshRed = nullptr;
-  QGroupBox* fraDCIPOpt = nullptr;
-  QLineEdit* txtDCIPSf = nullptr;
-  QLineEdit* txtDCIPSick = nullptr;
-  QLineEdit* txtDCIPSisa = nullptr;
-  QLineEdit* txtDCIPCDia = nullptr;
-  QLineEdit* txtDCIPMinD = nullptr;
-  QLineEdit* txtDCIPshDia = nullptr;
-  QLineEdit* txtDCIPshSpace = nullptr;
-  QGroupBox* fraDSCWOpt = nullptr;
-  QLineEdit* txtDSCWSf = nullptr;
-  QLineEdit* txtDSCWDia = nullptr;
-  QLineEdit* txtDSCWHpSf = nullptr;
-  QLineEdit* txtDSCWHpLop = nullptr;
-  QGroupBox* fraDDwOpt = nullptr;
-  QRadioButton* optAllow = nullptr;
-  QRadioButton* optStrength = nullptr;
-  QLabel* lblDDwStSf = nullptr;
-  QLabel* lblDDwLtSf = nullptr;
-  QLabel* lblDDwSick = nullptr;
-  QLabel* lblDDwSisa = nullptr;
-  QLineEdit* txtDDwStSf = nullptr;
-  QLineEdit* txtDDwLtSf = nullptr;
-  QLineEdit* txtDDwSick = nullptr;
-  QLineEdit* txtDDwSisa = nullptr;
-  QCheckBox* chk09 = nullptr;
-  QLabel* lbl09 = nullptr;
-  QLineEdit* txt09 = nullptr;
+  // The pages that own their controls.
+  DesignWallPage* wallPage = nullptr;
+  DesignStrutPage* strutPage = nullptr;
+  DesignWalePage* walePage = nullptr;
+  DesignTimberPage* timberPage = nullptr;
+  DesignAnchorPage* anchorPage = nullptr;
 
-  // Strut page.
-  QGroupBox* fraDStrutInput = nullptr;
-  QLineEdit* txtDStrutDepth = nullptr;
-  QComboBox* cmbDStrutFrame = nullptr;
-  QComboBox* cmbDStrutSize = nullptr;
-  QLineEdit* txtDStrutUsed = nullptr;
-  QGroupBox* fraDStrutStraight = nullptr;
-  QLineEdit* txtDStrutSf = nullptr;
-  QLineEdit* txtDStrutw = nullptr;
-  QGroupBox* fraDStrutLop = nullptr;
-  QLineEdit* txtDStrutLength1 = nullptr;
-  QLineEdit* txtDStrutLength2 = nullptr;
-  QGroupBox* fraDStrutCorner = nullptr;
-  QLineEdit* txtDStrutCsSpace = nullptr;
-  QLineEdit* txtDStrutCsAngle = nullptr;
-  QGroupBox* fraDStrutCsLop = nullptr;
-  QLineEdit* txtDStrutCsLength1 = nullptr;
-  QLineEdit* txtDStrutCsLength2 = nullptr;
-  QGroupBox* fraDStrutBolt = nullptr;
-  QLineEdit* txtDStrutawBolt = nullptr;
-  QLineEdit* txtDStrutaBolt = nullptr;
-  QLineEdit* txtDStrutMinBolt = nullptr;
-
-  // Wale page.
-  QGroupBox* fraDWaleInput = nullptr;
-  QLineEdit* txtDWaleDepth = nullptr;
-  QComboBox* cmbDWaleFrame = nullptr;
-  QComboBox* cmbDWaleSize = nullptr;
-  QLineEdit* txtDWaleUsed = nullptr;
-  QGroupBox* fraDWaleFixity = nullptr;
-  QRadioButton* optDWaleHalfFix = nullptr;
-  QRadioButton* optDWaleFix = nullptr;
-  QGroupBox* fraDWaleOpt = nullptr;
-  QLineEdit* txtDWaleSf = nullptr;
-  QLineEdit* txtDWaleLength = nullptr;
-
-  // Timber page.
-  QGroupBox* fraDTimInput = nullptr;
-  QLineEdit* txtDTimTopDepth = nullptr;
-  QLineEdit* txtDTimDepth = nullptr;
-  QLineEdit* txtDTimSiga = nullptr;
-  QLineEdit* txtDTimTawa = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QLineEdit* txtDTimHweb = nullptr;
-  QLineEdit* txtDTimPreRed = nullptr;
-
-  // Anchor page.
-  QGroupBox* fraDAncInput = nullptr;
-  QLineEdit* txtDAncDepth = nullptr;
-  QComboBox* cmbDAncFrame = nullptr;
-  QComboBox* cmbDAncSize = nullptr;
-  QGroupBox* Frame29 = nullptr;
-  QComboBox* cmbDAncSoilNo = nullptr;
-  QLineEdit* txtDAnctau = nullptr;
-  QGroupBox* fraDAncOpt = nullptr;
-  QLineEdit* txtDAncMinFree = nullptr;
-  QLineEdit* txtDAncMinAnchor = nullptr;
-  QLineEdit* txtDAncdia = nullptr;
-  QLineEdit* txtDAncMinAxial = nullptr;
-  QLineEdit* txtDAncSf = nullptr;
-  QGroupBox* fraDAncLop = nullptr;
-  QRadioButton* optDAncNoSf = nullptr;
-  QRadioButton* optDAncSf = nullptr;
-  QLineEdit* txtDAncFreeMargin = nullptr;
-  QLabel* lblDAncSet = nullptr;
-  QLineEdit* txtDAncSet = nullptr;
 
 private:
   std::vector<DesignPage> pages_;

@@ -1,7 +1,7 @@
 // The anchor page of the design window: the anchors, one row a level, each
 // of one member kind and size, with the friction box of the soil layers
 // (one value a layer, shared by every anchor) and the free-length choice.
-#include "main/design/frmdesign.h"
+#include "main/design/designpage_anchor.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "main/design/designboxes.h"
+#include "main/design/frmdesign.h"
 #include "main/editor/Clpboard.h"
 #include "main/model/designdata.h"
 #include "main/model/memberlib.h"
@@ -20,29 +21,31 @@
 namespace kadon {
 using namespace designform;
 
-void frmDesign::BuildAnchorPage(QWidget* page) {
-  ViewDAnchor = List(page, "ViewDAnchor", 510, 405);
-  fraDAncInput = Frame(page, "fraDAncInput", "부재사항", 495, 2010, 8250, 1320);
+DesignAnchorPage::DesignAnchorPage(frmDesign& window) : window_(window) {}
+
+void DesignAnchorPage::Build() {
+  ViewDAnchor = List(this, "ViewDAnchor", 510, 405);
+  fraDAncInput = Frame(this, "fraDAncInput", "부재사항", 495, 2010, 8250, 1320);
   {
     Flow f(fraDAncInput, 8250);
-    PlaceBoxes(*this, f, kAnchorBoxes, &frmDesign::fraDAncInput);
+    PlaceBoxes(*this, f, kAnchorBoxes, &DesignAnchorPage::fraDAncInput);
     f.NewRow();
     cmbDAncFrame = f.Combo("cmbDAncFrame", "부재종류", 2000);
     cmbDAncSize = f.Combo("cmbDAncSize", "부재규격", 3300);
   }
-  Frame29 = Frame(page, "Frame29", "지층사항", 495, 3450, 1845, 1515);
+  Frame29 = Frame(this, "Frame29", "지층사항", 495, 3450, 1845, 1515);
   {
     Flow f(Frame29, 1845, 120, 300);
     cmbDAncSoilNo = f.Combo("cmbDAncSoilNo", "지층번호", 700);
     f.NewRow(420);
     txtDAnctau = f.Box("txtDAnctau", "마찰저항", 700);
   }
-  fraDAncOpt = Frame(page, "fraDAncOpt", "", 2505, 3450, 3645, 1515);
+  fraDAncOpt = Frame(this, "fraDAncOpt", "", 2505, 3450, 3645, 1515);
   {
     Flow f(fraDAncOpt, 3645, 120, 220);
-    PlaceBoxes(*this, f, kAnchorBoxes, &frmDesign::fraDAncOpt);
+    PlaceBoxes(*this, f, kAnchorBoxes, &DesignAnchorPage::fraDAncOpt);
   }
-  fraDAncLop = Frame(page, "fraDAncLop", "자유장 결정방법", 6315, 3450, 2430, 1125);
+  fraDAncLop = Frame(this, "fraDAncLop", "자유장 결정방법", 6315, 3450, 2430, 1125);
   optDAncNoSf = Option(fraDAncLop, "optDAncNoSf", "주동영역 +", 120, 300, 1300);
   txtDAncFreeMargin = new QLineEdit(fraDAncLop);
   txtDAncFreeMargin->setObjectName("txtDAncFreeMargin");
@@ -52,16 +55,16 @@ void frmDesign::BuildAnchorPage(QWidget* page) {
   auto* group = new QButtonGroup(fraDAncLop);
   group->addButton(optDAncNoSf);
   group->addButton(optDAncSf);
-  lblDAncSet = new QLabel(QString::fromUtf8("P.S감소 Set량"), page);
+  lblDAncSet = new QLabel(QString::fromUtf8("P.S감소 Set량"), this);
   lblDAncSet->setObjectName("lblDAncSet");
   lblDAncSet->setGeometry(Tw(6495, 4755, 1300, 270));
-  txtDAncSet = new QLineEdit(page);
+  txtDAncSet = new QLineEdit(this);
   txtDAncSet->setObjectName("txtDAncSet");
   SetBase(txtDAncSet, kRestColour);
   txtDAncSet->setGeometry(Tw(7800, 4680, 675, 270));
 }
 
-void frmDesign::DescribeAnchorPage(DesignPage& anchor) {
+void DesignAnchorPage::Describe(DesignPage& anchor) {
   BindTable(anchor, DesignAnchor, RecordCounts.designAnchors, kDesignAnchorCapacity);
   anchor.list = ViewDAnchor;
   anchor.columns = MemberColumns();
@@ -80,7 +83,7 @@ void frmDesign::DescribeAnchorPage(DesignPage& anchor) {
   anchor.orderingDepth = [](int k) { return DesignAnchor[static_cast<size_t>(k)].depth; };
   anchor.clearAfterLast = [](int k) { DesignAnchor[static_cast<size_t>(k)] = {}; };
   anchor.setNumber = [](int k, int16_t number) { DesignAnchor[static_cast<size_t>(k)].anchorNo = number; };
-  anchor.store = [this](int k) { ReadAnchorEntries(DesignAnchor[static_cast<size_t>(k)]); };
+  anchor.store = [this](int k) { ReadEntries(DesignAnchor[static_cast<size_t>(k)]); };
   anchor.recordCells = [](int k) {
     const DesignAnchorRecord& a = DesignAnchor[static_cast<size_t>(k)];
     return QStringList{QString::number(k), Num(a.depth), KindName(3, a.kindIndex),
@@ -90,23 +93,25 @@ void frmDesign::DescribeAnchorPage(DesignPage& anchor) {
     return QStringList{txtDAncDepth->text(), cmbDAncFrame->currentText(), cmbDAncSize->currentText()};
   };
   anchor.copy = CopyDAnchorRow;
-  anchor.show = &frmDesign::ShowAnchorRow;
+  anchor.show = [this] { ShowRow(); };
 }
 
-void frmDesign::cmbDAncFrame_Click() { MemberKindChosen(cmbDAncFrame, cmbDAncSize, 3, "DAN"); }
+void DesignAnchorPage::cmbDAncFrame_Click() {
+  window_.MemberKindChosen(cmbDAncFrame, cmbDAncSize, 3, "DAN");
+}
 
-void frmDesign::cmbDAncSoilNo_Click() {
+void DesignAnchorPage::cmbDAncSoilNo_Click() {
   // The layer is the position of the chosen entry: entry k is profile row k,
   // the pairing of the ANTAU line.
   const int layer = cmbDAncSoilNo->currentIndex() + 1;
   if (layer < 1 || layer > kFrictionLayers) return;
-  const int record = ViewDAnchor->rowCount() == 0 ? 1 : SelectedRow(ViewDAnchor);
+  const int record = ViewDAnchor->rowCount() == 0 ? 1 : frmDesign::SelectedRow(ViewDAnchor);
   if (record < 1 || record > kDesignAnchorCapacity) return;
   txtDAnctau->setText(Num(DesignAnchor[static_cast<size_t>(record)].friction[static_cast<size_t>(layer)]));
   txtDAnctau_Change();
 }
 
-void frmDesign::txtDAnctau_Change() {
+void DesignAnchorPage::txtDAnctau_Change() {
   const int n = ViewDAnchor->rowCount();
   const int layer = cmbDAncSoilNo->currentIndex() + 1;
   if (n == 0 || layer < 1 || layer > kFrictionLayers) return;
@@ -117,11 +122,11 @@ void frmDesign::txtDAnctau_Change() {
   }
 }
 
-void frmDesign::optDAncNoSf_Click() { txtDAncFreeMargin->setEnabled(optDAncNoSf->isChecked()); }
+void DesignAnchorPage::optDAncNoSf_Click() { txtDAncFreeMargin->setEnabled(optDAncNoSf->isChecked()); }
 
-void frmDesign::optDAncSf_Click() { txtDAncFreeMargin->setEnabled(optDAncNoSf->isChecked()); }
+void DesignAnchorPage::optDAncSf_Click() { txtDAncFreeMargin->setEnabled(optDAncNoSf->isChecked()); }
 
-bool frmDesign::FillLayerCombo() {
+bool DesignAnchorPage::FillLayerCombo() {
   const QSignalBlocker block(cmbDAncSoilNo);
   for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
     cmbDAncSoilNo->addItem(Num(ProfileData[static_cast<size_t>(i)].number));
@@ -133,34 +138,34 @@ bool frmDesign::FillLayerCombo() {
   return true;
 }
 
-void frmDesign::ShowAnchorRow() {
+void DesignAnchorPage::ShowRow() {
   {
     const QSignalBlocker block(cmbDAncSoilNo);
     cmbDAncSoilNo->clear();
   }
-  const int r = SelectedRow(ViewDAnchor);
+  const int r = frmDesign::SelectedRow(ViewDAnchor);
   if (r == 0) {
     ClearBoxes(*this, kAnchorBoxes, Part::Keys);
-    SetEntry(cmbDAncFrame, 1);
+    frmDesign::SetEntry(cmbDAncFrame, 1);
     cmbDAncFrame_Click();
-    SetEntry(cmbDAncSize, 1);
+    frmDesign::SetEntry(cmbDAncSize, 1);
     if (!FillLayerCombo()) return;
-    SetEntry(cmbDAncSoilNo, 0);
+    frmDesign::SetEntry(cmbDAncSoilNo, 0);
     cmbDAncSoilNo_Click();
     ClearBoxes(*this, kAnchorBoxes, Part::Values);
     optDAncNoSf->setChecked(true);
     optDAncNoSf_Click();
-    SetButtons(false);
+    window_.SetButtons(false);
     return;
   }
   if (!FillLayerCombo()) return;
-  SetEntry(cmbDAncSoilNo, 0);
+  frmDesign::SetEntry(cmbDAncSoilNo, 0);
   cmbDAncSoilNo_Click();
   const DesignAnchorRecord& a = DesignAnchor[static_cast<size_t>(r)];
   ShowKeys(*this, kAnchorBoxes, ViewDAnchor, r);
-  SetEntry(cmbDAncFrame, a.kindIndex);
+  frmDesign::SetEntry(cmbDAncFrame, a.kindIndex);
   cmbDAncFrame_Click();
-  SetEntry(cmbDAncSize, a.sizeIndex);
+  frmDesign::SetEntry(cmbDAncSize, a.sizeIndex);
   txtDAnctau->setText(Num(a.friction[1]));
   txtDAnctau_Change();
   ShowValues(*this, kAnchorBoxes, a);
@@ -171,12 +176,12 @@ void frmDesign::ShowAnchorRow() {
     optDAncNoSf->setChecked(true);
     optDAncNoSf_Click();
   }
-  SetButtons(true);
+  window_.SetButtons(true);
 }
 
 // The friction entry goes into the chosen soil layer's place only; the
 // other layers keep what the record held.
-void frmDesign::ReadAnchorEntries(DesignAnchorRecord& a) {
+void DesignAnchorPage::ReadEntries(DesignAnchorRecord& a) const {
   a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
   a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
   a.sizeName = EntryText(cmbDAncSize);

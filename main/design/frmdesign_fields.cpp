@@ -24,22 +24,22 @@ using namespace designform;
 void frmDesign::DefaultDataTxt(const QString& code) {
   if (code == "DVW") {
     // Letter case counts here: a kind "hp..." gets no defaults.
-    const std::string letters = cmbDVwFrame->currentText().left(2).toStdString();
+    const std::string letters = wallPage->cmbDVwFrame->currentText().left(2).toStdString();
     bool family = false;
     for (const char* f : {"HP", "SP", "CI", "SC", "DW"}) family = family || letters == f;
     if (!family) return;
-    WithFamilyBoxes(letters, [this](auto&, const auto& boxes) { FillDefaults(*this, boxes); });
-    FillIfEmpty(txtDVwallUsed, "1");
+    WithFamilyBoxes(letters, [this](auto&, const auto& boxes) { FillDefaults(*wallPage, boxes); });
+    FillIfEmpty(wallPage->txtDVwallUsed, "1");
   } else if (code == "DST") {
-    FillDefaults(*this, kStrutBoxes);
+    FillDefaults(*strutPage, kStrutBoxes);
   } else if (code == "DWA") {
-    FillDefaults(*this, kWaleBoxes);
+    FillDefaults(*walePage, kWaleBoxes);
     // After a change of the wale kind the simple beam is always chosen.
-    if (!optDWaleHalfFix->isChecked()) optDWaleHalfFix->setChecked(true);
+    if (!walePage->optDWaleHalfFix->isChecked()) walePage->optDWaleHalfFix->setChecked(true);
   } else if (code == "TIM") {
-    FillDefaults(*this, kTimberBoxes);
+    FillDefaults(*timberPage, kTimberBoxes);
   } else if (code == "DAN") {
-    FillDefaults(*this, kAnchorBoxes);
+    FillDefaults(*anchorPage, kAnchorBoxes);
   }
 }
 
@@ -49,7 +49,7 @@ void frmDesign::ConnectFieldBehaviour() {
   // The help texts of the tables' boxes, and each chain, its last box
   // leading to the modify button; Up stays.
   std::vector<std::vector<QWidget*>> chains;
-  ForEveryTable([&](const auto& boxes) {
+  ForEveryTable(*this, [&](const auto& owner, const auto& boxes) {
     int last = 0;
     for (const auto& b : boxes) {
       if (b.help) {
@@ -61,7 +61,7 @@ void frmDesign::ConnectFieldBehaviour() {
     for (int c = 1; c <= last; ++c) {
       chains.emplace_back();
       for (const auto& b : boxes) {
-        if (b.chain == c) chains.back().push_back(this->*b.box);
+        if (b.chain == c) chains.back().push_back(owner.*b.box);
       }
     }
   });
@@ -71,34 +71,34 @@ void frmDesign::ConnectFieldBehaviour() {
       behaviour->AddTextBox(chain[k], chain[k], next);
     }
   }
-  behaviour->AddTextBox(txtDAncDepth, txtDAncDepth, txtDAnctau);
+  behaviour->AddTextBox(anchorPage->txtDAncDepth, anchorPage->txtDAncDepth, anchorPage->txtDAnctau);
   // The friction box only types over; it has no chain.
-  behaviour->AddTextBox(txtDAnctau, txtDAnctau, txtDAnctau);
-  for (QWidget* combo : {static_cast<QWidget*>(cmbDVwFrame), static_cast<QWidget*>(cmbDVwSize),
-                         static_cast<QWidget*>(cmbDStrutFrame), static_cast<QWidget*>(cmbDStrutSize),
-                         static_cast<QWidget*>(cmbDWaleFrame), static_cast<QWidget*>(cmbDWaleSize),
-                         static_cast<QWidget*>(cmbDAncFrame), static_cast<QWidget*>(cmbDAncSize),
-                         static_cast<QWidget*>(cmbDAncSoilNo)}) {
+  behaviour->AddTextBox(anchorPage->txtDAnctau, anchorPage->txtDAnctau, anchorPage->txtDAnctau);
+  for (QWidget* combo : {static_cast<QWidget*>(wallPage->cmbDVwFrame), static_cast<QWidget*>(wallPage->cmbDVwSize),
+                         static_cast<QWidget*>(strutPage->cmbDStrutFrame), static_cast<QWidget*>(strutPage->cmbDStrutSize),
+                         static_cast<QWidget*>(walePage->cmbDWaleFrame), static_cast<QWidget*>(walePage->cmbDWaleSize),
+                         static_cast<QWidget*>(anchorPage->cmbDAncFrame), static_cast<QWidget*>(anchorPage->cmbDAncSize),
+                         static_cast<QWidget*>(anchorPage->cmbDAncSoilNo)}) {
     behaviour->AddHelpOnly(combo);
   }
-  for (QTableWidget* list : {ViewDVwall, ViewDStrut, ViewDWale, ViewDTimber, ViewDAnchor}) {
+  for (QTableWidget* list : {wallPage->ViewDVwall, strutPage->ViewDStrut, walePage->ViewDWale, timberPage->ViewDTimber, anchorPage->ViewDAnchor}) {
     behaviour->AddHelpOnly(list);
   }
   behaviour->AddHelpOnly(tabDesign, tabDesign->tabBar());
   behaviour->AddHelpBox(txtDesignHelp);
-  for (QRadioButton* option : {optDAncNoSf, optDAncSf, optDWaleFix, optDWaleHalfFix}) {
+  for (QRadioButton* option : {anchorPage->optDAncNoSf, anchorPage->optDAncSf, walePage->optDWaleFix, walePage->optDWaleHalfFix}) {
     option->installEventFilter(this);
   }
   cmdDesignAdjust->installEventFilter(this);
   // The three D-wall boxes explain the design method chosen when they get
   // the focus.
   auto methodHelp = [this] {
-    const bool allow = optAllow->isChecked();
+    const bool allow = wallPage->optAllow->isChecked();
     for (const char* box : {"txtDDwStSf", "txtDDwLtSf", "txtDDwSisa"}) {
       Fields.SetHelpText(QString::fromLatin1(box), DWallHelpText(QString::fromLatin1(box), allow));
     }
   };
-  connect(optAllow, &QRadioButton::toggled, this, methodHelp);
+  connect(wallPage->optAllow, &QRadioButton::toggled, this, methodHelp);
   methodHelp();
 }
 

@@ -1,7 +1,7 @@
 // The strut page of the design window: the strut groups, each of one member
 // kind and size down to its lowest depth, with the spans, the corner braces
 // and the bolts of the group.
-#include "main/design/frmdesign.h"
+#include "main/design/designpage_strut.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "main/design/designboxes.h"
+#include "main/design/frmdesign.h"
 #include "main/editor/Clpboard.h"
 #include "main/model/memberlib.h"
 #include "main/model/designdata.h"
@@ -19,45 +20,47 @@
 namespace kadon {
 using namespace designform;
 
-void frmDesign::BuildStrutPage(QWidget* page) {
-  ViewDStrut = List(page, "ViewDStrut", 500, 450);
-  fraDStrutInput = Frame(page, "fraDStrutInput", "부재사항", 495, 2010, 8250, 1650);
+DesignStrutPage::DesignStrutPage(frmDesign& window) : window_(window) {}
+
+void DesignStrutPage::Build() {
+  ViewDStrut = List(this, "ViewDStrut", 500, 450);
+  fraDStrutInput = Frame(this, "fraDStrutInput", "부재사항", 495, 2010, 8250, 1650);
   {
     Flow f(fraDStrutInput, 8250);
-    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutInput);
+    PlaceBoxes(*this, f, kStrutBoxes, &DesignStrutPage::fraDStrutInput);
     f.NewRow();
     cmbDStrutFrame = f.Combo("cmbDStrutFrame", "부재종류", 2000);
     cmbDStrutSize = f.Combo("cmbDStrutSize", "부재규격", 3300);
-    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutInput, true);
+    PlaceBoxes(*this, f, kStrutBoxes, &DesignStrutPage::fraDStrutInput, true);
   }
-  fraDStrutStraight = Frame(page, "fraDStrutStraight", "직선Strut", 495, 3795, 3540, 1515);
+  fraDStrutStraight = Frame(this, "fraDStrutStraight", "직선Strut", 495, 3795, 3540, 1515);
   {
     Flow f(fraDStrutStraight, 3540, 120, 270);
-    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutStraight);
+    PlaceBoxes(*this, f, kStrutBoxes, &DesignStrutPage::fraDStrutStraight);
   }
   fraDStrutLop = Frame(fraDStrutStraight, "fraDStrutLop", "지지간격", 100, 930, 3340, 520);
   {
     Flow f(fraDStrutLop, 3340, 100, 200);
-    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutLop);
+    PlaceBoxes(*this, f, kStrutBoxes, &DesignStrutPage::fraDStrutLop);
   }
-  fraDStrutCorner = Frame(page, "fraDStrutCorner", "Corner Strut", 4155, 3795, 2655, 1515);
+  fraDStrutCorner = Frame(this, "fraDStrutCorner", "Corner Strut", 4155, 3795, 2655, 1515);
   {
     Flow f(fraDStrutCorner, 2655, 120, 270);
-    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutCorner);
+    PlaceBoxes(*this, f, kStrutBoxes, &DesignStrutPage::fraDStrutCorner);
   }
   fraDStrutCsLop = Frame(fraDStrutCorner, "fraDStrutCsLop", "지지간격", 100, 930, 2455, 520);
   {
     Flow f(fraDStrutCsLop, 2455, 80, 200);
-    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutCsLop);
+    PlaceBoxes(*this, f, kStrutBoxes, &DesignStrutPage::fraDStrutCsLop);
   }
-  fraDStrutBolt = Frame(page, "fraDStrutBolt", "Bolt", 6915, 3795, 1830, 1515);
+  fraDStrutBolt = Frame(this, "fraDStrutBolt", "Bolt", 6915, 3795, 1830, 1515);
   {
     Flow f(fraDStrutBolt, 1830, 100, 270);
-    PlaceBoxes(*this, f, kStrutBoxes, &frmDesign::fraDStrutBolt);
+    PlaceBoxes(*this, f, kStrutBoxes, &DesignStrutPage::fraDStrutBolt);
   }
 }
 
-void frmDesign::DescribeStrutPage(DesignPage& strut) {
+void DesignStrutPage::Describe(DesignPage& strut) {
   BindTable(strut, DesignStrut, RecordCounts.designStruts, kDesignStrutCapacity);
   strut.list = ViewDStrut;
   strut.columns = MemberColumns();
@@ -76,7 +79,7 @@ void frmDesign::DescribeStrutPage(DesignPage& strut) {
     s.usedReduction = used;
   };
   strut.setNumber = [](int k, int16_t number) { DesignStrut[static_cast<size_t>(k)].groupNo = number; };
-  strut.store = [this](int k) { ReadStrutEntries(DesignStrut[static_cast<size_t>(k)]); };
+  strut.store = [this](int k) { ReadEntries(DesignStrut[static_cast<size_t>(k)]); };
   strut.canStore = [this](int) {
     if (Read(txtDStrutLength1) == 0) {
       Refuse("강축(지지간격)을 입력하세요.", "수정오류");
@@ -97,32 +100,34 @@ void frmDesign::DescribeStrutPage(DesignPage& strut) {
     return QStringList{txtDStrutDepth->text(), cmbDStrutFrame->currentText(), cmbDStrutSize->currentText()};
   };
   strut.copy = CopyDStrutRow;
-  strut.show = &frmDesign::ShowStrutRow;
+  strut.show = [this] { ShowRow(); };
 }
 
-void frmDesign::cmbDStrutFrame_Click() { MemberKindChosen(cmbDStrutFrame, cmbDStrutSize, 1, "DST"); }
+void DesignStrutPage::cmbDStrutFrame_Click() {
+  window_.MemberKindChosen(cmbDStrutFrame, cmbDStrutSize, 1, "DST");
+}
 
-void frmDesign::ShowStrutRow() {
-  const int r = SelectedRow(ViewDStrut);
+void DesignStrutPage::ShowRow() {
+  const int r = frmDesign::SelectedRow(ViewDStrut);
   if (r == 0) {
     ClearBoxes(*this, kStrutBoxes, Part::Keys);
-    SetEntry(cmbDStrutFrame, 1);
+    frmDesign::SetEntry(cmbDStrutFrame, 1);
     cmbDStrutFrame_Click();
-    SetEntry(cmbDStrutSize, 1);
+    frmDesign::SetEntry(cmbDStrutSize, 1);
     ClearBoxes(*this, kStrutBoxes, Part::Values);
-    SetButtons(false);
+    window_.SetButtons(false);
     return;
   }
   const DesignStrutRecord& s = DesignStrut[static_cast<size_t>(r)];
   ShowKeys(*this, kStrutBoxes, ViewDStrut, r);
-  SetEntry(cmbDStrutFrame, s.kindIndex);
+  frmDesign::SetEntry(cmbDStrutFrame, s.kindIndex);
   cmbDStrutFrame_Click();
-  SetEntry(cmbDStrutSize, s.sizeIndex);
+  frmDesign::SetEntry(cmbDStrutSize, s.sizeIndex);
   ShowValues(*this, kStrutBoxes, s);
-  SetButtons(true);
+  window_.SetButtons(true);
 }
 
-void frmDesign::ReadStrutEntries(DesignStrutRecord& s) {
+void DesignStrutPage::ReadEntries(DesignStrutRecord& s) const {
   s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
   s.sizeName = EntryText(cmbDStrutSize);

@@ -1,39 +1,38 @@
 // The timber lagging page of the design window: the lagging between two
 // depths with its allowed stresses, the H-pile flange and the arching
 // reduction.
-#include "main/design/frmdesign.h"
+#include "main/design/designpage_timber.h"
 
-#include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTableWidget>
 
 #include "main/design/designboxes.h"
+#include "main/design/frmdesign.h"
 #include "main/editor/Clpboard.h"
 #include "main/model/designdata.h"
-#include "main/model/memberlib.h"
 #include "main/model/modeldata.h"
 
 namespace kadon {
 using namespace designform;
 
-void frmDesign::BuildTimberPage(QWidget* page) {
-  ViewDTimber = List(page, "ViewDTimber", 465, 510);
-  fraDTimInput = Frame(page, "fraDTimInput", "부재사항", 465, 2070, 8250, 1215);
+DesignTimberPage::DesignTimberPage(frmDesign& window) : window_(window) {}
+
+void DesignTimberPage::Build() {
+  ViewDTimber = List(this, "ViewDTimber", 465, 510);
+  fraDTimInput = Frame(this, "fraDTimInput", "부재사항", 465, 2070, 8250, 1215);
   {
     Flow f(fraDTimInput, 8250);
-    PlaceBoxes(*this, f, kTimberBoxes, &frmDesign::fraDTimInput);
+    PlaceBoxes(*this, f, kTimberBoxes, &DesignTimberPage::fraDTimInput);
   }
-  Frame1 = Frame(page, "Frame1", "", 465, 3345, 8250, 1125);
+  Frame1 = Frame(this, "Frame1", "", 465, 3345, 8250, 1125);
   {
     Flow f(Frame1, 8250);
-    PlaceBoxes(*this, f, kTimberBoxes, &frmDesign::Frame1);
+    PlaceBoxes(*this, f, kTimberBoxes, &DesignTimberPage::Frame1);
   }
 }
 
-void frmDesign::DescribeTimberPage(DesignPage& timber) {
+void DesignTimberPage::Describe(DesignPage& timber) {
   BindTable(timber, DesignTimber, RecordCounts.designTimbers, kDesignTimberCapacity);
   timber.list = ViewDTimber;
   timber.columns = {{"구간번호", 800},     {"상단심도", 900},     {"하단심도", 900}, {"허용휨응력", 1250},
@@ -45,7 +44,7 @@ void frmDesign::DescribeTimberPage(DesignPage& timber) {
   timber.orderingDepth = [](int k) { return DesignTimber[static_cast<size_t>(k)].bottomDepth; };
   timber.clearAfterLast = [](int k) { DesignTimber[static_cast<size_t>(k)] = {}; };
   timber.setNumber = [](int k, int16_t number) { DesignTimber[static_cast<size_t>(k)].segmentNo = number; };
-  timber.store = [this](int k) { ReadTimberEntries(DesignTimber[static_cast<size_t>(k)]); };
+  timber.store = [this](int k) { ReadEntries(DesignTimber[static_cast<size_t>(k)]); };
   timber.recordCells = [](int k) {
     const DesignTimberRecord& t = DesignTimber[static_cast<size_t>(k)];
     return QStringList{QString::number(k), Num(t.topDepth),   Num(t.bottomDepth),
@@ -57,11 +56,11 @@ void frmDesign::DescribeTimberPage(DesignPage& timber) {
                        txtDTimTawa->text(),     txtDTimHweb->text(),  txtDTimPreRed->text()};
   };
   timber.copy = CopyDTimberRow;
-  timber.show = &frmDesign::ShowTimberRow;
+  timber.show = [this] { ShowRow(); };
 }
 
-void frmDesign::ShowTimberRow() {
-  const int r = SelectedRow(ViewDTimber);
+void DesignTimberPage::ShowRow() {
+  const int r = frmDesign::SelectedRow(ViewDTimber);
   if (r == 0) {
     ClearBoxes(*this, kTimberBoxes, Part::Keys);
     ClearBoxes(*this, kTimberBoxes, Part::Values);
@@ -69,11 +68,9 @@ void frmDesign::ShowTimberRow() {
   }
   ShowKeys(*this, kTimberBoxes, ViewDTimber, r);
   ShowValues(*this, kTimberBoxes, DesignTimber[static_cast<size_t>(r)]);
-  SetButtons(true);
+  window_.SetButtons(true);
 }
 
-void frmDesign::ReadTimberEntries(DesignTimberRecord& t) {
-  ReadBoxes(*this, kTimberBoxes, t);
-}
+void DesignTimberPage::ReadEntries(DesignTimberRecord& t) const { ReadBoxes(*this, kTimberBoxes, t); }
 
 }  // namespace kadon

@@ -1,6 +1,6 @@
 // The wale page of the design window: the wales, each of one member kind
 // and size down to its lowest depth, with their fixity and span.
-#include "main/design/frmdesign.h"
+#include "main/design/designpage_wale.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "main/design/designboxes.h"
+#include "main/design/frmdesign.h"
 #include "main/editor/Clpboard.h"
 #include "main/model/designdata.h"
 #include "main/model/memberlib.h"
@@ -19,31 +20,33 @@
 namespace kadon {
 using namespace designform;
 
-void frmDesign::BuildWalePage(QWidget* page) {
-  ViewDWale = List(page, "ViewDWale", 525, 435);
-  fraDWaleInput = Frame(page, "fraDWaleInput", "부재사항", 525, 2010, 8250, 1740);
+DesignWalePage::DesignWalePage(frmDesign& window) : window_(window) {}
+
+void DesignWalePage::Build() {
+  ViewDWale = List(this, "ViewDWale", 525, 435);
+  fraDWaleInput = Frame(this, "fraDWaleInput", "부재사항", 525, 2010, 8250, 1740);
   {
     Flow f(fraDWaleInput, 8250);
-    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleInput);
+    PlaceBoxes(*this, f, kWaleBoxes, &DesignWalePage::fraDWaleInput);
     f.NewRow();
     cmbDWaleFrame = f.Combo("cmbDWaleFrame", "부재종류", 2000);
     cmbDWaleSize = f.Combo("cmbDWaleSize", "부재규격", 3300);
-    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleInput, true);
+    PlaceBoxes(*this, f, kWaleBoxes, &DesignWalePage::fraDWaleInput, true);
   }
-  fraDWaleFixity = Frame(page, "fraDWaleFixity", "", 555, 3810, 3405, 1095);
+  fraDWaleFixity = Frame(this, "fraDWaleFixity", "", 555, 3810, 3405, 1095);
   optDWaleHalfFix = Option(fraDWaleFixity, "optDWaleHalfFix", "단일보고려", 200, 250, 2000);
   optDWaleFix = Option(fraDWaleFixity, "optDWaleFix", "연속보고려", 200, 620, 2000);
   auto* group = new QButtonGroup(fraDWaleFixity);
   group->addButton(optDWaleHalfFix);
   group->addButton(optDWaleFix);
-  fraDWaleOpt = Frame(page, "fraDWaleOpt", "", 4140, 3810, 4635, 1095);
+  fraDWaleOpt = Frame(this, "fraDWaleOpt", "", 4140, 3810, 4635, 1095);
   {
     Flow f(fraDWaleOpt, 4635, 150, 250);
-    PlaceBoxes(*this, f, kWaleBoxes, &frmDesign::fraDWaleOpt);
+    PlaceBoxes(*this, f, kWaleBoxes, &DesignWalePage::fraDWaleOpt);
   }
 }
 
-void frmDesign::DescribeWalePage(DesignPage& wale) {
+void DesignWalePage::Describe(DesignPage& wale) {
   BindTable(wale, DesignWale, RecordCounts.designWales, kDesignWaleCapacity);
   wale.list = ViewDWale;
   wale.columns = MemberColumns();
@@ -58,7 +61,7 @@ void frmDesign::DescribeWalePage(DesignPage& wale) {
     DesignWale[static_cast<size_t>(k)].usedReduction = used;
   };
   wale.setNumber = [](int k, int16_t number) { DesignWale[static_cast<size_t>(k)].waleNo = number; };
-  wale.store = [this](int k) { ReadWaleEntries(DesignWale[static_cast<size_t>(k)]); };
+  wale.store = [this](int k) { ReadEntries(DesignWale[static_cast<size_t>(k)]); };
   wale.canStore = [this](int) {
     if (Read(txtDWaleLength) == 0) {
       Refuse("분담 Span 간격을 입력하세요.", "수정오류");
@@ -76,38 +79,40 @@ void frmDesign::DescribeWalePage(DesignPage& wale) {
     return QStringList{txtDWaleDepth->text(), cmbDWaleFrame->currentText(), cmbDWaleSize->currentText()};
   };
   wale.copy = CopyDWaleRow;
-  wale.show = &frmDesign::ShowWaleRow;
+  wale.show = [this] { ShowRow(); };
 }
 
-void frmDesign::cmbDWaleFrame_Click() { MemberKindChosen(cmbDWaleFrame, cmbDWaleSize, 2, "DWA"); }
+void DesignWalePage::cmbDWaleFrame_Click() {
+  window_.MemberKindChosen(cmbDWaleFrame, cmbDWaleSize, 2, "DWA");
+}
 
-void frmDesign::ShowWaleRow() {
-  const int r = SelectedRow(ViewDWale);
+void DesignWalePage::ShowRow() {
+  const int r = frmDesign::SelectedRow(ViewDWale);
   if (r == 0) {
     ClearBoxes(*this, kWaleBoxes, Part::Keys);
-    SetEntry(cmbDWaleFrame, 1);
+    frmDesign::SetEntry(cmbDWaleFrame, 1);
     cmbDWaleFrame_Click();
-    SetEntry(cmbDWaleSize, 1);
+    frmDesign::SetEntry(cmbDWaleSize, 1);
     ClearBoxes(*this, kWaleBoxes, Part::Values);
     optDWaleHalfFix->setChecked(true);
-    SetButtons(false);
+    window_.SetButtons(false);
     return;
   }
   const DesignWaleRecord& w = DesignWale[static_cast<size_t>(r)];
   ShowKeys(*this, kWaleBoxes, ViewDWale, r);
-  SetEntry(cmbDWaleFrame, w.kindIndex);
+  frmDesign::SetEntry(cmbDWaleFrame, w.kindIndex);
   cmbDWaleFrame_Click();
-  SetEntry(cmbDWaleSize, w.sizeIndex);
+  frmDesign::SetEntry(cmbDWaleSize, w.sizeIndex);
   ShowValues(*this, kWaleBoxes, w);
   if (w.fixity == 1) {
     optDWaleHalfFix->setChecked(true);
   } else {
     optDWaleFix->setChecked(true);
   }
-  SetButtons(true);
+  window_.SetButtons(true);
 }
 
-void frmDesign::ReadWaleEntries(DesignWaleRecord& w) {
+void DesignWalePage::ReadEntries(DesignWaleRecord& w) const {
   w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
   w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
   w.sizeName = EntryText(cmbDWaleSize);

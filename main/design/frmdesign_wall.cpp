@@ -2,7 +2,7 @@
 // kind and size between two depths, and beside them the option records of
 // their wall family (H-pile, sheet pile, CIP, SCW, D-wall), one a segment in
 // segment order, shown in the family's option panel below the entries.
-#include "main/design/frmdesign.h"
+#include "main/design/designpage_wall.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,6 +15,7 @@
 
 #include "main/design/designboxes.h"
 #include "main/design/designderive.h"
+#include "main/design/frmdesign.h"
 #include "main/editor/Clpboard.h"
 #include "main/model/designdata.h"
 #include "main/model/memberident.h"
@@ -24,12 +25,14 @@
 namespace kadon {
 using namespace designform;
 
-void frmDesign::BuildWallPage(QWidget* page) {
-  ViewDVwall = List(page, "ViewDVwall", 500, 375);
-  fraDVwInput = Frame(page, "fraDVwInput", "심도별 부재사항", 495, 1875, 8235, 1590);
+DesignWallPage::DesignWallPage(frmDesign& window) : window_(window) {}
+
+void DesignWallPage::Build() {
+  ViewDVwall = List(this, "ViewDVwall", 500, 375);
+  fraDVwInput = Frame(this, "fraDVwInput", "심도별 부재사항", 495, 1875, 8235, 1590);
   {
     Flow f(fraDVwInput, 8235);
-    PlaceBoxes(*this, f, kSegmentBoxes, &frmDesign::fraDVwInput);
+    PlaceBoxes(*this, f, kSegmentBoxes, &DesignWallPage::fraDVwInput);
     f.NewRow();
     cmbDVwFrame = f.Combo("cmbDVwFrame", "부재종류", 2000);
     cmbDVwSize = f.Combo("cmbDVwSize", "부재규격", 3300);
@@ -37,29 +40,29 @@ void frmDesign::BuildWallPage(QWidget* page) {
     txtDVwallUsed = f.Box("txtDVwallUsed", "고재감소율", 900, "lblDVwallUsed");
     lblDVwallUsed = f.LastLabel();
   }
-  fraDHpOpt = Frame(page, "fraDHpOpt", "H-PILE", 495, 3950, 8235, 930);
+  fraDHpOpt = Frame(this, "fraDHpOpt", "H-PILE", 495, 3950, 8235, 930);
   {
     Flow f(fraDHpOpt, 8235);
-    PlaceBoxes(*this, f, kHPileBoxes, &frmDesign::fraDHpOpt);
+    PlaceBoxes(*this, f, kHPileBoxes, &DesignWallPage::fraDHpOpt);
   }
   // Two rows of fields: the frame is as tall as the DWall panel's rows allow.
-  fraDSpOpt = Frame(page, "fraDSpOpt", "SHEET PILE", 495, 3950, 8235, 1040);
+  fraDSpOpt = Frame(this, "fraDSpOpt", "SHEET PILE", 495, 3950, 8235, 1040);
   {
     Flow f(fraDSpOpt, 8235);
-    PlaceBoxes(*this, f, kSheetPileBoxes, &frmDesign::fraDSpOpt);
+    PlaceBoxes(*this, f, kSheetPileBoxes, &DesignWallPage::fraDSpOpt);
   }
-  fraDCIPOpt = Frame(page, "fraDCIPOpt", "CIP", 495, 3950, 8235, 930);
+  fraDCIPOpt = Frame(this, "fraDCIPOpt", "CIP", 495, 3950, 8235, 930);
   {
     Flow f(fraDCIPOpt, 8235, 100, 240);
-    PlaceBoxes(*this, f, kCipBoxes, &frmDesign::fraDCIPOpt);
+    PlaceBoxes(*this, f, kCipBoxes, &DesignWallPage::fraDCIPOpt);
   }
-  fraDSCWOpt = Frame(page, "fraDSCWOpt", "SCW", 495, 3950, 8235, 930);
+  fraDSCWOpt = Frame(this, "fraDSCWOpt", "SCW", 495, 3950, 8235, 930);
   {
     Flow f(fraDSCWOpt, 8235);
-    PlaceBoxes(*this, f, kScwBoxes, &frmDesign::fraDSCWOpt);
+    PlaceBoxes(*this, f, kScwBoxes, &DesignWallPage::fraDSCWOpt);
   }
   // Its last row ends at 1735 twips: the frame ends above the page's edge.
-  fraDDwOpt = Frame(page, "fraDDwOpt", "DWall", 495, 3525, 8235, 1800);
+  fraDDwOpt = Frame(this, "fraDDwOpt", "DWall", 495, 3525, 8235, 1800);
   {
     auto* method = new QLabel(QString::fromUtf8("설계방법"), fraDDwOpt);
     method->setObjectName("lblDDwMethod");
@@ -113,7 +116,7 @@ void frmDesign::BuildWallPage(QWidget* page) {
   fraDDwOpt->hide();
 }
 
-void frmDesign::DescribeWallPage(DesignPage& wall) {
+void DesignWallPage::Describe(DesignPage& wall) {
   BindTable(wall, DesignWallSegment, RecordCounts.designWalls, kDesignWallCapacity);
   wall.list = ViewDVwall;
   // Each list's columns fit beside its vertical scroll bar: no row needs a
@@ -144,7 +147,7 @@ void frmDesign::DescribeWallPage(DesignPage& wall) {
     s.inertia = inertia;
   };
   wall.setNumber = [](int k, int16_t number) { DesignWallSegment[static_cast<size_t>(k)].segmentNo = number; };
-  wall.store = [this](int k) { ReadSegmentEntries(DesignWallSegment[static_cast<size_t>(k)]); };
+  wall.store = [this](int k) { ReadEntries(DesignWallSegment[static_cast<size_t>(k)]); };
   wall.canStore = [this](int r) { return FamilyHasRoom(r); };
   wall.recordCells = [](int k) {
     const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(k)];
@@ -156,10 +159,10 @@ void frmDesign::DescribeWallPage(DesignPage& wall) {
                        cmbDVwSize->currentText()};
   };
   wall.copy = CopyDVwallRow;
-  wall.show = &frmDesign::ShowWallRow;
+  wall.show = [this] { ShowRow(); };
 }
 
-void frmDesign::ShowWallPanel(const std::string& family, bool withUsedReduction) {
+void DesignWallPage::ShowWallPanel(const std::string& family, bool withUsedReduction) {
   static const char* const kFamilies[] = {"HP", "SP", "CI", "SC", "DW"};
   QGroupBox* panels[] = {fraDHpOpt, fraDSpOpt, fraDCIPOpt, fraDSCWOpt, fraDDwOpt};
   for (int i = 0; i < 5; ++i) panels[i]->setVisible(family == kFamilies[i]);
@@ -176,8 +179,8 @@ void frmDesign::ShowWallPanel(const std::string& family, bool withUsedReduction)
   }
 }
 
-void frmDesign::cmbDVwFrame_Click() {
-  if (!comboReady) return;
+void DesignWallPage::cmbDVwFrame_Click() {
+  if (!window_.comboReady) return;
   const int kind = cmbDVwFrame->currentIndex();
   if (kind <= 0) {
     cmbDVwSize->clear();
@@ -185,18 +188,20 @@ void frmDesign::cmbDVwFrame_Click() {
     return;
   }
   cmbDVwSize->setEnabled(true);
-  FillSizeCombo(cmbDVwSize, 0, kind);
-  SetEntry(cmbDVwSize, 1);
+  frmDesign::FillSizeCombo(cmbDVwSize, 0, kind);
+  frmDesign::SetEntry(cmbDVwSize, 1);
   const std::string family = KindFamilyOf(cmbDVwFrame->currentText().toStdString());
   if (!family.empty()) ShowWallPanel(family, true);
-  DefaultDataTxt("DVW");
+  window_.DefaultDataTxt("DVW");
 }
 
-void frmDesign::cmbDVwSize_Click() {
+void DesignWallPage::ViewDVwall_ItemClick() { window_.DSelectedView(ViewDVwall); }
+
+void DesignWallPage::cmbDVwSize_Click() {
   // The size is taken over by the insert and the modify, not here.
 }
 
-void frmDesign::chk09_Click() {
+void DesignWallPage::chk09_Click() {
   const bool on = chk09->isChecked();
   lbl09->setEnabled(on);
   txt09->setEnabled(on);
@@ -207,7 +212,7 @@ void frmDesign::chk09_Click() {
   }
 }
 
-void frmDesign::optAllow_Click() {
+void DesignWallPage::optAllow_Click() {
   lblDDwStSf->setText(QString::fromUtf8("가시설할증율"));
   lblDDwLtSf->setText(QString::fromUtf8("영구시할증율"));
   lblDDwSick->setText(QString::fromUtf8("콘크리트강도"));
@@ -218,7 +223,7 @@ void frmDesign::optAllow_Click() {
   txtDDwSisa->setText("1800");
 }
 
-void frmDesign::optStrength_Click() {
+void DesignWallPage::optStrength_Click() {
   lblDDwStSf->setText(QString::fromUtf8("가시설하중계수"));
   lblDDwLtSf->setText(QString::fromUtf8("영구시하중계수"));
   lblDDwSick->setText(QString::fromUtf8("콘크리트강도"));
@@ -229,23 +234,23 @@ void frmDesign::optStrength_Click() {
   txtDDwSisa->setText("4000");
 }
 
-void frmDesign::ShowWallRow() {
-  const int r = SelectedRow(ViewDVwall);
+void DesignWallPage::ShowRow() {
+  const int r = frmDesign::SelectedRow(ViewDVwall);
   if (r == 0) {
     ClearBoxes(*this, kSegmentBoxes, Part::Keys);
-    SetEntry(cmbDVwFrame, 1);
+    frmDesign::SetEntry(cmbDVwFrame, 1);
     cmbDVwFrame_Click();
     ShowWallPanel("HP", false);
     ClearBoxes(*this, kHPileBoxes, Part::Values);
-    SetButtons(false);
+    window_.SetButtons(false);
     return;
   }
   const DesignWallSegmentRecord& s = DesignWallSegment[static_cast<size_t>(r)];
   ShowKeys(*this, kSegmentBoxes, ViewDVwall, r);
-  SetEntry(cmbDVwFrame, s.kindIndex);
+  frmDesign::SetEntry(cmbDVwFrame, s.kindIndex);
   cmbDVwFrame_Click();
-  SetEntry(cmbDVwSize, s.sizeIndex);
-  SetButtons(true);
+  frmDesign::SetEntry(cmbDVwSize, s.sizeIndex);
+  window_.SetButtons(true);
 
   // A segment of no library kind (its size is not in the library) shows
   // the options of its own family.
@@ -283,7 +288,7 @@ void frmDesign::ShowWallRow() {
   });
 }
 
-void frmDesign::WriteOptionPanel(const std::string& family, int slot) {
+void DesignWallPage::WriteOptionPanel(const std::string& family, int slot) {
   if (slot < 1 || slot > kWallOptionCapacity) return;
   const size_t j = static_cast<size_t>(slot);
   WithFamilyBoxes(family, [&](auto& table, const auto& boxes) {
@@ -303,7 +308,7 @@ void frmDesign::WriteOptionPanel(const std::string& family, int slot) {
   }
 }
 
-void frmDesign::AddVwNumber(const QString& VwName, int slot) {
+void DesignWallPage::AddVwNumber(const QString& VwName, int slot) {
   const std::string family = VwName.left(2).toUpper().toStdString();
   const int16_t* count = FamilyCount(family);
   if (!count) return;
@@ -316,7 +321,7 @@ void frmDesign::AddVwNumber(const QString& VwName, int slot) {
 
 // The neighbours of a new segment take its depths: the one below its top,
 // the one above its bottom.
-void frmDesign::SetNeighbourDepths(QTableWidget* list, int p, int count) {
+void DesignWallPage::SetNeighbourDepths(QTableWidget* list, int p, int count) {
   const size_t i = static_cast<size_t>(p);
   if (p == 1 && count > 1) {
     DesignWallSegment[2].topDepth = Read(txtDVwDepth);
@@ -332,7 +337,7 @@ void frmDesign::SetNeighbourDepths(QTableWidget* list, int p, int count) {
 // A new segment p: its family gets an option record at the segment's place
 // from the entry panel, and the segments behind it, of every family, move
 // down one number.
-void frmDesign::InsertFamilyRecord(const std::string& family, int p) {
+void DesignWallPage::InsertFamilyRecord(const std::string& family, int p) {
   int16_t* familyCount = FamilyCount(family);
   if (familyCount) {
     int j = *familyCount + 1;
@@ -374,7 +379,7 @@ void frmDesign::InsertFamilyRecord(const std::string& family, int p) {
   }
 }
 
-void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
+void DesignWallPage::ReadEntries(DesignWallSegmentRecord& s) const {
   ReadBoxes(*this, kSegmentBoxes, s);
   s.kindIndex = static_cast<int16_t>(Entry(cmbDVwFrame));
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDVwSize));
@@ -397,14 +402,14 @@ void frmDesign::ReadSegmentEntries(DesignWallSegmentRecord& s) {
 
 // The family the entries give segment r: the chosen library kind's, or,
 // with no library kind ("사용자"), the segment's own.
-std::string frmDesign::EntryFamily(int r) const {
+std::string DesignWallPage::EntryFamily(int r) const {
   const std::string family = KindFamilyOf(S(cmbDVwFrame->currentText().trimmed()));
   if (!family.empty() || Entry(cmbDVwFrame) != 0 || r < 1 || r > kDesignWallCapacity) return family;
   return SegmentFamily(DesignWallSegment[static_cast<size_t>(r)]);
 }
 
 // A segment changing family needs room in the new family's option table.
-bool frmDesign::FamilyHasRoom(int r) {
+bool DesignWallPage::FamilyHasRoom(int r) {
   const std::string f0 = SegmentFamily(DesignWallSegment[static_cast<size_t>(r)]);
   const std::string f1 = EntryFamily(r);
   const int16_t* c1 = FamilyCount(f1);
@@ -417,7 +422,7 @@ bool frmDesign::FamilyHasRoom(int r) {
 
 // Segment r modified, of family `before` until now: the option panel goes
 // into its family's record.
-void frmDesign::FollowFamilyChange(int r, const std::string& before) {
+void DesignWallPage::FollowFamilyChange(int r, const std::string& before) {
   const std::string& f0 = before;
   const std::string f1 = EntryFamily(r);
   int16_t* c1 = FamilyCount(f1);
@@ -456,7 +461,7 @@ void frmDesign::FollowFamilyChange(int r, const std::string& before) {
 // Segment s deleted: its option record goes, and the segments behind it, of
 // every family, move up one number. The position the family's last record
 // left, or 0 when the segment had none.
-int frmDesign::RemoveFamilyRecord(const std::string& family, int s) {
+int DesignWallPage::RemoveFamilyRecord(const std::string& family, int s) {
   int removedFrom = 0;
   if (int16_t* count = FamilyCount(family)) {
     if (const int j = OptionRecordOf(family, s)) {
@@ -479,10 +484,10 @@ int frmDesign::RemoveFamilyRecord(const std::string& family, int s) {
 }
 
 // The option record a delete left behind its family's last one.
-void frmDesign::ClearFamilyRecord(int optionIndex) {
+void DesignWallPage::ClearFamilyRecord(const std::string& family, int optionIndex) {
   if (optionIndex < 1 || optionIndex > kWallOptionCapacity) return;
   const size_t j = static_cast<size_t>(optionIndex);
-  WithFamilyBoxes(deletedFamily_, [j](auto& table, const auto& boxes) { ResetValues(boxes, table[j]); });
+  WithFamilyBoxes(family, [j](auto& table, const auto& boxes) { ResetValues(boxes, table[j]); });
 }
 
 }  // namespace kadon

@@ -51,31 +51,31 @@ protected:
 TEST_F(Fields, EntryBoxColoursSelectionTypingAndHelp) {
   Model(kAll);
   frmDesign* w = OpenShown();
-  Focus(w->txtDHpSf);
-  EXPECT_EQ(Base(w->txtDHpSf), FieldBehaviour::FocusColour());
-  EXPECT_EQ(w->txtDHpSf->selectedText(), "1.5");
+  Focus(w->wallPage->txtDHpSf);
+  EXPECT_EQ(Base(w->wallPage->txtDHpSf), FieldBehaviour::FocusColour());
+  EXPECT_EQ(w->wallPage->txtDHpSf->selectedText(), "1.5");
   EXPECT_EQ(w->txtDesignHelp->toPlainText(), QString::fromUtf8(" 강재의 가설시 할증율, Default = 1.5"));
-  QTest::keyClick(w->txtDHpSf, Qt::Key_2);
-  EXPECT_EQ(w->txtDHpSf->text(), "2");
-  Focus(w->txtDHpLop);
-  EXPECT_EQ(Base(w->txtDHpSf), FieldBehaviour::RestColour());
+  QTest::keyClick(w->wallPage->txtDHpSf, Qt::Key_2);
+  EXPECT_EQ(w->wallPage->txtDHpSf->text(), "2");
+  Focus(w->wallPage->txtDHpLop);
+  EXPECT_EQ(Base(w->wallPage->txtDHpSf), FieldBehaviour::RestColour());
   // Ctrl+C changes nothing.
-  QTest::keyClick(w->txtDHpLop, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(w->txtDHpLop->text(), "0");
+  QTest::keyClick(w->wallPage->txtDHpLop, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(w->wallPage->txtDHpLop->text(), "0");
   // Up stays, Enter goes on to the modify button.
-  QTest::keyClick(w->txtDHpLop, Qt::Key_Up);
-  EXPECT_EQ(QApplication::focusWidget(), w->txtDHpLop);
-  QTest::keyClick(w->txtDHpLop, Qt::Key_Return);
+  QTest::keyClick(w->wallPage->txtDHpLop, Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), w->wallPage->txtDHpLop);
+  QTest::keyClick(w->wallPage->txtDHpLop, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), w->cmdDesignAdjust);
   EXPECT_EQ(w->txtDesignHelp->toPlainText(), "");
   // The help box shows the last field's help again.
   Focus(w->txtDesignHelp);
   EXPECT_EQ(w->txtDesignHelp->toPlainText(), QString::fromUtf8(" 비지지장 길이 (m)"));
   // A "none" box neither colours nor moves.
-  Focus(w->txtDVwDepth);
-  EXPECT_EQ(Base(w->txtDVwDepth), FieldBehaviour::RestColour());
-  QTest::keyClick(w->txtDVwDepth, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), w->txtDVwDepth);
+  Focus(w->wallPage->txtDVwDepth);
+  EXPECT_EQ(Base(w->wallPage->txtDVwDepth), FieldBehaviour::RestColour());
+  QTest::keyClick(w->wallPage->txtDVwDepth, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), w->wallPage->txtDVwDepth);
   EXPECT_EQ(w->txtDesignHelp->toPlainText(), "");
 }
 
@@ -107,8 +107,8 @@ TEST_F(Fields, EveryChainEndsOnTheModifyButton) {
     SCOPED_TRACE(c.boxes[0]);
     w->tabDesign->setCurrentIndex(c.tab);
     if (c.tab == 0) {
-      w->ViewDVwall->selectRow(c.row);
-      w->ViewDVwall_ItemClick();
+      w->wallPage->ViewDVwall->selectRow(c.row);
+      w->wallPage->ViewDVwall_ItemClick();
     }
     QApplication::processEvents();
     Focus(w->findChild<QWidget*>(c.boxes[0]));
@@ -120,12 +120,12 @@ TEST_F(Fields, EveryChainEndsOnTheModifyButton) {
     }
   }
   // The anchor depth leads to the friction box, which keeps the focus.
-  Focus(w->txtDAncDepth);
-  QTest::keyClick(w->txtDAncDepth, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), w->txtDAnctau);
+  Focus(w->anchorPage->txtDAncDepth);
+  QTest::keyClick(w->anchorPage->txtDAncDepth, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), w->anchorPage->txtDAnctau);
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Up}) {
-    QTest::keyClick(w->txtDAnctau, key);
-    EXPECT_EQ(QApplication::focusWidget(), w->txtDAnctau);
+    QTest::keyClick(w->anchorPage->txtDAnctau, key);
+    EXPECT_EQ(QApplication::focusWidget(), w->anchorPage->txtDAnctau);
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(Fields, EnterDownTheStrutChainModifiesTheRow) {
   const std::string path = Model({"PROFILE 1 3 1 1", "", "STRUT 1 5 .01198 20 3 0 0 0 0", "", "END"});
   frmDesign* w = OpenShown();
   w->tabDesign->setCurrentIndex(1);
-  Focus(w->txtDStrutSf);
+  Focus(w->strutPage->txtDStrutSf);
   const char* typed[] = {"1.6", "0.7", "3", "2", "4", "45", "5", "2.5", "950", "4.5", "6"};
   for (const char* t : typed) {
     QTest::keyClicks(QApplication::focusWidget(), t);
@@ -156,9 +156,9 @@ TEST_F(Fields, EnterOnAnEmptyPageStaysWhereItIs) {
   const std::string before = test::ReadBytes(path);
   frmDesign* w = OpenShown();
   w->tabDesign->setCurrentIndex(1);
-  Focus(w->txtDStrutMinBolt);
-  QTest::keyClick(w->txtDStrutMinBolt, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), w->txtDStrutMinBolt);
+  Focus(w->strutPage->txtDStrutMinBolt);
+  QTest::keyClick(w->strutPage->txtDStrutMinBolt, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), w->strutPage->txtDStrutMinBolt);
   EXPECT_EQ(test::ReadBytes(path), before);
 }
 
@@ -180,15 +180,15 @@ TEST_F(Fields, HelpTableAndTheDWallMethods) {
     EXPECT_EQ(w->CurrentHelpText(), QString::fromUtf8(r.text));
   }
   // The other method's texts when the boxes receive the focus.
-  w->ViewDVwall->selectRow(4);
-  w->ViewDVwall_ItemClick();
-  w->optStrength->setChecked(true);
-  Focus(w->txtDDwSisa);
+  w->wallPage->ViewDVwall->selectRow(4);
+  w->wallPage->ViewDVwall_ItemClick();
+  w->wallPage->optStrength->setChecked(true);
+  Focus(w->wallPage->txtDDwSisa);
   EXPECT_EQ(w->CurrentHelpText(), QString::fromUtf8(" 철근의 인장강도 (σsa, kg/㎠), Default = 4000"));
-  Focus(w->txtDDwStSf);
+  Focus(w->wallPage->txtDDwStSf);
   EXPECT_EQ(w->CurrentHelpText(), QString::fromUtf8(" 가시설의 하중계수"));
   // The tab control and a list empty the remembered text.
-  Focus(w->ViewDVwall);
+  Focus(w->wallPage->ViewDVwall);
   EXPECT_EQ(w->CurrentHelpText(), "");
 }
 
@@ -196,8 +196,8 @@ TEST_F(Fields, OptionButtonsWriteTheirOwnHelp) {
   Model(kAll);
   frmDesign* w = OpenShown();
   w->tabDesign->setCurrentIndex(4);
-  Focus(w->txtDAncSf);
-  Focus(w->optDAncSf);
+  Focus(w->anchorPage->txtDAncSf);
+  Focus(w->anchorPage->optDAncSf);
   EXPECT_EQ(w->txtDesignHelp->toPlainText(),
             QString::fromUtf8(" 자유장 결정방법\n   주동영역 + (여유장) : 주동영역만 고려하고 여유장을 "
                               "두는 경우\n   주동영역 + 0.3H     : 주동영역에 안전율을 고려한 경우"));
@@ -253,9 +253,9 @@ TEST_F(Fields, CombosKeepTheirColour) {
   struct Case {
     int page;
     QComboBox* combo;
-  } cases[] = {{0, w->cmbDVwFrame},    {0, w->cmbDVwSize},    {1, w->cmbDStrutFrame},
-               {1, w->cmbDStrutSize},  {2, w->cmbDWaleFrame}, {2, w->cmbDWaleSize},
-               {4, w->cmbDAncFrame},   {4, w->cmbDAncSize},   {4, w->cmbDAncSoilNo}};
+  } cases[] = {{0, w->wallPage->cmbDVwFrame},    {0, w->wallPage->cmbDVwSize},    {1, w->strutPage->cmbDStrutFrame},
+               {1, w->strutPage->cmbDStrutSize},  {2, w->walePage->cmbDWaleFrame}, {2, w->walePage->cmbDWaleSize},
+               {4, w->anchorPage->cmbDAncFrame},   {4, w->anchorPage->cmbDAncSize},   {4, w->anchorPage->cmbDAncSoilNo}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.combo->objectName().toStdString());
     w->tabDesign->setCurrentIndex(c.page);

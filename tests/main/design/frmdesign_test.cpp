@@ -53,16 +53,16 @@ TEST_F(DesignWindowTest, WallRowsAndStrutsGiveSegmentsGroupsAndWales) {
   frmDesign* w = Open();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
-  ASSERT_EQ(w->ViewDVwall->rowCount(), 2);
-  EXPECT_EQ(w->ViewDVwall->item(1, 1)->text(), "14");
-  EXPECT_EQ(w->ViewDVwall->item(1, 3)->text(), "CIP");
-  EXPECT_EQ(w->ViewDVwall->item(1, 4)->text(), "CIP-D400");
-  EXPECT_EQ(w->ViewDStrut->item(1, 3)->text(), "H-250x250x9x14");
+  ASSERT_EQ(w->wallPage->ViewDVwall->rowCount(), 2);
+  EXPECT_EQ(w->wallPage->ViewDVwall->item(1, 1)->text(), "14");
+  EXPECT_EQ(w->wallPage->ViewDVwall->item(1, 3)->text(), "CIP");
+  EXPECT_EQ(w->wallPage->ViewDVwall->item(1, 4)->text(), "CIP-D400");
+  EXPECT_EQ(w->strutPage->ViewDStrut->item(1, 3)->text(), "H-250x250x9x14");
   // The first segment is shown with its own panel.
-  EXPECT_EQ(w->txtDVwDepth->text(), "14");
-  EXPECT_FALSE(w->fraDHpOpt->isHidden());
-  EXPECT_TRUE(w->fraDCIPOpt->isHidden());
-  EXPECT_EQ(w->txtDHpSf->text(), "1.5");
+  EXPECT_EQ(w->wallPage->txtDVwDepth->text(), "14");
+  EXPECT_FALSE(w->wallPage->fraDHpOpt->isHidden());
+  EXPECT_TRUE(w->wallPage->fraDCIPOpt->isHidden());
+  EXPECT_EQ(w->wallPage->txtDHpSf->text(), "1.5");
 
   w->cmdDesignSave_Click(1);
   EXPECT_FALSE(w->isVisible());
@@ -95,8 +95,8 @@ TEST_F(DesignWindowTest, WallRowsAndStrutsGiveSegmentsGroupsAndWales) {
 
   // Reopening shows the data as written.
   w = Open();
-  EXPECT_EQ(w->ViewDWale->rowCount(), 2);
-  EXPECT_EQ(w->ViewDWale->item(1, 1)->text(), "11");
+  EXPECT_EQ(w->walePage->ViewDWale->rowCount(), 2);
+  EXPECT_EQ(w->walePage->ViewDWale->item(1, 1)->text(), "11");
 }
 
 TEST_F(DesignWindowTest, SegmentsFromTheFileAndTimberWithoutWales) {
@@ -110,12 +110,12 @@ TEST_F(DesignWindowTest, SegmentsFromTheFileAndTimberWithoutWales) {
       "TIOPTION 135 10.5 .3 15",
       "", "END"}));
   frmDesign* w = Open();
-  ASSERT_EQ(w->ViewDVwall->rowCount(), 1);
+  ASSERT_EQ(w->wallPage->ViewDVwall->rowCount(), 1);
   // Found by name and Z under the lowest kind that lists it.
-  EXPECT_EQ(w->ViewDVwall->item(0, 3)->text(), "SPU(Single)");
-  EXPECT_FALSE(w->fraDSpOpt->isHidden());
-  EXPECT_EQ(w->ViewDStrut->rowCount(), 1);
-  EXPECT_EQ(w->ViewDWale->rowCount(), 0);
+  EXPECT_EQ(w->wallPage->ViewDVwall->item(0, 3)->text(), "SPU(Single)");
+  EXPECT_FALSE(w->wallPage->fraDSpOpt->isHidden());
+  EXPECT_EQ(w->strutPage->ViewDStrut->rowCount(), 1);
+  EXPECT_EQ(w->walePage->ViewDWale->rowCount(), 0);
   w->cmdDesignSave_Click(1);
   const std::vector<std::string> expected = With(
       {"DESIGN", "",
@@ -136,11 +136,11 @@ TEST_F(DesignWindowTest, DerivedDWallAndAnchorOfKindZero) {
       "ANCHOR 1 4 .0002961 30 8 2 0 0 0",
       "       2 7 .00005 30 8 2 0 0 0", "", "END"}));
   frmDesign* w = Open();
-  EXPECT_EQ(w->ViewDAnchor->rowCount(), 0);  // the last anchor has no library member
-  EXPECT_FALSE(w->fraDDwOpt->isHidden());
-  EXPECT_EQ(w->fraDDwOpt->y(), 3525 / 15);
-  EXPECT_TRUE(w->txtDVwallUsed->isHidden());
-  EXPECT_TRUE(w->optAllow->isChecked());
+  EXPECT_EQ(w->anchorPage->ViewDAnchor->rowCount(), 0);  // the last anchor has no library member
+  EXPECT_FALSE(w->wallPage->fraDDwOpt->isHidden());
+  EXPECT_EQ(w->wallPage->fraDDwOpt->y(), 3525 / 15);
+  EXPECT_TRUE(w->wallPage->txtDVwallUsed->isHidden());
+  EXPECT_TRUE(w->wallPage->optAllow->isChecked());
   w->cmdDesignSave_Click(1);
   const std::vector<std::string> expected = {
       "DESIGN", "",
@@ -160,8 +160,8 @@ TEST_F(DesignWindowTest, UserDefinedSegmentRefusesTheExit) {
       "VWALL 1 9 .01198 .000204 2.1E+07 1.8 .3 1.8 32.64",
       "      2 15 .5 .5 2.1E+07 1.8 .3 1.8 32.64", "", "END"}));
   frmDesign* w = Open();
-  ASSERT_EQ(w->ViewDVwall->rowCount(), 2);
-  EXPECT_EQ(w->ViewDVwall->item(1, 3)->text(), "사용자");
+  ASSERT_EQ(w->wallPage->ViewDVwall->rowCount(), 2);
+  EXPECT_EQ(w->wallPage->ViewDVwall->item(1, 3)->text(), "사용자");
   w->cmdDesignSave_Click(1);
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(Block(path).empty()) << ReadBytes(path);
@@ -195,9 +195,9 @@ TEST_F(DesignWindowTest, CapacitiesStopEachTableWithOneBox) {
   lines.push_back("END");
   Model(lines);
   frmDesign* w = Open();
-  EXPECT_EQ(w->ViewDStrut->rowCount(), 40);
-  EXPECT_EQ(w->ViewDWale->rowCount(), 10);
-  EXPECT_EQ(w->ViewDVwall->rowCount(), 3);
+  EXPECT_EQ(w->strutPage->ViewDStrut->rowCount(), 40);
+  EXPECT_EQ(w->walePage->ViewDWale->rowCount(), 10);
+  EXPECT_EQ(w->wallPage->ViewDVwall->rowCount(), 3);
   std::vector<std::string> texts;
   for (const auto& b : log_.Boxes()) texts.push_back(b.text);
   const std::vector<std::string> expected = {"H-Pile을 더 추가할 수 없습니다.",
@@ -235,16 +235,16 @@ TEST_F(DesignWindowTest, FrictionOfALayerGoesToEveryAnchor) {
     const std::string path = Model(kThreeAnchors);
     frmDesign* w = Open();
     w->tabDesign->setCurrentIndex(4);
-    EXPECT_EQ(w->cmbDAncSoilNo->count(), 3);
-    EXPECT_EQ(w->cmbDAncSoilNo->currentIndex(), 0);
-    EXPECT_EQ(w->txtDAnctau->text(), "5");
-    EXPECT_TRUE(w->optDAncSf->isChecked());  // method 2 of the first anchor
-    EXPECT_FALSE(w->txtDAncFreeMargin->isEnabled());
-    w->cmbDAncSoilNo->setCurrentIndex(1);
-    w->cmbDAncSoilNo_Click();
-    EXPECT_EQ(w->txtDAnctau->text(), "6");
-    w->txtDAnctau->setText(c.typed);
-    w->txtDAnctau_Change();
+    EXPECT_EQ(w->anchorPage->cmbDAncSoilNo->count(), 3);
+    EXPECT_EQ(w->anchorPage->cmbDAncSoilNo->currentIndex(), 0);
+    EXPECT_EQ(w->anchorPage->txtDAnctau->text(), "5");
+    EXPECT_TRUE(w->anchorPage->optDAncSf->isChecked());  // method 2 of the first anchor
+    EXPECT_FALSE(w->anchorPage->txtDAncFreeMargin->isEnabled());
+    w->anchorPage->cmbDAncSoilNo->setCurrentIndex(1);
+    w->anchorPage->cmbDAncSoilNo_Click();
+    EXPECT_EQ(w->anchorPage->txtDAnctau->text(), "6");
+    w->anchorPage->txtDAnctau->setText(c.typed);
+    w->anchorPage->txtDAnctau_Change();
     w->cmdDesignSave_Click(1);
     const std::string line = std::string("ANTAU   1   5   2   ") + c.layer2 + "   3   7";
     EXPECT_EQ(AntauLines(path), std::vector<std::string>(3, line));
@@ -255,10 +255,10 @@ TEST_F(DesignWindowTest, ChoosingTheMenuAgainRaisesTheWindowAsItStands) {
   const std::string path = Model(kThreeAnchors);
   frmDesign* w = Open();
   w->tabDesign->setCurrentIndex(4);
-  w->cmbDAncSoilNo->setCurrentIndex(1);
-  w->cmbDAncSoilNo_Click();
-  w->txtDAnctau->setText("7");
-  w->txtDAnctau_Change();
+  w->anchorPage->cmbDAncSoilNo->setCurrentIndex(1);
+  w->anchorPage->cmbDAncSoilNo_Click();
+  w->anchorPage->txtDAnctau->setText("7");
+  w->anchorPage->txtDAnctau_Change();
   EXPECT_EQ(Open(), w);
   w->cmdDesignSave_Click(1);
   EXPECT_EQ(AntauLines(path), std::vector<std::string>(3, "ANTAU   1   5   2   7   3   7"));
@@ -303,49 +303,49 @@ TEST_F(DesignWindowTest, KindChoiceOnTheWallAndStrutPages) {
                         "VWALL 1 9 .01198 .000204 2.1E+07 1.8 .3 1.8 1", "", "END"}));
   frmDesign* w = Open();
   // "사용자" on the wall page empties and disables the size combo.
-  w->cmbDVwFrame->setCurrentIndex(0);
-  w->cmbDVwFrame_Click();
-  EXPECT_EQ(w->cmbDVwSize->count(), 0);
-  EXPECT_FALSE(w->cmbDVwSize->isEnabled());
-  EXPECT_FALSE(w->fraDHpOpt->isHidden());
+  w->wallPage->cmbDVwFrame->setCurrentIndex(0);
+  w->wallPage->cmbDVwFrame_Click();
+  EXPECT_EQ(w->wallPage->cmbDVwSize->count(), 0);
+  EXPECT_FALSE(w->wallPage->cmbDVwSize->isEnabled());
+  EXPECT_FALSE(w->wallPage->fraDHpOpt->isHidden());
   // A CIP kind: its panel, defaults in empty boxes, "0" rebar becomes D19.
-  w->txtDCIPCDia->setText("0");
-  w->txtDCIPSf->setText("2.5");
-  w->cmbDVwFrame->setCurrentIndex(8);
-  w->cmbDVwFrame_Click();
-  EXPECT_TRUE(w->cmbDVwSize->isEnabled());
-  EXPECT_EQ(w->cmbDVwSize->currentIndex(), 1);
-  EXPECT_EQ(w->cmbDVwSize->itemText(3), "CIP-D400");
-  EXPECT_FALSE(w->fraDCIPOpt->isHidden());
-  EXPECT_TRUE(w->fraDHpOpt->isHidden());
-  EXPECT_EQ(w->txtDCIPCDia->text(), "D19");
-  EXPECT_EQ(w->txtDCIPSf->text(), "2.5");
-  EXPECT_EQ(w->txtDCIPSisa->text(), "1500");
+  w->wallPage->txtDCIPCDia->setText("0");
+  w->wallPage->txtDCIPSf->setText("2.5");
+  w->wallPage->cmbDVwFrame->setCurrentIndex(8);
+  w->wallPage->cmbDVwFrame_Click();
+  EXPECT_TRUE(w->wallPage->cmbDVwSize->isEnabled());
+  EXPECT_EQ(w->wallPage->cmbDVwSize->currentIndex(), 1);
+  EXPECT_EQ(w->wallPage->cmbDVwSize->itemText(3), "CIP-D400");
+  EXPECT_FALSE(w->wallPage->fraDCIPOpt->isHidden());
+  EXPECT_TRUE(w->wallPage->fraDHpOpt->isHidden());
+  EXPECT_EQ(w->wallPage->txtDCIPCDia->text(), "D19");
+  EXPECT_EQ(w->wallPage->txtDCIPSf->text(), "2.5");
+  EXPECT_EQ(w->wallPage->txtDCIPSisa->text(), "1500");
   // DWALL: its panel higher up, no used-reduction box.
-  w->cmbDVwFrame->setCurrentIndex(10);
-  w->cmbDVwFrame_Click();
-  EXPECT_FALSE(w->fraDDwOpt->isHidden());
-  EXPECT_EQ(w->fraDDwOpt->pos(), QPoint(33, 235));
-  EXPECT_TRUE(w->lblDVwallUsed->isHidden());
+  w->wallPage->cmbDVwFrame->setCurrentIndex(10);
+  w->wallPage->cmbDVwFrame_Click();
+  EXPECT_FALSE(w->wallPage->fraDDwOpt->isHidden());
+  EXPECT_EQ(w->wallPage->fraDDwOpt->pos(), QPoint(33, 235));
+  EXPECT_TRUE(w->wallPage->lblDVwallUsed->isHidden());
   // On the strut page "사용자" keeps the sizes.
   w->tabDesign->setCurrentIndex(1);
-  const int sizes = w->cmbDStrutSize->count();
-  w->txtDStrutSf->setText("1.7");
-  w->txtDStrutw->clear();
-  w->cmbDStrutFrame->setCurrentIndex(0);
-  w->cmbDStrutFrame_Click();
-  EXPECT_FALSE(w->cmbDStrutSize->isEnabled());
-  EXPECT_EQ(w->cmbDStrutSize->count(), sizes);
-  w->cmbDStrutFrame->setCurrentIndex(1);
-  w->cmbDStrutFrame_Click();
-  EXPECT_EQ(w->txtDStrutSf->text(), "1.7");
-  EXPECT_EQ(w->txtDStrutw->text(), "0.5");
+  const int sizes = w->strutPage->cmbDStrutSize->count();
+  w->strutPage->txtDStrutSf->setText("1.7");
+  w->strutPage->txtDStrutw->clear();
+  w->strutPage->cmbDStrutFrame->setCurrentIndex(0);
+  w->strutPage->cmbDStrutFrame_Click();
+  EXPECT_FALSE(w->strutPage->cmbDStrutSize->isEnabled());
+  EXPECT_EQ(w->strutPage->cmbDStrutSize->count(), sizes);
+  w->strutPage->cmbDStrutFrame->setCurrentIndex(1);
+  w->strutPage->cmbDStrutFrame_Click();
+  EXPECT_EQ(w->strutPage->txtDStrutSf->text(), "1.7");
+  EXPECT_EQ(w->strutPage->txtDStrutw->text(), "0.5");
   // A wale kind switches to the simple beam.
   w->tabDesign->setCurrentIndex(2);
-  w->optDWaleFix->setChecked(true);
-  w->cmbDWaleFrame->setCurrentIndex(1);
-  w->cmbDWaleFrame_Click();
-  EXPECT_TRUE(w->optDWaleHalfFix->isChecked());
+  w->walePage->optDWaleFix->setChecked(true);
+  w->walePage->cmbDWaleFrame->setCurrentIndex(1);
+  w->walePage->cmbDWaleFrame_Click();
+  EXPECT_TRUE(w->walePage->optDWaleHalfFix->isChecked());
 }
 
 TEST_F(DesignWindowTest, DWallMethodsPermanentStepAndTheEmptyPages) {
@@ -359,54 +359,54 @@ TEST_F(DesignWindowTest, DWallMethodsPermanentStepAndTheEmptyPages) {
   lines.push_back("END");
   Model(lines);
   frmDesign* w = Open();
-  w->chk09->setChecked(true);
-  w->chk09_Click();
-  EXPECT_EQ(w->txt09->text(), "12");
-  EXPECT_TRUE(w->txt09->isEnabled());
-  w->chk09->setChecked(false);
-  w->chk09_Click();
-  EXPECT_EQ(w->txt09->text(), "12");
-  EXPECT_FALSE(w->txt09->isEnabled());
+  w->wallPage->chk09->setChecked(true);
+  w->wallPage->chk09_Click();
+  EXPECT_EQ(w->wallPage->txt09->text(), "12");
+  EXPECT_TRUE(w->wallPage->txt09->isEnabled());
+  w->wallPage->chk09->setChecked(false);
+  w->wallPage->chk09_Click();
+  EXPECT_EQ(w->wallPage->txt09->text(), "12");
+  EXPECT_FALSE(w->wallPage->txt09->isEnabled());
 
-  w->txtDDwStSf->setText("9");
-  w->optStrength->setChecked(true);
-  w->optStrength_Click();
-  EXPECT_EQ(w->lblDDwStSf->text(), "가시설하중계수");
-  EXPECT_EQ(w->lblDDwSisa->text(), "철근인장강도");
-  EXPECT_EQ(w->txtDDwStSf->text(), "1.4");
-  EXPECT_EQ(w->txtDDwLtSf->text(), "1.8");
-  EXPECT_EQ(w->txtDDwSisa->text(), "4000");
-  w->optAllow->setChecked(true);
-  w->optAllow_Click();
-  EXPECT_EQ(w->lblDDwLtSf->text(), "영구시할증율");
-  EXPECT_EQ(w->txtDDwLtSf->text(), "1.0");
-  EXPECT_EQ(w->txtDDwSisa->text(), "1800");
+  w->wallPage->txtDDwStSf->setText("9");
+  w->wallPage->optStrength->setChecked(true);
+  w->wallPage->optStrength_Click();
+  EXPECT_EQ(w->wallPage->lblDDwStSf->text(), "가시설하중계수");
+  EXPECT_EQ(w->wallPage->lblDDwSisa->text(), "철근인장강도");
+  EXPECT_EQ(w->wallPage->txtDDwStSf->text(), "1.4");
+  EXPECT_EQ(w->wallPage->txtDDwLtSf->text(), "1.8");
+  EXPECT_EQ(w->wallPage->txtDDwSisa->text(), "4000");
+  w->wallPage->optAllow->setChecked(true);
+  w->wallPage->optAllow_Click();
+  EXPECT_EQ(w->wallPage->lblDDwLtSf->text(), "영구시할증율");
+  EXPECT_EQ(w->wallPage->txtDDwLtSf->text(), "1.0");
+  EXPECT_EQ(w->wallPage->txtDDwSisa->text(), "1800");
 
   // An empty strut page: no row, modify and delete off, boxes emptied.
-  w->txtDStrutSf->setText("3");
+  w->strutPage->txtDStrutSf->setText("3");
   w->tabDesign->setCurrentIndex(1);
   EXPECT_FALSE(w->cmdDesignAdjust->isEnabled());
   EXPECT_FALSE(w->cmdDesignDelete->isEnabled());
   EXPECT_TRUE(w->cmdDesignInsert->isEnabled());
-  EXPECT_EQ(w->txtDStrutSf->text(), "");
+  EXPECT_EQ(w->strutPage->txtDStrutSf->text(), "");
   // The timber page keeps its boxes' state of the buttons from before.
   w->tabDesign->setCurrentIndex(0);
   EXPECT_TRUE(w->cmdDesignAdjust->isEnabled());
   w->tabDesign->setCurrentIndex(4);
   EXPECT_FALSE(w->cmdDesignAdjust->isEnabled());
   // No profile layer on this page would have been told; here there are two.
-  EXPECT_EQ(w->cmbDAncSoilNo->count(), 2);
+  EXPECT_EQ(w->anchorPage->cmbDAncSoilNo->count(), 2);
 }
 
 TEST_F(DesignWindowTest, AnchorPageWithoutProfileTellsSo) {
   Model({"ANCHOR 1 4 .0002961 30 8 2 0 0 0", "", "END"});
   frmDesign* w = Open();
-  ASSERT_EQ(w->ViewDAnchor->rowCount(), 1);
+  ASSERT_EQ(w->anchorPage->ViewDAnchor->rowCount(), 1);
   w->tabDesign->setCurrentIndex(4);
   const auto boxes = log_.Boxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, "토층 데이타가 없습니다.");
-  EXPECT_EQ(w->txtDAncDepth->text(), "");  // nothing of the row shown
+  EXPECT_EQ(w->anchorPage->txtDAncDepth->text(), "");  // nothing of the row shown
 }
 
 TEST_F(DesignWindowTest, SegmentShowsTheRecordOfItsOwnFamilyAndRow) {
@@ -419,18 +419,18 @@ TEST_F(DesignWindowTest, SegmentShowsTheRecordOfItsOwnFamilyAndRow) {
       "END"}));
   frmDesign* w = Open();
   // The last CIP record's spacing after the defaults.
-  ASSERT_EQ(w->ViewDVwall->rowCount(), 4);
-  EXPECT_EQ(w->txtDHpSf->text(), "1.1");
-  w->ViewDVwall->selectRow(3);
-  w->ViewDVwall_ItemClick();
-  EXPECT_EQ(w->txtDHpSf->text(), "1.3");
-  EXPECT_EQ(w->txtDVwallUsed->text(), "0.9");
-  w->ViewDVwall->selectRow(2);
-  w->ViewDVwall_ItemClick();
-  EXPECT_FALSE(w->fraDCIPOpt->isHidden());
-  EXPECT_EQ(w->txtDCIPSick->text(), "210");
-  EXPECT_EQ(w->txtDCIPCDia->text(), "D25");
-  EXPECT_EQ(w->txtDCIPshSpace->text(), "0.3");
+  ASSERT_EQ(w->wallPage->ViewDVwall->rowCount(), 4);
+  EXPECT_EQ(w->wallPage->txtDHpSf->text(), "1.1");
+  w->wallPage->ViewDVwall->selectRow(3);
+  w->wallPage->ViewDVwall_ItemClick();
+  EXPECT_EQ(w->wallPage->txtDHpSf->text(), "1.3");
+  EXPECT_EQ(w->wallPage->txtDVwallUsed->text(), "0.9");
+  w->wallPage->ViewDVwall->selectRow(2);
+  w->wallPage->ViewDVwall_ItemClick();
+  EXPECT_FALSE(w->wallPage->fraDCIPOpt->isHidden());
+  EXPECT_EQ(w->wallPage->txtDCIPSick->text(), "210");
+  EXPECT_EQ(w->wallPage->txtDCIPCDia->text(), "D25");
+  EXPECT_EQ(w->wallPage->txtDCIPshSpace->text(), "0.3");
   // A list of another name changes nothing.
   QTableWidget other;
   other.setObjectName("ViewOther");
@@ -447,7 +447,7 @@ TEST_F(DesignWindowTest, CipSpacingBoxShowsTheLastCipRecord) {
       "CIP 4 6", "CISIZE CIP-D400", "CIOPTION 1.5 210 1500 D25 4 D19 .3 1", "",
       "END"}));
   frmDesign* w = Open();
-  EXPECT_EQ(w->txtDCIPshSpace->text(), "0.3");
+  EXPECT_EQ(w->wallPage->txtDCIPshSpace->text(), "0.3");
 }
 
 TEST_F(DesignWindowTest, FormHasItsSizeControlsAndColumns) {
@@ -462,11 +462,11 @@ TEST_F(DesignWindowTest, FormHasItsSizeControlsAndColumns) {
   }
   EXPECT_EQ(w->cmdDesignSave->text(), "나가기(&S)");
   EXPECT_EQ(w->tabDesign->tabText(2), "띠장(3)");
-  ASSERT_EQ(w->ViewDTimber->columnCount(), 7);
-  EXPECT_EQ(w->ViewDTimber->horizontalHeaderItem(6)->text(), "토압감소율");
+  ASSERT_EQ(w->timberPage->ViewDTimber->columnCount(), 7);
+  EXPECT_EQ(w->timberPage->ViewDTimber->horizontalHeaderItem(6)->text(), "토압감소율");
   // The columns fit beside the vertical scroll bar (no horizontal one).
-  EXPECT_EQ(w->ViewDTimber->columnWidth(6), qRound(1300 / 15.0));
-  EXPECT_EQ(w->ViewDVwall->columnWidth(4), qRound(3000 / 15.0));
+  EXPECT_EQ(w->timberPage->ViewDTimber->columnWidth(6), qRound(1300 / 15.0));
+  EXPECT_EQ(w->wallPage->ViewDVwall->columnWidth(4), qRound(3000 / 15.0));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(DesignInKd, MenuOpensTheWindowBesideTheMainWindowAndAnotherFileClosesIt) 
   EXPECT_FALSE(w.Picture1->isVisible());
   // 1267.5 twips right of and 735 twips below the main window's corner.
   EXPECT_EQ(d->pos(), w.pos() + QPoint(85, 49));
-  EXPECT_EQ(d->ViewDStrut->rowCount(), 1);
+  EXPECT_EQ(d->strutPage->ViewDStrut->rowCount(), 1);
   w.AddRecentFile(QString::fromStdString(home + "/m/b.dat"));
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(ReadBytes(home + "/m/a.dat"), before);

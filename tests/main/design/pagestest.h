@@ -41,8 +41,8 @@ inline frmDesign* OpenDesignWithTimberRow(mdiKadon& w) {
   frmDesign* d = frmDesign::Instance();
   if (d == nullptr) return nullptr;
   d->tabDesign->setCurrentIndex(3);
-  d->txtDTimTopDepth->setText(QStringLiteral("0"));
-  d->txtDTimDepth->setText(QStringLiteral("4.5"));
+  d->timberPage->txtDTimTopDepth->setText(QStringLiteral("0"));
+  d->timberPage->txtDTimDepth->setText(QStringLiteral("4.5"));
   d->cmdDesignInsert_Click();
   return d;
 }

@@ -39,31 +39,31 @@ TEST_F(DesignWindowTest, ModifyOnEveryLibraryKindKeepsFamilyCounts) {
   Model(With(kProfile, With(With({"DESIGN", ""}, Segment("HPILE 0 2", kHPile)),
                             With(Segment("CIP 2 4", kCip), {"END"}))));
   frmDesign* w = Open();
-  const int kinds = w->cmbDVwFrame->count();
+  const int kinds = w->wallPage->cmbDVwFrame->count();
   ASSERT_GT(kinds, 5);
   for (int k = 1; k < kinds; ++k) {
     w = Open();
-    const std::string kind = w->cmbDVwFrame->itemText(k).toStdString();
+    const std::string kind = w->wallPage->cmbDVwFrame->itemText(k).toStdString();
     SCOPED_TRACE(kind);
-    w->cmbDVwFrame->setCurrentIndex(k);
-    w->cmbDVwFrame_Click();
-    if (w->cmbDVwSize->count() > 0) w->cmbDVwSize->setCurrentIndex(0);
-    w->txtDVwTopDepth->setText("4");
-    w->txtDVwDepth->setText("6");
+    w->wallPage->cmbDVwFrame->setCurrentIndex(k);
+    w->wallPage->cmbDVwFrame_Click();
+    if (w->wallPage->cmbDVwSize->count() > 0) w->wallPage->cmbDVwSize->setCurrentIndex(0);
+    w->wallPage->txtDVwTopDepth->setText("4");
+    w->wallPage->txtDVwDepth->setText("6");
     w->cmdDesignInsert_Click();
-    ASSERT_EQ(w->ViewDVwall->rowCount(), 3);
+    ASSERT_EQ(w->wallPage->ViewDVwall->rowCount(), 3);
     const std::array<int, 5> inserted = FamilyCounts();
     int total = 0;
     for (int n : inserted) total += n;
     EXPECT_EQ(total, 3);  // the new segment's family gained its option record
-    w->ViewDVwall->selectRow(2);
-    w->ViewDVwall_ItemClick();
-    EXPECT_EQ(w->cmbDVwFrame->currentIndex(), k);
-    w->txtDVwDepth->setText("7");
+    w->wallPage->ViewDVwall->selectRow(2);
+    w->wallPage->ViewDVwall_ItemClick();
+    EXPECT_EQ(w->wallPage->cmbDVwFrame->currentIndex(), k);
+    w->wallPage->txtDVwDepth->setText("7");
     w->cmdDesignAdjust_Click();
     EXPECT_EQ(FamilyCounts(), inserted);
-    EXPECT_EQ(w->ViewDVwall->item(2, 2)->text(), "7");
-    EXPECT_EQ(w->ViewDVwall->item(2, 3)->text().toStdString(), kind);
+    EXPECT_EQ(w->wallPage->ViewDVwall->item(2, 2)->text(), "7");
+    EXPECT_EQ(w->wallPage->ViewDVwall->item(2, 3)->text().toStdString(), kind);
     w->CloseWithoutSaving();
   }
 }
@@ -85,17 +85,17 @@ TEST_F(DesignWindowTest, ModifyWallSegmentCases) {
   const std::vector<Case> cases = {
       {"sheet pile kind to another sheet pile kind",
        {"SHEET 0 5", "SPSIZE SPIII-400x125x13.0 .00134 81.25", "SPOPTION 1.5 1800 1000 1 1 1", ""},
-       0, "SPU(ALLBox)", [](frmDesign* w) { w->txtDSpSf->setText("1.8"); }, "", "SPOPTION",
+       0, "SPU(ALLBox)", [](frmDesign* w) { w->wallPage->txtDSpSf->setText("1.8"); }, "", "SPOPTION",
        {"SPOPTION     1.8      1800      1000      1      1      1 "}, {0, 1, 0, 0, 0}},
       {"CIP to H-pile with three H-piles",
        With(With(With(Segment("HPILE 0 2", kHPile), Segment("HPILE 2 4", kHPile)),
                  Segment("HPILE 4 6", kHPile)),
             Segment("CIP 6 8", kCip)),
-       3, "HPILE", [](frmDesign* w) { w->txtDHpSf->setText("1.9"); },
+       3, "HPILE", [](frmDesign* w) { w->wallPage->txtDHpSf->setText("1.9"); },
        "H-Pile을 더 추가할 수 없습니다.", "CIOPTION",
        {"CIOPTION     1.5      180      1500     D19     4     D19     0      1 "}, {3, 0, 1, 0, 0}},
       {"rebar text as typed", Segment("CIP 0 4", kCip), 0, "",
-       [](frmDesign* w) { w->txtDCIPCDia->setText("D22"); }, "", "CIOPTION",
+       [](frmDesign* w) { w->wallPage->txtDCIPCDia->setText("D22"); }, "", "CIOPTION",
        {"CIOPTION     1.5      180      1500     D22     4     D19     0      1 "}, {0, 0, 1, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -103,25 +103,25 @@ TEST_F(DesignWindowTest, ModifyWallSegmentCases) {
     const std::string path = Model(With(kProfile, With(With({"DESIGN", ""}, c.segments), {"END"})));
     frmDesign* w = Open();
     const size_t boxes = log_.Boxes().size();
-    const std::string kindBefore = w->ViewDVwall->item(c.row, 3)->text().toStdString();
-    w->ViewDVwall->selectRow(c.row);
-    w->ViewDVwall_ItemClick();
+    const std::string kindBefore = w->wallPage->ViewDVwall->item(c.row, 3)->text().toStdString();
+    w->wallPage->ViewDVwall->selectRow(c.row);
+    w->wallPage->ViewDVwall_ItemClick();
     if (*c.kind != '\0') {
-      const int k = w->cmbDVwFrame->findText(QString::fromUtf8(c.kind));
+      const int k = w->wallPage->cmbDVwFrame->findText(QString::fromUtf8(c.kind));
       ASSERT_GT(k, 0);
-      w->cmbDVwFrame->setCurrentIndex(k);
-      w->cmbDVwFrame_Click();
+      w->wallPage->cmbDVwFrame->setCurrentIndex(k);
+      w->wallPage->cmbDVwFrame_Click();
     }
     c.type(w);
     w->cmdDesignAdjust_Click();
     if (*c.message != '\0') {
       ASSERT_EQ(log_.Boxes().size(), boxes + 1);
       EXPECT_EQ(log_.Boxes().back().text, c.message);
-      EXPECT_EQ(w->ViewDVwall->item(c.row, 3)->text().toStdString(), kindBefore);
+      EXPECT_EQ(w->wallPage->ViewDVwall->item(c.row, 3)->text().toStdString(), kindBefore);
     } else {
       EXPECT_EQ(log_.Boxes().size(), boxes);
       if (*c.kind != '\0') {
-        EXPECT_EQ(w->ViewDVwall->item(c.row, 3)->text().toStdString(), c.kind);
+        EXPECT_EQ(w->wallPage->ViewDVwall->item(c.row, 3)->text().toStdString(), c.kind);
       }
     }
     EXPECT_EQ(FamilyCounts(), c.counts);
@@ -136,14 +136,14 @@ TEST_F(DesignWindowTest, TimberIsOrderedByItsBottomDepth) {
   w->tabDesign->setCurrentIndex(3);
   const char* typed[][2] = {{"0", "8"}, {"2", "4"}, {"1", "6"}, {"3", "9"}};
   for (const auto& t : typed) {
-    w->txtDTimTopDepth->setText(t[0]);
-    w->txtDTimDepth->setText(t[1]);
+    w->timberPage->txtDTimTopDepth->setText(t[0]);
+    w->timberPage->txtDTimDepth->setText(t[1]);
     w->cmdDesignInsert_Click();
   }
-  EXPECT_EQ(Column(w->ViewDTimber, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
-  EXPECT_EQ(Column(w->ViewDTimber, 1), (std::vector<std::string>{"2", "1", "0", "3"}));
-  EXPECT_EQ(Column(w->ViewDTimber, 2), (std::vector<std::string>{"4", "6", "8", "9"}));
-  EXPECT_EQ(w->ViewDTimber->currentRow(), 3);
+  EXPECT_EQ(Column(w->timberPage->ViewDTimber, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(Column(w->timberPage->ViewDTimber, 1), (std::vector<std::string>{"2", "1", "0", "3"}));
+  EXPECT_EQ(Column(w->timberPage->ViewDTimber, 2), (std::vector<std::string>{"4", "6", "8", "9"}));
+  EXPECT_EQ(w->timberPage->ViewDTimber->currentRow(), 3);
   const float bottoms[] = {4, 6, 8, 9};
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(DesignTimber[static_cast<size_t>(k)].bottomDepth, bottoms[k - 1]);
 }
@@ -221,7 +221,7 @@ TEST_F(DesignWindowTest, DeleteCases) {
     frmDesign* w = Open();
     w->tabDesign->setCurrentIndex(c.page);
     w->tabDesign_Click();
-    QTableWidget* lists[] = {w->ViewDVwall, w->ViewDStrut, w->ViewDWale, w->ViewDTimber, w->ViewDAnchor};
+    QTableWidget* lists[] = {w->wallPage->ViewDVwall, w->strutPage->ViewDStrut, w->walePage->ViewDWale, w->timberPage->ViewDTimber, w->anchorPage->ViewDAnchor};
     QTableWidget* list = lists[c.page];
     list->selectRow(c.row);
     const size_t boxes = log_.Boxes().size();
@@ -272,7 +272,7 @@ TEST_F(DesignWindowTest, RowCopyOnEveryPage) {
     frmDesign* w = Open();
     w->tabDesign->setCurrentIndex(c.page);
     w->tabDesign_Click();
-    QTableWidget* lists[] = {w->ViewDVwall, w->ViewDStrut, w->ViewDWale, w->ViewDTimber, w->ViewDAnchor};
+    QTableWidget* lists[] = {w->wallPage->ViewDVwall, w->strutPage->ViewDStrut, w->walePage->ViewDWale, w->timberPage->ViewDTimber, w->anchorPage->ViewDAnchor};
     QTableWidget* list = lists[c.page];
     list->selectRow(0);
     w->mnuDCopy_Click();
@@ -307,10 +307,10 @@ TEST_F(DesignWindowTest, ListKeys) {
     frmDesign* w = Open();
     w->tabDesign->setCurrentIndex(1);
     w->tabDesign_Click();
-    w->ViewDStrut->selectRow(0);
-    w->ViewDStrut->setFocus();
-    QTest::keyClick(w->ViewDStrut, c.key, c.mods);
-    EXPECT_EQ(w->ViewDStrut->rowCount(), c.rows);
+    w->strutPage->ViewDStrut->selectRow(0);
+    w->strutPage->ViewDStrut->setFocus();
+    QTest::keyClick(w->strutPage->ViewDStrut, c.key, c.mods);
+    EXPECT_EQ(w->strutPage->ViewDStrut->rowCount(), c.rows);
     EXPECT_EQ(RecordCounts.designStruts, c.rows);
     w->CloseWithoutSaving();
   }

@@ -34,14 +34,14 @@ const std::vector<std::string> kWalls = With(kProfile, {
 TEST_F(DesignWindowTest, InsertChainsTheNeighbouringSegments) {
   const std::string path = Model(kWalls);
   frmDesign* w = Open();
-  w->txtDVwTopDepth->setText("5");
-  w->txtDVwDepth->setText("7");
-  w->txtDHpSf->setText("1.7");
+  w->wallPage->txtDVwTopDepth->setText("5");
+  w->wallPage->txtDVwDepth->setText("7");
+  w->wallPage->txtDHpSf->setText("1.7");
   w->cmdDesignInsert_Click();
-  EXPECT_EQ(Column(w->ViewDVwall, 0), (std::vector<std::string>{"1", "2", "3"}));
-  EXPECT_EQ(Column(w->ViewDVwall, 1), (std::vector<std::string>{"0", "5", "7"}));
-  EXPECT_EQ(Column(w->ViewDVwall, 2), (std::vector<std::string>{"5", "7", "10"}));
-  EXPECT_EQ(w->ViewDVwall->currentRow(), 1);
+  EXPECT_EQ(Column(w->wallPage->ViewDVwall, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Column(w->wallPage->ViewDVwall, 1), (std::vector<std::string>{"0", "5", "7"}));
+  EXPECT_EQ(Column(w->wallPage->ViewDVwall, 2), (std::vector<std::string>{"5", "7", "10"}));
+  EXPECT_EQ(w->wallPage->ViewDVwall->currentRow(), 1);
   w->cmdDesignSave_Click(1);
   EXPECT_EQ(LinesStarting(path, "HPILE"),
             (std::vector<std::string>{"HPILE     0      5 ", "HPILE     5      7 ",
@@ -65,17 +65,17 @@ TEST_F(DesignWindowTest, InsertKeepsRowsInStepWithRecords) {
                                                    "      2 999 .009218 20 3 0 0 0 0", "", "END"}));
     frmDesign* w = Open();
     w->tabDesign->setCurrentIndex(1);
-    w->txtDStrutDepth->setText(c.typed);
-    w->txtDStrutUsed->setText("0.8");
+    w->strutPage->txtDStrutDepth->setText(c.typed);
+    w->strutPage->txtDStrutUsed->setText("0.8");
     w->cmdDesignInsert_Click();
     if (c.row < 0) {  // an equal depth is refused
       EXPECT_EQ(log_.Boxes().back().text, "삽입할 수 없습니다.");
-      EXPECT_EQ(w->ViewDStrut->rowCount(), 2);
+      EXPECT_EQ(w->strutPage->ViewDStrut->rowCount(), 2);
       continue;
     }
-    EXPECT_EQ(Column(w->ViewDStrut, 1), c.depths);
-    EXPECT_EQ(Column(w->ViewDStrut, 0), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(w->ViewDStrut->currentRow(), c.row);
+    EXPECT_EQ(Column(w->strutPage->ViewDStrut, 1), c.depths);
+    EXPECT_EQ(Column(w->strutPage->ViewDStrut, 0), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(w->strutPage->ViewDStrut->currentRow(), c.row);
     w->cmdDesignSave_Click(1);
     std::vector<std::string> dstrut;
     for (const std::string& d : c.depths) dstrut.push_back("DSTRUT     " + d + " ");
@@ -102,14 +102,14 @@ TEST_F(DesignWindowTest, HPileInsertedAmongOtherFamilies) {
       "SHEET 2 4", "SPSIZE SPIII-400x125x13.0 .00134 81.25", "SPOPTION 1.5 1800 1000 1 1 1", "",
       "HPILE 4 6", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.3 0 1", "", "END"}));
   frmDesign* w = Open();
-  w->cmbDVwFrame->setCurrentIndex(1);
-  w->cmbDVwFrame_Click();
-  w->txtDVwTopDepth->setText("3");
-  w->txtDVwDepth->setText("3.5");
-  w->txtDHpSf->setText("1.2");
+  w->wallPage->cmbDVwFrame->setCurrentIndex(1);
+  w->wallPage->cmbDVwFrame_Click();
+  w->wallPage->txtDVwTopDepth->setText("3");
+  w->wallPage->txtDVwDepth->setText("3.5");
+  w->wallPage->txtDHpSf->setText("1.2");
   w->cmdDesignInsert_Click();
   // With three H-piles a fourth is refused.
-  w->txtDVwDepth->setText("8");
+  w->wallPage->txtDVwDepth->setText("8");
   w->cmdDesignInsert_Click();
   EXPECT_EQ(log_.Boxes().back().text, "H-Pile을 더 추가할 수 없습니다.");
   w->cmdDesignSave_Click(1);
@@ -130,9 +130,9 @@ TEST_F(DesignWindowTest, AppendedAnchorKeepsTheOtherLayersFriction) {
       "ANOPTION 4 4 120 33 1.5 1 1 .5", "", "END"}));
   frmDesign* w = Open();
   w->tabDesign->setCurrentIndex(4);
-  w->txtDAncDepth->setText("8");
-  w->cmbDAncSoilNo->setCurrentIndex(1);
-  w->txtDAnctau->setText("25");
+  w->anchorPage->txtDAncDepth->setText("8");
+  w->anchorPage->cmbDAncSoilNo->setCurrentIndex(1);
+  w->anchorPage->txtDAnctau->setText("25");
   w->cmdDesignInsert_Click();
   w->cmdDesignSave_Click(1);
   EXPECT_EQ(LinesStarting(path, "ANTAU"),
@@ -148,21 +148,21 @@ TEST_F(DesignWindowTest, ModifyChecksAndFamilies) {
       "HPILE 4 6", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.3 0 1", "", "END"}));
   frmDesign* w = Open();
   // Row 2 from CIP to H-pile: no CIOPTION line, three H-pile lines in row order.
-  w->ViewDVwall->selectRow(1);
-  w->ViewDVwall_ItemClick();
-  w->cmbDVwFrame->setCurrentIndex(1);
-  w->cmbDVwFrame_Click();
-  w->txtDHpSf->setText("1.9");
-  w->txtDVwDepth->setText("4.50");
+  w->wallPage->ViewDVwall->selectRow(1);
+  w->wallPage->ViewDVwall_ItemClick();
+  w->wallPage->cmbDVwFrame->setCurrentIndex(1);
+  w->wallPage->cmbDVwFrame_Click();
+  w->wallPage->txtDHpSf->setText("1.9");
+  w->wallPage->txtDVwDepth->setText("4.50");
   w->cmdDesignAdjust_Click();
-  EXPECT_EQ(w->ViewDVwall->item(1, 2)->text(), "4.50");
+  EXPECT_EQ(w->wallPage->ViewDVwall->item(1, 2)->text(), "4.50");
   // Struts: both spacings 0 give the strong-axis message only.
   w->tabDesign->setCurrentIndex(1);
-  w->txtDStrutLength1->setText("0");
-  w->txtDStrutLength2->setText("");
+  w->strutPage->txtDStrutLength1->setText("0");
+  w->strutPage->txtDStrutLength2->setText("");
   w->cmdDesignAdjust_Click();
   EXPECT_EQ(log_.Boxes().back().text, "강축(지지간격)을 입력하세요.");
-  w->txtDStrutLength1->setText("3");
+  w->strutPage->txtDStrutLength1->setText("3");
   w->cmdDesignAdjust_Click();
   EXPECT_EQ(log_.Boxes().back().text, "약축(지지간격)을 입력하세요.");
   w->cmdDesignSave_Click(1);
@@ -190,9 +190,9 @@ TEST_F(DesignWindowTest, ModifiedDWallPermanentStep) {
         "DESIGN", "", "D-WALL 0 9", "DWSIZE DW-D600", "DWMETHOD 1", "DWOPTION 1.25 1 280 1800", "",
         "END"}));
     frmDesign* w = Open();
-    w->chk09->setChecked(c.checked);
-    w->chk09_Click();
-    w->txt09->setText(c.typed);
+    w->wallPage->chk09->setChecked(c.checked);
+    w->wallPage->chk09_Click();
+    w->wallPage->txt09->setText(c.typed);
     w->cmdDesignAdjust_Click();
     w->cmdDesignSave_Click(1);
     EXPECT_EQ(LinesStarting(path, "DWOPTION"), (std::vector<std::string>{c.line}));
@@ -207,20 +207,20 @@ TEST_F(DesignWindowTest, DeleteClosesUpRowsAndOptionRecords) {
       "HPILE 4 6", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.3 0 1", "",
       "CIP 6 8", "CISIZE CIP-D400", "CIOPTION 1.5 210 1500 D22 4 D19 0 1", "", "END"}));
   frmDesign* w = Open();
-  w->ViewDVwall->selectRow(0);
+  w->wallPage->ViewDVwall->selectRow(0);
   w->cmdDesignDelete_Click();
-  EXPECT_EQ(Column(w->ViewDVwall, 0), (std::vector<std::string>{"1", "2", "3"}));
-  EXPECT_EQ(Column(w->ViewDVwall, 3), (std::vector<std::string>{"CIP", "HPILE", "CIP"}));
-  EXPECT_EQ(w->ViewDVwall->currentRow(), 0);
+  EXPECT_EQ(Column(w->wallPage->ViewDVwall, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Column(w->wallPage->ViewDVwall, 3), (std::vector<std::string>{"CIP", "HPILE", "CIP"}));
+  EXPECT_EQ(w->wallPage->ViewDVwall->currentRow(), 0);
   EXPECT_EQ(RecordCounts.hpileOptions, 1);
   EXPECT_EQ(HPileOption[1].segmentNo, 2);
   EXPECT_EQ(CipOption[1].segmentNo, 1);
   EXPECT_EQ(CipOption[2].segmentNo, 3);
   EXPECT_EQ(HPileOption[2].increaseFactor, 0.0f);
   // The last row: the row above is selected.
-  w->ViewDVwall->selectRow(2);
+  w->wallPage->ViewDVwall->selectRow(2);
   w->cmdDesignDelete_Click();
-  EXPECT_EQ(w->ViewDVwall->currentRow(), 1);
+  EXPECT_EQ(w->wallPage->ViewDVwall->currentRow(), 1);
   w->cmdDesignSave_Click(1);
   EXPECT_EQ(LinesStarting(path, "CIOPTION"),
             (std::vector<std::string>{"CIOPTION     1.5      180      1500     D19     4     D19     0      1 "}));
@@ -234,19 +234,19 @@ TEST_F(DesignWindowTest, CopyKeysAndPopup) {
       "HPILE 0 2", "HPSIZE H-300x300x10x15 .00136", "HPOPTION 1.1 0 1", "",
       "CIP 2 4", "CISIZE CIP-D400", "CIOPTION 1.5 180 1500 D19 4 D19 0 1", "", "END"}));
   frmDesign* w = Open();
-  w->ViewDVwall->selectRow(0);
-  w->ViewDVwall->setFocus();
-  QTest::keyClick(w->ViewDVwall, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(w->ViewDVwall->rowCount(), 2);
-  QTest::keyClick(w->ViewDVwall, Qt::Key_C);
-  EXPECT_EQ(w->ViewDVwall->rowCount(), 2);
-  QTest::keyClick(w->ViewDVwall, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(w->ViewDVwall->rowCount(), 3);
-  EXPECT_EQ(Column(w->ViewDVwall, 3), (std::vector<std::string>{"HPILE", "HPILE", "CIP"}));
+  w->wallPage->ViewDVwall->selectRow(0);
+  w->wallPage->ViewDVwall->setFocus();
+  QTest::keyClick(w->wallPage->ViewDVwall, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(w->wallPage->ViewDVwall->rowCount(), 2);
+  QTest::keyClick(w->wallPage->ViewDVwall, Qt::Key_C);
+  EXPECT_EQ(w->wallPage->ViewDVwall->rowCount(), 2);
+  QTest::keyClick(w->wallPage->ViewDVwall, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(w->wallPage->ViewDVwall->rowCount(), 3);
+  EXPECT_EQ(Column(w->wallPage->ViewDVwall, 3), (std::vector<std::string>{"HPILE", "HPILE", "CIP"}));
   // The right button opens the pop-up; the left never does.
-  w->DPopup(w->ViewDVwall, 1, QPoint(10, 10));
+  w->DPopup(w->wallPage->ViewDVwall, 1, QPoint(10, 10));
   EXPECT_FALSE(w->mnuDPopup->isVisible());
-  w->DPopup(w->ViewDVwall, 2, QPoint(10, 10));
+  w->DPopup(w->wallPage->ViewDVwall, 2, QPoint(10, 10));
   EXPECT_TRUE(w->mnuDPopup->isVisible());
   w->mnuDPopup->hide();
   w->cmdDesignSave_Click(1);
@@ -255,12 +255,12 @@ TEST_F(DesignWindowTest, CopyKeysAndPopup) {
                                       "HPOPTION     1.1      0      1 "}));
   // Delete with Shift held deletes; an empty list ignores every key.
   w = Open();
-  w->ViewDVwall->selectRow(2);
-  QTest::keyClick(w->ViewDVwall, Qt::Key_Delete, Qt::ShiftModifier);
-  EXPECT_EQ(w->ViewDVwall->rowCount(), 2);
+  w->wallPage->ViewDVwall->selectRow(2);
+  QTest::keyClick(w->wallPage->ViewDVwall, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(w->wallPage->ViewDVwall->rowCount(), 2);
   w->tabDesign->setCurrentIndex(1);
-  QTest::keyClick(w->ViewDStrut, Qt::Key_Delete);
-  w->DPopup(w->ViewDStrut, 2, QPoint(10, 10));
+  QTest::keyClick(w->strutPage->ViewDStrut, Qt::Key_Delete);
+  w->DPopup(w->strutPage->ViewDStrut, 2, QPoint(10, 10));
   EXPECT_FALSE(w->mnuDPopup->isVisible());
 }
 
@@ -277,10 +277,10 @@ TEST_F(DesignWindowTest, StrutCopyRefusedAtFive) {
   const std::string path = Model(lines);
   frmDesign* w = Open();
   w->tabDesign->setCurrentIndex(1);
-  w->ViewDStrut->selectRow(0);
-  QTest::keyClick(w->ViewDStrut, Qt::Key_C, Qt::ControlModifier);
+  w->strutPage->ViewDStrut->selectRow(0);
+  QTest::keyClick(w->strutPage->ViewDStrut, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(log_.Boxes().back().text, "스트러트를 더 추가할 수 없습니다.");
-  EXPECT_EQ(w->ViewDStrut->rowCount(), 5);
+  EXPECT_EQ(w->strutPage->ViewDStrut->rowCount(), 5);
 }
 
 // A segment's family is its keyword line's: a soil-cement wall that names
@@ -298,13 +298,13 @@ TEST_F(DesignWindowTest, ASizeNameNeverChangesTheSegmentsFamily) {
     test::WriteBytes(path, text);
     RecentFiles[1] = path;
     frmDesign* w = Open();
-    ASSERT_EQ(w->ViewDVwall->rowCount(), 5);
-    w->ViewDVwall->selectRow(3);
-    w->ViewDVwall_ItemClick();
-    EXPECT_FALSE(w->fraDSCWOpt->isHidden());
-    EXPECT_TRUE(w->fraDHpOpt->isHidden());
+    ASSERT_EQ(w->wallPage->ViewDVwall->rowCount(), 5);
+    w->wallPage->ViewDVwall->selectRow(3);
+    w->wallPage->ViewDVwall_ItemClick();
+    EXPECT_FALSE(w->wallPage->fraDSCWOpt->isHidden());
+    EXPECT_TRUE(w->wallPage->fraDHpOpt->isHidden());
     if (modify) w->cmdDesignAdjust_Click();
-    EXPECT_EQ(w->ViewDVwall->item(3, 4)->text(), "H-300x300x10x15");
+    EXPECT_EQ(w->wallPage->ViewDVwall->item(3, 4)->text(), "H-300x300x10x15");
     w->cmdDesignSave_Click(1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(test::ReadBytes(path), text);
@@ -324,15 +324,15 @@ TEST_F(DesignWindowTest, ModifyKeepsASizeTheLibraryDoesNotHold) {
       "D-WALL 8 12", "DWSIZE DW-D1100", "DWMETHOD 1", "DWOPTION 1.25 1 280 1800 0", "",
       "END"}));
   frmDesign* w = Open();
-  ASSERT_EQ(w->ViewDVwall->rowCount(), 5);
+  ASSERT_EQ(w->wallPage->ViewDVwall->rowCount(), 5);
   const char* names[] = {"H-610x305x13x23", "SP-Own-600", "CIP-D650", "SCW-D700-Own", "DW-D1100"};
   for (int r = 0; r < 5; ++r) {
     SCOPED_TRACE(names[r]);
-    w->ViewDVwall->selectRow(r);
-    w->ViewDVwall_ItemClick();
+    w->wallPage->ViewDVwall->selectRow(r);
+    w->wallPage->ViewDVwall_ItemClick();
     w->cmdDesignAdjust_Click();
-    EXPECT_EQ(w->ViewDVwall->item(r, 3)->text(), "사용자");
-    EXPECT_EQ(w->ViewDVwall->item(r, 4)->text(), names[r]);
+    EXPECT_EQ(w->wallPage->ViewDVwall->item(r, 3)->text(), "사용자");
+    EXPECT_EQ(w->wallPage->ViewDVwall->item(r, 4)->text(), names[r]);
   }
   w->cmdDesignSave_Click(1);
   EXPECT_EQ(LinesStarting(path, "HPSIZE"), (std::vector<std::string>{"HPSIZE    H-610x305x13x23     .000867 "}));
