@@ -15,9 +15,6 @@ namespace {
 
 // Halvings of a Newton step before the continuation gives up.
 constexpr int kHalvings = 30;
-// The fraction of its own inertia below which a softened section is taken
-// as a hinge that turns freely.
-constexpr float kMechanism = 1e-4f;
 
 // One soil spring the iteration updates.
 struct SoilSpring {
@@ -25,6 +22,9 @@ struct SoilSpring {
   int Node = 0;
   SpringLimits Limits;
   float Elastic = 0;  // the acting pressure of its elastic branch
+  // At a node where a support acts: the wall meets the soil's acting
+  // pressure alone, and the law jumps at the edges (springs.h).
+  bool AtSupport = false;
 };
 
 class StepSystem {
@@ -51,7 +51,12 @@ public:
         springs_.push_back({SoilSide::Excavation, i, {p.Pa, p.Po, p.Pp, p.SpringInit}, elastic});
       }
     }
+    const std::vector<int> acting = ActingSupportAtNode(m_);
+    for (SoilSpring& s : springs_) {
+      s.AtSupport = acting[At(s.Node)] != 0 && m_.MinSoilSpring != s.Limits.SpringInit;
+    }
     kept_.resize(springs_.size());
+    jump_.assign(springs_.size(), 0);
     KeepBranches();
   }
 
@@ -90,7 +95,8 @@ public:
       }
       // The net displacement as the solution stores it (single precision).
       const float disp = static_cast<float>(u[At(DisplacementEquation(s.Node))]);
-      const SpringState branch = Branch(s, disp - plastic, keepCurrent ? SpringState{spring, pacted} : kept_[k]);
+      const SpringState branch = s.AtSupport ? SupportBranch(k, s, disp - plastic, {spring, pacted})
+                                             : Branch(s, disp - plastic, keepCurrent ? SpringState{spring, pacted} : kept_[k]);
       ++k;
       if (branch.Spring == spring && branch.Pacted == pacted) continue;
       changed = true;
@@ -121,13 +127,15 @@ public:
   }
 
   // The solution of the system that Residual built last; false at a bad
-  // pivot.
+  // pivot. A spring on the segment of its jump is held at the edge's
+  // displacement: its acting pressure is the unknown that holds it there.
   bool Solve(LoadVector& u) {
     a_.Band = band_;
     a_.BadPivots.clear();
     if (!BandSolve(a_.Band, a_.BadPivots)) return false;
     u = f_;
     BandSubstitute(a_.Band, u);
+    HoldAtEdges(u);
     for (int r = 1; r <= n_; ++r) {
       if (!std::isfinite(u[At(r)])) return false;
     }
@@ -141,6 +149,112 @@ public:
   }
 
 private:
+  float& Pacted(const SoilSpring& s) {
+    return s.Side == SoilSide::Retained ? m_.ActiveSideNodes[At(s.Node)].Pacted : m_.PassiveSideNodes[At(s.Node)].Pacted;
+  }
+  float Plastic(const SoilSpring& s) const {
+    return s.Side == SoilSide::Retained ? m_.ActiveSideNodes[At(s.Node)].PlasticDisp
+                                        : m_.PassiveSideNodes[At(s.Node)].PlasticDisp;
+  }
+
+  // The branch of a spring at a support's node: elastic, at a limit, or on
+  // the segment of the jump between them. The segment is entered where
+  // the displacement crosses an edge (with the pressure the spring had, so
+  // that the residual does not jump), and left where the pressure that
+  // holds the spring at the edge passes one side of the jump.
+  SpringState SupportBranch(size_t k, const SoilSpring& s, float d, SpringState current) {
+    const float kMin = m_.MinSoilSpring;
+    const SpringState elastic{s.Limits.SpringInit, s.Elastic};
+    if (jump_[k] != 0) {
+      const bool upper = jump_[k] > 0;
+      const float limit = upper ? s.Limits.Upper : s.Limits.Lower;
+      if (upper ? current.Pacted <= s.Elastic : current.Pacted >= s.Elastic) {
+        jump_[k] = 0;
+        return elastic;
+      }
+      if (upper ? current.Pacted >= limit : current.Pacted <= limit) {
+        jump_[k] = 0;
+        return {kMin, limit};
+      }
+      return current;
+    }
+    if (current.Spring == elastic.Spring) {
+      const SpringTrial t = UpdateSoilSpring(s.Side, s.Limits, current, d, kMin);
+      if (t.State.Spring == current.Spring) return current;
+      jump_[k] = t.State.Pacted == s.Limits.Upper ? 1 : -1;
+      return {kMin, current.Pacted};
+    }
+    // At a limit: back across its edge, the spring enters the segment; past
+    // the other limit it takes that one.
+    const SpringTrial t = UpdateSoilSpring(s.Side, s.Limits, current, d, kMin);
+    if (t.State.Pacted != current.Pacted) {
+      if (t.State.Spring != kMin) {
+        jump_[k] = current.Pacted == s.Limits.Upper ? 1 : -1;
+        return {kMin, current.Pacted};
+      }
+      return t.State;
+    }
+    return current;
+  }
+
+  // Moves the solution `u` of the current branches so that every spring on
+  // the segment of its jump lies at the edge's displacement, its acting
+  // pressure the unknown: the pressures' loads are linear in them, so a
+  // small dense system gives the pressures that hold every such spring
+  // there together.
+  void HoldAtEdges(LoadVector& u) {
+    std::vector<size_t> held;
+    for (size_t k = 0; k < springs_.size(); ++k) {
+      if (jump_[k] != 0) held.push_back(k);
+    }
+    if (held.empty()) return;
+    const size_t count = held.size();
+    std::vector<LoadVector> unit(count);
+    LoadVector load(f_.size(), 0.0);
+    for (size_t j = 0; j < count; ++j) {
+      float& pacted = Pacted(springs_[held[j]]);
+      const float kept = pacted;
+      pacted = kept + 1.0f;
+      ElementLoadVector(m_, a_.Loads, nullptr);
+      BuildLoadVector(m_, a_.Loads, load);
+      const double step = static_cast<double>(pacted) - kept;
+      pacted = kept;
+      unit[j].assign(f_.size(), 0.0);
+      for (size_t r = 0; r < f_.size(); ++r) unit[j][r] = (load[r] - f_[r]) / step;
+      BandSubstitute(a_.Band, unit[j]);
+    }
+    // A dP = edge - u at each held spring's displacement, by elimination
+    // with partial pivoting.
+    std::vector<std::vector<double>> a(count, std::vector<double>(count + 1, 0.0));
+    for (size_t r = 0; r < count; ++r) {
+      const SoilSpring& s = springs_[held[r]];
+      const int eq = DisplacementEquation(s.Node);
+      for (size_t j = 0; j < count; ++j) a[r][j] = unit[j][At(eq)];
+      const double edge = static_cast<double>(Plastic(s)) + SpringEdgeDisp(s.Side, s.Limits, jump_[held[r]] > 0);
+      a[r][count] = edge - u[At(eq)];
+    }
+    for (size_t c = 0; c < count; ++c) {
+      size_t pivot = c;
+      for (size_t r = c + 1; r < count; ++r) {
+        if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+      }
+      if (!(std::fabs(a[pivot][c]) > 0)) return;  // the pressures do not move the wall there
+      std::swap(a[c], a[pivot]);
+      for (size_t r = 0; r < count; ++r) {
+        if (r == c) continue;
+        const double f = a[r][c] / a[c][c];
+        for (size_t j = c; j <= count; ++j) a[r][j] -= f * a[c][j];
+      }
+    }
+    for (size_t j = 0; j < count; ++j) {
+      const double dp = a[j][count] / a[j][j];
+      if (!std::isfinite(dp)) return;
+      float& pacted = Pacted(springs_[held[j]]);
+      pacted = static_cast<float>(pacted + dp);
+      for (size_t r = 0; r < u.size(); ++r) u[r] += unit[j][r] * dp;
+    }
+  }
+
   SpringState Branch(const SoilSpring& s, float d, SpringState kept) const {
     const SpringState elastic{s.Limits.SpringInit, s.Elastic};
     // The excavation side at rest is left as the updates leave it.
@@ -166,21 +280,21 @@ private:
   int n_ = 0;
   std::vector<SoilSpring> springs_;
   std::vector<SpringState> kept_;
+  std::vector<int> jump_;  // per spring: +1 or -1 on the segment at that edge, else 0
   BandMatrix band_;
   LoadVector f_;
 };
 
-// The largest overstress of an element over its yield moment at the
-// element forces the records hold (0 when none yields).
-float LargestOverstress(const RunModel& model) {
-  float largest = 0;
+// Whether every element stands as the hinge rule leaves it at the element
+// forces the records hold (the records' inertias are those of the band).
+bool HingesHold(const RunModel& model, float tolerance) {
   for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
     const ElementResult& e = model.ElementResults[At(k)];
-    if (!(e.YieldMoment > 0)) continue;
-    const HingeTrial t = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, 1.0f);
-    if (t.Softened && t.Overstress > largest) largest = t.Overstress;
+    if (HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, tolerance) != 0) {
+      return false;
+    }
   }
-  return largest;
+  return true;
 }
 
 }  // namespace
@@ -197,7 +311,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
     model.ElementResults[At(k)].Inertia = entryInertia[static_cast<size_t>(k)];
   }
   arrays.Stiffness.Resize(2 * nodes);
-  AssembleStiffness(model, arrays.Stiffness);
+  AssembleStiffness(model, arrays);
   model.RebuildStiffness = 0;
 
   StepSystem system(model, arrays);
@@ -205,13 +319,24 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   system.SetBranches(u);
   double residual = system.Residual(u);
   const float tolerance = model.Iteration.Tolerance;
+  int blocked = 0;
+  const auto solve = [&](LoadVector& into) {
+    ++result.Solutions;
+    if (beginSolution) beginSolution(result.Solutions);
+    if (system.Solve(into)) return true;
+    result.End = ContinuationEnd::Singular;
+    return false;
+  };
+  const auto ended = [&](ContinuationEnd end) {
+    result.End = end;
+    result.Residual = std::sqrt(residual);
+    return result;
+  };
   for (;;) {
     // Newton's method on the soil springs for the wall's current inertias.
     bool solved = false;
     while (result.Solutions < kContinuationSolutions) {
-      ++result.Solutions;
-      if (beginSolution) beginSolution(result.Solutions);
-      if (!system.Solve(target)) return result;
+      if (!solve(target)) return ended(ContinuationEnd::Singular);
       // The Newton point: solved when its branches are those it was solved
       // with.
       if (!system.SetBranches(target, true)) {
@@ -225,9 +350,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         // The Newton point of the branches the Newton point takes: a
         // solution lying just past a spring's edge is found so, where the
         // residual jumps at the edge.
-        ++result.Solutions;
-        if (beginSolution) beginSolution(result.Solutions);
-        if (!system.Solve(trial)) return result;
+        if (!solve(trial)) return ended(ContinuationEnd::Singular);
         if (!system.SetBranches(trial, true)) {
           u = trial;
           solved = true;
@@ -254,36 +377,54 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
           break;
         }
       }
+      if (!lowered && blocked < kBlockedNewtonSteps) {
+        // Blocked: every point of the line towards the Newton point lies
+        // past an edge whose jump raises the residual. The Newton point
+        // with its own branches is the next state; its Newton point is
+        // that of other branches, so the steps cannot cycle between two.
+        ++blocked;
+        u = target;
+        system.SetBranches(u);
+        residual = system.Residual(u);
+        system.KeepBranches();
+        lowered = true;
+        length = -1;
+      }
       if (trace) {
         trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
                          ", Residual = " + FmtN(static_cast<float>(std::sqrt(residual)), 5, 3) +
-                         ", Step Length = " + FmtN(static_cast<float>(lowered ? length : 0), 1, 6));
+                         ", Step Length = " +
+                         (length < 0 ? std::string(" Newton Point") : FmtN(static_cast<float>(lowered ? length : 0), 1, 6)));
       }
-      if (!lowered) return result;
+      if (!lowered) return ended(ContinuationEnd::Blocked);
     }
-    if (!solved) return result;
+    if (!solved) return ended(ContinuationEnd::Budget);
     if (trace) {
       trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
                        ", Springs Solved");
     }
-    // The hinges at the moments of that solution.
+    // The hinges at the moments of that solution: each element softened or
+    // stiffened by the rule until every one stands as the rule leaves it.
     system.MemberForces(u);
-    if (!(LargestOverstress(model) > tolerance)) break;
+    if (HingesHold(model, tolerance)) break;
     float overstress = 0;
     CheckPlasticHinges(ctx, hingeExponent, overstress, nullptr, notices);
     // A section softened to almost nothing is a mechanism: the step has no
     // solution (and the solutions of so soft a wall are rounding).
     for (int k = 1; k <= nodes - 1; ++k) {
       const ElementResult& e = model.ElementResults[At(k)];
-      if (e.Inertia < kMechanism * e.Inertia0) return result;
+      if (e.Inertia < kMechanism * e.Inertia0) {
+        result.Element = k;
+        return ended(ContinuationEnd::Mechanism);
+      }
     }
-    AssembleStiffness(model, arrays.Stiffness);
+    AssembleStiffness(model, arrays);
     model.RebuildStiffness = 0;
     residual = system.Residual(u);
   }
   arrays.Load = u;
   result.Solved = true;
-  return result;
+  return ended(ContinuationEnd::Solved);
 }
 
 }  // namespace kadon

@@ -27,9 +27,28 @@
 //    element whose moment then exceeds its yield moment by more than the
 //    tolerance is softened by the hinge rule and the soil solved again.
 //
-// Every linear solution counts against one bound, kContinuationSolutions.
-// The continuation changes the springs, the inertias and the stiffness
-// band; the caller's final solution and check judge the result.
+//  - Where no halving lowers the residual (the residual jumps where a
+//    spring crosses the edge of its elastic range, and the line towards
+//    the Newton point can cross several such edges), the continuation
+//    takes the Newton point itself, with the branches it gives: a step
+//    that cannot cycle, since the next Newton point is that of other
+//    branches. It does so a bounded number of times, kBlockedNewtonSteps.
+//  - The wall's sections start again from the inertias they had when the
+//    step began (an excursion of the cycle may have softened them). At
+//    each solution of the springs, every element is held to the hinge
+//    rule at its moment: above its yield moment it is softened, softer
+//    than its section and below its yield moment it is stiffened again,
+//    and the soil is solved again, until every element stands as the
+//    rule leaves it (hinges.h, HingeRuleGap).
+//  - A section softened to almost nothing (kMechanism of its own inertia)
+//    still above its yield moment is a mechanism: the wall cannot carry its
+//    load, and the step has no solution.
+//
+// Every linear solution counts against one bound, kContinuationSolutions,
+// large enough for a wall yielding over many elements to reach its state;
+// a step that spends it is reported with that reason. The continuation
+// changes the springs, the inertias and the stiffness band; the caller's
+// final solution and check judge the result.
 #ifndef KADON_RUNNER_ENGINE_CONTINUATION_H
 #define KADON_RUNNER_ENGINE_CONTINUATION_H
 
@@ -44,11 +63,28 @@
 namespace kadon {
 
 // The linear solutions a continuation may make.
-inline constexpr int kContinuationSolutions = 100;
+inline constexpr int kContinuationSolutions = 2000;
+// The Newton points taken where the line search is blocked.
+inline constexpr int kBlockedNewtonSteps = 20;
+// The fraction of its own inertia below which a softened section is taken
+// as a hinge that turns freely.
+inline constexpr float kMechanism = 1e-4f;
+
+// Why a continuation ended.
+enum class ContinuationEnd {
+  Solved,     // the springs and hinges of the last solution hold
+  Budget,     // kContinuationSolutions spent
+  Blocked,    // no step lowers the residual, the Newton points taken spent
+  Mechanism,  // an element yields whatever its stiffness
+  Singular,   // a linear solution met a zero pivot
+};
 
 struct ContinuationResult {
   bool Solved = false;  // the springs and hinges of the last solution hold
   int Solutions = 0;    // the linear solutions made
+  ContinuationEnd End = ContinuationEnd::Budget;
+  int Element = 0;      // the element of a mechanism
+  double Residual = 0;  // the root of the last weighed sum of squares
 };
 
 // Continues the step from the displacements in arrays.Load (see the file

@@ -54,6 +54,15 @@ void AssembleStiffness(const RunModel& model, StiffnessBand& stiffness) {
   }
 }
 
+void AssembleStiffness(const RunModel& model, SolverArrays& arrays) {
+  AssembleStiffness(model, arrays.Stiffness);
+  const int nodes = model.Counts.NodeCount;
+  arrays.StiffnessInertia.assign(static_cast<size_t>(nodes > 0 ? nodes : 0) + 1, 0.0f);
+  for (int k = 1; k <= nodes - 1; ++k) {
+    arrays.StiffnessInertia[static_cast<size_t>(k)] = model.ElementResults[At(k)].Inertia;
+  }
+}
+
 void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness) {
   const int nodes = model.Counts.NodeCount;
   const int n = 2 * nodes;
@@ -312,7 +321,7 @@ void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool de
     model.RebuildStiffness = 1;
   }
   if (arrays.Loads.Elements() != nodes - 1) arrays.Loads.Resize(nodes - 1);
-  if (model.RebuildStiffness == 1) AssembleStiffness(model, arrays.Stiffness);
+  if (model.RebuildStiffness == 1) AssembleStiffness(model, arrays);
   BuildBandMatrix(model, arrays.Band, arrays.Stiffness);
   AddSlabSprings(model, arrays.Band);
   if (deckTrace && trace) WriteStiffnessMatrix(*trace, arrays.Band);

@@ -35,6 +35,11 @@ struct SolverArrays {
   LoadVector Load;          // right-hand side, then the solution
   ElementLoads Loads;       // fixed-end forces per element
   std::vector<BadPivot> BadPivots;  // of the latest reduction
+  // Each element's inertia as the stiffness band holds it (index 0 unused;
+  // empty before the first assembly). The hinge recovery raises the
+  // records' inertias without a rebuild, so the records alone do not tell
+  // which wall a solution was made with.
+  std::vector<float> StiffnessInertia;
 
   // Sizes every array for a wall of `nodeCount` nodes, all zero.
   void Size(int nodeCount);
@@ -49,6 +54,8 @@ void ElementLoadVector(const RunModel& model, ElementLoads& loads, TextWriter* t
 
 // Reassembles the stiffness band from the element records.
 void AssembleStiffness(const RunModel& model, StiffnessBand& stiffness);
+// The same for the solver's band, keeping the inertias it was built with.
+void AssembleStiffness(const RunModel& model, SolverArrays& arrays);
 
 void BuildBandMatrix(const RunModel& model, BandMatrix& band, const StiffnessBand& stiffness);
 void AddSlabSprings(const RunModel& model, BandMatrix& band);

@@ -27,6 +27,16 @@ struct HingeTrial {
 HingeTrial CheckHinge(float momentTop, float momentBottom, float yieldMoment, float inertia,
                       float inertia0, float exponent);
 
+// How far an element stands from the state the hinge rule leaves alone,
+// with `inertia` the second moment of area its solution was made with: an
+// element may carry at most its yield moment (within the tolerance), and an
+// element softer than its own section must carry its yield moment (within
+// the tolerance), since below it the rule would stiffen it again. Returns
+// the signed excess M - My that breaks the rule, 0 when it holds. An
+// element without end moments has no recovery ratio and is left as it is.
+float HingeRuleGap(float momentTop, float momentBottom, float yieldMoment, float inertia,
+                   float inertia0, float tolerance);
+
 }  // namespace kadon
 
 #endif  // KADON_RUNNER_ENGINE_HINGES_H

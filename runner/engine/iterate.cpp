@@ -1,5 +1,6 @@
 #include "runner/engine/iterate.h"
 
+#include <string>
 #include <utility>
 
 #include "common/numtext.h"
@@ -8,6 +9,7 @@
 #include "platform/core/files.h"
 #include "runner/engine/continuation.h"
 #include "runner/engine/convergence.h"
+#include "runner/engine/hinges.h"
 #include "runner/engine/solutioncheck.h"
 #include "runner/state/listing.h"
 
@@ -46,6 +48,7 @@ void SaveState(const RunModel& m, const SolverArrays& arrays, IterationState& s)
     if (i < nodes) s.Inertia[k] = m.ElementResults[At(i)].Inertia;
   }
   s.Stiffness = arrays.Stiffness;
+  s.StiffnessInertia = arrays.StiffnessInertia;
   s.RebuildStiffness = m.RebuildStiffness;
 }
 
@@ -62,7 +65,57 @@ void RestoreState(const IterationState& s, RunModel& m, SolverArrays& arrays) {
     if (i < nodes) m.ElementResults[At(i)].Inertia = s.Inertia[k];
   }
   arrays.Stiffness = s.Stiffness;
+  arrays.StiffnessInertia = s.StiffnessInertia;
   m.RebuildStiffness = s.RebuildStiffness;
+}
+
+// Elements that the final solution was made with softer than the hinge
+// rule gives for its moments (softened by an earlier iterate, their moment
+// since fallen below the yield moment) take the rule's recovered inertia,
+// and the next solution is made with the inertias the records hold: the
+// iteration's own recovery raises the records alone.
+void RecoverSoftenedElements(RunModel& m, const SolverArrays& arrays, float exponent, float tolerance) {
+  const int nodes = m.Counts.NodeCount;
+  if (arrays.StiffnessInertia.size() < static_cast<size_t>(nodes > 0 ? nodes : 0)) return;
+  for (int k = 1; k <= nodes - 1; ++k) {
+    ElementResult& e = m.ElementResults[At(k)];
+    const float used = arrays.StiffnessInertia[static_cast<size_t>(k)];
+    if (HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, used, e.Inertia0, tolerance) < 0) {
+      e.Inertia = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, used, e.Inertia0, exponent).Inertia;
+    }
+    if (e.Inertia != used) m.RebuildStiffness = 1;
+  }
+}
+
+// Why the continuation left a step unsolved, for the listing.
+std::string UnsolvedReason(const RunModel& m, const ContinuationResult& c, float step) {
+  std::string why;
+  switch (c.End) {
+    case ContinuationEnd::Mechanism: {
+      const int k = c.Element;
+      const ElementResult& e = m.ElementResults[At(k)];
+      const float top = m.WallNodes[At(k)].Depth, bottom = m.WallNodes[At(k + 1)].Depth;
+      why = "THE WALL IS A MECHANISM : ELEMENT " + std::to_string(k) + " (" + TrimBlanks(FmtN(top, 2, 2)) + " - " +
+            TrimBlanks(FmtN(bottom, 2, 2)) + " M) STILL EXCEEDS ITS YIELD MOMENT " +
+            TrimBlanks(FmtN(e.YieldMoment, 5, 3)) + " AT 1/10000 OF ITS STIFFNESS";
+      break;
+    }
+    case ContinuationEnd::Budget:
+      why = "NO SOLUTION WAS REACHED WITHIN " + std::to_string(kContinuationSolutions) +
+            " LINEAR SOLUTIONS (OUT-OF-BALANCE " + TrimBlanks(FmtN(static_cast<float>(c.Residual), 5, 3)) + ")";
+      break;
+    case ContinuationEnd::Blocked:
+      why = "NO STATE OF THE SPRINGS LOWERS THE OUT-OF-BALANCE FORCE (" +
+            TrimBlanks(FmtN(static_cast<float>(c.Residual), 5, 3)) + ")";
+      break;
+    case ContinuationEnd::Singular:
+      why = "THE WALL ON ITS SPRINGS HAS NO STIFFNESS LEFT (ZERO PIVOT)";
+      break;
+    case ContinuationEnd::Solved:
+      why = "ITS SOLUTION DOES NOT PASS THE CHECK OF THE FINAL SOLUTION";
+      break;
+  }
+  return "CALCULATION NOT CONVERGED IN STEP " + TrimBlanks(Str(step)) + " BECAUSE " + why;
 }
 
 }  // namespace
@@ -143,6 +196,7 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
           CheckStepSolution(model, work.Arrays, convergence.Tolerance(), iterationTrace, step);
       const IterationConvergence::Verdict verdict = convergence.JudgeSolution(check.Error);
       if (verdict == IterationConvergence::Verdict::Converged) break;
+      RecoverSoftenedElements(model, work.Arrays, hingeExponent, convergence.Tolerance());
       if (verdict == IterationConvergence::Verdict::Continue) continue;
     }
 
@@ -164,7 +218,11 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
         return result;
       }
     }
-    // Unsolved: the step keeps the result the iteration ended with.
+    // Unsolved: the step keeps the result the iteration ended with, and the
+    // listing says why.
+    const std::string reason = UnsolvedReason(model, c, step);
+    if (ctx.Listing.IsOpen()) ctx.Listing.WriteLine(" ***** " + reason);
+    if (trace) trace->WriteLine(" " + reason);
     RestoreState(work.Saved, model, work.Arrays);
     solverError = 0;
     ElementLoadVector(model, work.Arrays.Loads, loadTrace);

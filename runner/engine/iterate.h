@@ -58,6 +58,7 @@ struct IterationState {
   std::vector<float> ActiveSpring, ActivePacted, PassiveSpring, PassivePacted;
   std::vector<float> Inertia, Disp, Rotation;
   StiffnessBand Stiffness;
+  std::vector<float> StiffnessInertia;
   int RebuildStiffness = 0;
 };
 

@@ -81,13 +81,25 @@ double LawDistance(SoilSide side, const SpringLimits& limits, SpringState state,
   return t.Change;
 }
 
+// A spring on the vertical segment of the law at a support's node
+// (springs.h) lies off its law by the elastic modulus times its distance
+// from the edge's displacement.
+float JumpGap(SoilSide side, const SpringLimits& limits, int segment, float d) {
+  const double gap = static_cast<double>(limits.SpringInit) * (d - SpringEdgeDisp(side, limits, segment > 0));
+  // The edge itself is single precision.
+  const double rounding = 1e-6 * (std::fabs(limits.Upper) + std::fabs(limits.Lower) + std::fabs(limits.AtRest));
+  return std::fabs(gap) <= rounding ? 0.0f : static_cast<float>(gap);
+}
+
 template <typename Side>
-void CheckSide(SoilSide side, const Side& s, float lower, int node, float minSoilSpring,
+void CheckSide(SoilSide side, const Side& s, float lower, int node, bool atSupport, float minSoilSpring,
                float tolerance, StepSolutionCheck& check) {
   // The updates leave the excavation side at d = 0 as it is.
   if (side == SoilSide::Excavation && s.NetDisp == 0) return;
   const SpringLimits limits{lower, s.Po, s.Pp, s.SpringInit};
-  const float distance = SpringLawGap(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring);
+  const int segment = atSupport ? JumpSegment(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring) : 0;
+  const float distance = segment != 0 ? JumpGap(side, limits, segment, s.NetDisp)
+                                      : SpringLawGap(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring);
   const double sign = side == SoilSide::Retained ? 1.0 : -1.0;
   const double acting = s.Pacted + sign * s.Spring * s.NetDisp;
   const double gap = distance;
@@ -122,27 +134,38 @@ StepSolutionCheck CheckStepSolution(const RunModel& model, const SolverArrays& a
                                     float tolerance, TextWriter* trace, float step) {
   StepSolutionCheck check;
   const int nodes = model.Counts.NodeCount;
+  const std::vector<int> acting = ActingSupportAtNode(model);
   // The springs the updates visit, judged by their law at the final net
   // displacements.
   for (int i = 1; i <= nodes; ++i) {
     const ActiveSideNode& a = model.ActiveSideNodes[At(i)];
     if (a.Spring == 0 || a.SpringInit == 0) continue;
-    CheckSide(SoilSide::Retained, a, a.PaLimit, i, model.MinSoilSpring, tolerance, check);
+    CheckSide(SoilSide::Retained, a, a.PaLimit, i, acting[At(i)] != 0, model.MinSoilSpring, tolerance, check);
   }
   const float excavation = model.Excavation.ExcavationDepth;
   for (int i = 1; i <= nodes; ++i) {
     const PassiveSideNode& p = model.PassiveSideNodes[At(i)];
     if (model.WallNodes[At(i)].Depth < excavation) continue;
     if (p.Spring == 0 || p.SpringInit == 0) continue;
-    CheckSide(SoilSide::Excavation, p, p.Pa, i, model.MinSoilSpring, tolerance, check);
+    CheckSide(SoilSide::Excavation, p, p.Pa, i, acting[At(i)] != 0, model.MinSoilSpring, tolerance, check);
   }
   // The hinges, by the final moments: an overstress counts as in the
-  // iteration (the exponent does not matter for the test).
+  // iteration (the exponent does not matter for the test); an element the
+  // solution was made softer than its section while its moment lies below
+  // the yield moment breaks the rule by that shortfall.
   for (int k = 1; k <= nodes - 1; ++k) {
     const ElementResult& e = model.ElementResults[At(k)];
     if (!(e.YieldMoment > 0)) continue;
     const HingeTrial t = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, 1.0f);
-    if (t.Softened) RaiseMaxChange(check.Error, t.Overstress);
+    if (t.Softened) {
+      RaiseMaxChange(check.Error, t.Overstress);
+      continue;
+    }
+    const float used = static_cast<size_t>(k) < arrays.StiffnessInertia.size()
+                           ? arrays.StiffnessInertia[static_cast<size_t>(k)]
+                           : e.Inertia;
+    const float gap = HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, used, e.Inertia0, tolerance);
+    if (gap < 0) RaiseMaxChange(check.Error, gap);
   }
   RaiseEquilibrium(model, arrays, check.Error);
 

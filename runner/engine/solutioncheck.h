@@ -15,7 +15,10 @@
 //    beyond it (as the update judges it); a spring whose pressure lies
 //    further from that than the tolerance breaks it;
 //  - no element's moment exceeds its yield moment by more than the
-//    tolerance;
+//    tolerance, and no element that the solution was made with softer than
+//    its section carries less than its yield moment by more than the
+//    tolerance (the hinge rule would stiffen it again: a wall softened by
+//    an earlier iterate is not the step's solution);
 //  - the beam is in equilibrium: the residual of the system at the final
 //    displacements, as a pressure over each node's spring area (moments
 //    over that area times the node's length), is within the tolerance.

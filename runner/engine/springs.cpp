@@ -58,6 +58,22 @@ SpringTrial UpdateSoilSpring(SoilSide side, const SpringLimits& limits, SpringSt
   return t;
 }
 
+float SpringEdgeDisp(SoilSide side, const SpringLimits& limits, bool upper) {
+  const float k0 = limits.SpringInit;
+  if (side == SoilSide::Retained) {
+    return upper ? (limits.Upper - limits.AtRest) / k0 : -(limits.AtRest - limits.Lower) / k0;
+  }
+  return upper ? (limits.AtRest - limits.Upper) / k0 : (limits.AtRest - limits.Lower) / k0;
+}
+
+int JumpSegment(SoilSide side, const SpringLimits& limits, SpringState state, float d, float minSoilSpring) {
+  if (state.Spring != minSoilSpring || minSoilSpring == limits.SpringInit || limits.SpringInit == 0) return 0;
+  if (!(state.Pacted > limits.Lower && state.Pacted < limits.Upper)) return 0;
+  const float upper = SpringEdgeDisp(side, limits, true), lower = SpringEdgeDisp(side, limits, false);
+  const float toUpper = d > upper ? d - upper : upper - d, toLower = d > lower ? d - lower : lower - d;
+  return toUpper <= toLower ? 1 : -1;
+}
+
 float CarriedPlasticDisp(SoilSide side, const SpringLimits& limits, float netDisp, float disp,
                          float plasticDisp) {
   const float k0 = limits.SpringInit;

@@ -65,6 +65,25 @@ struct SpringTrial {
 SpringTrial UpdateSoilSpring(SoilSide side, const SpringLimits& limits, SpringState committed,
                              float netDisp, float minSoilSpring);
 
+// At a node where a strut or an anchor acts, the support's spring takes
+// the place of the soil's: the soil acts on the wall with its acting
+// pressure alone, so the law the wall meets there jumps, at the edge of the
+// elastic range, from the elastic pressure to the limit. The jump is a
+// vertical segment of that law: a spring held at the edge's displacement
+// with an acting pressure between the two sides of the jump is in its law
+// (the law stays monotone, and the step keeps one solution). Such a spring
+// is kept as yielded (MinSoilSpring) with its pressure between the two;
+// the next update of the iteration moves it off the segment.
+
+// The net displacement of the edge of the elastic range towards the
+// passive limit (`upper`) or the active limit.
+float SpringEdgeDisp(SoilSide side, const SpringLimits& limits, bool upper);
+
+// 0 when the state is not on a segment of its jump; else +1 for the
+// segment at the passive edge, -1 for the one at the active edge (the one
+// whose edge lies nearer the net displacement d, when both could hold).
+int JumpSegment(SoilSide side, const SpringLimits& limits, SpringState state, float d, float minSoilSpring);
+
 // Keeps in `maxChange` the signed value of largest magnitude.
 inline void RaiseMaxChange(float& maxChange, float change) {
   const float a = change < 0 ? -change : change;

@@ -185,7 +185,15 @@ TEST(IterateStep, IterationLimitAndNotConvergedMessages) {
     EXPECT_EQ(errors.front(), "1000");
     const std::string messages = "\r\nCalculation not converged in Step  3\r\n      Change data and run again";
     EXPECT_EQ(ctx.MessageText, c.converged ? "" : messages);
-    EXPECT_TRUE(run.Listing().empty());  // kind 3: no listing line
+    // The messages are of kind 3 (the box alone); the listing says why a
+    // step was left unsolved, in one line.
+    const std::vector<std::string> listing = run.Listing();
+    if (c.converged) {
+      EXPECT_TRUE(listing.empty());
+    } else {
+      ASSERT_EQ(listing.size(), 1u);
+      EXPECT_EQ(listing[0].rfind(" ***** CALCULATION NOT CONVERGED IN STEP 3 BECAUSE ", 0), 0u) << listing[0];
+    }
     if (c.converged) {
       EXPECT_LE(std::fabs(r.IterationError), 0.01f);
     }

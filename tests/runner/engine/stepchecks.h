@@ -101,7 +101,9 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
   for (int i = 1; i <= n; ++i) {
     const WallNode& w = m.WallNodes[At(i)];
     if (w.SlabFlag != 1) continue;
-    support(w.SlabPreload - static_cast<double>(w.SlabSpring) * w.Disp, i);
+    // The slab is stiff: its force from the solution in double, as the
+    // load vector holds it (the node keeps its displacement in single).
+    support(w.SlabPreload + static_cast<double>(w.SlabSpring) * (w.RefDispExtra - arrays.Load[At(2 * i - 1)]), i);
   }
   const double penalty = kBottomPenalty * UnitFactor(m);
   if (m.BottomCondition != 0) supports -= penalty * arrays.Load[At(2 * n - 1)];
@@ -126,11 +128,26 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
   EXPECT_NEAR(supports - soil, forceResidual, 1e-5 * (1 + forceScale) + slack);
   EXPECT_NEAR(soilMoment - supportMoment - lumping, momentResidual, 1e-5 * (1 + scale) + momentSlack);
 
+  // At a support's node the wall meets the soil's acting pressure alone,
+  // and the law jumps from the elastic pressure to the limit at the edge of
+  // the elastic range: a spring held at the edge's displacement (within
+  // the tolerance over its modulus) with a pressure between the two sides
+  // of the jump is in its law.
+  const auto onJump = [&](double netDisp, double pacted, double spring, double lower, double po, double upper,
+                          double k0, double sign) {
+    if (spring != m.MinSoilSpring || !(pacted > lower && pacted < upper)) return false;
+    const double upperEdge = sign * (upper - po) / k0, lowerEdge = -sign * (po - lower) / k0;
+    const double edge = std::fabs(netDisp - upperEdge) < std::fabs(netDisp - lowerEdge) ? upperEdge : lowerEdge;
+    EXPECT_LE(std::fabs(netDisp - edge) * k0, tol * 1.001 + 1e-5);
+    return true;
+  };
   for (int i = 1; i <= n; ++i) {
     const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
     EXPECT_GE(a.Po, a.PaLimit) << i;
     EXPECT_GE(a.Pp, a.Po) << i;
-    if (a.Spring == a.SpringInit) {
+    if (acting[At(i)] != 0 && onJump(a.NetDisp, a.Pacted, a.Spring, a.PaLimit, a.Po, a.Pp, a.SpringInit, 1)) {
+      // on the segment of the jump
+    } else if (a.Spring == a.SpringInit) {
       EXPECT_EQ(a.Pacted, a.Po) << i;
       const float soilPressure = a.Po + a.SpringInit * a.NetDisp;
       EXPECT_GE(soilPressure, a.PaLimit - tol) << i;
@@ -148,6 +165,9 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
     // The excavation side starts the iteration at Po under the Rankine and
     // Coulomb model; under the Peck and earth-table models it may also start
     // unloaded (walls built directly in the tables keep Po).
+    if (acting[At(i)] != 0 && onJump(p.NetDisp, p.Pacted, p.Spring, p.Pa, p.Po, p.Pp, p.SpringInit, -1)) {
+      continue;
+    }
     if (p.Spring == p.SpringInit) {
       EXPECT_TRUE(p.Pacted == p.Po || (m.Pressure.InForce != 1 && p.Pacted == 0)) << i;
       const float soilPressure = p.Pacted - p.SpringInit * p.NetDisp;

@@ -2,6 +2,8 @@
 // program folder with kadon.cfg and a stub viewer, the model folder as the
 // current folder, headless and unattended (see kdrjob.h).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -165,16 +167,24 @@ TEST(KdrRun, NotConvergedStepsLeaveTheWarningBlock) {
   const std::vector<std::string> lines = ReadLines(Base(model) + ".out");
   size_t at = 0;
   while (at < lines.size() && lines[at] != "*********   WARNING !  **********************") ++at;
-  ASSERT_LT(at + 8, lines.size());
+  ASSERT_LT(at + 9, lines.size());
   EXPECT_EQ(lines[at - 1], "");
   EXPECT_EQ(lines[at + 1], "Calculation not converged in the calculation ");
   EXPECT_EQ(lines[at + 2], "The result is not guaranted to be reliable");
   EXPECT_EQ(lines[at + 3], "Check data, change data and run again ");
   EXPECT_EQ(lines[at + 4], "");
-  // The run's messages, each after a line break.
+  // The run's messages, each after a line break: the range warning of the
+  // fixture's soil without subgrade reaction (its wall stands on its fixed
+  // toe alone, so that the overloaded section is a mechanism), then the
+  // step's two.
   EXPECT_EQ(lines[at + 5], "");
-  EXPECT_EQ(lines[at + 6], "Calculation not converged in Step  2");
-  EXPECT_EQ(lines[at + 7], "      Change data and run again");
+  EXPECT_EQ(lines[at + 6].rfind("WARNING : RANGE OF PARAMETER IN SOIL DATA", 0), 0u);
+  EXPECT_EQ(lines[at + 7], "Calculation not converged in Step  2");
+  EXPECT_EQ(lines[at + 8], "      Change data and run again");
+  // The listing says why, in the step.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind(" ***** CALCULATION NOT CONVERGED IN STEP 2 BECAUSE THE WALL IS A MECHANISM : ELEMENT ", 0) == 0;
+  }));
   EXPECT_TRUE(std::regex_match(lines[lines.size() - 2],
                                std::regex(" TOTAL SOLUTION TIME = +[0-9.]+ SEC")));
 }
@@ -844,9 +854,9 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
       {"a decimal comma in the wall spacing", {{11, " 1.5 ", " 1,5 "}},
        " ***** WARNING : DECIMAL COMMA IN VWALL 1, LINE 11 : @ (THE COMMA SEPARATES TWO VALUES, AND THE VALUES "
        "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)",
-       // Spacing 1 and the widths shifted: only the cantilever step finds a
-       // solution, and the embedment check no longer fails.
-       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 2 3"},
+       // Spacing 1 and the widths shifted: the embedment check no longer
+       // fails, and step 2 is left where the continuation is blocked.
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 2"},
       {"a slip of an anchor not yet built",
        {{16, "", "ANCHOR   1    3.0     .0004    30    10    2    20    0    0"}, {25, "", "      SLIP 1 5"}},
        " ***** WARNING : SLIP OF AN ANCHOR NOT IN PLACE IN STEP 1, LINE 25 : SLIP 1 5 (ANCHOR 1 IS NOT BUILT YET; "
@@ -1041,27 +1051,39 @@ TEST(KdrRun, AVeryLongStepLineIsCutInItsWarning) {
   EXPECT_EQ(log[0], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : NONE");
 }
 
-// A pre-load the wall cannot take (300 t on strut 1 of the example): the
-// pass before step 2 has no solution. The listing names it "Step -2", and
-// so do the run summary and its box, apart from step 2 itself.
+// A pre-load the wall cannot take: 300 t on strut 1 of the example, its
+// wall on a fixed toe without subgrade reaction (soils of modulus 0) and a
+// yield moment of 100 t.m, which the pass before step 2 exceeds whatever the
+// section's stiffness. The listing names the pass "Step -2", apart from
+// steps 2 and 3 (which carry the pre-load on and fail too), and so do the
+// run summary and its box.
 TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
   std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
-  ASSERT_GE(lines.size(), 13u);
-  const std::string preload = "3       30      0";
-  ASSERT_NE(lines[12].find(preload), std::string::npos) << lines[12];
-  lines[12].replace(lines[12].find(preload), preload.size(), "3       300     0");
+  ASSERT_GE(lines.size(), 24u);
+  const auto change = [&lines](size_t line, const std::string& from, const std::string& to) {
+    ASSERT_NE(lines[line].find(from), std::string::npos) << lines[line];
+    lines[line].replace(lines[line].find(from), from.size(), to);
+  };
+  change(3, "30     2000        0         30     2000", "30     0           0         30     0   ");
+  change(5, "28     4000        2         28     4000", "28     0           2         28     0   ");
+  change(10, "1.5   32.64", "1.5   100");
+  change(12, "3       30      0", "3       300     0");
+  ASSERT_EQ(lines[23], "      EXCAVATION 2");
+  lines.insert(lines.begin() + 23, "      BOTTOM FIXED");
   KdrJob job;
   const std::string model = job.ModelFromLines(lines, "wall.dat");
   job.Config("1", model);
   ASSERT_EQ(job.Run(), 0);
   const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
   EXPECT_TRUE(Contains(listing, "Calculation not converged in Step -2"));
-  EXPECT_FALSE(Contains(listing, "Calculation not converged in Step  2"));
+  EXPECT_EQ(std::count_if(listing.begin(), listing.end(), [](const std::string& l) {
+              return l.rfind(" ***** CALCULATION NOT CONVERGED IN STEP -2 BECAUSE THE WALL IS A MECHANISM", 0) == 0;
+            }),
+            1);
   const std::vector<std::string> log = job.MessageLog();
   ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
-  EXPECT_EQ(log[0], "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : -2");
-  EXPECT_NE(log[1].find("Calculation not converged in Step -2: the result is not reliable"), std::string::npos)
-      << log[1];
+  EXPECT_EQ(log[0], "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : -2 2 3");
+  EXPECT_NE(log[1].find("Calculation not converged in Step -2"), std::string::npos) << log[1];
 }
 
 // The example as bundled: its wall falls short of the recommended embedment
