@@ -15,6 +15,9 @@ namespace {
 
 // Halvings of a Newton step before the continuation gives up.
 constexpr int kHalvings = 30;
+// The out-of-balance pressure, as a fraction of the tolerance, that is
+// rounding: a state blocked there is taken as solved.
+constexpr double kSolvedResidual = 0.01;
 
 // One soil spring the iteration updates.
 struct SoilSpring {
@@ -95,8 +98,13 @@ public:
       }
       // The net displacement as the solution stores it (single precision).
       const float disp = static_cast<float>(u[At(DisplacementEquation(s.Node))]);
-      const SpringState branch = s.AtSupport ? SupportBranch(k, s, disp - plastic, {spring, pacted})
-                                             : Branch(s, disp - plastic, keepCurrent ? SpringState{spring, pacted} : kept_[k]);
+      const int segment = jump_[k];
+      const SpringState branch = s.AtSupport || segments_
+                                     ? SegmentBranch(k, s, disp - plastic, {spring, pacted})
+                                     : Branch(s, disp - plastic, keepCurrent ? SpringState{spring, pacted} : kept_[k]);
+      // Entering or leaving a segment at the pressure the spring has is a
+      // change of branch too.
+      if (jump_[k] != segment) changed = true;
       ++k;
       if (branch.Spring == spring && branch.Pacted == pacted) continue;
       changed = true;
@@ -130,12 +138,17 @@ public:
   // pivot. A spring on the segment of its jump is held at the edge's
   // displacement: its acting pressure is the unknown that holds it there.
   bool Solve(LoadVector& u) {
-    a_.Band = band_;
-    a_.BadPivots.clear();
-    if (!BandSolve(a_.Band, a_.BadPivots)) return false;
-    u = f_;
-    BandSubstitute(a_.Band, u);
-    HoldAtEdges(u);
+    // A spring that cannot be held at its edge leaves its segment, and the
+    // system of the branches that leaves is solved again.
+    for (;;) {
+      a_.Band = band_;
+      a_.BadPivots.clear();
+      if (!BandSolve(a_.Band, a_.BadPivots)) return false;
+      u = f_;
+      BandSubstitute(a_.Band, u);
+      if (HoldAtEdges(u)) break;
+      Build();
+    }
     for (int r = 1; r <= n_; ++r) {
       if (!std::isfinite(u[At(r)])) return false;
     }
@@ -157,18 +170,31 @@ private:
                                         : m_.PassiveSideNodes[At(s.Node)].PlasticDisp;
   }
 
-  // The branch of a spring at a support's node: elastic, at a limit, or on
-  // the segment of the jump between them. The segment is entered where
-  // the displacement crosses an edge (with the pressure the spring had, so
-  // that the residual does not jump), and left where the pressure that
-  // holds the spring at the edge passes one side of the jump.
-  SpringState SupportBranch(size_t k, const SoilSpring& s, float d, SpringState current) {
+  // The acting pressure that a spring on the segment of its jump at the
+  // passive (`upper`) or active edge has where the segment meets the
+  // elastic branch: at a support's node the elastic pressure itself; away
+  // from supports the yielded spring adds its residual MinSoilSpring x d,
+  // so the limit less that at the edge.
+  float SegmentElasticEnd(const SoilSpring& s, bool upper) const {
+    if (s.AtSupport) return s.Elastic;
+    const float limit = upper ? s.Limits.Upper : s.Limits.Lower;
+    const float sign = s.Side == SoilSide::Retained ? 1.0f : -1.0f;
+    return limit - sign * m_.MinSoilSpring * SpringEdgeDisp(s.Side, s.Limits, upper);
+  }
+
+  // The branch of a spring whose law's jump at an edge is a vertical
+  // segment (springs.h): elastic, at a limit, or on the segment between
+  // them. The segment is entered where the displacement crosses an edge
+  // (with the pressure of the side the spring comes from), and left where
+  // the pressure that holds the spring at the edge passes one end of it.
+  SpringState SegmentBranch(size_t k, const SoilSpring& s, float d, SpringState current) {
     const float kMin = m_.MinSoilSpring;
     const SpringState elastic{s.Limits.SpringInit, s.Elastic};
     if (jump_[k] != 0) {
       const bool upper = jump_[k] > 0;
       const float limit = upper ? s.Limits.Upper : s.Limits.Lower;
-      if (upper ? current.Pacted <= s.Elastic : current.Pacted >= s.Elastic) {
+      const float end = SegmentElasticEnd(s, upper);
+      if (upper ? current.Pacted <= end : current.Pacted >= end) {
         jump_[k] = 0;
         return elastic;
       }
@@ -182,7 +208,7 @@ private:
       const SpringTrial t = UpdateSoilSpring(s.Side, s.Limits, current, d, kMin);
       if (t.State.Spring == current.Spring) return current;
       jump_[k] = t.State.Pacted == s.Limits.Upper ? 1 : -1;
-      return {kMin, current.Pacted};
+      return {kMin, s.AtSupport ? current.Pacted : SegmentElasticEnd(s, jump_[k] > 0)};
     }
     // At a limit: back across its edge, the spring enters the segment; past
     // the other limit it takes that one.
@@ -202,12 +228,40 @@ private:
   // pressure the unknown: the pressures' loads are linear in them, so a
   // small dense system gives the pressures that hold every such spring
   // there together.
-  void HoldAtEdges(LoadVector& u) {
+  // Takes spring k off its segment, to the end of it its pressure lies
+  // nearer.
+  void Release(size_t k) {
+    const SoilSpring& s = springs_[k];
+    const bool upper = jump_[k] > 0;
+    const float limit = upper ? s.Limits.Upper : s.Limits.Lower;
+    const float end = SegmentElasticEnd(s, upper);
+    float& pacted = Pacted(s);
+    float& spring = s.Side == SoilSide::Retained ? m_.ActiveSideNodes[At(s.Node)].Spring
+                                                 : m_.PassiveSideNodes[At(s.Node)].Spring;
+    if (std::fabs(pacted - limit) <= std::fabs(pacted - end)) {
+      spring = m_.MinSoilSpring, pacted = limit;
+    } else {
+      spring = s.Limits.SpringInit, pacted = s.Elastic;
+    }
+    jump_[k] = 0;
+  }
+
+  // False when a spring had to leave its segment: both sides of one node
+  // cannot be held at their own edges by one displacement, and a pressure
+  // that does not move the wall there holds nothing.
+  bool HoldAtEdges(LoadVector& u) {
     std::vector<size_t> held;
     for (size_t k = 0; k < springs_.size(); ++k) {
-      if (jump_[k] != 0) held.push_back(k);
+      if (jump_[k] == 0) continue;
+      for (size_t j : held) {
+        if (springs_[j].Node == springs_[k].Node) {
+          Release(springs_[k].Side == SoilSide::Excavation ? k : j);
+          return false;
+        }
+      }
+      held.push_back(k);
     }
-    if (held.empty()) return;
+    if (held.empty()) return true;
     const size_t count = held.size();
     std::vector<LoadVector> unit(count);
     LoadVector load(f_.size(), 0.0);
@@ -238,7 +292,10 @@ private:
       for (size_t r = c + 1; r < count; ++r) {
         if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
       }
-      if (!(std::fabs(a[pivot][c]) > 0)) return;  // the pressures do not move the wall there
+      if (!(std::fabs(a[pivot][c]) > 0)) {
+        Release(held[c]);
+        return false;
+      }
       std::swap(a[c], a[pivot]);
       for (size_t r = 0; r < count; ++r) {
         if (r == c) continue;
@@ -248,11 +305,15 @@ private:
     }
     for (size_t j = 0; j < count; ++j) {
       const double dp = a[j][count] / a[j][j];
-      if (!std::isfinite(dp)) return;
+      if (!std::isfinite(dp)) {
+        Release(held[j]);
+        return false;
+      }
       float& pacted = Pacted(springs_[held[j]]);
       pacted = static_cast<float>(pacted + dp);
       for (size_t r = 0; r < u.size(); ++r) u[r] += unit[j][r] * dp;
     }
+    return true;
   }
 
   SpringState Branch(const SoilSpring& s, float d, SpringState kept) const {
@@ -281,6 +342,17 @@ private:
   std::vector<SoilSpring> springs_;
   std::vector<SpringState> kept_;
   std::vector<int> jump_;  // per spring: +1 or -1 on the segment at that edge, else 0
+
+public:
+  // Away from supports the jump of a law at its edge is small (the
+  // residual spring's MinSoilSpring x d): the springs step over it, until
+  // the search is blocked there; from then on every spring's jump is a
+  // segment.
+  bool Segments() const { return segments_; }
+  void UseSegments() { segments_ = true; }
+
+private:
+  bool segments_ = false;
   BandMatrix band_;
   LoadVector f_;
 };
@@ -319,7 +391,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   system.SetBranches(u);
   double residual = system.Residual(u);
   const float tolerance = model.Iteration.Tolerance;
-  int blocked = 0;
+  int blocked = 0, activeSteps = 0;
   const auto solve = [&](LoadVector& into) {
     ++result.Solutions;
     if (beginSolution) beginSolution(result.Solutions);
@@ -346,6 +418,21 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         break;
       }
       const double atTarget = system.Residual(target);
+      if (system.Segments() && activeSteps < kActiveSetSteps) {
+        // With the jumps as segments each Newton point fixes the branches
+        // that the next one is solved with (an active-set step): the
+        // residual need not fall on the way, so no line search is made.
+        ++activeSteps;
+        u = target;
+        residual = atTarget;
+        system.KeepBranches();
+        if (trace) {
+          trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
+                           ", Residual = " + FmtN(static_cast<float>(std::sqrt(residual)), 5, 3) +
+                           ", Step Length =  Active Set");
+        }
+        continue;
+      }
       if (!(atTarget < residual) && result.Solutions < kContinuationSolutions) {
         // The Newton point of the branches the Newton point takes: a
         // solution lying just past a spring's edge is found so, where the
@@ -377,7 +464,28 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
           break;
         }
       }
-      if (!lowered && blocked < kBlockedNewtonSteps) {
+      if (!lowered && std::sqrt(residual) <= kSolvedResidual * tolerance) {
+        // Blocked where nothing is out of balance but rounding: the branches
+        // at u are the state (the caller's check judges it).
+        system.SetBranches(u);
+        residual = system.Residual(u);
+        if (std::sqrt(residual) <= kSolvedResidual * tolerance) {
+          solved = true;
+          system.KeepBranches();
+          break;
+        }
+      }
+      if (!lowered && !system.Segments()) {
+        // Blocked at the small jump of a spring's law away from supports:
+        // the springs from now on take its segment, and Newton's method
+        // goes on from here.
+        system.UseSegments();
+        system.SetBranches(u);
+        residual = system.Residual(u);
+        system.KeepBranches();
+        lowered = true;
+        length = -2;
+      } else if (!lowered && blocked < kBlockedNewtonSteps) {
         // Blocked: every point of the line towards the Newton point lies
         // past an edge whose jump raises the residual. The Newton point
         // with its own branches is the next state; its Newton point is
@@ -394,7 +502,9 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
                          ", Residual = " + FmtN(static_cast<float>(std::sqrt(residual)), 5, 3) +
                          ", Step Length = " +
-                         (length < 0 ? std::string(" Newton Point") : FmtN(static_cast<float>(lowered ? length : 0), 1, 6)));
+                         (length == -2 ? std::string(" Segments")
+                          : length < 0 ? std::string(" Newton Point")
+                                       : FmtN(static_cast<float>(lowered ? length : 0), 1, 6)));
       }
       if (!lowered) return ended(ContinuationEnd::Blocked);
     }

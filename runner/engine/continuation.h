@@ -27,12 +27,21 @@
 //    element whose moment then exceeds its yield moment by more than the
 //    tolerance is softened by the hinge rule and the soil solved again.
 //
-//  - Where no halving lowers the residual (the residual jumps where a
-//    spring crosses the edge of its elastic range, and the line towards
-//    the Newton point can cross several such edges), the continuation
-//    takes the Newton point itself, with the branches it gives: a step
-//    that cannot cycle, since the next Newton point is that of other
-//    branches. It does so a bounded number of times, kBlockedNewtonSteps.
+//  - A spring's law jumps at the edges of its elastic range: at a node
+//    where a support acts from the elastic pressure to the limit (the wall
+//    meets the soil's acting pressure alone there), elsewhere by the
+//    residual spring's MinSoilSpring x d. Each jump is a vertical segment
+//    of the law (springs.h): a spring on it is held at the edge's
+//    displacement, its acting pressure the unknown that holds it there, and
+//    leaves it where that pressure passes an end of the segment. At a
+//    support's node the segment is used from the start; elsewhere the
+//    springs step over the small jump until the line search is blocked at
+//    one, and from then on every jump is a segment and each Newton point
+//    fixes the branches of the next (kActiveSetSteps, no line search).
+//  - Where no halving lowers the residual even so, the continuation takes
+//    the Newton point itself, with the branches it gives, a bounded number
+//    of times (kBlockedNewtonSteps); a state blocked with nothing out of
+//    balance but rounding is taken as the state.
 //  - The wall's sections start again from the inertias they had when the
 //    step began (an excursion of the cycle may have softened them). At
 //    each solution of the springs, every element is held to the hinge
@@ -66,6 +75,9 @@ namespace kadon {
 inline constexpr int kContinuationSolutions = 2000;
 // The Newton points taken where the line search is blocked.
 inline constexpr int kBlockedNewtonSteps = 20;
+// The Newton points taken without a line search once the jumps are
+// segments.
+inline constexpr int kActiveSetSteps = 200;
 // The fraction of its own inertia below which a softened section is taken
 // as a hinge that turns freely.
 inline constexpr float kMechanism = 1e-4f;

@@ -132,7 +132,10 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
   // and the law jumps from the elastic pressure to the limit at the edge of
   // the elastic range: a spring held at the edge's displacement (within
   // the tolerance over its modulus) with a pressure between the two sides
-  // of the jump is in its law.
+  // of the jump is in its law. Away from supports the jump is the yielded
+  // spring's residual MinSoilSpring x d: a yielded spring held at an edge
+  // may act from a pressure between its limit and that less the residual
+  // (its law is then checked as any yielded spring's).
   const auto onJump = [&](double netDisp, double pacted, double spring, double lower, double po, double upper,
                           double k0, double sign) {
     if (spring != m.MinSoilSpring || !(pacted > lower && pacted < upper)) return false;
@@ -149,12 +152,17 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
       // on the segment of the jump
     } else if (a.Spring == a.SpringInit) {
       EXPECT_EQ(a.Pacted, a.Po) << i;
-      const float soilPressure = a.Po + a.SpringInit * a.NetDisp;
-      EXPECT_GE(soilPressure, a.PaLimit - tol) << i;
-      EXPECT_LE(soilPressure, a.Pp + tol) << i;
+      // Past an edge the law jumps by the residual spring's MinSoilSpring x d:
+      // a pressure within that jump is in the law.
+      const double jump = static_cast<double>(m.MinSoilSpring) * a.NetDisp;
+      const double soilPressure = a.Po + static_cast<double>(a.SpringInit) * a.NetDisp;
+      EXPECT_GE(soilPressure, a.PaLimit + std::min(0.0, jump) - tol * 1.001) << i;
+      EXPECT_LE(soilPressure, a.Pp + std::max(0.0, jump) + tol * 1.001) << i;
     } else {
       EXPECT_EQ(a.Spring, m.MinSoilSpring) << i;
-      EXPECT_TRUE(a.Pacted == a.PaLimit || a.Pacted == a.Pp) << i;
+      EXPECT_TRUE(a.Pacted == a.PaLimit || a.Pacted == a.Pp ||
+                  onJump(a.NetDisp, a.Pacted, a.Spring, a.PaLimit, a.Po, a.Pp, a.SpringInit, 1))
+          << i;
       EXPECT_LE(YieldedSpringGap(1, a.PaLimit, a.Po, a.Pp, a.SpringInit, m.MinSoilSpring,
                                  a.Pacted, a.NetDisp),
                 tol * 1.001 + 1e-5)
@@ -170,12 +178,15 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
     }
     if (p.Spring == p.SpringInit) {
       EXPECT_TRUE(p.Pacted == p.Po || (m.Pressure.InForce != 1 && p.Pacted == 0)) << i;
-      const float soilPressure = p.Pacted - p.SpringInit * p.NetDisp;
-      EXPECT_GE(soilPressure, p.Pa - tol) << i;
-      EXPECT_LE(soilPressure, p.Pp + tol) << i;
+      const double jump = -static_cast<double>(m.MinSoilSpring) * p.NetDisp;
+      const double soilPressure = p.Pacted - static_cast<double>(p.SpringInit) * p.NetDisp;
+      EXPECT_GE(soilPressure, p.Pa + std::min(0.0, jump) - tol * 1.001) << i;
+      EXPECT_LE(soilPressure, p.Pp + std::max(0.0, jump) + tol * 1.001) << i;
     } else {
       EXPECT_EQ(p.Spring, m.MinSoilSpring) << i;
-      EXPECT_TRUE(p.Pacted == p.Pa || p.Pacted == p.Pp) << i;
+      EXPECT_TRUE(p.Pacted == p.Pa || p.Pacted == p.Pp ||
+                  onJump(p.NetDisp, p.Pacted, p.Spring, p.Pa, p.Po, p.Pp, p.SpringInit, -1))
+          << i;
       EXPECT_LE(YieldedSpringGap(-1, p.Pa, p.Po, p.Pp, p.SpringInit, m.MinSoilSpring, p.Pacted,
                                  p.NetDisp),
                 tol * 1.001 + 1e-5)

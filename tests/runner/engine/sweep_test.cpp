@@ -164,11 +164,10 @@ bool ListingNamesWhy(const std::vector<std::string>& listing) {
   return false;
 }
 
-// Steps the continuation still leaves unsolved alone in their sweep: a
-// spring away from any support meets the small jump of its law at the edge
-// of its elastic range (the residual spring acts from zero displacement),
-// and the Newton points on either side of it alternate. The listing says
-// so; they are listed here so that any other such step fails the test.
+// Steps the continuation still leaves unsolved alone in their sweep (the
+// listing says why). They are listed here so that any other such step
+// fails the test: the water level 1.75 m of the 16 m model, step 2, ends
+// with a cohesive layer's spring past its active limit by 0.12 t/m2.
 struct OpenCase {
   const char* Sweep;
   const char* Value;
