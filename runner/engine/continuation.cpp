@@ -84,10 +84,14 @@ public:
 
   // Gives every spring the branch its law takes at the displacements `u`;
   // true when any spring changed.
-  bool SetBranches(const LoadVector& u, bool keepCurrent = false) {
+  // With `firstOnly` only the first spring (in the springs' fixed order)
+  // whose branch changes takes its new one: one change at a time cannot
+  // cycle where changing all at once alternates between two sets.
+  bool SetBranches(const LoadVector& u, bool keepCurrent = false, bool firstOnly = false) {
     bool changed = false;
     size_t k = 0;
     for (const SoilSpring& s : springs_) {
+      if (changed && firstOnly) break;
       float spring, pacted, plastic;
       if (s.Side == SoilSide::Retained) {
         const ActiveSideNode& a = m_.ActiveSideNodes[At(s.Node)];
@@ -411,7 +415,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
       if (!solve(target)) return ended(ContinuationEnd::Singular);
       // The Newton point: solved when its branches are those it was solved
       // with.
-      if (!system.SetBranches(target, true)) {
+      if (!system.SetBranches(target, true, system.Segments())) {
         u = target;
         solved = true;
         system.KeepBranches();

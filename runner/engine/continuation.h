@@ -37,7 +37,8 @@
 //    support's node the segment is used from the start; elsewhere the
 //    springs step over the small jump until the line search is blocked at
 //    one, and from then on every jump is a segment and each Newton point
-//    fixes the branches of the next (kActiveSetSteps, no line search).
+//    fixes the branches of the next, one spring at a time in a fixed order
+//    (kActiveSetSteps, no line search).
 //  - Where no halving lowers the residual even so, the continuation takes
 //    the Newton point itself, with the branches it gives, a bounded number
 //    of times (kBlockedNewtonSteps); a state blocked with nothing out of
@@ -77,7 +78,7 @@ inline constexpr int kContinuationSolutions = 2000;
 inline constexpr int kBlockedNewtonSteps = 20;
 // The Newton points taken without a line search once the jumps are
 // segments.
-inline constexpr int kActiveSetSteps = 200;
+inline constexpr int kActiveSetSteps = 1000;
 // The fraction of its own inertia below which a softened section is taken
 // as a hinge that turns freely.
 inline constexpr float kMechanism = 1e-4f;
