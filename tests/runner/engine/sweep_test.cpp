@@ -157,9 +157,12 @@ struct SweepCase {
   RunOutcome Run;
 };
 
-bool ListingNamesWhy(const std::vector<std::string>& listing) {
+// Whether the listing says why a step was left unsolved; with `mechanism`,
+// that the wall is a mechanism.
+bool ListingNamesWhy(const std::vector<std::string>& listing, bool mechanism) {
   for (const std::string& line : listing) {
-    if (line.find("NOT CONVERGED") != std::string::npos && line.find("BECAUSE") != std::string::npos) return true;
+    if (line.find("NOT CONVERGED") == std::string::npos || line.find("BECAUSE") == std::string::npos) continue;
+    if (!mechanism || line.find("THE WALL IS A MECHANISM") != std::string::npos) return true;
   }
   return false;
 }
@@ -185,7 +188,8 @@ bool IsOpenCase(const std::string& sweep, const std::string& value, float step) 
 }
 
 // The rules of every run of a sweep. A step that fails must fail in a
-// neighbouring run of the sweep as well and be explained in the listing.
+// neighbouring run of the sweep as well, the listing naming the wall a
+// mechanism.
 void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
   int failedSteps = 0, isolated = 0;
   for (size_t c = 0; c < cases.size(); ++c) {
@@ -210,8 +214,9 @@ void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
       };
       const bool neighbour = (c > 0 && failsIn(c - 1)) || (c + 1 < cases.size() && failsIn(c + 1));
       if (!neighbour) ++isolated;
-      EXPECT_TRUE(neighbour || IsOpenCase(name, cases[c].Value, s.Step)) << "step " << s.Step << " alone not converged";
-      EXPECT_TRUE(ListingNamesWhy(run.Listing)) << "step " << s.Step << " not converged without a reason";
+      const bool open = IsOpenCase(name, cases[c].Value, s.Step);
+      EXPECT_TRUE(neighbour || open) << "step " << s.Step << " alone not converged";
+      EXPECT_TRUE(ListingNamesWhy(run.Listing, !open)) << "step " << s.Step << " not converged without its reason";
     }
   }
   if (std::getenv("KADON_SWEEP_REPORT")) {
@@ -383,10 +388,12 @@ TEST(SweepPoints, SupportAtTheJumpOfASpringIsSolved) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, Sweep, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == 0 ? "Sixteen" : "StruttedWall");
-                         });
+std::string ModelName(const ::testing::TestParamInfo<int>& info) {
+  const char* names[] = {"Sixteen", "StruttedWall"};
+  return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Sweep, ::testing::Values(0, 1), ModelName);
 
 }  // namespace
 }  // namespace kadon
