@@ -229,6 +229,10 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
 // The run summary's error names the file and why it gives no step.
 #define KDV_SUMMARY_ERROR "Error In {base}.kd3  "
 
+// A step number of a million digits is quoted as a quoted line is: its
+// first 100 characters and " ...".
+const std::string kHugeHeadCut = "t1.kd2: step block 1 (STEP   " + std::string(93, '1') + " ...) is cut short";
+
 const FailureCase kFailureCases[] = {
     {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); },
      KDV_CONFIG_ERROR "No such file or directory"},
@@ -262,6 +266,11 @@ const FailureCase kFailureCases[] = {
        WriteBytes(j.InModel("t1.kd2"), kd2.substr(0, kd2.find(" 4   .001   4")));
      },
      "t1.kd2: step block 1 (STEP   1) is cut short"},
+    {"HugeStepNumberCutShort",
+     [](KdvJob& j) {
+       WriteBytes(j.InModel("t1.kd2"), T1ModelPart() + "STEP   " + std::string(1000000, '1') + "\r\nCUT\r\n");
+     },
+     kHugeHeadCut.c_str()},
     // Only a regular file is read: a folder or a pipe (which would block
     // the open or the read) in place of the result file is refused.
     {"ResultFileIsAFolder",
