@@ -272,7 +272,8 @@ TEST(KdrFiles, TheNextRunPutsBackWhatAKilledRunSetAside) {
     std::vector<std::string> lines = Example("strutted-wall.dat");
     if (c.nextRefused) {
       for (std::string& line : lines) {
-        if (line.rfind("VWALL   1", 0) == 0) line.replace(line.find("2.1E+07"), 7, "0");
+        const size_t at = line.rfind("VWALL   1", 0) == 0 ? line.find("2.1E+07") : std::string::npos;
+        if (at != std::string::npos) line = line.substr(0, at) + "0" + line.substr(at + 7);
       }
     }
     const std::string model = job.ModelFromLines(lines, "wall 1.dat");
