@@ -1,6 +1,10 @@
 #include "common/runlock.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 
 #include "common/genSub.h"
 
@@ -26,6 +30,34 @@ FileLock::Outcome TakeRunLock(const std::string& inputPath, FileLock& lock) {
 
 bool RunIsGoingOn(const std::string& inputPath) {
   return FileLockIsBusy(RunLockPath(inputPath)) || FileLockIsBusy(inputPath);
+}
+
+namespace {
+constexpr char kFinishedNote[] = "finished\n";
+}  // namespace
+
+void MarkRunFinished(const std::string& inputPath) {
+  // Only a lock file there already (the one this run holds) is written.
+  const int fd = open(RunLockPath(inputPath).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  const size_t n = sizeof kFinishedNote - 1;
+  const ssize_t written = write(fd, kFinishedNote, n);
+  (void)written;  // without the note the next run puts the earlier results back: the safe side
+  close(fd);
+}
+
+bool RunWasFinished(const std::string& inputPath) {
+  const int fd = open(RunLockPath(inputPath).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  char buf[sizeof kFinishedNote] = {};
+  const ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  return n == static_cast<ssize_t>(sizeof kFinishedNote - 1) && std::memcmp(buf, kFinishedNote, sizeof kFinishedNote - 1) == 0;
+}
+
+void ClearRunFinished(const std::string& inputPath) {
+  const int fd = open(RunLockPath(inputPath).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd >= 0) close(fd);
 }
 
 std::string RunGoingOnText(const std::string& inputPath) {

@@ -26,6 +26,17 @@ FileLock::Outcome TakeRunLock(const std::string& inputPath, FileLock& lock);
 // Whether a run of `inputPath` is going on now.
 bool RunIsGoingOn(const std::string& inputPath);
 
+// The run that holds the lock of `inputPath` notes in the lock file that its
+// results are whole, just before it lets the earlier results it set aside
+// go: a run killed after that point left its own results complete. A run
+// that holds no lock file notes nothing.
+void MarkRunFinished(const std::string& inputPath);
+// Whether the last holder of the lock of `inputPath`, which ended without
+// its end (a kill, a power cut: its lock file stayed), had noted that; the
+// next holder asks before anything else, then clears the note.
+bool RunWasFinished(const std::string& inputPath);
+void ClearRunFinished(const std::string& inputPath);
+
 // The box of a run asked for while another run of the model goes on.
 std::string RunGoingOnText(const std::string& inputPath);
 

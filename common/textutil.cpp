@@ -74,6 +74,18 @@ size_t Utf8CharLength(unsigned char lead) {
   return 1;
 }
 
+std::string TextForMessage(std::string_view text) {
+  constexpr size_t kShown = 100;
+  if (text.size() <= kShown) return std::string(text);
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t next = end + Utf8CharLength(static_cast<unsigned char>(text[end]));
+    if (next > kShown) break;
+    end = next;
+  }
+  return std::string(text.substr(0, end)) + " ...";
+}
+
 std::string FitToWidth(std::string_view text, int width, int align) {
   std::string result;
   long bytes = 0;

@@ -74,6 +74,10 @@ std::string Upper(std::string_view s);
 // The bytes of the UTF-8 character that begins with `lead` (1 for a byte
 // that begins none, so that a walk over damaged text still moves on).
 std::size_t Utf8CharLength(unsigned char lead);
+// A text quoted in a message (a line, a field that is no number): at most
+// 100 characters (never inside a character), then " ..."; a pasted text of
+// a million characters must not be carried into a box or a listing line.
+std::string TextForMessage(std::string_view text);
 // The first three characters of the line after leading blanks, upper-cased:
 // the keyword by which every reader recognises a record.
 std::string KeywordOf(std::string_view line);

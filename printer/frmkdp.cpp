@@ -492,6 +492,7 @@ void frmKdp::PrintStart() {
                              LeadingNumber(S(txtWidth->text())), LeadingNumber(S(txtHeight->text())), 1,
                              printerTarget_.get());
     printerPlot_.GetPrinterMode1(optColor[1]->isChecked());
+    printerTarget_->ForgetToldFailure();
     printRefused_ = false;
     try {
       GraphToPrinter(printerPlot_);

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "common/genSub.h"
+#include "common/textutil.h"
 #include "printer/printvalues.h"
 #include "viewer/stepheadline.h"
 
@@ -37,7 +39,7 @@ Counts ReadHeader(ResultInput& in) {
     const double v = line.Double(i + 1);
     if (v < 0 || v > 32767) {
       throw ResultFileError("graphic result file " + in.Path() + ": count " + std::to_string(i + 1) +
-                            " of line 3 is " + line.Text(i + 1) +
+                            " of line 3 is " + TextForMessage(line.Text(i + 1)) +
                             ", expected a count of 0 or more");
     }
     counts.c[i] = CInt(v);
@@ -75,7 +77,7 @@ int CheckedIndex(ResultInput& in, const Fields& line, const std::string& where, 
   const double v = line.Double(1);
   if (!(v >= 0 && v <= count)) {
     throw ResultFileError("graphic result file " + in.Path() + ": " + where + " has the record number " +
-                          line.Text(1) + ", expected 0 to " + std::to_string(count));
+                          TextForMessage(line.Text(1)) + ", expected 0 to " + std::to_string(count));
   }
   return CInt(v);
 }
@@ -274,25 +276,38 @@ void ReadStepBlock(ResultSet& r, const std::string& block) {
   r.WaterLevels[1].ExcavationSide = values.Single(3);
   r.StepValue4 = values.Double(4);
   StepValue5 = values.Double(5);
-  auto index = [&](const Fields& line, const std::string& where, int count) {
+  // A table's lines may come in any order but name each record once: a
+  // number named before (or 0) means that a line is missing and the lines
+  // after it have moved up.
+  std::vector<char> seen;
+  auto index = [&](const Fields& line, const std::string& where, int i, int count) {
     const double v = line.Double(1);
     if (!(v >= 0 && v <= count)) {
       throw ResultFileError("graphic result file " + in.Path() + ": " + block + ", " + where +
-                            " has the record number " + line.Text(1) + ", expected 0 to " + std::to_string(count));
+                            " has the record number " + TextForMessage(line.Text(1)) + ", expected 0 to " + std::to_string(count));
     }
-    return static_cast<size_t>(CInt(v));
+    const size_t n = static_cast<size_t>(CInt(v));
+    if (i == 1) seen.assign(static_cast<size_t>(count) + 1, 0);
+    if (n == 0 || seen[n] != 0) {
+      throw ResultFileError("graphic result file " + in.Path() + ": " + block + ", " + where +
+                            " has the record number " + TextForMessage(line.Text(1)) +
+                            (n == 0 ? ", which is no record" : ", which an earlier line named") +
+                            ": the table is short of a line");
+    }
+    seen[n] = 1;
+    return n;
   };
   for (int i = 1; i <= r.NodeCount; ++i) {
     const std::string where = Nth("node line", i, r.NodeCount);
     const Fields line(in.ExpectInBlock(block, where), 3);
-    const size_t n = index(line, where, r.NodeCount);
+    const size_t n = index(line, where, i, r.NodeCount);
     r.NodeTable[n].Displacement = line.Single(2);
     r.NodePressureTable[n] = line.Single(3);
   }
   for (int i = 1; i <= r.NodeCount - 1; ++i) {
     const std::string where = Nth("element line", i, r.NodeCount - 1);
     const Fields line(in.ExpectInBlock(block, where), 5);
-    ElementRecord& e = r.ElementTable[index(line, where, r.NodeCount - 1)];
+    ElementRecord& e = r.ElementTable[index(line, where, i, r.NodeCount - 1)];
     e.Shear1 = line.Single(2);
     e.Shear2 = line.Single(3);
     e.Moment1 = line.Single(4);
@@ -301,7 +316,7 @@ void ReadStepBlock(ResultSet& r, const std::string& block) {
   auto force = [&](const char* what, int i, int count, float& active) {
     const std::string where = Nth(what, i, count);
     const Fields line(in.ExpectInBlock(block, where), 2);
-    const size_t n = index(line, where, count);
+    const size_t n = index(line, where, i, count);
     active = line.Single(2) != 0 ? 1.0f : 0.0f;
     return std::make_pair(n, line.Single(2));
   };
@@ -326,7 +341,7 @@ void ReadStepBlock(ResultSet& r, const std::string& block) {
   for (int i = 1; i <= r.WallCount; ++i) {
     const std::string where = Nth("inner-wall line", i, r.WallCount);
     const Fields line(in.ExpectInBlock(block, where), 2);
-    r.WallTable[index(line, where, r.WallCount)].Installed = line.Single(2);
+    r.WallTable[index(line, where, i, r.WallCount)].Installed = line.Single(2);
   }
 }
 

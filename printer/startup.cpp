@@ -15,7 +15,14 @@
 
 namespace kadon::kdp {
 
+namespace {
+bool g_resultFault = false;
+}  // namespace
+
+bool StartToldResultFault() { return g_resultFault; }
+
 StartOutcome StartPrintProgram(const std::string& configPath) {
+  g_resultFault = false;
   UnitSystem.assign(1, 'M');
   auto fail = [](const std::string& secondLine) {
     ShowMessage(std::string(kConfigErrorText) + CRLF + secondLine);
@@ -45,6 +52,7 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
   const bool counted = ReadRunStepCount(kd3, steps);
   const int error = errno;
   if (!counted && FileStatus(kd3) != 2) {
+    g_resultFault = true;
     // A run summary that is there but cannot be read cannot vouch for the
     // steps: the user is told, and may still print them.
     ShowMessage(kd3 + ": the run summary cannot be read (" +
@@ -52,6 +60,7 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
                     "); the steps of " + GraphicResultPath() + " cannot be checked against it.",
                 MsgIcon::Exclamation);
   }
+  if (counted && StepTableCount != steps) g_resultFault = true;
   if (counted && StepTableCount < steps) {
     ShowMessage(CutResultText(GraphicResultPath(), StepTableCount, kd3, steps), MsgIcon::Exclamation);
   } else if (counted && StepTableCount > steps) {

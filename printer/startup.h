@@ -22,6 +22,13 @@ enum class StartOutcome {
 // graphic result file (file, line and what was expected).
 StartOutcome StartPrintProgram(const std::string& configPath);
 
+// Whether the last start told the user that the graphic result file and
+// its run summary are not one whole run's (a run summary that cannot be
+// read, step counts that differ): the steps it holds may still be printed,
+// and the program then ends with status 1, as the viewer does after the
+// same box.
+bool StartToldResultFault();
+
 }  // namespace kadon::kdp
 
 #endif  // KADON_PRINTER_STARTUP_H

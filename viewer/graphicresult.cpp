@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -81,6 +82,22 @@ class BlockLineReader {
     return n;
   }
 
+  // The record number of line k of a table of `count` lines, whose lines
+  // may come in any order but name each record once: a number named
+  // before (or 0) means that a line of the table is missing and the lines
+  // after it have moved up.
+  int TableRecord(const Fields& line, const std::string& table, int k, int count, std::vector<char>& seen) {
+    const int n = RecordNumber(line, table, count);
+    if (k == 1) seen.assign(static_cast<size_t>(count) + 1, 0);
+    if (n == 0 || seen[static_cast<size_t>(n)] != 0) {
+      Fail("the " + table + " table is short: its line " + std::to_string(k) + " of " + std::to_string(count) +
+           " names " + table + " " + std::to_string(n) +
+           (n == 0 ? ", which is no " + table : ", which an earlier line named"));
+    }
+    seen[static_cast<size_t>(n)] = 1;
+    return n;
+  }
+
   [[noreturn]] void Fail(const std::string& what) {
     throw ReadFailure{file_ + ": step block " + StepNumberText() + ": " + what};
   }
@@ -102,9 +119,10 @@ std::string Nth(const char* what, int k, int count) {
 
 void ReadSupportLines(BlockLineReader& lines, const char* what, int count,
                       std::vector<SupportState>& table) {
+  std::vector<char> seen;
   for (int k = 1; k <= count; ++k) {
     const Fields line = lines.RecordLine(Nth(what, k, count), 3);
-    SupportState& s = table[static_cast<size_t>(lines.RecordNumber(line, what, count))];
+    SupportState& s = table[static_cast<size_t>(lines.TableRecord(line, what, k, count, seen))];
     s.Force = line.Single(2);
     s.Active = s.Force != 0 ? 1 : 0;
   }
@@ -242,28 +260,29 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
     }
 
     const int nodes = r.NodeCount;
+    std::vector<char> seen;
     for (int k = 1; k <= nodes; ++k) {
       const Fields line = lines.RecordLine(Nth("node line", k, nodes), 4);
-      const int n = lines.RecordNumber(line, "node", nodes);
+      const int n = lines.TableRecord(line, "node", k, nodes, seen);
       r.NodeValues[n].Displacement = line.Single(2);
       r.NodePressures[n] = line.Single(3);
     }
     for (int k = 1; k <= nodes - 1; ++k) {
       const Fields line = lines.RecordLine(Nth("element line", k, nodes - 1), 6);
-      ElementForce& e = r.ElementForces[lines.RecordNumber(line, "element", nodes)];
+      ElementForce& e = r.ElementForces[lines.TableRecord(line, "element", k, nodes - 1, seen)];
       e = {line.Single(2), line.Single(3), line.Single(4), line.Single(5)};
     }
     ReadSupportLines(lines, "strut", r.StrutCount, r.StrutStates);
     for (int k = 1; k <= r.AnchorCount; ++k) {
       const Fields line = lines.RecordLine(Nth("anchor", k, r.AnchorCount), 3);
-      AnchorState& a = r.AnchorStates[lines.RecordNumber(line, "anchor", r.AnchorCount)];
+      AnchorState& a = r.AnchorStates[lines.TableRecord(line, "anchor", k, r.AnchorCount, seen)];
       a.Force = line.Single(2);
       a.Active = a.Force != 0 ? 1 : 0;
     }
     ReadSupportLines(lines, "slab", r.SlabCount, r.SlabStates);
     for (int k = 1; k <= r.WallCount; ++k) {
       const Fields line = lines.RecordLine(Nth("inner wall", k, r.WallCount), 3);
-      r.WallStates[lines.RecordNumber(line, "inner wall", r.WallCount)].Installed = CInt(line.Single(2));
+      r.WallStates[lines.TableRecord(line, "inner wall", k, r.WallCount, seen)].Installed = CInt(line.Single(2));
     }
 
     r.StepMessage.clear();
@@ -287,6 +306,11 @@ bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecor
 }
 
 bool ReadOneStepFile(const std::string& kdx2Path, ViewerRecords& records, std::string& failure) {
+  return ReadOneStepFile(kdx2Path, kdx2Path, records, failure);
+}
+
+bool ReadOneStepFile(const std::string& kdx2Path, const std::string& blockSource, ViewerRecords& records,
+                     std::string& failure) {
   DelimitedReader in;
   std::string head;
   if (!in.Open(kdx2Path) || !in.NextLine(head)) {
@@ -294,7 +318,7 @@ bool ReadOneStepFile(const std::string& kdx2Path, ViewerRecords& records, std::s
     return false;
   }
   records.StepNumber = Fields(head, 2).Single(2);
-  return LoadStepBlock(in, kdx2Path, records, failure);
+  return LoadStepBlock(in, blockSource, records, failure);
 }
 
 }  // namespace kadon

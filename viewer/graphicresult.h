@@ -117,13 +117,19 @@ bool ReadGraphicModel(const std::string& kd2Path, ViewerRecords& records, std::s
 // caller): step name, values, records, iteration line and message. A record
 // line that is empty after trimming is replaced by the line after it (once):
 // that is the remainder of the value line. False, with `failure` set, when
-// the file ends early or a record number lies outside 0 to its count.
+// the file ends early, a record number lies outside 0 to its count, or a
+// table is short of a line: its lines, in any order, name each of its
+// records once.
 bool LoadStepBlock(DelimitedReader& in, const std::string& fileName, ViewerRecords& records,
                    std::string& failure);
 
 // A one-step file: its head line gives StepNumber (field 2), then
 // LoadStepBlock.
 bool ReadOneStepFile(const std::string& kdx2Path, ViewerRecords& records, std::string& failure);
+// The same, a damaged block named as a block of `blockSource`, the graphic
+// result file it was copied from: that is the file the user can mend.
+bool ReadOneStepFile(const std::string& kdx2Path, const std::string& blockSource, ViewerRecords& records,
+                     std::string& failure);
 
 }  // namespace kadon
 

@@ -12,6 +12,7 @@
 #include "common/delimited.h"
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "viewer/graphicresult.h"
@@ -180,7 +181,7 @@ int FixedLineCount(const ViewerRecords& model) {
 // The block's name in a failure: the file, its place and its head line.
 std::string BlockLabel(const std::string& kd2Path, int k, std::string_view head, size_t wordAt) {
   return kd2Path + ": step block " + std::to_string(k) + " (" +
-         std::string(head.substr(wordAt, head.find_last_not_of(' ') + 1 - wordAt)) + ")";
+         TextForMessage(head.substr(wordAt, head.find_last_not_of(' ') + 1 - wordAt)) + ")";
 }
 
 // Cuts the block whose head line `at` stands on, its head word STEP at

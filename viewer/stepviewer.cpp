@@ -134,7 +134,7 @@ bool StepViewer::ShowStep(std::string& failure) {
 
   const std::string kdx2 = ResultBase() + ".kdx2";
   if (!WriteOneStepFile(kdx2, blocks_.StepChunks[static_cast<size_t>(currentStep_)], failure) ||
-      !ReadOneStepFile(kdx2, records_, failure)) {
+      !ReadOneStepFile(kdx2, ResultBase() + ".kd2", records_, failure)) {
     return false;
   }
 

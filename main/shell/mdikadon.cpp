@@ -759,7 +759,9 @@ void mdiKadon::mnuFileItem_Click(int Index) {
     const size_t sep = current.find_last_of("/\\");
     const std::string base =
         StripExtension(sep == std::string::npos ? current : current.substr(sep + 1));
-    DeleteUnusedRunProducts(folder, base);
+    std::vector<std::string> passedOver;
+    DeleteUnusedRunProducts(folder, base, &passedOver);
+    if (!passedOver.empty()) ShowMessage(PassedOverRunsText(passedOver), MsgIcon::Information, "KADON Program");
     SaveConfig();
   } else if (Index == last) {
     MDIForm_Unload(0);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/core/clock.h"
+#include "platform/core/endsignals.h"
 
 namespace kadon {
 namespace {
@@ -14,17 +15,24 @@ std::function<double()> g_eventClock;
 double EventClock() { return g_eventClock ? g_eventClock() : SteadySeconds(); }
 }  // namespace
 
+// Every point at which a program hands out or waits for events is one at
+// which it may end (the end button acts there too): a noted end signal is
+// acted on there.
 void ProcessPendingEvents() {
+  ActOnEndSignal();
   if (g_processPending) g_processPending();
+  ActOnEndSignal();
 }
 
 void WaitForEvents() {
+  ActOnEndSignal();
   if (g_waitForEvents) {
     g_waitForEvents();
-    return;
+  } else {
+    // No event loop: nothing can change the state waited on except time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // No event loop: nothing can change the state waited on except time.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ActOnEndSignal();
 }
 
 void SetEventHooks(std::function<void()> processPending, std::function<void()> waitForEvents) {
@@ -42,6 +50,7 @@ void EventThrottle::Process(double now) {
 }
 
 void EventThrottle::Tick() {
+  ActOnEndSignal();
   const double now = EventClock();
   if (!started_ || now - last_ >= interval_) {
     Process(now);

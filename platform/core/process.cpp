@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/core/endsignals.h"
 #include "platform/core/files.h"
 
 namespace kadon {
@@ -82,6 +83,7 @@ StartResult StartDetached(const std::string& program, const std::vector<std::str
       _exit(1);
     }
     if (grandchild > 0) _exit(0);
+    RestoreEndSignalsInChild();
     if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) {
       int e = errno;
       WriteAll(pipefd[1], &e, sizeof e);
@@ -119,6 +121,7 @@ int RunAndWait(const std::vector<std::string>& argvIn) {
   pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
+    RestoreEndSignalsInChild();
     execvp(argv[0], argv.data());
     _exit(127);
   }

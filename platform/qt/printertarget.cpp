@@ -151,15 +151,24 @@ bool PrinterTarget::BeginDocument() {
     if (file.empty()) {
       ShowMessage("인쇄를 시작할 수 없습니다: printer", MsgIcon::Exclamation);
     } else {
-      // A print file not written is a failed print, with its reason.
+      // A print file not written is a failed print, with its reason; the
+      // pages after it that fail in the same folder for the same reason
+      // are counted without a box of their own.
       ++failedDocuments_;
-      ShowMessage("인쇄를 시작할 수 없습니다: " + file + " (" + WhyNotWritable(file) + ")", MsgIcon::Exclamation);
+      const std::string reason = WhyNotWritable(file);
+      const size_t slash = file.find_last_of('/');
+      const std::string told = (slash == std::string::npos ? std::string() : file.substr(0, slash)) + "\n" + reason;
+      if (told != toldFailure_) {
+        ShowMessage("인쇄를 시작할 수 없습니다: " + file + " (" + reason + ")", MsgIcon::Exclamation);
+        toldFailure_ = told;
+      }
       RenewPrinter();
     }
     return false;
   }
   painter_->setRenderHint(QPainter::Antialiasing, false);
   lastFile_ = file;
+  toldFailure_.clear();
   return true;
 }
 

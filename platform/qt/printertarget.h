@@ -43,8 +43,12 @@ public:
   // How many documents could not be finished (a PDF file that could not
   // be begun or written whole: a folder in its place, a full disk, a file
   // gone). Each got the box of a failed print start, with the file and the
-  // reason; the documents after it are printed as usual.
+  // reason; the documents after it are printed as usual. Documents that
+  // fail one after another in one folder for one reason (a folder that is
+  // not there) get one box, the first's.
   int FailedDocuments() const { return failedDocuments_; }
+  // A new print command: its first failure is told again.
+  void ForgetToldFailure() { toldFailure_.clear(); }
 
   // 1 portrait, 2 landscape; applies from the next page begun.
   void SetOrientation(int orientation) override;
@@ -74,6 +78,7 @@ private:
   std::string lastFile_;
   int orientation_ = 1;
   int failedDocuments_ = 0;
+  std::string toldFailure_;  // folder and reason of the last failure told
 };
 
 }  // namespace kadon

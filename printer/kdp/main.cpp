@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&window] { window.RunUnattendedUser(); });
   }
   const int status = app.exec();
-  // A print refused by a damaged graphic result file is no success.
-  return status == 0 && window.PrintRefused() ? 1 : status;
+  // A print refused by a damaged graphic result file is no success, nor a
+  // print of results that are not one whole run's.
+  return status == 0 && (window.PrintRefused() || kadon::kdp::StartToldResultFault()) ? 1 : status;
 }

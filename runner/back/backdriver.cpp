@@ -523,8 +523,15 @@ PhaseOutcome RecordInitialRun(BackSession& s, BackMode mode) {
   b.Run.Files.Close();
   CloseRunFiles(ctx);
   if (!RunFilesWritten(b.Run)) return PhaseOutcome::RunRefused;
+  // A first-run copy that cannot be written is told in a box and counted
+  // as a warning of the run, as the copy of the set-up pages is.
   for (const char* ext : {".out", ".kd1", ".kd2", ".kd3", ".dbg"}) {
-    CopyFileChecked(base + ext, base + ".f" + std::string(ext + 1));
+    const std::string copy = base + ".f" + std::string(ext + 1);
+    if (CopyFile(base + ext, copy)) continue;
+    const int error = errno != 0 ? errno : EIO;
+    ShowCopyFailure(base + ext + " -> " + copy, error);
+    headWarning += std::string(headWarning.empty() ? "" : "; ") + "FIRST-RUN COPY: " + copy +
+                   " CANNOT BE WRITTEN (" + std::strerror(error) + ")";
   }
   std::error_code cutError = sizeError;
   if (!cutError) std::filesystem::resize_file(base + ".out", headSize, cutError);

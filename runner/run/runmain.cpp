@@ -7,6 +7,7 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "common/runlock.h"
+#include "platform/core/endsignals.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
@@ -95,6 +96,14 @@ RunnerProcedures DefaultRunnerProcedures(
 }
 
 void RunnerMain(const RunnerProcedures& p) {
+  // The session's end (a logout, a closed terminal, Ctrl+C) ends the run as
+  // a refusal does, at the next point where the run hands out events: the
+  // earlier results set aside are put back, status 1. A file-size limit
+  // fails the write that passes it, which the run reports.
+  CatchEndSignals([](int signal) {
+    ReportStatusLine("RUN ENDED BY " + EndSignalName(signal) + " : THE RUN DID NOT FINISH");
+    EndProgramAtOnce(1);
+  });
   RunnerConfig config;
   const std::string configPath = ConfigFilePath();
   const bool read = ReadRunnerConfig(configPath, config);
@@ -118,9 +127,20 @@ void RunnerMain(const RunnerProcedures& p) {
   // before any file of the model's is touched; a run refused here touches
   // nothing.
   FileLock runLock;
-  if (TakeRunLock(config.InputFilePath, runLock) == FileLock::Outcome::Busy) {
+  const FileLock::Outcome locked = TakeRunLock(config.InputFilePath, runLock);
+  if (locked == FileLock::Outcome::Busy) {
     ShowMessage(RunGoingOnText(config.InputFilePath), MsgIcon::Critical, "Kadon");
     EndProgramAtOnce(1);
+  }
+  // No run of the model goes on now: earlier results that a run killed part
+  // way left set aside are put back in its partial files' places (or go,
+  // where it had finished), before anything else, so that this run sets
+  // aside and, refused, puts back the results as they were before that run.
+  if (locked == FileLock::Outcome::Held) {
+    const std::string recovered =
+        RecoverInterruptedRun(StripExtension(config.InputFilePath), RunWasFinished(config.InputFilePath));
+    ClearRunFinished(config.InputFilePath);
+    if (!recovered.empty()) ReportStatusLine(recovered);
   }
 
   std::unique_ptr<RunWindow> window = p.LoadWindow();
@@ -139,8 +159,8 @@ void RunnerMain(const RunnerProcedures& p) {
                       mode == RunMode::BackGenetic;
   std::optional<EarlierResults> earlier;
   if (starts) {
-    // What a run of this model killed part way left (set-aside results, the
-    // temporary files of its rewrites) is no one's any more.
+    // The temporary files of the rewrites of a run of this model killed
+    // part way are no one's any more.
     ClearStaleRunFiles(StripExtension(config.InputFilePath));
     earlier.emplace(StripExtension(config.InputFilePath), mode == RunMode::BackGenetic);
     earlier->MakeCurrent();
@@ -165,15 +185,33 @@ void RunnerMain(const RunnerProcedures& p) {
     }
     EndProgramAtOnce(1);
   }
-  if (earlier) earlier->Discard();
-  earlier.reset();
 
+  // The summary is part of the run's results: one that cannot be written
+  // ends the run as a refusal, the earlier results (their summary with them)
+  // put back whole, and what this run wrote where there was nothing taken
+  // away, so that no file of this run stands beside them. A run with no
+  // earlier results keeps its own, without a summary.
   const bool summarised =
       !p.WriteTotalSummary || p.WriteTotalSummary(config.InputFilePath, outcome.UnitSystem);
   if (!summarised && mode != RunMode::NoRun) {
-    RemoveStaleSummary(config.InputFilePath);
+    if (earlier && earlier->KeepsAny()) {
+      earlier->PutBack(true);
+      ReportStatusLine("RUN FILE : THE TOTAL SUMMARY COULD NOT BE WRITTEN; THE EARLIER RESULTS ARE PUT BACK");
+    } else {
+      if (earlier) earlier->Discard();
+      RemoveStaleSummary(config.InputFilePath);
+    }
     EndProgramAtOnce(1);
   }
+  // A signal noted since the run's last event point still ends it unfinished.
+  ActOnEndSignal();
+  if (earlier) {
+    if (locked == FileLock::Outcome::Held) MarkRunFinished(config.InputFilePath);
+    earlier->Discard();
+  }
+  earlier.reset();
+  // The results are whole: from here the session's end acts as it would.
+  ReleaseEndSignals();
   if (mode != RunMode::NoRun) ReportRunSummary(outcome, *window, config.InputFilePath);
   if (p.StartViewer) p.StartViewer();
   EndProgramAtOnce(0);

@@ -10,8 +10,9 @@
 //
 // Exit status: 0 after a normal end (also when the user ends the run or
 // closes the window); 1 after a configuration error, a refused or failed
-// run, or a run whose total summary could not be written (then no viewer
-// starts either, and no earlier summary is left beside the new results).
+// run, a run ended by the session (SIGTERM, SIGHUP, SIGINT), or a run whose
+// total summary could not be written. Each of these puts back the earlier
+// results the run had set aside and starts no viewer.
 // A run mode that starts no run shows the files an earlier run left: a
 // summary that cannot be built from them does not stop the viewer.
 #ifndef KADON_RUNNER_RUN_RUNMAIN_H

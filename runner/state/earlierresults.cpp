@@ -47,11 +47,29 @@ std::string KeptResultPath(const std::string& path) {
   return folder + "." + name + ".kept";
 }
 
-void ClearStaleRunFiles(const std::string& base) {
+std::string RecoverInterruptedRun(const std::string& base, bool finished) {
+  std::string done, failed;
   for (const char* ext : kResultExtensions) {
-    const std::string kept = KeptResultPath(RewriteTargetOf(base + ext));
-    if (IsRegularFile(kept)) DeleteFile(kept);
+    const std::string target = RewriteTargetOf(base + ext);
+    const std::string kept = KeptResultPath(target);
+    if (!IsRegularFile(kept)) continue;
+    const bool ok = finished ? DeleteFile(kept) : RenameFile(kept, target);
+    if (ok) {
+      done += std::string(done.empty() ? "" : ", ") + ext;
+    } else {
+      failed += std::string(failed.empty() ? "" : "; ") + ext + " (" + Reason(errno) + "; it waits as " + kept + ")";
+    }
   }
+  if (done.empty() && failed.empty()) return "";
+  std::string line = "RUN FILE : A RUN OF " + base + " ENDED WITHOUT ITS END; ";
+  line += finished ? "IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED"
+                   : "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK";
+  if (!done.empty()) line += " (" + done + ")";
+  if (!failed.empty()) line += std::string(finished ? "; NOT REMOVED: " : "; NOT PUT BACK: ") + failed;
+  return line;
+}
+
+void ClearStaleRunFiles(const std::string& base) {
   const size_t sep = base.find_last_of('/');
   const std::string folder = sep == std::string::npos ? "." : base.substr(0, sep + 1);
   const std::string name = sep == std::string::npos ? base : base.substr(sep + 1);
@@ -167,6 +185,13 @@ bool EarlierResults::PutBack(bool removeNew) {
   files_.clear();
   if (failed.empty()) return true;
   ShowMessage("RUN FILE : THE EARLIER RESULTS CANNOT ALL BE PUT BACK" + failed, MsgIcon::Critical);
+  return false;
+}
+
+bool EarlierResults::KeepsAny() const {
+  for (const Kept& f : files_) {
+    if (f.Way != How::None) return true;
+  }
   return false;
 }
 

@@ -22,11 +22,21 @@ namespace kadon {
 std::string KeptResultPath(const std::string& path);
 
 // Removes what a run of `base` (the model's path without its extension)
-// killed part way left in its folder: the set-aside earlier results and the
-// temporary files of its rewrites (".<name>.tot.XXXXXX" and those of the
-// restart and snapshot files). Only the run that holds the model's lock
-// calls it: no other program writes these names.
+// killed part way left in its folder: the temporary files of its rewrites
+// (".<name>.tot.XXXXXX" and those of the restart and snapshot files). Only
+// the run that holds the model's lock calls it: no other program writes
+// these names.
 void ClearStaleRunFiles(const std::string& base);
+
+// The earlier results that a run of `base` ended without its end (a kill, a
+// power cut) left set aside: each is put back in the place of what that
+// run wrote, or, where that run had finished its results (`finished`),
+// removed. The run that holds the model's lock calls it before it touches
+// any other file, so that whatever it does next (a refusal too) finds the
+// earlier results in their places. The one line that tells what was done
+// (with what could not be done, the system's reason and where the file
+// waits), or "" when nothing was set aside.
+std::string RecoverInterruptedRun(const std::string& base, bool finished);
 
 class EarlierResults {
 public:
@@ -48,6 +58,8 @@ public:
   bool PutBack(bool removeNew = true);
   // The run finished: the set-aside files go.
   void Discard();
+  // Whether an earlier file is kept (set aside, held or appended to).
+  bool KeepsAny() const;
 
   // The results the program's run start keeps, while it keeps them; null
   // otherwise.

@@ -22,7 +22,7 @@ struct KdpRun {
   std::vector<std::string> pdfs;
 };
 
-KdpRun RunKdp(const test::PrintJob& job) {
+KdpRun RunKdp(const test::PrintJob& job, const std::string& pdfPattern = "") {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string v = *e;
@@ -33,7 +33,7 @@ KdpRun RunKdp(const test::PrintJob& job) {
   env.push_back("KADON_HOME=" + job.home);
   env.push_back("KADON_UNATTENDED=1");
   env.push_back("KADON_MSGLOG=" + log);
-  env.push_back("KADON_PRINT_TO_FILE=" + (job.dir / "job-%d.pdf"));
+  env.push_back("KADON_PRINT_TO_FILE=" + (pdfPattern.empty() ? job.dir / "job-%d.pdf" : pdfPattern));
   env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + std::string(KADON_TEST_DATA) +
                 "/kdr/screen-1280x1024.json");
   std::vector<char*> envp;
@@ -126,50 +126,106 @@ TEST(KdpBlackBox, AFailedPdfFailsAloneInALongPrint) {
   }
 }
 
-// A graphic result file with fewer steps than its run summary counts was
-// cut: one box names both files, and the steps it holds are printed.
-TEST(KdpBlackBox, AGraphicResultFileWithFewerStepsThanItsSummaryIsTold) {
+// The results that are not one whole run's are told as the viewer tells
+// them, in one box naming the files, and kdp ends with status 1 as the
+// viewer does after the same box: a graphic result file with fewer steps
+// than its run summary counts (cut), with more (another run's summary), or
+// a run summary that is there but cannot be read. The steps the file holds
+// can still be printed.
+TEST(KdpBlackBox, ResultsThatAreNotOneRunsAreToldAndEndWithStatusOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> kd3;  // its lines; empty: a folder in its place
+    const char* told;              // "{kd2}" and "{kd3}" stand for the files
+  } const cases[] = {
+      {"fewer steps", {"TEST WALL", " 4   5   0   1   0 "},
+       "{kd2}: the file holds 2 of the 4 steps that {kd3} counts; the file may be cut"},
+      {"more steps", {"TEST WALL", " 1   5   0   1   0 "},
+       "{kd2}: the file holds 2 steps, more than the 1 that {kd3} counts; the two files are not of one run"},
+      {"a run summary that cannot be read", {},
+       "{kd3}: the run summary cannot be read (Is a directory); the steps of {kd2} cannot be checked against it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PrintJob job(test::ExcSteps(2));
+    const std::string kd3 = job.model + "/t1.kd3";
+    if (c.kd3.empty()) {
+      std::filesystem::create_directory(kd3);
+    } else {
+      test::WriteCp949Lines(kd3, c.kd3);
+    }
+    std::string told = c.told;
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{kd2}", job.kd2}, {"{kd3}", kd3}}) {
+      for (size_t at = told.find(key); at != std::string::npos; at = told.find(key)) told.replace(at, key.size(), value);
+    }
+    const KdpRun run = RunKdp(job);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
+    EXPECT_NE(run.messages[0].find(told), std::string::npos) << run.messages[0];
+    EXPECT_EQ(run.pdfs.size(), 2u);
+  }
+  // Files of one run: no box, status 0.
   test::PrintJob job(test::ExcSteps(2));
-  const std::string kd3 = job.model + "/t1.kd3";
-  test::WriteCp949Lines(kd3, {"TEST WALL", " 4   5   0   1   0 "});
+  test::WriteCp949Lines(job.model + "/t1.kd3", {"TEST WALL", " 2   5   1   1   0 "});
   const KdpRun run = RunKdp(job);
   EXPECT_EQ(run.status, 0);
-  ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_NE(run.messages[0].find(job.kd2 + ": the file holds 2 of the 4 steps that " + kd3 +
-                                 " counts; the file may be cut"),
-            std::string::npos)
-      << run.messages[0];
-  EXPECT_EQ(run.pdfs.size(), 2u);
+  EXPECT_TRUE(run.messages.empty()) << ::testing::PrintToString(run.messages);
 }
 
-// A graphic result file with more steps than its run summary counts lies
-// beside another run's summary: one box names both files, and the steps
-// it holds can still be printed.
-TEST(KdpBlackBox, AGraphicResultFileWithMoreStepsThanItsSummaryIsTold) {
-  test::PrintJob job(test::ExcSteps(2));
-  const std::string kd3 = job.model + "/t1.kd3";
-  test::WriteCp949Lines(kd3, {"TEST WALL", " 1   5   0   1   0 "});
-  const KdpRun run = RunKdp(job);
-  ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_NE(run.messages[0].find(job.kd2 + ": the file holds 2 steps, more than the 1 that " + kd3 + " counts"),
-            std::string::npos)
-      << run.messages[0];
+// A step block one of whose tables is short of a line (the lines after it
+// moved up) is no block of the run: the print is refused with one box that
+// names the file, the block and the table, and kdp ends with status 1.
+// Lines in another order, each record once, are a whole table.
+TEST(KdpBlackBox, AStepBlockWhoseTableIsShortIsTold) {
+  struct Case {
+    const char* what;
+    int node;      // the node line of block 2 dropped (1-based); 0: none
+    bool reorder;  // block 2's node lines in reverse order
+    int status;
+    const char* told;  // part of the box; "" none
+  } const cases[] = {
+      // The element line 1 completes the node table, the lines move up to
+      // the iteration line, whose first number no anchor has.
+      {"the first node line dropped", 1, false, 1, "anchor line 1 of 1 has the record number 3, expected 0 to 1"},
+      {"the third node line dropped", 3, false, 1,
+       "node line 5 of 5 has the record number 1, which an earlier line named: the table is short of a line"},
+      {"the last node line dropped", 5, false, 1,
+       "node line 5 of 5 has the record number 1, which an earlier line named: the table is short of a line"},
+      {"the node lines in reverse order", 0, true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PrintJob job(test::ExcSteps(3));
+    std::vector<test::BlockSpec> blocks = test::ExcSteps(3);
+    if (c.node > 0) blocks[1].nodes.erase(blocks[1].nodes.begin() + (c.node - 1));
+    if (c.reorder) std::reverse(blocks[1].nodes.begin(), blocks[1].nodes.end());
+    job.WriteKd2(blocks);
+    const KdpRun run = RunKdp(job);
+    EXPECT_EQ(run.status, c.status);
+    if (*c.told == '\0') {
+      EXPECT_TRUE(run.messages.empty()) << ::testing::PrintToString(run.messages);
+      EXPECT_EQ(run.pdfs.size(), 3u);
+      continue;
+    }
+    ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
+    EXPECT_NE(run.messages[0].find(job.kd2), std::string::npos) << run.messages[0];
+    EXPECT_NE(run.messages[0].find(c.told), std::string::npos) << run.messages[0];
+    EXPECT_NE(run.messages[0].find("STEP 2"), std::string::npos) << run.messages[0];
+  }
 }
 
-// A run summary that is there but cannot be read (a folder in its place)
-// cannot vouch for the steps: one box names it and the reason; the steps
-// can still be printed.
-TEST(KdpBlackBox, ARunSummaryThatCannotBeReadIsTold) {
-  test::PrintJob job(test::ExcSteps(2));
-  const std::string kd3 = job.model + "/t1.kd3";
-  std::filesystem::create_directory(kd3);
-  const KdpRun run = RunKdp(job);
-  ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_NE(run.messages[0].find(kd3 + ": the run summary cannot be read (Is a directory); the steps of " + job.kd2 +
-                                 " cannot be checked against it."),
-            std::string::npos)
+// Printing to files in a folder that is not there: every page fails for
+// the one reason, and one box says so, naming the first file.
+TEST(KdpBlackBox, AMissingPrintFolderIsToldOnce) {
+  test::PrintJob job(test::ExcSteps(30));
+  const std::string folder = job.dir / "no such folder";
+  const KdpRun run = RunKdp(job, folder + "/job-%d.pdf");
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
+  EXPECT_TRUE(run.messages[0].starts_with("kdp\tmsgbox\texclamation ok\t인쇄를 시작할 수 없습니다: " + folder +
+                                          "/job-1.pdf ("))
       << run.messages[0];
-  EXPECT_EQ(run.pdfs.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 // A graphic result file whose fourth block is cut short: the unattended
@@ -207,6 +263,9 @@ TEST(KdpBlackBox, StartUpFailures) {
       {"101 positive steps", 1, "graphic result file {kd2} holds more than 100 steps"},
       {"a graphic result file cut short", 1,
        "graphic result file {kd2} ends where the model section's node line 3 of 5 was expected"},
+      // A number quoted in the box is cut as a quoted line is.
+      {"a count of a million digits", 1,
+       "graphic result file {kd2}: count 1 of line 3 is {digits} ..., expected a count of 0 or more"},
       {"no graphic result file", 0, ""},
       // One that is there but cannot be opened is no missing file.
       {"a graphic result file that links to itself", 1,
@@ -229,6 +288,10 @@ TEST(KdpBlackBox, StartUpFailures) {
       std::vector<std::string> lines = test::Kd2Lines({test::Step(1, "1차 굴착")});
       lines.resize(7);  // title, wall bottom, counts, two layers, two of five nodes
       test::WriteCp949Lines(job.kd2, lines);
+    } else if (what == "a count of a million digits") {
+      std::vector<std::string> lines = test::Kd2Lines({test::Step(1, "1차 굴착")});
+      lines[2] = " " + std::string(1000000, '9') + "   5   1   1   0   0";
+      test::WriteCp949Lines(job.kd2, lines);
     } else if (what == "a graphic result file that links to itself") {
       std::filesystem::remove(job.kd2);
       std::filesystem::create_symlink(job.kd2, job.kd2);
@@ -243,7 +306,8 @@ TEST(KdpBlackBox, StartUpFailures) {
     EXPECT_TRUE(run.pdfs.empty());
     std::string second = c.second;
     for (const auto& [key, value] : {std::pair<std::string, std::string>{"{cfg}", job.Cfg()},
-                                     {"{dat}", job.dat}, {"{kd2}", job.kd2}}) {
+                                     {"{dat}", job.dat}, {"{kd2}", job.kd2},
+                                     {"{digits}", std::string(100, '9')}}) {
       if (const size_t at = second.find(key); at != std::string::npos) second.replace(at, key.size(), value);
     }
     if (second.empty()) {

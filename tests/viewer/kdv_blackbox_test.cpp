@@ -229,6 +229,10 @@ TEST_P(KdvStartFailure, OneMessageAndStatus1) {
 // The run summary's error names the file and why it gives no step.
 #define KDV_SUMMARY_ERROR "Error In {base}.kd3  "
 
+// A step number of a million digits is quoted as a quoted line is: its
+// first 100 characters and " ...".
+const std::string kHugeHeadCut = "t1.kd2: step block 1 (STEP   " + std::string(93, '1') + " ...) is cut short";
+
 const FailureCase kFailureCases[] = {
     {"NoConfig", [](KdvJob& j) { std::filesystem::remove(j.Home() + "/kadon.cfg"); },
      KDV_CONFIG_ERROR "No such file or directory"},
@@ -262,6 +266,11 @@ const FailureCase kFailureCases[] = {
        WriteBytes(j.InModel("t1.kd2"), kd2.substr(0, kd2.find(" 4   .001   4")));
      },
      "t1.kd2: step block 1 (STEP   1) is cut short"},
+    {"HugeStepNumberCutShort",
+     [](KdvJob& j) {
+       WriteBytes(j.InModel("t1.kd2"), T1ModelPart() + "STEP   " + std::string(1000000, '1') + "\r\nCUT\r\n");
+     },
+     kHugeHeadCut.c_str()},
     // Only a regular file is read: a folder or a pipe (which would block
     // the open or the read) in place of the result file is refused.
     {"ResultFileIsAFolder",
@@ -286,6 +295,44 @@ const FailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KdvStartFailure, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged table of a step block is told naming the graphic result file
+// and the block (the one-step file is only the viewer's copy of it), and
+// the viewer ends with status 1: a strut line whose number no strut has,
+// and a node table short of a line, whose next lines moved up. Node lines
+// in another order, each node once, are a whole table.
+TEST(Kdv, ADamagedTableIsToldNamingTheResultFile) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    int status;
+    const char* told;  // part of the one box; "" none
+  } const cases[] = {
+      {"a strut number no strut has", "   1    25.500\r\n", "   7    25.500\r\n", 1,
+       "t1.kd2: step block 1: strut number 7 lies outside 0 to 1"},
+      {"a node line dropped", " 3   .004   2 \r\n", "", 1,
+       "t1.kd2: step block 1: the node table is short: its line 5 of 5 names node 1, which an earlier line named"},
+      {"node lines in another order", " 2   .002   1 \r\n 3   .004   2 \r\n", " 3   .004   2 \r\n 2   .002   1 \r\n", 0,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KdvJob job;
+    WriteBytes(job.InModel("t1.kd2"), ReplaceOnce(ViewerFixture("t1.kd2"), c.from, c.to));
+    WriteBytes(job.InModel("t1.kd3"), "TEST WALL\r\n 1   5   1   1   0 \r\n");
+    EXPECT_EQ(job.Run(30), c.status);
+    const auto messages = job.Messages();
+    if (*c.told == '\0') {
+      EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_NE(messages[0].find(job.Base() + ".kd2: step block 1: "), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("kdx2"), std::string::npos) << messages[0];
+  }
+}
 
 // White pixels of the displacement panel (upper right), away from the
 // caption box in the middle.

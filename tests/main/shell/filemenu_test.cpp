@@ -242,6 +242,10 @@ TEST(RunProducts, KeptAndDeletedNames) {
       {"Wall1.out", true, false},  {"wall1.dat", false, false},  {"wall1.bak", false, false},
       {"wall1.back", false, false}, {"wall1.mea", false, false}, {"OTHER.OUT", true, false},
       {"other.fkd2", true, false}, {"kd", false, false},         {"wall1.kd", true, false},
+      // A run's lock is no product of it; a set-aside earlier result is
+      // the run's own (hidden, "kept").
+      {".wall1.kdr-lock", false, false}, {".other.kdr-lock", false, false},
+      {".wall1.out.kept", false, false}, {"wall1.kdr-lock", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsRunProduct(c.name), c.product) << c.name;
@@ -286,6 +290,68 @@ TEST_F(FileMenuTest, UnusedFileDeleteKeepsTheCurrentModelsResults) {
     EXPECT_TRUE(IsFolder(m + "/sub.out"));
     EXPECT_FALSE(FileExists(home + "/unused.bat"));
     EXPECT_TRUE(ConfigRewritten());
+    window.reset();
+  }
+}
+
+// The clean-up never touches a run going on (stood in by its held lock):
+// the lock stays, no file of that model goes, whether it is the current
+// model or another, and one box names the models passed over. The files of
+// the models that do not run go as before.
+TEST_F(FileMenuTest, UnusedFileDeletePassesOverTheModelsThatRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> running;  // models whose run lock is held
+  };
+  const Case cases[] = {
+      {"no run", {}},
+      {"a run of another model", {"other 2"}},
+      {"a run of the current model", {"wall1"}},
+      {"runs of both", {"wall1", "other 2"}},
+  };
+  const char* kinds[] = {"kd1", "kdx2", "out", "dbg", "fout", "fdbg", "sav", "stepsav"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string model : {"wall1", "other 2", "third"}) {
+      for (const char* k : kinds) WriteBytes(m + "/" + model + "." + k, "x");
+      WriteBytes(m + "/." + model + ".out.kept", "earlier");
+    }
+    std::vector<std::unique_ptr<FileLock>> locks;
+    for (const std::string& model : c.running) {
+      locks.push_back(std::make_unique<FileLock>());
+      ASSERT_EQ(TakeRunLock(m + "/" + model + ".dat", *locks.back()), FileLock::Outcome::Held);
+    }
+    mdiKadon& w = Start();
+    ClearLog();
+    w.mnuFileItem_Click(w.FileItemCount() - 3);  // "UnUsed File Delete"
+    for (const std::string model : {"wall1", "other 2", "third"}) {
+      const bool running = std::find(c.running.begin(), c.running.end(), model) != c.running.end();
+      for (const char* k : kinds) {
+        const std::string kind = k;
+        const bool kept = running || (model == "wall1" && (kind == "kd1" || kind == "out"));
+        EXPECT_EQ(FileExists(m + "/" + model + "." + kind), kept) << model << "." << kind;
+      }
+      EXPECT_TRUE(FileExists(m + "/." + model + ".out.kept")) << model;
+      EXPECT_EQ(FileExists(RunLockPath(m + "/" + model + ".dat")), running) << model;
+      EXPECT_EQ(RunIsGoingOn(m + "/" + model + ".dat"), running) << model;
+    }
+    const std::vector<LoggedBox> log = Log();
+    if (c.running.empty()) {
+      EXPECT_TRUE(log.empty());
+    } else {
+      ASSERT_EQ(log.size(), 1u);
+      std::vector<std::string> sorted = c.running;
+      std::sort(sorted.begin(), sorted.end());
+      std::string want = PassedOverRunsText(sorted);
+      for (size_t p = want.find("\r\n"); p != std::string::npos; p = want.find("\r\n", p + 4)) {
+        want.replace(p, 2, "\\r\\n");
+      }
+      EXPECT_EQ(log[0].text, want);
+      for (const std::string& model : c.running) {
+        EXPECT_NE(log[0].text.find("\\r\\n" + model + "\\r\\n"), std::string::npos) << model;
+      }
+    }
+    locks.clear();
     window.reset();
   }
 }

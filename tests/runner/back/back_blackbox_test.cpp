@@ -319,6 +319,40 @@ TEST(BackBlackBox, SelfConsistency) {
   EXPECT_NE(dump.find("support-count code 2 value 0\n"), std::string::npos) << dump;
 }
 
+// A first-run copy that cannot be written (a folder in its place) is told
+// once, naming the copy and the reason, and counted as a warning of the
+// run's summary; the run goes on and ends as usual.
+TEST(BackBlackBox, AFirstRunCopyThatCannotBeWrittenIsCounted) {
+  for (const char* ext : {".fdbg", ".fout"}) {
+    SCOPED_TRACE(ext);
+    BackJob job("cantilever.dat");
+    job.Forward();
+    job.MeasureFromTruth({"2", "2020", "1", "1"});
+    job.Back(kS1Back);
+    std::filesystem::create_directory(job.File(ext));
+    std::filesystem::remove(job.InHome("messages.log"));
+    ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<std::string> log = job.MessageLog();
+    size_t boxes = 0;
+    bool counted = false;
+    for (const std::string& line : log) {
+      if (line.find("파일 복사에 실패했습니다") != std::string::npos) {
+        ++boxes;
+        EXPECT_NE(line.find(" -> " + job.File(ext) + " (Is a directory)"), std::string::npos) << line;
+      }
+      if (line.rfind("RUN SUMMARY : 1 WARNING(S)", 0) == 0) counted = true;
+    }
+    EXPECT_EQ(boxes, 1u) << testing::PrintToString(log);
+    EXPECT_TRUE(counted) << testing::PrintToString(log);
+    bool listed = false;
+    for (const std::string& line : job.Listing()) {
+      listed = listed || line.find("FIRST-RUN COPY: " + job.File(ext) + " CANNOT BE WRITTEN (Is a directory)") !=
+                             std::string::npos;
+    }
+    EXPECT_TRUE(listed);
+  }
+}
+
 TEST(BackBlackBox, RestartAtTheLastGroupRunsNoGroup) {
   BackJob job("cantilever.dat");
   RunS1(job);

@@ -4,6 +4,8 @@
 // and what a killed run left cleared.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -236,6 +238,101 @@ TEST(KdrFiles, TheNextRunClearsWhatAKilledRunLeft) {
     if (name[0] == '.') hidden.push_back(name);
   }
   EXPECT_EQ(hidden, (std::vector<std::string>{".wall.dat.Ab12Cd"}));
+}
+
+// A run killed part way (SIGKILL, a power cut) leaves the earlier results
+// set aside under hidden names and its own partial files in their places.
+// The next run of the model, once it holds the lock and before anything
+// else, puts the earlier set back (or, where the killed run had finished
+// its results, removes it) and says so in one line; what it does next,
+// refused or not, starts from there. A run refused because another run of
+// the model goes on (a held lock) leaves the set as it found it.
+TEST(KdrFiles, TheNextRunPutsBackWhatAKilledRunSetAside) {
+  struct Case {
+    const char* what;
+    bool killedRunFinished;  // the killed run had noted its results whole
+    bool nextRefused;        // the next run refuses the model (a wall without stiffness)
+    bool lockHeld;           // another run of the model goes on
+    int status;
+    const char* line;        // part of the one line told; "" none
+    const char* resultsOf;   // whose results lie in place at the end: "earlier", "killed", "next"
+  };
+  const Case cases[] = {
+      {"killed part way, next refused", false, true, false, 1, "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK",
+       "earlier"},
+      {"killed part way, next runs", false, false, false, 0, "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK",
+       "next"},
+      {"killed after finishing, next refused", true, true, false, 1,
+       "IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED", "killed"},
+      {"a run going on", false, false, true, 1, "", "killed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KdrJob job("내 모델");
+    std::vector<std::string> lines = Example("strutted-wall.dat");
+    if (c.nextRefused) {
+      for (std::string& line : lines) {
+        const size_t at = line.rfind("VWALL   1", 0) == 0 ? line.find("2.1E+07") : std::string::npos;
+        if (at != std::string::npos) line = line.substr(0, at) + "0" + line.substr(at + 7);
+      }
+    }
+    const std::string model = job.ModelFromLines(lines, "wall 1.dat");
+    for (const std::string& ext : kResults) {
+      std::ofstream(job.InModel(".wall 1" + ext + ".kept"), std::ios::binary) << "earlier " << ext << "\r\n";
+      std::ofstream(Base(model) + ext, std::ios::binary) << "killed run's " << ext << "\r\n";
+    }
+    if (c.killedRunFinished) {
+      // The killed run: it held the lock and noted its results whole; a
+      // kill leaves its lock file.
+      const pid_t killed = fork();
+      if (killed == 0) {
+        FileLock lock;
+        if (TakeRunLock(model, lock) != FileLock::Outcome::Held) _exit(2);
+        MarkRunFinished(model);
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(killed, &status, 0), killed);
+      ASSERT_EQ(WEXITSTATUS(status), 0);
+      ASSERT_TRUE(std::filesystem::exists(RunLockPath(model)));
+      ASSERT_FALSE(RunIsGoingOn(model));
+    }
+    FileLock going;
+    if (c.lockHeld) {
+      ASSERT_EQ(TakeRunLock(model, going), FileLock::Outcome::Held);
+    }
+    const auto before = FolderState(job);
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), c.status);
+    const std::vector<std::string> log = job.MessageLog();
+    size_t told = 0;
+    for (const std::string& line : log) {
+      if (line.find("ENDED WITHOUT ITS END") == std::string::npos) continue;
+      ++told;
+      EXPECT_NE(line.find(c.line), std::string::npos) << line;
+      EXPECT_NE(line.find(Base(model)), std::string::npos) << line;
+    }
+    EXPECT_EQ(told, *c.line == '\0' ? 0u : 1u) << testing::PrintToString(log);
+    if (c.lockHeld) {
+      EXPECT_EQ(FolderState(job), before);
+      continue;
+    }
+    for (const std::string& ext : kResults) {
+      const std::string now = ReadBytes(Base(model) + ext);
+      const std::string of = c.resultsOf;
+      if (of == "next") {
+        EXPECT_EQ(now.find("earlier"), std::string::npos) << ext;
+        EXPECT_EQ(now.find("killed"), std::string::npos) << ext;
+        if (ext == ".out") {
+          EXPECT_GT(now.size(), 1000u);
+        }
+      } else {
+        EXPECT_EQ(now, of + (of == "killed" ? " run's " : " ") + ext + "\r\n") << ext;
+      }
+    }
+    for (const std::string& name : job.ModelFiles()) EXPECT_NE(name[0], '.') << name;
+    EXPECT_FALSE(RunIsGoingOn(model));
+  }
 }
 
 }  // namespace

@@ -128,8 +128,9 @@ public:
   // An environment variable for the runs from now on ("" removes it from
   // the test's own environment too).
   void SetEnv(const std::string& name, const std::string& value) { extraEnv_.emplace_back(name, value); }
-  // Writes of the runs from now on fail beyond `bytes` of a file (EFBIG),
-  // as a full disk fails them; 0: no limit.
+  // Writes of the runs from now on pass a file-size limit of `bytes`
+  // (SIGXFSZ, which the runner ignores, and EFBIG), as a full disk fails
+  // them; 0: no limit.
   void LimitFileSize(long bytes) { fileSizeLimit_ = bytes; }
 
   // Runs kdr to its end; its exit status (-1 when it did not exit).
@@ -174,9 +175,9 @@ public:
           _exit(test::kCannotBecomeUser);
         }
         if (fileSizeLimit_ > 0) {
-          // A write past the limit then fails with EFBIG instead of
-          // ending the program, as a write to a full disk fails.
-          signal(SIGXFSZ, SIG_IGN);
+          // The runner ignores the signal a write past the limit sends: the
+          // write fails with EFBIG, as a write to a full disk fails.
+          signal(SIGXFSZ, SIG_DFL);
           const rlim_t limit = static_cast<rlim_t>(fileSizeLimit_);
           const struct rlimit r = {limit, limit};
           setrlimit(RLIMIT_FSIZE, &r);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -245,22 +246,55 @@ TEST(RunnerMain, ARefusedRunEndsWithStatusOneWithoutSummaryOrViewer) {
 }
 
 // After a run, a summary that was not written ends the runner with status 1
-// and no viewer; a run mode that starts no run still shows what is there.
-TEST(RunnerMain, ASummaryNotWrittenAfterARunEndsWithStatusOne) {
+// and no viewer, and the run's results are not left beside another run's
+// files: the earlier results come back whole (their summary too), and what
+// the run made where there was nothing goes. A run with no earlier results
+// keeps its own, without a summary. A run mode that starts no run still
+// shows what is there.
+TEST(RunnerMain, ASummaryNotWrittenAfterARunPutsTheEarlierResultsBack) {
+  const std::vector<std::string> extensions = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
   struct Case {
     const char* line6;
+    bool earlierSet;  // an earlier run's results (without a trace) lie beside the model
     int status;
     bool viewer;
   };
-  const Case cases[] = {{"1", 1, false}, {"2", 1, false}, {"9", 0, true}};
+  const Case cases[] = {{"1", true, 1, false}, {"2", true, 1, false}, {"3", true, 1, false},
+                        {"1", false, 1, false}, {"9", true, 0, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line6) + (c.earlierSet ? " after an earlier run" : " first run"));
     MainRun m;
     m.summaryFails = true;
-    WriteLines(m.home / "wall.tot", {"an earlier summary"});
-    EXPECT_EQ(m.Run(c.line6), c.status) << c.line6;
+    std::map<std::string, std::string> earlier;
+    if (c.earlierSet) {
+      for (const std::string& ext : extensions) {
+        if (ext != ".dbg") WriteLines(m.home / ("wall" + ext), {"earlier " + ext});
+      }
+    }
+    for (const std::string& ext : extensions) {
+      earlier[ext] = std::filesystem::exists(m.home / ("wall" + ext)) ? kdrtest::ReadBytes(m.home / ("wall" + ext)) : "none";
+    }
+    m.duringRun = [&] {
+      for (const std::string& ext : extensions) {
+        if (ext != ".tot") WriteLines(m.home / ("wall" + ext), {"this run's " + ext});
+      }
+    };
+    EXPECT_EQ(m.Run(c.line6), c.status);
     ASSERT_FALSE(m.events.empty());
-    EXPECT_EQ(m.events.back(), c.viewer ? "viewer" : "summary") << c.line6;
-    EXPECT_EQ(std::filesystem::exists(m.home / "wall.tot"), c.viewer) << c.line6;
+    EXPECT_EQ(m.events.back(), c.viewer ? "viewer" : "summary");
+    for (const std::string& ext : extensions) {
+      const std::string path = m.home / ("wall" + ext);
+      const std::string now = std::filesystem::exists(path) ? kdrtest::ReadBytes(path) : "none";
+      if (c.earlierSet || ext == ".tot") {
+        EXPECT_EQ(now, earlier[ext]) << ext;
+      } else {
+        EXPECT_EQ(now, "this run's " + ext + "\r\n") << ext;
+      }
+    }
+    for (const auto& e : std::filesystem::directory_iterator(m.home.Path())) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name[0] != '.' || name.find("kept") == std::string::npos) << name;
+    }
   }
 }
 

@@ -172,23 +172,67 @@ TEST(EarlierResults, EndingTheProgramSettlesThem) {
   }
 }
 
-// What a killed run of the model left is cleared: its set-aside results and
-// the temporary files of its rewrites. Another model's, the model's own
-// temporary file (the main program's save) and the lock stay.
+// The temporary files of the rewrites of a killed run of the model are
+// cleared. Its set-aside results (put back by RecoverInterruptedRun),
+// another model's files, the model's own temporary file (the main
+// program's save) and the lock stay.
 TEST(EarlierResults, StaleFilesOfAKilledRunAreCleared) {
   Folder f;
   const std::string base = f / "wall";
-  const std::vector<std::string> stale = {".wall.tot.AbC123", ".wall.sav.x1Y2z3", ".wall.stepsav.QQQQQQ",
-                                          ".wall.out.kept", ".wall.kd2.kept", ".wall.tot.kept"};
+  const std::vector<std::string> stale = {".wall.tot.AbC123", ".wall.sav.x1Y2z3", ".wall.stepsav.QQQQQQ"};
   const std::vector<std::string> kept = {".wall.dat.AbC123", ".wall.kdr-lock",  ".other.tot.AbC123",
                                          ".wall.tot.AbC12",  ".wall.tot.AbC1234", "wall.tot",
-                                         ".wall.kd2.kept.x"};
+                                         ".wall.kd2.kept.x", ".wall.out.kept",   ".wall.tot.kept"};
   for (const std::string& name : stale) Write(f / name, "x");
   for (const std::string& name : kept) Write(f / name, "x");
   ClearStaleRunFiles(base);
   std::vector<std::string> want = kept;
   std::sort(want.begin(), want.end());
   EXPECT_EQ(Names(f.Path()), want);
+}
+
+// The earlier results a killed run left set aside: put back in the places
+// of its partial files, or, where it had finished its results, removed;
+// one line names the model and the files; nothing set aside, no line.
+// Another model's set-aside files and a result the killed run made where
+// there was none stay.
+TEST(EarlierResults, AKilledRunsSetAsideResultsArePutBackOrRemoved) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> setAside;  // extensions with a ".wall<ext>.kept"
+    bool finished;
+    const char* line;  // "" none
+  };
+  const Case cases[] = {
+      {"the whole set, killed part way", {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}, false,
+       "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK (.out, .dbg, .kd1, .kd2, .kd3, .tot)"},
+      {"a part of the set, killed part way", {".out", ".kd2"}, false,
+       "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK (.out, .kd2)"},
+      {"killed after it finished", {".out", ".kd2"}, true,
+       "IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED (.out, .kd2)"},
+      {"nothing set aside", {}, false, ""},
+  };
+  const std::vector<std::string> all = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    const std::string base = f / "지하 벽";
+    for (const std::string& ext : all) Write(base + ext, "killed run's " + ext);
+    for (const std::string& ext : c.setAside) Write(f / (".지하 벽" + ext + ".kept"), "earlier " + ext);
+    Write(f / ".other.out.kept", "another model's");
+    const std::string line = RecoverInterruptedRun(base, c.finished);
+    if (*c.line == '\0') {
+      EXPECT_EQ(line, "");
+    } else {
+      EXPECT_EQ(line, "RUN FILE : A RUN OF " + base + " ENDED WITHOUT ITS END; " + c.line);
+    }
+    for (const std::string& ext : all) {
+      const bool aside = std::find(c.setAside.begin(), c.setAside.end(), ext) != c.setAside.end();
+      EXPECT_EQ(ReadBytes(base + ext), aside && !c.finished ? "earlier " + ext : "killed run's " + ext) << ext;
+    }
+    EXPECT_EQ(Names(f.Path()), (std::vector<std::string>{".other.out.kept", "지하 벽.dbg", "지하 벽.kd1", "지하 벽.kd2",
+                                                         "지하 벽.kd3", "지하 벽.out", "지하 벽.tot"}));
+  }
 }
 
 }  // namespace
