@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -238,7 +240,14 @@ private:
     for (bool first = true;; first = false) {
       const int f = first ? 2 : 1;
       SplitFields(4);
-      count = std::max<int>(count, CInt(FieldSingle[f]));
+      const int n = CInt(FieldSingle[f]);
+      count = std::max<int>(count, n);
+      // A record number given again replaces the earlier record (the model
+      // reader keeps the later one): the earlier one's depths go with it.
+      ForgetRecord(key, n);
+      RecordDepths& added = records_[{key, n}];
+      added.firstKey = d_.KeyDepthCount + 1;
+      added.firstOutput = d_.OutputPointCount + 1;
       if (key == "WAL") {
         const double top = RoundTenth(FieldSingle[f + 1]);
         const double bottom = RoundTenth(FieldSingle[f + 2]);
@@ -249,9 +258,32 @@ private:
         AddKeyAndOutput(d);
         AddKey(d + 0.2);
         Add(d_.SupportDepths, d_.SupportDepthCount, d, "SUPPORT DEPTHS");
+        added.support = d_.SupportDepthCount;
       }
+      added.lastKey = d_.KeyDepthCount;
+      added.lastOutput = d_.OutputPointCount;
       if (!Next()) return false;
       if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
+    }
+  }
+
+  // Takes back the depths that record n of a support table added: its key
+  // depths and output points become 0, which mark nothing, and its support
+  // depth leaves the list of supports.
+  void ForgetRecord(const std::string& key, int n) {
+    const auto it = records_.find({key, n});
+    if (it == records_.end()) return;
+    const RecordDepths r = it->second;
+    records_.erase(it);
+    for (int i = r.firstKey; i <= r.lastKey; ++i) d_.KeyDepths[static_cast<size_t>(i)] = 0;
+    for (int i = r.firstOutput; i <= r.lastOutput; ++i) d_.OutputPoints[static_cast<size_t>(i)] = 0;
+    if (r.support < 1) return;
+    for (int i = r.support; i < d_.SupportDepthCount; ++i) {
+      d_.SupportDepths[static_cast<size_t>(i)] = d_.SupportDepths[static_cast<size_t>(i + 1)];
+    }
+    --d_.SupportDepthCount;
+    for (auto& [record, depths] : records_) {
+      if (depths.support > r.support) --depths.support;
     }
   }
 
@@ -285,7 +317,15 @@ private:
     return more;
   }
 
+  // The entries one support record added to the lists.
+  struct RecordDepths {
+    int firstKey = 0, lastKey = -1;
+    int firstOutput = 0, lastOutput = -1;
+    int support = 0;  // its entry in SupportDepths; 0 for an inner wall
+  };
+
   RunContext& ctx_;
+  std::map<std::pair<std::string, int>, RecordDepths> records_;
   DepthLists& d_;
   ModelCounts& n_;
   std::string overflow_;
