@@ -298,23 +298,33 @@ TEST(Slips, AReplacedRecordLeavesNoNodeOfItsOwn) {
   const std::string strut2 = "        2    4.5     .01198           20             3       0       0       0       0";
   struct Case {
     const char* name;
+    std::string line;      // the model's line that the replaced record takes
     std::string replaced;  // the record put before the later one
     std::string later;
   } const cases[] = {
-      {"a strut", strut2, "        2    6.6     .01198           20             3       0       0       0       0"},
-      {"an inner wall", "WALL   1    5    9    .3    0", "       1    5.3    8.7    .3    0"},
+      {"a strut", strut2, strut2, "        2    6.6     .01198           20             3       0       0       0       0"},
+      {"an inner wall", "WALL   1    5    9    .3    0", "WALL   1    5.7    9    .3    0",
+       "       1    5.3    8.7    .3    0"},
+      {"a profile layer", "PROFILE   1    4         1      1", "PROFILE   1    3.7       1      1",
+       "          1    3.3       1      1"},
+      // The wall ends at the later section's depth, 9.3 m, not at 10 m.
+      {"a wall section", "VWALL   1    10      .01198           .000204        2.1E+07     1.5      .3     1.5   32.64",
+       "VWALL   1    10      .01198           .000204        2.1E+07     1.5      .3     1.5   32.64",
+       "        1    9.3      .01198           .000204        2.1E+07     1.5      .3     1.5   32.64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Lines twice = Model({{"EXCAVATION 2"}});
     Lines once = twice;
-    const auto at = std::find(twice.begin(), twice.end(), c.replaced);
+    const auto at = std::find(twice.begin(), twice.end(), c.line);
     ASSERT_NE(at, twice.end());
+    *at = c.replaced;
     twice.insert(at + 1, c.later);
     // Written once: the later record in the place of the earlier.
     std::string later = c.later;
-    if (c.replaced.rfind("WALL", 0) == 0) later = "WALL" + later.substr(4);
-    *std::find(once.begin(), once.end(), c.replaced) = later;
+    const std::string keyword = c.replaced.substr(0, c.replaced.find(' '));
+    later = keyword + later.substr(keyword.size());
+    *std::find(once.begin(), once.end(), c.line) = later;
     std::vector<float> depths[2];
     int k = 0;
     for (const Lines* m : {&twice, &once}) {
