@@ -1006,7 +1006,7 @@ TEST(KdrRun, TheGuidesStepCommandsReadTheirFieldsAsTheGuideSays) {
 // does; the numbers are worked out by hand from the guide's rules. An
 // expected line ending in "*" is matched by its beginning.
 TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
-  const auto model = [](const std::vector<std::vector<std::string>>& steps) {
+  const auto model = [](const std::vector<std::vector<std::string>>& steps, const std::vector<std::string>& records) {
     std::vector<std::string> m = {"PROJECT    가이드 명령 - guide commands",
                                   "",
                                   "SOIL   1   모래",
@@ -1030,6 +1030,7 @@ TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
                                   "Division    .5",
                                   "Output      1",
                                   ""};
+    m.insert(m.end() - 1, records.begin(), records.end());
     for (size_t i = 0; i < steps.size(); ++i) {
       m.push_back("STEP  " + std::to_string(i + 1) + "  단계 " + std::to_string(i + 1));
       for (const std::string& line : steps[i]) m.push_back("      " + line);
@@ -1044,6 +1045,7 @@ TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
     std::vector<std::vector<std::string>> steps;
     std::vector<std::string> notes;  // listing lines, in order
     int warnings = 0;                // the listing's warning lines
+    std::vector<std::string> records = {};  // model records put before the steps
   };
   const Case cases[] = {
       // Strut: 21,000,000 x 0.01198 / (20 x 3) = 4193 t/m per metre.
@@ -1087,11 +1089,22 @@ TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
         "  GWL AT EXCAVATION SIDE  =   3.00"}},
       {"GWL hw 0 at the first GWL, dug below hw",
        {{"EXCAVATION 2", "GWL 1 0"}}, {"  GWL AT WALL SIDE        =   1.00", "  GWL AT EXCAVATION SIDE  =   2.00"}},
+      // The model records and their defaults: 10 t/m3, 1000 t/m2, 0.05 m.
+      {"MINIMUM, EGAP and GAP left to their defaults",
+       {{"EXCAVATION 2"}},
+       {">> Minimum Soil Spring Constant  =   10.00", ">> Elastic Modulus of Refill Soil  =   1000.00",
+        ">> Gap of Refill Soil  =   0.050"}},
+      {"MINIMUM, EGAP and GAP given",
+       {{"EXCAVATION 2"}},
+       {">> Minimum Soil Spring Constant  =   20.00", ">> Elastic Modulus of Refill Soil  =   2500.00",
+        ">> Gap of Refill Soil  =   0.100"},
+       0,
+       {"MINIMUM 20", "EGAP 2500", "GAP 0.1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KdrJob job;
-    const std::string path = job.ModelFromLines(model(c.steps), "guide.dat");
+    const std::string path = job.ModelFromLines(model(c.steps, c.records), "guide.dat");
     job.Config("1", path);
     ASSERT_EQ(job.Run(), 0);
     const std::vector<std::string> listing = ReadLines(Base(path) + ".out");
