@@ -43,8 +43,8 @@ void ExcavationCommand(RunContext& ctx, float wallBottom) {
   SplitFields(4);
   x.ExcavationDepth = PositiveDepth(FieldSingle[2]);
   // One warning a line: the slip in the line itself says more than the
-  // range it leads to.
-  // What the depth taken means beside the earlier level and the wall.
+  // range it leads to, and it names what the depth taken means beside the
+  // earlier level and the wall.
   std::string where;
   if (x.ExcavationDepth < x.PreviousExcavationDepth) {
     where = "ABOVE THE EARLIER LEVEL AT " + FmtN(x.PreviousExcavationDepth, 1, 2) + " M";

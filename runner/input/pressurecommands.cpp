@@ -135,7 +135,8 @@ void ReadPeck(RunContext& ctx) {
   if (pk.PeckType == 2 && !(pk.Peck1Coefficient > 0)) {
     ReportMessage(ctx, 1, "WARNING : PECK1 WITHOUT A COEFFICIENT " + StepLinePlace(ctx) + " (COEFFICIENT = " +
                               ValueText(pk.Peck1Coefficient) +
-                              ", TAKEN AS WRITTEN: THE DIAGRAM GIVES NO EARTH PRESSURE; 0.65 IS A USUAL VALUE)");
+                              ", TAKEN AS WRITTEN: THE DIAGRAM GIVES NO EARTH PRESSURE; PECK AND PECK2 TAKE 0.65 FOR 0, "
+                              "PECK1 DOES NOT)");
   }
 
   if (!WritesNotes(ctx)) return;
@@ -176,7 +177,9 @@ bool ReadEarthTable(RunContext& ctx) {
   const auto check = [&range, &table] {
     const EarthPoint& p = table.Points[static_cast<std::size_t>(table.Count)];
     if (p.Depth < 0) range.Note("DEPTH = " + ValueText(p.Depth) + " IS NEGATIVE");
-    if (p.Pressure < 0) range.Note("PRESSURE = " + ValueText(p.Pressure) + " AT " + ValueText(p.Depth) + " M IS NEGATIVE");
+    if (p.Pressure < 0) {
+      range.Note("PRESSURE = " + ValueText(p.Pressure) + " AT " + ValueText(p.Depth) + " M IS NEGATIVE");
+    }
     if (table.Count >= 2) {
       const EarthPoint& q = table.Points[static_cast<std::size_t>(table.Count - 1)];
       if (p.Depth < q.Depth) {

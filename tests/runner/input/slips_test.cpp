@@ -103,7 +103,7 @@ TEST(Slips, EachIsToldOnceWithItsPlaceAndWhatWasTaken) {
        2,
        "PECK1 0 0.25 0.25 0 0.5",
        "WARNING : PECK1 WITHOUT A COEFFICIENT @ (COEFFICIENT = 0, TAKEN AS WRITTEN: THE DIAGRAM GIVES NO EARTH "
-       "PRESSURE; 0.65 IS A USUAL VALUE)"},
+       "PRESSURE; PECK AND PECK2 TAKE 0.65 FOR 0, PECK1 DOES NOT)"},
       {"an inner wall built in ground not dug",
        {{"CONSTRUCTION WALL 1", "EXCAVATION 2"}},
        1,
