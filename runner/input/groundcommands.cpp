@@ -5,6 +5,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 #include "runner/input/prepare.h"
@@ -42,22 +43,24 @@ void ExcavationCommand(RunContext& ctx, float wallBottom) {
   SplitFields(4);
   x.ExcavationDepth = PositiveDepth(FieldSingle[2]);
   // One warning a line: the slip in the line itself says more than the
-  // range it leads to.
+  // range it leads to, and it names what the depth taken means beside the
+  // earlier level and the wall.
+  std::string where;
+  if (x.ExcavationDepth < x.PreviousExcavationDepth) {
+    where = "ABOVE THE EARLIER LEVEL AT " + FmtN(x.PreviousExcavationDepth, 1, 2) + " M";
+  } else if (x.ExcavationDepth > wallBottom) {
+    where = "BELOW THE WALL BOTTOM AT " + FmtN(wallBottom, 1, 2) + " M";
+  }
   if (!HasLeadingNumber(FieldText[2])) {
-    ReportMessage(ctx, 1, "WARNING : EXCAVATION WITHOUT A DEPTH " + StepLinePlace(ctx) + " (TAKEN AS 0 M)");
+    ReportMessage(ctx, 1, "WARNING : EXCAVATION WITHOUT A DEPTH " + StepLinePlace(ctx) + " (TAKEN AS 0 M" +
+                              (where.empty() ? "" : ", " + where) + ")");
   } else if (FieldSingle[2] < 0) {
-    ReportMessage(ctx, 1, "WARNING : NEGATIVE EXCAVATION DEPTH " + StepLinePlace(ctx) + " (TAKEN AS" +
-                              FmtN(x.ExcavationDepth, 2, 1) + " M)");
-  } else {
+    ReportMessage(ctx, 1, "WARNING : NEGATIVE EXCAVATION DEPTH " + StepLinePlace(ctx) + " (TAKEN AS " +
+                              TrimBlanks(FmtN(x.ExcavationDepth, 2, 1)) + " M" + (where.empty() ? "" : ", " + where) +
+                              ")");
+  } else if (!where.empty()) {
     StepRange range;
-    if (x.ExcavationDepth < x.PreviousExcavationDepth) {
-      range.Note("DEPTH = " + FmtN(x.ExcavationDepth, 1, 2) + " M IS ABOVE THE EARLIER LEVEL AT " +
-                 FmtN(x.PreviousExcavationDepth, 1, 2) + " M");
-    }
-    if (x.ExcavationDepth > wallBottom) {
-      range.Note("DEPTH = " + FmtN(x.ExcavationDepth, 1, 2) + " M IS BELOW THE WALL BOTTOM AT " +
-                 FmtN(wallBottom, 1, 2) + " M");
-    }
+    range.Note("DEPTH = " + FmtN(x.ExcavationDepth, 1, 2) + " M IS " + where);
     range.Report(ctx, "WARNING : RANGE OF PARAMETER EXCAVATION DATA");
   }
   if (Listed(ctx)) {
@@ -79,7 +82,15 @@ void FillCommand(RunContext& ctx) {
   const float layer1Bottom = ctx.ProfileLayers.size() > 1 ? ctx.ProfileLayers[1].Bottom : 0;
   ExcavationState& x = ctx.Excavation;
 
+  // A depth is taken as positive, as EXCAVATION takes it.
+  const auto negativeTop = [&range](const char* side, float written) {
+    if (written < 0) {
+      range.Note(std::string(side) + " TOP = " + ValueText(written) + " M IS NEGATIVE",
+                 "AS " + TrimBlanks(FmtN(PositiveDepth(written), 2, 1)) + " M");
+    }
+  };
   if (wallSideSoil != 0) {
+    negativeTop("ACTIVE SIDE", wallSideTop);
     // there is no void to fill
     if (ctx.VoidFlag == 0) range.Note("THE ACTIVE SIDE HAS NO VOID TO FILL", "AS FILLED ALL THE SAME");
     const float top = PositiveDepth(wallSideTop);
@@ -96,6 +107,7 @@ void FillCommand(RunContext& ctx) {
   }
 
   if (excavationSideSoil != 0) {
+    negativeTop("PASSIVE SIDE", excavationSideTop);
     const float top = PositiveDepth(excavationSideTop);
     if (excavationSideSoil < 0) range.Note("PASSIVE SIDE SOIL = " + ValueText(excavationSideSoil));
     excavationSideSoil = static_cast<float>(Int(excavationSideSoil));
@@ -138,8 +150,8 @@ bool VoidCommand(RunContext& ctx) {
   const int n = CInt(FieldSingle[2]);
   const int count = static_cast<int>(ctx.ProfileLayers.size()) - 1;
   if (n < 1 || n > count) {
-    return RefuseRun(ctx, "VOID DATA : LAYER " + std::to_string(n) + " IS NOT A LAYER OF THE PROFILE (1 TO " +
-                              std::to_string(count) + ")");
+    return RefuseRun(ctx, "VOID DATA " + StepLinePlace(ctx) + " : LAYER " + std::to_string(n) +
+                              " IS NOT A LAYER OF THE PROFILE (1 TO " + std::to_string(count) + ")");
   }
   for (int i = 1; i <= n; ++i) {
     ctx.ProfileLayers[static_cast<size_t>(i)].ActiveSoil = 0;
@@ -174,7 +186,7 @@ bool ProfileChangeCommand(RunContext& ctx) {
     NoteRunWarning(ctx, "PROFILE DATA : " + LineForMessage(InputLine));
   }
   if (n < 1 || n > count) {
-    return RefuseRun(ctx, "PROFILE DATA : LAYER " + std::to_string(n) +
+    return RefuseRun(ctx, "PROFILE DATA " + StepLinePlace(ctx) + " : LAYER " + std::to_string(n) +
                               " IS NOT A LAYER OF THE PROFILE (1 TO " + std::to_string(count) + ")");
   }
   ProfileLayer& layer = ctx.ProfileLayers[static_cast<size_t>(n)];
@@ -196,6 +208,12 @@ void ArchingCommand(RunContext& ctx) {
   auto ratio = [](float v) { return v > 1 ? v / 100 : v; };
   ctx.ArchingActiveRatio = ratio(FieldSingle[2]);
   ctx.ArchingResidualRatio = ratio(FieldSingle[3]);
+  // Shares of a pressure and of a weight: a fraction from 0 to 1, or a
+  // percentage up to 100.
+  StepRange range;
+  range.Check("ACTIVE REDUCTION", ctx.ArchingActiveRatio, 0, 1);
+  range.Check("RESIDUAL WEIGHT", ctx.ArchingResidualRatio, 0, 1);
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER ARCHING DATA");
   if (!Listed(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine(">> ARCHING EFFECT <<");

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -113,6 +115,13 @@ public:
   const std::string& Overflow() const { return overflow_; }
 
 private:
+  // The entries one record added to the lists.
+  struct RecordDepths {
+    int firstKey = 0, lastKey = -1;
+    int firstOutput = 0, lastOutput = -1;
+    int support = 0;  // its entry in SupportDepths; 0 when it adds none
+  };
+
   bool Next() {
     if (!ReadInputLine(ctx_)) return false;
     NormalisePassLine();
@@ -196,10 +205,15 @@ private:
   bool SoilScan() {
     for (bool first = true;; first = false) {
       SplitFields(2);
-      n_.SoilCount = std::max<int>(n_.SoilCount, CInt(FieldSingle[first ? 2 : 1]));
+      const int n = CInt(FieldSingle[first ? 2 : 1]);
+      n_.SoilCount = std::max<int>(n_.SoilCount, n);
       if (!Next()) return false;
       SplitFields(6);
-      if (FieldSingle[5] < 91) AddKeyAndOutput(RoundTenth(FieldSingle[1]));  // layer form
+      if (FieldSingle[5] < 91) {  // layer form
+        RecordDepths& added = StartRecord("SOI", n);
+        AddKeyAndOutput(RoundTenth(FieldSingle[1]));
+        EndRecord(added);
+      }
       soilNameNext_ = true;
       if (!Next()) return false;
       if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
@@ -210,8 +224,11 @@ private:
     for (bool first = true;; first = false) {
       const int f = first ? 2 : 1;
       SplitFields(f + 1);
-      n_.ProfileCount = std::max<int>(n_.ProfileCount, CInt(FieldSingle[f]));
+      const int n = CInt(FieldSingle[f]);
+      n_.ProfileCount = std::max<int>(n_.ProfileCount, n);
+      RecordDepths& added = StartRecord("PRO", n);
       AddKeyAndOutput(RoundTenth(FieldSingle[f + 1]));
+      EndRecord(added);
       if (!Next()) return false;
       if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
     }
@@ -221,10 +238,17 @@ private:
     for (bool first = true;; first = false) {
       const int f = first ? 2 : 1;
       SplitFields(f + 1);
-      n_.SectionCount = std::max<int>(n_.SectionCount, CInt(FieldSingle[f]));
+      const int n = CInt(FieldSingle[f]);
+      n_.SectionCount = std::max<int>(n_.SectionCount, n);
       const double depth = RoundTenth(FieldSingle[f + 1]);
-      d_.WallBottom = std::max(d_.WallBottom, depth);
+      // The wall reaches down to its deepest section: of a section given
+      // twice, the later one.
+      sectionDepths_[n] = depth;
+      d_.WallBottom = 0;
+      for (const auto& [number, bottom] : sectionDepths_) d_.WallBottom = std::max(d_.WallBottom, bottom);
+      RecordDepths& added = StartRecord("VWA", n);
       AddKeyAndOutput(depth);
+      EndRecord(added);
       if (!Next()) return false;
       if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
     }
@@ -238,7 +262,9 @@ private:
     for (bool first = true;; first = false) {
       const int f = first ? 2 : 1;
       SplitFields(4);
-      count = std::max<int>(count, CInt(FieldSingle[f]));
+      const int n = CInt(FieldSingle[f]);
+      count = std::max<int>(count, n);
+      RecordDepths& added = StartRecord(key, n);
       if (key == "WAL") {
         const double top = RoundTenth(FieldSingle[f + 1]);
         const double bottom = RoundTenth(FieldSingle[f + 2]);
@@ -249,9 +275,52 @@ private:
         AddKeyAndOutput(d);
         AddKey(d + 0.2);
         Add(d_.SupportDepths, d_.SupportDepthCount, d, "SUPPORT DEPTHS");
+        added.support = d_.SupportDepthCount;
       }
+      EndRecord(added);
       if (!Next()) return false;
       if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
+    }
+  }
+
+  // A record number given again replaces the earlier record (the model
+  // reader keeps the later one): the earlier one's depths go with it. The
+  // entries the record adds from here on are noted, up to EndRecord.
+  RecordDepths& StartRecord(const std::string& key, int n) {
+    // A line without a record number (a step's PROFILE CHANGE, read here
+    // like a profile line) replaces nothing.
+    if (n < 1) {
+      unnumbered_ = RecordDepths{};
+      return unnumbered_;
+    }
+    ForgetRecord(key, n);
+    RecordDepths& added = records_[{key, n}];
+    added.firstKey = d_.KeyDepthCount + 1;
+    added.firstOutput = d_.OutputPointCount + 1;
+    return added;
+  }
+  void EndRecord(RecordDepths& added) {
+    added.lastKey = d_.KeyDepthCount;
+    added.lastOutput = d_.OutputPointCount;
+  }
+
+  // Takes back the depths that record n of a table added: its key
+  // depths and output points become 0, which mark nothing, and its support
+  // depth leaves the list of supports.
+  void ForgetRecord(const std::string& key, int n) {
+    const auto it = records_.find({key, n});
+    if (it == records_.end()) return;
+    const RecordDepths r = it->second;
+    records_.erase(it);
+    for (int i = r.firstKey; i <= r.lastKey; ++i) d_.KeyDepths[static_cast<size_t>(i)] = 0;
+    for (int i = r.firstOutput; i <= r.lastOutput; ++i) d_.OutputPoints[static_cast<size_t>(i)] = 0;
+    if (r.support < 1) return;
+    for (int i = r.support; i < d_.SupportDepthCount; ++i) {
+      d_.SupportDepths[static_cast<size_t>(i)] = d_.SupportDepths[static_cast<size_t>(i + 1)];
+    }
+    --d_.SupportDepthCount;
+    for (auto& [record, depths] : records_) {
+      if (depths.support > r.support) --depths.support;
     }
   }
 
@@ -286,6 +355,9 @@ private:
   }
 
   RunContext& ctx_;
+  std::map<std::pair<std::string, int>, RecordDepths> records_;
+  std::map<int, double> sectionDepths_;  // the depth of each wall section by number
+  RecordDepths unnumbered_;
   DepthLists& d_;
   ModelCounts& n_;
   std::string overflow_;

@@ -1,5 +1,6 @@
 #include "runner/input/modelreader.h"
 
+#include <limits>
 #include <string>
 
 #include "common/genSub.h"
@@ -11,6 +12,8 @@
 #include "runner/state/runutil.h"
 
 namespace kadon {
+
+constexpr float kNoBound = std::numeric_limits<float>::infinity();
 
 bool NextGroupLine(RunContext& ctx) {
   ReadInputLine(ctx);
@@ -142,7 +145,6 @@ bool ReadSoilGroup(RunContext& ctx) {
     }
     if (!NextGroupLine(ctx)) break;
   }
-  CompleteAndCheckSoils(ctx);
   return true;
 }
 
@@ -252,6 +254,12 @@ bool ReadSectionGroup(RunContext& ctx) {
 bool ReadModel(RunContext& ctx) {
   ctx.NoSoilLines = true;
   ctx.NoProfileLayers = true;
+  // The soils are completed and checked once all of them are read: a soil
+  // takes values of the next one, and soils may come in several groups.
+  bool soilsRead = false;
+  const auto completeSoils = [&ctx, &soilsRead] {
+    if (soilsRead) CompleteAndCheckSoils(ctx);
+  };
   bool more = ReadInputLine(ctx);
   while (more) {
     SkipLeadingTabs();
@@ -267,6 +275,7 @@ bool ReadModel(RunContext& ctx) {
     if (key == "GAP" || key == "EGA" || key == "OUT" || key == "MIN" || key == "SOL" || key == "DIV") {
       CheckDecimalComma(ctx, FieldText[1], 2, 1);
     }
+    if (key == "POI") CheckPointCommas(ctx);
     if (key == "UNI") {
       SplitFields(2);
       if (!FieldText[2].empty() && FieldText[2][0] == 'S') ctx.UnitSystem = 'S';
@@ -282,6 +291,7 @@ bool ReadModel(RunContext& ctx) {
       ctx.SolutionOption = FieldSingle[2];
     } else if (key == "SOI") {
       ok = ReadSoilGroup(ctx);
+      soilsRead = true;
       groupRead = hasFirstRecord;
     } else if (key == "VWA") {
       ok = ReadSectionGroup(ctx);
@@ -295,16 +305,20 @@ bool ReadModel(RunContext& ctx) {
     } else if (key == "GAP") {
       SplitFields(2);
       ctx.RefillGap = FieldSingle[2];
+      CheckModelValue(ctx, "GAP", "GAP", ctx.RefillGap, 0, kNoBound);
     } else if (key == "EGA") {
       SplitFields(2);
       ctx.RefillModulus = FieldSingle[2];
+      CheckModelValue(ctx, "EGAP", "MODULUS", ctx.RefillModulus, 0, kNoBound);
     } else if (key == "OUT") {
       SplitFields(2);
       ctx.OutputOption = FieldSingle[2];
+      CheckModelValue(ctx, "OUTPUT", "LEVEL", ctx.OutputOption, 0, 4);
     } else if (key == "MIN") {
       SplitFields(2);
       ctx.MinSoilSpring = FieldSingle[2];
     } else if (key == "STE") {
+      completeSoils();
       return true;
     }
     if (!ok) return false;
@@ -312,6 +326,7 @@ bool ReadModel(RunContext& ctx) {
     // of the file it is empty and the next read fails.
     more = groupRead || ReadInputLine(ctx);
   }
+  completeSoils();
   return true;
 }
 

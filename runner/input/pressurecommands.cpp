@@ -130,12 +130,25 @@ void ReadPeck(RunContext& ctx) {
   range.Check("RTH", pk.Rth, 0, rthLimit);
   range.Check("DEPTH BELOW", pk.DepthBelow, 0, 5);
   range.Report(ctx, "WARNING : RANGE OF PARAMETER IN PECK DATA");
+  // PECK and PECK2 take 0.65 for a coefficient of 0; PECK1 keeps its 0, and
+  // its diagram then presses nothing on the wall.
+  if (pk.PeckType == 2 && !(pk.Peck1Coefficient > 0)) {
+    ReportMessage(ctx, 1, "WARNING : PECK1 WITHOUT A COEFFICIENT " + StepLinePlace(ctx) + " (COEFFICIENT = " +
+                              ValueText(pk.Peck1Coefficient) +
+                              ", TAKEN AS WRITTEN: THE DIAGRAM GIVES NO EARTH PRESSURE; PECK AND PECK2 TAKE 0.65 FOR 0, "
+                              "PECK1 DOES NOT)");
+  }
 
   if (!WritesNotes(ctx)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine("");
   out.WriteLine(">> PECK EARTH PRESSURE IS USED UNTILL IT IS CHANGED TO RANKINE'S");
-  out.WriteLine("  MINIMUM PRESSURE WILL BE ( " + FmtN(pk.PeckCoefficient, 2, 2) + " * Ka * rth )");
+  // The coefficient of the diagram in use: PECK1's height has no Ka.
+  if (pk.PeckType == 2) {
+    out.WriteLine("  MINIMUM PRESSURE WILL BE ( " + FmtN(pk.Peck1Coefficient, 2, 2) + " * rth )");
+  } else {
+    out.WriteLine("  MINIMUM PRESSURE WILL BE ( " + FmtN(pk.PeckCoefficient, 2, 2) + " * Ka * rth )");
+  }
   out.WriteLine("  UPPER TRIANGULATION LENGTH IS ( " + FmtN(pk.UpperFraction, 2, 2) +
                 " * EXCAVATION DEPTH )");
   out.WriteLine("  LOWER TRIANGULATION LENGTH IS ( " + FmtN(pk.LowerFraction, 2, 2) +
@@ -159,6 +172,21 @@ bool ReadEarthTable(RunContext& ctx) {
     table.Points.resize(static_cast<std::size_t>(capacity) + 1);
   }
   table.Count = 0;
+  const std::string place = StepLinePlace(ctx);
+  StepRange range;
+  const auto check = [&range, &table] {
+    const EarthPoint& p = table.Points[static_cast<std::size_t>(table.Count)];
+    if (p.Depth < 0) range.Note("DEPTH = " + ValueText(p.Depth) + " IS NEGATIVE");
+    if (p.Pressure < 0) {
+      range.Note("PRESSURE = " + ValueText(p.Pressure) + " AT " + ValueText(p.Depth) + " M IS NEGATIVE");
+    }
+    if (table.Count >= 2) {
+      const EarthPoint& q = table.Points[static_cast<std::size_t>(table.Count - 1)];
+      if (p.Depth < q.Depth) {
+        range.Note("DEPTH = " + ValueText(p.Depth) + " IS ABOVE THE POINT BEFORE IT AT " + ValueText(q.Depth));
+      }
+    }
+  };
 
   for (;;) {
     SplitFields(20);
@@ -180,9 +208,13 @@ bool ReadEarthTable(RunContext& ctx) {
       }
       ++table.Count;
       table.Points[static_cast<std::size_t>(table.Count)] = EarthPoint{depth, pressure};
+      check();
     }
     NextStepLine(ctx, InputLine, 0);
-    if (!ContinuesTable(InputLine)) return true;
+    if (!ContinuesTable(InputLine)) {
+      range.Report(ctx, "WARNING : RANGE OF PARAMETER IN EARTH PRESSURE DATA", place);
+      return true;
+    }
   }
 }
 

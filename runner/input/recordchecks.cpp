@@ -1,5 +1,6 @@
 #include "runner/input/recordchecks.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -58,18 +59,51 @@ void CheckDecimalComma(RunContext& ctx, const std::string& record, int first, in
   const std::vector<std::string> words = BlankWords(InputLine);
   const size_t before = static_cast<size_t>(first - 1);  // the keyword, on a keyword line
   if (words.size() <= before) return;
-  bool slip = words.size() - before >= 2;
-  if (!slip) {
-    // One word of values: commas may stand for blanks, unless they make
-    // more values than the record holds.
-    int count = 1;
-    for (char c : words[before]) count += c == ',' ? 1 : 0;
-    slip = count > values;
+  // Commas may stand for blanks anywhere in a row ("3 30,0,0,0" is four
+  // values): a comma is taken for a decimal comma only when the values it
+  // makes are more than the record holds, so that the values after it move
+  // past the record's end.
+  int count = 0;
+  for (size_t w = before; w < words.size(); ++w) {
+    bool inValue = false;
+    for (const char c : words[w]) {
+      if (c != ',' && !inValue) ++count;
+      inValue = c != ',';
+    }
   }
-  if (!slip) return;
+  if (count <= values) return;
   ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA IN " + record + ", " + ModelLinePlace(ctx) +
                             " (THE COMMA SEPARATES TWO VALUES, AND THE VALUES AFTER IT MOVE ONE FIELD ON;"
                             " A DECIMAL POINT IS WRITTEN AS .)");
+}
+
+void CheckPointCommas(RunContext& ctx) {
+  if (!HasCommaBetweenDigits(InputLine)) return;
+  const std::vector<std::string> words = BlankWords(InputLine);
+  std::string read;
+  for (const std::string& word : words) {
+    if (!HasCommaBetweenDigits(word)) continue;
+    std::string parts;
+    size_t start = 0;
+    for (size_t at = 0; at <= word.size(); ++at) {
+      if (at < word.size() && word[at] != ',') continue;
+      if (at > start) parts += (parts.empty() ? "" : " AND ") + word.substr(start, at - start);
+      start = at + 1;
+    }
+    read += (read.empty() ? "" : "; ") + word + " IS READ AS THE DEPTHS " + parts;
+  }
+  const bool minus = words.size() > 1 && Upper(words[1]) == "MINUS";
+  ReportMessage(ctx, 1, "WARNING : COMMA BETWEEN DIGITS IN POINT, " + ModelLinePlace(ctx) + " (" + read + " M, " +
+                            (minus ? "WHOSE NODES ARE REMOVED" : "EACH GIVEN A NODE") +
+                            "; A DECIMAL POINT IS WRITTEN AS .)");
+}
+
+void CheckModelValue(RunContext& ctx, const std::string& name, const std::string& field, float value, float low,
+                     float high) {
+  if (!(value < low || value > high)) return;
+  const std::string range = std::isinf(high) ? ValueText(low) + " OR MORE" : ValueText(low) + " TO " + ValueText(high);
+  ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER " + name + " DATA, " + ModelLinePlace(ctx) + " (" + field +
+                            " = " + ValueText(value) + " (" + range + "), TAKEN AS WRITTEN)");
 }
 
 std::string ValueText(float value) { return TrimBlanks(Str(value)); }
@@ -85,7 +119,12 @@ void StepRange::Note(const std::string& what, const std::string& taken) {
 
 void StepRange::Report(RunContext& ctx, const std::string& text) const {
   if (count_ == 0) return;
-  ReportMessage(ctx, 1, text + " " + StepLinePlace(ctx) + " (" + first_ +
+  Report(ctx, text, StepLinePlace(ctx));
+}
+
+void StepRange::Report(RunContext& ctx, const std::string& text, const std::string& place) const {
+  if (count_ == 0) return;
+  ReportMessage(ctx, 1, text + " " + place + " (" + first_ +
                             (count_ > 1 ? "; AND " + std::to_string(count_ - 1) + " MORE" : "") + ")");
 }
 

@@ -30,9 +30,21 @@ private:
 // between two digits that adds to the record's values: "30,5" is the two
 // values 30 and 5, not 30.5. `first` is the number of the field where the
 // record's values begin (2 on a keyword line), `values` how many the record
-// holds. A line written with commas for blanks throughout ("1,1.5,.01") is
-// such a line only when it holds more values than the record.
+// holds. Commas stand for blanks where the values they make fit the record
+// ("1,1.5,.01", or blanks and then "30,0,0,0"); a line is warned only when
+// it holds more values than the record.
 void CheckDecimalComma(RunContext& ctx, const std::string& record, int first, int values);
+
+// Warns when a POINT line (in InputLine) holds a comma between two digits:
+// "POINT MINUS 2,5" names the depths 2 and 5, which a reader of the line
+// may take for 2.5.
+void CheckPointCommas(RunContext& ctx);
+
+// Warns when a single value of the model section (OUTPUT, GAP, EGAP) lies
+// outside low..high (no upper bound when `high` is infinite); the value is
+// kept. `name` is the record, `field` what its value is.
+void CheckModelValue(RunContext& ctx, const std::string& name, const std::string& field, float value, float low,
+                     float high);
 
 // The range checks of one step command: the first value out of its range
 // is named with what was taken instead, the others counted. Report() writes
@@ -48,6 +60,9 @@ public:
   void Note(const std::string& what, const std::string& taken = "");
   bool Any() const { return count_ > 0; }
   void Report(RunContext& ctx, const std::string& text) const;
+  // The same for a command whose place (StepLinePlace) was taken before
+  // it read lines of its own.
+  void Report(RunContext& ctx, const std::string& text, const std::string& place) const;
 
 private:
   std::string first_;

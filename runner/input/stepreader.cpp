@@ -1,5 +1,6 @@
 #include "runner/input/stepreader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ void ClearStepFlags(RunModel& model) {
 void OutputCommand(RunContext& ctx) {
   SplitFields(2);
   ctx.OutputOption = FieldSingle[2];
+  StepRange range;
+  range.Check("LEVEL", ctx.OutputOption, 0, 4);
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER OUTPUT DATA");
   if (!(ctx.OutputOption >= 1)) return;
   TextWriter& out = ctx.Listing;
   out.WriteLine("");
@@ -71,9 +75,19 @@ void IterationCommand(RunContext& ctx) {
 void BottomCommand(RunContext& ctx) {
   SplitFields(2);
   const std::string word = Upper(FieldText[2].substr(0, 2));
-  if (word == "FR") ctx.BottomCondition = 0;
-  if (word == "HI") ctx.BottomCondition = 1;
-  if (word == "FI") ctx.BottomCondition = 2;
+  if (word == "FR") {
+    ctx.BottomCondition = 0;
+  } else if (word == "HI") {
+    ctx.BottomCondition = 1;
+  } else if (word == "FI") {
+    ctx.BottomCondition = 2;
+  } else {
+    // Another word changes nothing: the toe keeps the support it had.
+    static const char* const kNames[] = {"FREE", "HINGED", "FIXED"};
+    const int kept = ctx.BottomCondition >= 0 && ctx.BottomCondition <= 2 ? ctx.BottomCondition : 0;
+    ReportMessage(ctx, 1, "WARNING : UNKNOWN BOTTOM CONDITION (FREE, HINGED OR FIXED) " + StepLinePlace(ctx) +
+                              " (THE TOE STAYS " + kNames[kept] + ")");
+  }
 }
 
 void MinimumActiveCommand(RunContext& ctx) {
@@ -83,7 +97,8 @@ void MinimumActiveCommand(RunContext& ctx) {
     const std::string text = "RANGE OF PARAMETER IN MINIMUM ACTIVE DATA " + StepLinePlace(ctx) + " (FACTOR = " +
                              ValueText(ctx.MinActiveFactor) + " (-10 TO 10), TAKEN AS WRITTEN)";
     ctx.Listing.WriteLine(" ***** WARNING IN  " + text);
-    NoteRunWarning(ctx, text);
+    // The run's summary box carries it as every other warning.
+    NoteRunWarning(ctx, "WARNING : " + text);
   }
 }
 
@@ -91,10 +106,12 @@ void SurchargeCommand(RunContext& ctx) {
   SplitFields(3);
   ctx.WallSideSurcharge = FieldSingle[2];
   ctx.ExcavationSideSurcharge = FieldSingle[3];
+  // The range is in t/m2, ten times larger in kN/m2 as every other load's.
+  const float high = 100 * UnitFactor(ctx);
   StepRange range;
-  range.Check("ACTIVE SIDE", ctx.WallSideSurcharge, 0, 100);
-  range.Check("PASSIVE SIDE", ctx.ExcavationSideSurcharge, 0, 100);
-  range.Report(ctx, "RANGE OF PARAMETER IN SURCHARGE LOAD DATA");
+  range.Check("ACTIVE SIDE", ctx.WallSideSurcharge, 0, high);
+  range.Check("PASSIVE SIDE", ctx.ExcavationSideSurcharge, 0, high);
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER IN SURCHARGE LOAD DATA");
   if (ctx.WallSideSurcharge != 0 || ctx.ExcavationSideSurcharge != 0) {
     AddSurcharge(ctx, ctx.WallSideSurcharge, ctx.ExcavationSideSurcharge);
   }
@@ -106,11 +123,21 @@ void GapCommand(RunContext& ctx) {
   SplitFields(2);
   const float gap = FieldSingle[2];
   if (!(gap > 0)) {
-    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER GAP DATA : THE GAP MUST BE ABOVE 0; IT STAYS" +
-                              FmtN(ctx.RefillGap, 2, 3) + " M");
+    ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER GAP DATA " + StepLinePlace(ctx) + " (GAP = " +
+                              ValueText(gap) + " (ABOVE 0), TAKEN AS " + ValueText(ctx.RefillGap) +
+                              " M, THE GAP IN FORCE)");
     return;
   }
   ctx.RefillGap = gap;
+}
+
+// A refill modulus below 0 would pull the wall into the refill.
+void RefillModulusCommand(RunContext& ctx) {
+  SplitFields(2);
+  ctx.RefillModulus = FieldSingle[2];
+  StepRange range;
+  if (ctx.RefillModulus < 0) range.Note("MODULUS = " + ValueText(ctx.RefillModulus) + " (0 OR MORE)");
+  range.Report(ctx, "WARNING : RANGE OF PARAMETER EGAP DATA");
 }
 
 // "2,5" meant as two and a half: the comma splits it into the values 2 and 5.
@@ -244,8 +271,7 @@ bool SettingCommand(RunContext& ctx, const std::string& key) {
   } else if (key == "GAP") {
     GapCommand(ctx);
   } else if (key == "EGA") {
-    SplitFields(2);
-    ctx.RefillModulus = FieldSingle[2];
+    RefillModulusCommand(ctx);
   } else if (key == "INS" || key == "DEP") {
     ctx.WallDepthCheckFlag = 1;
   } else if (key == "GRO") {
@@ -277,6 +303,7 @@ bool ReadStep(RunContext& ctx) {
   const float wallBottom = ctx.WallNodes[static_cast<size_t>(ctx.Counts.NodeCount)].Depth;
   bool readNext = true;
   std::vector<BuiltSupport> built;
+  float deepestLevel = ctx.Excavation.ExcavationDepth;
   // The main program writes the design block after the last step, inside
   // the step section; its lines are the design program's, not commands.
   bool inDesignBlock = false;
@@ -285,7 +312,7 @@ bool ReadStep(RunContext& ctx) {
       // The table ends with its END entry; past it there is nothing to read.
       if (ctx.StepCursor >= static_cast<int>(ctx.StepLines.size())) {
         InputLine = "END";
-        CheckBuiltSupports(ctx, built);
+        CheckBuiltSupports(ctx, built, deepestLevel);
         return true;
       }
       NextStepLine(ctx, InputLine, 0);
@@ -295,7 +322,7 @@ bool ReadStep(RunContext& ctx) {
     if (InputLine.compare(0, 4, "STEP") != 0 && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
     const std::string key = InputLine.substr(0, 3);
     if (key == "STE" || key == "END" || key == "DEG") {
-      CheckBuiltSupports(ctx, built);
+      CheckBuiltSupports(ctx, built, deepestLevel);
       return true;
     }
     if (key == "DES") inDesignBlock = true;
@@ -306,6 +333,7 @@ bool ReadStep(RunContext& ctx) {
     if (inDesignBlock && !IsStepCommand(key)) continue;
     WarnAboutCommandLine(ctx, key, inDesignBlock);
     if (!CarryOutStepCommand(ctx, key, wallBottom, built, readNext)) return false;
+    deepestLevel = std::max(deepestLevel, ctx.Excavation.ExcavationDepth);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "runner/input/supportcommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -331,12 +332,21 @@ void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
     r.mark = true;
   }
   if (r.valid) {
-    if (built != nullptr && kind != "WAL") {
+    if (built != nullptr) {
+      std::string name = SupportName(kind) + " " + std::to_string(r.n);
       float depth = 0;
       if (kind == "STR") depth = ctx.StrutSupports[static_cast<size_t>(r.n)].Depth;
       if (kind == "ANC") depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
       if (kind == "SLA") depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
-      built->push_back(BuiltSupport{SupportName(kind) + " " + std::to_string(r.n), depth, StepLinePlace(ctx)});
+      if (kind == "WAL") {
+        // An inner wall is cast up from the dug ground: its top (the upper
+        // of its two depths) must lie in the pit. Its bottom may reach
+        // below the level, into the ground it stands on.
+        const InnerWall& w = ctx.InnerWalls[static_cast<size_t>(r.n)];
+        depth = std::min(w.Top, w.Bottom);
+        name += " TOP";
+      }
+      built->push_back(BuiltSupport{name, depth, StepLinePlace(ctx)});
     }
     if (kind == "STR") ConstructStrut(ctx, r.n);
     if (kind == "ANC") ConstructAnchor(ctx, r.n);
@@ -349,11 +359,12 @@ void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
   }
 }
 
-void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built) {
-  // The level the step leaves: a support built before the step's own
-  // excavation (the usual order of a step's lines) is in dug ground by
-  // the end of the step.
-  const float level = ctx.Excavation.ExcavationDepth;
+void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built, float deepestLevel) {
+  // The deepest level the step digs to: a support built before the step's
+  // own excavation (the usual order of a step's lines) is in dug ground by
+  // the end of the step, and one built at the bottom stays right when the
+  // same step fills the pit above it.
+  const float level = std::max(deepestLevel, ctx.Excavation.ExcavationDepth);
   for (const BuiltSupport& b : built) {
     if (!(b.depth > level + 0.001f)) continue;
     ReportMessage(ctx, 1, "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL " + b.place + " (" + b.name + " AT " +

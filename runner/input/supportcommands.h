@@ -22,20 +22,24 @@
 
 namespace kadon {
 
-// A strut, anchor or slab built in the step being read: its depth is
-// checked against the step's excavation level once the step is read.
+// A support or inner wall built in the step being read: its depth (an
+// inner wall's top) is checked against the step's excavation level once
+// the step is read.
 struct BuiltSupport {
   std::string name;   // "STRUT 2"
   float depth = 0;
   std::string place;  // StepLinePlace of its CONSTRUCTION line
 };
 
-// `built`, when given, gets the strut, anchor or slab the line built.
+// `built`, when given, gets the strut, anchor, slab or inner wall the line
+// built.
 void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built = nullptr);
-// Warns about each support built below the excavation level the step
-// leaves (a support cannot be placed in ground not yet dug out: its
-// number is likely the wrong one, or the step's excavation is missing).
-void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built);
+// Warns about each support built below the deepest excavation level of
+// its step, `deepestLevel` (a support cannot be placed in ground not yet
+// dug out: its number is likely the wrong one, or the step's excavation is
+// missing). A fill of the same step does not count: the support was built
+// before the pit was filled over it.
+void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built, float deepestLevel);
 void RemoveCommand(RunContext& ctx);
 void SlipCommand(RunContext& ctx);
 

@@ -320,6 +320,44 @@ TEST(ModelGuide, TheTablesExplainWhatTheExampleUses) {
   EXPECT_NE(row("VWALL").find("t·m per member"), std::string::npos) << row("VWALL");
 }
 
+// Every command the runner reads, model record or step command, has its
+// row in the guide's tables: the runner's keys (their first three letters),
+// each with the head of its row.
+TEST(ModelGuide, EveryCommandTheRunnerReadsHasItsRow) {
+  const std::vector<std::string> guide = GuideLines();
+  const auto has = [&](const std::string& head) {
+    return std::any_of(guide.begin(), guide.end(),
+                       [&](const std::string& l) { return l.rfind("| `" + head, 0) == 0; });
+  };
+  // The model section.
+  for (const char* record : {"PROJECT", "UNIT", "SOIL", "PROFILE", "VWALL", "STRUT", "ANCHOR", "SLAB", "WALL",
+                             "Division", "Solution", "Output", "Point Plus", "Point Minus", "GAP", "EGAP",
+                             "MINIMUM", "NO-ECHO"}) {
+    EXPECT_TRUE(has(record)) << record;
+  }
+  // The step section: PRO BOT EXC ARC FIL VOI CON SLI REM SUR LOA SLO PRE
+  // OUT RAN COU PEC EAR WAT GWL ITE MIN GAP EGA INS DEP GRO.
+  for (const char* command :
+       {"PROFILE CHANGE", "BOTTOM", "EXCAVATION", "ARCHING", "FILL", "VOID", "CONSTRUCTION STRUT", "SLIP",
+        "REMOVE STRUT", "SURCHARGE", "LOAD ", "LOAD2", "SLOPE", "PRESSURE", "OUTPUT", "RANKINE", "PECK",
+        "EARTH PRESSURE", "WATER PRESSURE", "GWL", "ITERATION", "MINIMUM ACTIVE", "GAP", "EGAP", "INSERTION CHECK",
+        "DEPTH", "GROUND SETTLEMENT"}) {
+    EXPECT_TRUE(has(command)) << command;
+  }
+  // COULOMB and the Peck variants stand in the rows of RANKINE and PECK.
+  const auto row = [&](const std::string& head) {
+    const auto at = std::find_if(guide.begin(), guide.end(),
+                                 [&](const std::string& l) { return l.rfind("| `" + head, 0) == 0; });
+    return at == guide.end() ? std::string() : *at;
+  };
+  EXPECT_NE(row("RANKINE").find("`COULOMB`"), std::string::npos);
+  EXPECT_NE(row("PECK").find("`PECK1`, `PECK2`"), std::string::npos);
+  // What a coefficient of 0 gives in each Peck variant.
+  EXPECT_NE(row("PECK").find("**c 0** means 0.65 for `PECK` and `PECK2`; for `PECK1` it stays 0"), std::string::npos);
+  // What he 0 gives at the first GWL.
+  EXPECT_NE(row("GWL").find("At the first `GWL` of a model, he 0"), std::string::npos);
+}
+
 // Every step command with values that the runner reads has its own row,
 // headed by the command with its fields in the order of the line; the
 // runs of tests/runner/kdr (TheGuidesStepCommandsReadTheirFieldsAsTheGuideSays)
@@ -330,7 +368,8 @@ TEST(ModelGuide, EveryStepCommandNamesItsFields) {
        {"EXCAVATION d", "SURCHARGE w e", "GWL hw he [γw]", "FILL a sa p sp", "PROFILE CHANGE n sa sp",
         "RANKINE a b δ", "LOAD d x1 p1 x2 p2", "LOAD2 d x1 p1 x2 p2", "SLOPE a [l]", "PRESSURE y1 p1 y2 p2",
         "WATER PRESSURE y1 w1 y2 w2 y3 w3", "PECK c u l r [d]", "EARTH PRESSURE d1 p1 d2 p2 ...",
-        "ITERATION max tol relax", "OUTPUT level"}) {
+        "ITERATION max tol relax", "OUTPUT level", "SLIP n s", "ARCHING ra rr", "VOID n", "MINIMUM ACTIVE p",
+        "GAP g", "EGAP e"}) {
     const std::string start = std::string("| `") + head + "`";
     const bool found = std::any_of(guide.begin(), guide.end(),
                                    [&](const std::string& l) { return l.rfind(start, 0) == 0; });

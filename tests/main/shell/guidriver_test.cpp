@@ -60,6 +60,28 @@ TEST_F(GuiScriptTest, ALineItCannotCarryOutEndsTheScript) {
   EXPECT_EQ(status, 1);
 }
 
+// The README's example script runs as the README says: the struts of the
+// bundled example on the model page, its steps on the step page.
+TEST_F(GuiScriptTest, TheReadmesScriptRuns) {
+  const std::string readme = ReadBytes(std::string(KADON_TEST_DATA) + "/../../README.md");
+  const size_t at = readme.find("    model /tmp/kd/w.dat\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string script;
+  for (size_t pos = at; pos < readme.size() && readme.compare(pos, 4, "    ") == 0;) {
+    const size_t end = readme.find('\n', pos);
+    script += readme.substr(pos + 4, end - pos - 4) + "\n";
+    pos = end + 1;
+  }
+  MakeFolder(home + "/kd");
+  WriteBytes(home + "/kd/w.dat", ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat"));
+  script.replace(script.find("/tmp/kd/w.dat"), 13, home + "/kd/w.dat");
+  int status = 0;
+  const std::string out = Run(script, status);
+  EXPECT_EQ(status, 0) << ReadBytes(dir / "err.txt");
+  EXPECT_NE(out.find("  row 1: [2] [4.5] [0.01198] [20] [3] [0] [0] [0] [0]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("txtStep: [STEP 1 "), std::string::npos) << out;
+}
+
 // Without --home and without KADON_HOME the program folder is a fresh
 // temporary one, removed at the end: a script never writes kadon.cfg into
 // the folder of the build's programs. An unknown program is refused.

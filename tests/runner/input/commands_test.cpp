@@ -194,12 +194,13 @@ TEST_F(CommandTest, PeckRangeAndNotes) {
         << c.line;
   }
 
-  // PECK1's notes show the PECK coefficient in their first line.
+  // PECK1's notes show its own coefficient in their first line, in the
+  // diagram's height c x rth (no Ka), not the 0.65 of PECK.
   RunLine("PECK1 0.2 0.25 0.3 12.5", [&] { ReadPeck(Ctx()); });
   const std::vector<std::string> expected = {
       "",
       ">> PECK EARTH PRESSURE IS USED UNTILL IT IS CHANGED TO RANKINE'S",
-      "  MINIMUM PRESSURE WILL BE (  0.65 * Ka * rth )",
+      "  MINIMUM PRESSURE WILL BE (  0.20 * rth )",
       "  UPPER TRIANGULATION LENGTH IS (  0.25 * EXCAVATION DEPTH )",
       "  LOWER TRIANGULATION LENGTH IS (  0.30 * EXCAVATION DEPTH )",
       "  DEPTH BELOW EXCAVATION IS  (   0.50 )",

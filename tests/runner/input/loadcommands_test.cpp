@@ -212,8 +212,9 @@ TEST(LoadCommands, Surcharges) {
   EXPECT_NE(std::search(listing.begin(), listing.end(), expected.begin(), expected.end()), listing.end());
   EXPECT_EQ(Count(listing, "   AT WALL SIDE"), 2);
   EXPECT_EQ(Count(listing, ">> SURCHARGE LOAD OF 120.0  (t/m2) IS ADDED TO   2.0  (t/m2), TOTAL OF 122.0  (t/m2)"), 1);
-  EXPECT_EQ(s.Messages(), "\r\nRANGE OF PARAMETER IN SURCHARGE LOAD DATA IN STEP 4, LINE 15 : SURCHARGE 120 0 (ACTIVE "
-                          "SIDE = 120 (0 TO 100), TAKEN AS WRITTEN)");
+  // The box names it a warning, as every other.
+  EXPECT_EQ(s.Messages(), "\r\nWARNING : RANGE OF PARAMETER IN SURCHARGE LOAD DATA IN STEP 4, LINE 15 : SURCHARGE 120 0 "
+                          "(ACTIVE SIDE = 120 (0 TO 100), TAKEN AS WRITTEN)");
 }
 
 }  // namespace

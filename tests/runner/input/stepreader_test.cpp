@@ -263,9 +263,10 @@ TEST(GroundCommands, Excavation) {
   EXPECT_EQ(starting(" ***** WARNING : RANGE OF PARAMETER EXCAVATION DATA IN STEP 7, LINE 36 : EXCAVATION 13 (DEPTH = "
                      "13.00 M IS BELOW THE WALL BOTTOM AT "),
             1);
-  // 4.5 -> 3.0 is told by the line's own slip, the minus sign: one warning.
+  // 4.5 -> 3.0 is told by the line's own slip, the minus sign, with the
+  // level it gives: one warning.
   EXPECT_EQ(Count(listing, " ***** WARNING : NEGATIVE EXCAVATION DEPTH IN STEP 4, LINE 30 : EXCAVATION -3.04 (TAKEN AS "
-                           "3.0 M)"),
+                           "3.0 M, ABOVE THE EARLIER LEVEL AT 4.50 M)"),
             1);
 }
 
@@ -406,9 +407,11 @@ TEST(GroundCommands, RefuseLayersThatDoNotExist) {
     const char* message;
     long warningLines;
   } cases[] = {
-      {"VOID 5", "VOID DATA : LAYER 5 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
-      {"PROFILE CHANGE 4 5 5", "PROFILE DATA : LAYER 4 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 1},
-      {"VOID 0", "VOID DATA : LAYER 0 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
+      // The refusal names the step and the line.
+      {"VOID 5", "VOID DATA IN STEP 2, LINE 26 : VOID 5 : LAYER 5 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
+      {"PROFILE CHANGE 4 5 5",
+       "PROFILE DATA IN STEP 2, LINE 26 : PROFILE CHANGE 4 5 5 : LAYER 4 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 1},
+      {"VOID 0", "VOID DATA IN STEP 2, LINE 26 : VOID 0 : LAYER 0 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
   };
   for (const Case& c : cases) {
     StepsRun s(Model({{"EXCAVATION 1.0"}, {c.line}, {"EXCAVATION 2.0"}}));

@@ -52,7 +52,12 @@ TEST(ReadStrutGroup, DefaultsConversionsAndNode) {
       {"defaults", {"STRUT 1 2.0 0.01 0 0 20 5 10"}, 2.0f, 10, 1, 21000, 20, 0.05f, -0.01f},
       {"loss as a fraction", {"STRUT 1 2.0 0.01 0 0 20 0.05 10"}, 2.0f, 10, 1, 21000, 20, 0.05f, -0.01f},
       {"loss of exactly 1 is a percentage", {"STRUT 1 2.0 0.01 0 0 20 1 10"}, 2.0f, 10, 1, 21000, 20, 0.01f, -0.01f},
-      {"SI units: ten times the spring", {"UNIT SI", "STRUT 1 2.0 0.01 0 0 20 5 10"}, 2.0f, 10, 1, 210000, 20, 0.05f, -0.01f},
+      // The soils of an SI model are checked in kN, wherever its UNIT line
+      // stands: the sand of the other cases is 18 kN/m3 here.
+      {"SI units: ten times the spring",
+       {"UNIT SI", "SOIL 1 SAND", "18 10 0 30 30000 0 0 30000", "", "PROFILE 1 30 1 1", "",
+        "STRUT 1 2.0 0.01 0 0 20 5 10"},
+       2.0f, 10, 1, 210000, 20, 0.05f, -0.01f},
       // 21000000 x 0.02 / (12 x 2); 30 / 2 per metre
       {"spacing and length", {"STRUT 1 2.07 0.02 12 2 30 0 0 45"}, 2.1f, 12, 2, 17500, 15, 0, 0},
   };

@@ -1010,6 +1010,135 @@ TEST(KdrRun, TheGuidesStepCommandsReadTheirFieldsAsTheGuideSays) {
   }
 }
 
+// The commands that docs/model-file.md added to its table, and its support
+// springs, one small model each: a strutted and anchored wall with a slab
+// and an inner wall. The listing shows what the guide says the command
+// does; the numbers are worked out by hand from the guide's rules. An
+// expected line ending in "*" is matched by its beginning.
+TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
+  const auto model = [](const std::vector<std::vector<std::string>>& steps, const std::vector<std::string>& records) {
+    std::vector<std::string> m = {"PROJECT    가이드 명령 - guide commands",
+                                  "",
+                                  "SOIL   1   모래",
+                                  "           1.8      1       0       30     2000        0         30     2000",
+                                  "       2   풍화토",
+                                  "           1.9      1       2       28     4000        2         28     4000",
+                                  "",
+                                  "PROFILE   1    4         1      1",
+                                  "          2    15        2      2",
+                                  "",
+                                  "VWALL   1    10   .01198   .000204   2.1E+07   1.5   .9   1.5   32.64",
+                                  "",
+                                  "STRUT   1    1.5     .01198     20     3     30     0     0     0",
+                                  "",
+                                  "ANCHOR   1    4.5     .0004    30    10    2    20    0    0",
+                                  "",
+                                  "SLAB   1    7    .3    10    0",
+                                  "",
+                                  "WALL   1    3    7    .3    0",
+                                  "",
+                                  "Division    .5",
+                                  "Output      1",
+                                  ""};
+    m.insert(m.end() - 1, records.begin(), records.end());
+    for (size_t i = 0; i < steps.size(); ++i) {
+      m.push_back("STEP  " + std::to_string(i + 1) + "  단계 " + std::to_string(i + 1));
+      for (const std::string& line : steps[i]) m.push_back("      " + line);
+      m.push_back("");
+    }
+    m.push_back("END");
+    return m;
+  };
+  const std::vector<std::string> strut = {"CONSTRUCTION STRUT 1", "EXCAVATION 5"};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> steps;
+    std::vector<std::string> notes;  // listing lines, in order
+    int warnings = 0;                // the listing's warning lines
+    std::vector<std::string> records = {};  // model records put before the steps
+  };
+  const Case cases[] = {
+      // Strut: 21,000,000 x 0.01198 / (20 x 3) = 4193 t/m per metre.
+      // Anchor: 21,000,000 x 0.0004 x cos 30 / (10 x 2) = 363.7 t/m; a slip
+      // of 5 mm moves its installation displacement by -5 mm.
+      {"strut and anchor springs, and SLIP",
+       {{"EXCAVATION 2"}, strut, {"CONSTRUCTION ANCHOR 1", "EXCAVATION 7"}, {"SLIP 1 5"}},
+       {">> STRUT DATA <<", "*4193", ">> ANCHOR DATA <<", "*364", ">> ANCHOR SLIP DATA, ANCHOR NO. =   1 <<",
+        "Slip distance            =     -5.000 mm"}},
+      // Slab with the default gap: 2,100,000 x 0.3 / 10 = 63000 t/m.
+      {"slab of the default gap",
+       {{"EXCAVATION 2"}, strut, {"EXCAVATION 7", "CONSTRUCTION SLAB 1"}},
+       {">> SLAB DATA <<", "*63000"}},
+      // GAP 0.1 and EGAP 1000: 1000 / 0.1 x the node's length of wall;
+      // the node at 7 m stands between 6.8 and 7.2 m: 0.2 m, 2000 t/m.
+      {"slab of a refilled gap, GAP and EGAP",
+       {{"EXCAVATION 2"}, strut, {"EXCAVATION 7", "GAP 0.1", "EGAP 1000", "CONSTRUCTION SLAB 1"}},
+       {">> SLAB DATA <<", "*2000"}},
+      {"ARCHING as percentages",
+       {{"EXCAVATION 2"}, {"ARCHING 15 30", "CONSTRUCTION STRUT 1", "EXCAVATION 5"}},
+       {">> ARCHING EFFECT <<", "    15.0 % of Active Earth Press. is reduced ",
+        "    30.0 % of Excavated weight is assumed to be residual in the"}},
+      // Layer 1 (to 4 m) voided: the next excavation starts at its bottom.
+      {"VOID", {{"VOID 1"}, {"EXCAVATION 5"}}, {"    4.00 m to    5.00 m is excavated"}},
+      // The active pressure floor of 2 t/m2 holds the wall's top, where the
+      // sand gives none.
+      {"MINIMUM ACTIVE", {{"MINIMUM ACTIVE 2", "EXCAVATION 2"}}, {"   1  0.00   2.00*"}},
+      {"DEPTH", {{"EXCAVATION 2"}, strut, {"DEPTH"}}, {" Factor Of Safety  (Mp/Ma) =*"}},
+      {"PECK1 with its coefficient",
+       {{"EXCAVATION 2"}, {"PECK1 0.2 0.25 0.25 0 0.5", "CONSTRUCTION STRUT 1", "EXCAVATION 5"}},
+       {"  MINIMUM PRESSURE WILL BE (  0.20 * rth )"}},
+      {"PECK1 without a coefficient",
+       {{"EXCAVATION 2"}, {"PECK1 0 0.25 0.25 0 0.5", "CONSTRUCTION STRUT 1", "EXCAVATION 5"}},
+       {" ***** WARNING : PECK1 WITHOUT A COEFFICIENT*", "  MINIMUM PRESSURE WILL BE (  0.00 * rth )"},
+       1},
+      // The first GWL with he 0: the water in front at the deeper of hw
+      // and the excavation level.
+      {"GWL hw 0 at the first GWL",
+       {{"EXCAVATION 2", "GWL 3 0"}},
+       {">> GROUND WATER LEVEL AT PASSIVE SIDE IS CHANGED TO   2.00", "  GWL AT WALL SIDE        =   3.00",
+        "  GWL AT EXCAVATION SIDE  =   3.00"}},
+      {"GWL hw 0 at the first GWL, dug below hw",
+       {{"EXCAVATION 2", "GWL 1 0"}}, {"  GWL AT WALL SIDE        =   1.00", "  GWL AT EXCAVATION SIDE  =   2.00"}},
+      // The model records and their defaults: 10 t/m3, 1000 t/m2, 0.05 m.
+      {"MINIMUM, EGAP and GAP left to their defaults",
+       {{"EXCAVATION 2"}},
+       {">> Minimum Soil Spring Constant  =   10.00", ">> Elastic Modulus of Refill Soil  =   1000.00",
+        ">> Gap of Refill Soil  =   0.050"}},
+      {"MINIMUM, EGAP and GAP given",
+       {{"EXCAVATION 2"}},
+       {">> Minimum Soil Spring Constant  =   20.00", ">> Elastic Modulus of Refill Soil  =   2500.00",
+        ">> Gap of Refill Soil  =   0.100"},
+       0,
+       {"MINIMUM 20", "EGAP 2500", "GAP 0.1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KdrJob job;
+    const std::string path = job.ModelFromLines(model(c.steps, c.records), "guide.dat");
+    job.Config("1", path);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(path) + ".out");
+    auto at = listing.begin();
+    for (const std::string& note : c.notes) {
+      const bool head = !note.empty() && note.back() == '*';
+      const bool tail = !note.empty() && note.front() == '*';
+      const std::string text = note.substr(tail ? 1 : 0, note.size() - (head ? 1 : 0) - (tail ? 1 : 0));
+      at = std::find_if(at, listing.end(), [&](const std::string& l) {
+        if (head) return l.rfind(text, 0) == 0;
+        if (tail) return l.size() >= text.size() && l.compare(l.size() - text.size(), text.size(), text) == 0;
+        return l == text;
+      });
+      if (at == listing.end()) {
+        ADD_FAILURE() << "not in the listing in this order: " << note;
+        break;
+      }
+    }
+    const auto warnings = std::count_if(listing.begin(), listing.end(),
+                                        [](const std::string& l) { return l.rfind(" ***** WARNING", 0) == 0; });
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
 // SLOPE without its length takes a wedge 100 m long, as the guide warns:
 // step 3 of the example moves much further than with a 10 m slope.
 TEST(KdrRun, ASlopeWithoutItsLengthIsAHundredMetresLong) {

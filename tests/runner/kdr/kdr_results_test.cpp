@@ -3,8 +3,8 @@
 // construction step compared with the table kept in
 // tests/data/kdr/results.txt: whether the step converged, its largest wall
 // displacement, bending moment and support force of each kind, rounded as
-// `kdcheck run-maxima` prints them. A model the runner refuses is listed as
-// refused.
+// `kdcheck run-maxima` prints them, and the number of warnings of the run.
+// A model the runner refuses is listed as refused.
 //
 // A change of the engine that changes any model's results fails here until
 // the table is updated in the same commit, with the reason in the commit
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,16 @@ std::vector<int> NotConverged(const std::vector<std::string>& log) {
   return steps;
 }
 
+// The number of warnings of the run summary's "n WARNING(S)"; -1 without
+// a summary.
+int WarningCount(const std::vector<std::string>& log) {
+  for (const std::string& line : log) {
+    if (line.rfind("RUN SUMMARY : ", 0) != 0) continue;
+    return std::atoi(line.c_str() + 14);
+  }
+  return -1;
+}
+
 // The lines of one model in the table.
 std::vector<std::string> ModelResults(const std::string& relative) {
   std::vector<std::string> lines = {"== " + relative};
@@ -80,7 +91,8 @@ std::vector<std::string> ModelResults(const std::string& relative) {
     lines.push_back("no results: " + failure);
     return lines;
   }
-  const std::vector<int> failed = NotConverged(job.MessageLog());
+  const std::vector<std::string> log = job.MessageLog();
+  const std::vector<int> failed = NotConverged(log);
   const auto has = [&failed](int step) { return std::find(failed.begin(), failed.end(), step) != failed.end(); };
   const std::vector<std::string> table = StepMaximaTable(steps, unitSystem);
   lines.push_back("converged      " + table[0]);
@@ -90,6 +102,9 @@ std::vector<std::string> ModelResults(const std::string& relative) {
     converged.resize(15, ' ');
     lines.push_back(converged + table[k + 1]);
   }
+  // The run's warnings: a check that flags mistakes gives none more on a
+  // valid model.
+  lines.push_back("warnings       " + std::to_string(WarningCount(log)));
   return lines;
 }
 
