@@ -10,6 +10,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/textutil.h"
 #include "runner/input/prepare.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
@@ -150,7 +151,7 @@ private:
     for (int k = 1; k <= last && !FieldText[static_cast<size_t>(k)].empty(); ++k) {
       if (std::fabs(FieldDouble[static_cast<size_t>(k)]) > std::numeric_limits<float>::max()) {
         overflow_ = "INPUT DATA : LINE " + std::to_string(ctx_.Input.LineNumber()) + ", THE NUMBER " +
-                    FieldText[static_cast<size_t>(k)] +
+                    TextForMessage(FieldText[static_cast<size_t>(k)]) +
                     " LIES BEYOND THE RANGE OF A SINGLE-PRECISION VALUE (3.4E+38)";
         return;
       }

@@ -209,18 +209,7 @@ bool PrepareInputFile(RunContext& ctx) {
   return true;
 }
 
-std::string LineForMessage(const std::string& line) {
-  constexpr size_t kShown = 100;
-  if (line.size() <= kShown) return line;
-  // Cut at a character's start, never inside a Hangul syllable.
-  size_t end = 0;
-  while (end < line.size()) {
-    const size_t next = end + Utf8CharLength(static_cast<unsigned char>(line[end]));
-    if (next > kShown) break;
-    end = next;
-  }
-  return line.substr(0, end) + " ...";
-}
+std::string LineForMessage(const std::string& line) { return TextForMessage(line); }
 
 std::string StepLinePlace(const RunContext& ctx) {
   const int k = ctx.StepCursor - 1;

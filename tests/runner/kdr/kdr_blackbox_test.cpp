@@ -421,9 +421,13 @@ TEST(KdrRun, NumbersBeyondSinglePrecisionEndTheRun) {
   };
   const std::string refused = "INPUT DATA : LINE 5, THE NUMBER ";
   const std::string tooLarge = " LIES BEYOND THE RANGE OF A SINGLE-PRECISION VALUE (3.4E+38)";
+  // A pasted number of a million digits is quoted as any other quoted
+  // text: its first hundred characters and " ...".
+  const std::string million = "1" + std::string(999999, '0');
   const Case cases[] = {
       {"1E+999", refused + "1E+999" + tooLarge},
       {"1E+39", refused + "1E+39" + tooLarge},
+      {million.c_str(), refused + million.substr(0, 100) + " ..." + tooLarge},
       {"1E+38",
        "STEP   1 : THE SOLUTION GIVES A DISPLACEMENT, FORCE OR PRESSURE THAT IS NOT A FINITE NUMBER; "
        "CHECK THE MODEL DATA"},
@@ -438,7 +442,8 @@ TEST(KdrRun, NumbersBeyondSinglePrecisionEndTheRun) {
     EXPECT_EQ(job.Run(), 1);
     const std::vector<std::string> log = job.MessageLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("\tcritical ok\t" + c.box + "\t"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("\tcritical ok\t" + c.box + "\t"), std::string::npos) << log[0].substr(0, 400);
+    EXPECT_LT(log[0].size(), 2000u);
     const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
     EXPECT_TRUE(Contains(listing, " ***** ERROR IN " + c.box));
     EXPECT_FALSE(Contains(listing, "Final pressure shown"));  // no result table
