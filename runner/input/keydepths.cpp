@@ -198,6 +198,9 @@ private:
       SplitFields(2);
       n_.SoilCount = std::max<int>(n_.SoilCount, CInt(FieldSingle[first ? 2 : 1]));
       if (!Next()) return false;
+      // A soil line just before the end line has no property line: the
+      // pass must not read on past the end line.
+      if (InputLine.compare(0, 3, "END") == 0) return true;
       SplitFields(6);
       if (FieldSingle[5] < 91) AddKeyAndOutput(RoundTenth(FieldSingle[1]));  // layer form
       soilNameNext_ = true;
