@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <regex>
@@ -487,6 +488,82 @@ TEST_F(PlainSave, KdrCannotTellASavedModelFromItsOriginal) {
   std::printf("%d models, %d analysed, %d kdr runs\n", models, analysed, kdr.runs);
   RecordProperty("models", models);
   RecordProperty("kdr_runs", kdr.runs);
+}
+
+// The cases measured on the bundled models: each saved by both windows'
+// steps runs as its original, and the saved file shows why.
+TEST_F(PlainSave, MeasuredCasesKeepTheirRun) {
+  using Lines = std::vector<std::string>;
+  const std::string examples = std::string(KADON_SOURCE_DIR) + "/examples/";
+  const auto beforeEnd = [](Lines added) {
+    return [added](Lines l) {
+      size_t end = l.size();
+      while (end > 0 && TrimBlanks(l[end - 1]) != "END") --end;
+      l.insert(l.begin() + static_cast<std::ptrdiff_t>(end > 0 ? end - 1 : 0), added.begin(), added.end());
+      return l;
+    };
+  };
+  const auto afterLine = [](std::string at, Lines added) {
+    return [at, added](Lines l) {
+      const auto it = std::find_if(l.begin(), l.end(), [&](const std::string& x) { return x.rfind(at, 0) == 0; });
+      l.insert(it == l.end() ? it : it + 1, added.begin(), added.end());
+      return l;
+    };
+  };
+  const struct {
+    const char* name;
+    std::string model;
+    std::function<Lines(Lines)> edit;
+    Lines kept;     // lines the saved file has, in this order
+    Lines dropped;  // lines it has not
+    bool refused;
+  } cases[] = {
+      {"a stage parked after END", examples + "strutted-wall.dat",
+       [](Lines l) {
+         l.insert(l.end(), {"Notes: checked 2026-12-01", "STEP 4 extra", "      EXCAVATION 9"});
+         return l;
+       },
+       {"END", "Notes: checked 2026-12-01", "STEP 4 extra", "      EXCAVATION 9"}, {}, false},
+      {"PROFILE after DESIGN", examples + "ss1.DAT", beforeEnd({"PROFILE 3 2 2"}), {"DESIGN", "PROFILE 3 2 2", "END"},
+       {}, false},
+      {"PRO after DESIGN", examples + "ss1.DAT", beforeEnd({"PRO 3 2 2"}), {"DESIGN", "PRO 3 2 2", "END"}, {},
+       false},
+      {"SOLUTION inside a step", examples + "strutted-wall.dat", afterLine("STEP  2", {"      SOLUTION 1"}),
+       {"Solution    0 ", "STEP  2", "      SOLUTION 1"}, {"Solution    1 "}, false},
+      {"OUTPUT after an empty line inside a step", examples + "strutted-wall.dat",
+       afterLine("STEP  2", {"      EXCAVATION 1", "", "OUTPUT 2"}),
+       {"Output      1 ", "STEP  2", "      EXCAVATION 1", "", "      OUTPUT 2"}, {"Output      2 "}, false},
+      {"no PROFILE group", std::string(KADON_TEST_DATA) + "/kdr/noprofile.dat", [](Lines l) { return l; }, {"STEP  1"},
+       {"PROFILE   1    1.8       1      1 "}, true},
+  };
+  const std::string quick = QuickFolder(home + "/quick");
+  KdrRunner kdr(quick + "/kdr");
+  fs::create_directories(quick + "/m");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string original = Bytes(c.edit(CrlfLines(Cp949ToUtf8(ReadBytes(c.model)))));
+    const KdrOutcome before = kdr.Run(original);
+    EXPECT_EQ(before.refused, c.refused);
+    for (auto save : {&ModelPageSave, &DesignExitSave}) {
+      const std::string saved = save(quick + "/m/saved.dat", original);
+      EXPECT_TRUE(kdr.Run(saved).Same(before)) << Cp949ToUtf8(saved);
+      // Each kept line in order; a line that starts with STEP matches its prefix.
+      const Lines lines = CrlfLines(Cp949ToUtf8(saved));
+      auto at = lines.begin();
+      for (const std::string& k : c.kept) {
+        at = std::find_if(at, lines.end(), [&](const std::string& l) {
+          return l == k || (k.rfind("STEP", 0) == 0 && l.rfind(k, 0) == 0);
+        });
+        ASSERT_NE(at, lines.end()) << k << "\n" << Cp949ToUtf8(saved);
+        ++at;
+      }
+      for (const std::string& d : c.dropped) {
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), d), lines.end()) << d;
+      }
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(quick, ec);
 }
 
 }  // namespace
