@@ -401,14 +401,20 @@ public:
   static void Settle() { QCoreApplication::processEvents(); }
 };
 
-// The windows' own saves of every model give the bytes the pages' steps
-// give: what the generated cases below run.
+// The windows' own saves of every model, and of one variant of each, give
+// the bytes the pages' steps give: what the generated cases below run.
 TEST_F(PlainSave, TheWindowsSaveWhatThePagesStepsSave) {
   mdiKadon& w = Start();
-  int n = 0;
+  Mutator mutate(977);
+  std::vector<std::pair<std::string, std::string>> models;  // name, bytes
   for (const std::string& model : ModelFiles()) {
+    models.emplace_back(model, ReadBytes(model));
+    const std::vector<std::string> variant = mutate.Variant(CrlfLines(Cp949ToUtf8(models.back().second)));
+    if (!variant.empty()) models.emplace_back(model + " (a variant)", Bytes(variant));
+  }
+  int n = 0;
+  for (const auto& [model, original] : models) {
     SCOPED_TRACE(model);
-    const std::string original = ReadBytes(model);
     const std::string byPage = ModelPageSave(home + "/m/steps.dat", original);
     const std::string byExit = DesignExitSave(home + "/m/steps.dat", original);
     const std::string path = home + "/m/window" + std::to_string(++n) + ".dat";
