@@ -254,6 +254,14 @@ inline const MemberLibrarySize& LibrarySize(int table, int kind, int size) {
   return k->Sizes[static_cast<size_t>(size)];
 }
 
+// With no library kind chosen ("사용자"), a strut, wale or anchor record
+// that has a size name keeps its size, name and section values: a size the
+// library does not hold has no library values to take. A new record has
+// none and takes the entries as before.
+inline bool KeepsOwnSize(int kindIndex, const std::string& sizeName) {
+  return kindIndex == 0 && !sizeName.empty();
+}
+
 inline int16_t* FamilyCount(const std::string& family) {
   RecordCountTable& c = RecordCounts;
   if (family == "HP") return &c.hpileOptions;

@@ -184,11 +184,17 @@ void DesignAnchorPage::ShowRow() {
 void DesignAnchorPage::ReadEntries(DesignAnchorRecord& a) const {
   a.kindIndex = static_cast<int16_t>(Entry(cmbDAncFrame));
   a.sizeIndex = static_cast<int16_t>(Entry(cmbDAncSize));
-  a.sizeName = EntryText(cmbDAncSize);
-  const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
-  a.area = lib.Properties[kPropArea];
-  a.tensileStrength = lib.Properties[kPropTensileStrength];
-  a.yieldStrength = lib.Properties[kPropYieldStrength];
+  // No library kind chosen ("사용자"): an anchor that has a size keeps it,
+  // name and section values (a tendon the library does not hold).
+  if (KeepsOwnSize(a.kindIndex, a.sizeName)) {
+    a.sizeIndex = 0;
+  } else {
+    a.sizeName = EntryText(cmbDAncSize);
+    const MemberLibrarySize& lib = LibrarySize(3, a.kindIndex, a.sizeIndex);
+    a.area = lib.Properties[kPropArea];
+    a.tensileStrength = lib.Properties[kPropTensileStrength];
+    a.yieldStrength = lib.Properties[kPropYieldStrength];
+  }
   const int layer = cmbDAncSoilNo->currentIndex() + 1;
   if (layer >= 1 && layer <= kFrictionLayers) a.friction[static_cast<size_t>(layer)] = Read(txtDAnctau);
   ReadBoxes(*this, kAnchorBoxes, a);

@@ -130,13 +130,19 @@ void DesignStrutPage::ShowRow() {
 void DesignStrutPage::ReadEntries(DesignStrutRecord& s) const {
   s.kindIndex = static_cast<int16_t>(Entry(cmbDStrutFrame));
   s.sizeIndex = static_cast<int16_t>(Entry(cmbDStrutSize));
+  ReadBoxes(*this, kStrutBoxes, s);
+  // No library kind chosen ("사용자"): a strut that has a size keeps it,
+  // name and section values (a size the library does not hold).
+  if (KeepsOwnSize(s.kindIndex, s.sizeName)) {
+    s.sizeIndex = 0;
+    return;
+  }
   s.sizeName = EntryText(cmbDStrutSize);
   const MemberLibrarySize& lib = LibrarySize(1, s.kindIndex, s.sizeIndex);
   s.inertia = lib.Properties[kPropInertia];
   s.sectionModulus = lib.Properties[kPropSectionModulus];
   s.radiusX = lib.Properties[kPropRadiusX];
   s.radiusY = lib.Properties[kPropRadiusY];
-  ReadBoxes(*this, kStrutBoxes, s);
 }
 
 }  // namespace kadon

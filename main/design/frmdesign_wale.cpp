@@ -115,13 +115,19 @@ void DesignWalePage::ShowRow() {
 void DesignWalePage::ReadEntries(DesignWaleRecord& w) const {
   w.kindIndex = static_cast<int16_t>(Entry(cmbDWaleFrame));
   w.sizeIndex = static_cast<int16_t>(Entry(cmbDWaleSize));
+  ReadBoxes(*this, kWaleBoxes, w);
+  w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
+  // No library kind chosen ("사용자"): a wale that has a size keeps it,
+  // name and section values (a size the library does not hold).
+  if (KeepsOwnSize(w.kindIndex, w.sizeName)) {
+    w.sizeIndex = 0;
+    return;
+  }
   w.sizeName = EntryText(cmbDWaleSize);
   const MemberLibrarySize& lib = LibrarySize(2, w.kindIndex, w.sizeIndex);
   w.sectionModulus = lib.Properties[kPropSectionModulus];
   w.area = lib.Properties[kPropArea];
   w.inertia = lib.Properties[kPropInertia];
-  ReadBoxes(*this, kWaleBoxes, w);
-  w.fixity = static_cast<int16_t>(optDWaleHalfFix->isChecked() ? 1 : 2);
 }
 
 }  // namespace kadon

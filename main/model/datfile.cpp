@@ -9,6 +9,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datlines.h"
@@ -50,19 +51,6 @@ FixedLine& FixedLine::Single(float v) {
 
 namespace {
 
-// A line the analysis runner carries out as a step command. The design
-// program's lines never begin like one.
-bool IsStepCommandLine(const std::string& line) {
-  const std::string p = LinePrefix(line, 3);
-  if (p == "PRO") return IsProfileChange(line);
-  for (const char* k : {"BOT", "EXC", "ARC", "FIL", "VOI", "CON", "SLI", "REM", "SUR", "LOA", "SLO", "PRE", "OUT",
-                        "RAN", "COU", "PEC", "EAR", "WAT", "GWL", "ITE", "MIN", "GAP", "EGA", "INS", "DEP", "GRO"}) {
-    if (p == k) return true;
-  }
-  return false;
-}
-
-
 // ---------------------------------------------------------------------------
 // Writer
 
@@ -102,8 +90,24 @@ void WriteSoilLines(std::vector<std::string>& out) {
   out.emplace_back();
 }
 
-// The PROFILE table.
+// Whether the profile is the one the soils seeded as they were read.
+bool ProfileIsTheSoilsSeed() {
+  if (!ProfileFromSoils || RecordCounts.profiles != RecordCounts.soils) return false;
+  for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
+    const ProfileRecord& p = ProfileData[i];
+    const SoilRecord& s = SoilData[i];
+    if (p.number != s.number || p.bottomDepth != s.unitWeight || p.retainedSoil != s.number ||
+        p.excavationSoil != s.number) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The PROFILE table. A file without one is written without one: the seed
+// the soils gave the page is no profile of the runner's.
 void WriteProfileLines(std::vector<std::string>& out) {
+  if (ProfileIsTheSoilsSeed()) return;
   for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
     const ProfileRecord& p = ProfileData[i];
     out.push_back(FixedLine(Keyword("PROFILE", i))
@@ -205,7 +209,11 @@ void WriteInnerWallLines(std::vector<std::string>& out) {
 
 // The single values of the model: division, solution, output and the print points.
 void WriteSingleValueLines(std::vector<std::string>& out) {
-  out.push_back(FixedLine("Division").At(12).Single(ProjectData.division).str());
+  // A division is never read as 0: 0 is a model without the line, which the
+  // runner divides by its own interval (a written 0 it refuses).
+  if (ProjectData.division != 0) {
+    out.push_back(FixedLine("Division").At(12).Single(ProjectData.division).str());
+  }
   out.push_back(FixedLine("Solution").At(12).Int(ProjectData.solution).str());
   out.push_back(FixedLine("Output").At(12).Int(ProjectData.output).str());
   if (ProjectData.noEcho == -1) out.push_back("NO-ECHO");
@@ -231,19 +239,44 @@ void WriteModelSection(std::vector<std::string>& out) {
   WriteSingleValueLines(out);
 }
 
+// A step's line as read, after the writer's indent; an empty line stays
+// empty, and a line that begins with a tab keeps it first (the runner drops
+// one tab after the blanks, not before).
+std::string StepLineText(const std::string& line) {
+  if (line.empty() || line[0] == '\t') return line;
+  return "      " + line;
+}
+
 void WriteStepSection(std::vector<std::string>& out) {
   for (int i = 1; i <= RecordCounts.steps && i <= kStepCapacity; ++i) {
     const StepRecord& s = StepData[i];
     out.push_back(FixedLine("STEP ").Int(s.number).Blanks(1).Text(s.name).str());
-    // An empty command line ends the step's lines: the reader would end the
-    // step there anyway.
-    for (int j = 1; j <= s.lineCount && !s.CommandLine(j).empty(); ++j) {
-      out.push_back("      " + s.CommandLine(j));
-    }
+    // Every line, an empty one inside the step included: the runner reads a
+    // step up to the next STEP line.
+    for (int j = 1; j <= s.lineCount; ++j) out.push_back(StepLineText(s.CommandLine(j)));
     out.emplace_back();
   }
   // The steps beyond the table, as they were read.
   out.insert(out.end(), KeptStepLines.begin(), KeptStepLines.end());
+}
+
+// The design block, then the step commands that stood after it.
+void WriteDesignAndKeptLines(std::vector<std::string>& out) {
+  const size_t before = out.size();
+  WriteDesignBlock(out);
+  if (KeptDesignLines.empty()) return;
+  if (out.size() == before) {
+    out.push_back("DESIGN");
+    out.emplace_back();
+  }
+  out.insert(out.end(), KeptDesignLines.begin(), KeptDesignLines.end());
+}
+
+// The end line and what followed it in the file.
+void WriteEnd(std::vector<std::string>& out) {
+  out.emplace_back();
+  out.push_back("END");
+  out.insert(out.end(), KeptTailLines.begin(), KeptTailLines.end());
 }
 
 }  // namespace
@@ -257,33 +290,25 @@ std::string BackupPathOf(const std::string& path) {
 }
 
 std::vector<std::string> DesignBlockOf(const std::vector<std::string>& fileLines) {
-  // The block runs from its DESIGN line to the file's closing END; the
-  // blank lines before that END belong to the writer.
+  // The block runs from its DESIGN line to the end line of the step
+  // section; the blank lines before that line belong to the writer. Step
+  // commands written after the block stay in it, where they were.
   size_t first = 0;
-  while (first < fileLines.size() && LinePrefix(fileLines[first], 3) != "DES") ++first;
+  while (first < fileLines.size() && !(LinePrefix(fileLines[first], 3) == "DES")) ++first;
   if (first == fileLines.size()) return {};
-  size_t last = fileLines.size();
-  while (last > first + 1) {
-    const std::string p = LinePrefix(fileLines[last - 1], 3);
-    if (!p.empty() && p != "END") break;
-    --last;
-  }
-  // A step command written there by hand was read into the last step,
-  // which is written with it.
-  std::vector<std::string> block;
-  for (size_t i = first; i < last; ++i) {
-    if (!IsStepCommandLine(fileLines[i])) block.push_back(fileLines[i]);
-  }
-  return block;
+  size_t last = first + 1;
+  while (last < fileLines.size() && !EndsStepSection(fileLines[last])) ++last;
+  while (last > first + 1 && TrimBlanks(fileLines[last - 1], TrimEnds::Both, " \t").empty()) --last;
+  return std::vector<std::string>(fileLines.begin() + static_cast<std::ptrdiff_t>(first),
+                                  fileLines.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
 std::vector<std::string> DatFileLines() {
   std::vector<std::string> out;
   WriteModelSection(out);
   WriteStepSection(out);
-  WriteDesignBlock(out);
-  out.emplace_back();
-  out.push_back("END");
+  WriteDesignAndKeptLines(out);
+  WriteEnd(out);
   return out;
 }
 
@@ -306,8 +331,7 @@ bool DSaveToDat(const std::string& path) {
       const std::vector<std::string> block = DesignBlockOf(onDisk);
       lines.insert(lines.end(), block.begin(), block.end());
     }
-    lines.emplace_back();
-    lines.push_back("END");
+    WriteEnd(lines);
   } else {
     lines = DatFileLines();
   }
@@ -353,12 +377,11 @@ bool DSaveToDat(const std::string& path) {
 
 namespace {
 
-// Model-section lines the main program keeps without modelling them.
+// Model-section lines the main program keeps without modelling them: the
+// model-section lines only the runner reads.
 bool IsKeptPrefix(const std::string& p) {
-  for (const char* k : {"UNI", "GAP", "EGA", "MIN", "EAR", "EXC", "FIL"}) {
-    if (p == k) return true;
-  }
-  return false;
+  const KeywordRow* row = KeywordOfNormalised(p, kRunnerModelRole);
+  return row != nullptr && p == row->key;
 }
 
 // A continuation row of a kept line (an earth table's points): its first
@@ -385,32 +408,15 @@ bool EndsGroup(const std::string& p, std::string_view own) {
   return IsKeptPrefix(p);
 }
 
-// A step's command lines run on through OUTPUT (a step command) and, as
-// the runner reads them, through every table keyword: the runner takes
-// "PROFILE 2 1 1", "PRO 2 1 1" (its profile changes) or a STRUT line inside
-// a step for a step command, so kd must not take them for a model table (a
-// save would replace the profile) or drop them. The single settings and
-// the empty line end the step's lines.
-bool EndsStep(const std::string& line) {
-  const std::string p = LinePrefix(line, 3);
-  if (p.empty()) return true;
-  for (const char* k : {"STE", "DES", "END", "DIV", "SOL", "POI", "NO-"}) {
-    if (p == k) return true;
-  }
-  return false;
-}
+// A line the runner passes over as it reads a step: empty, or blank once
+// read as the runner reads it.
+bool IsBlankStepLine(std::string_view line) { return NormalisedStepLine(line).empty(); }
 
-// After the first STEP line the runner reads no model table: a line that
-// the main level would read as a table, or drop as unknown, belongs to the
-// step above it (the runner carries it out there, an empty line between
-// them or not). The steps, the design block, the end line, the settings
-// (which the main level reads wherever they stand) and a UNIT line are the
-// main level's.
-bool BelongsToTheStepAbove(const std::string& p) {
-  for (const char* k : {"STE", "DES", "END", "DIV", "SOL", "POI", "NO-", "OUT", "UNI"}) {
-    if (p == k) return false;
-  }
-  return true;
+// An earth table's row, which the runner reads with the EARTH PRESSURE line
+// above it: an empty line or one that begins with a character before "A".
+bool IsEarthTableRow(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  return t.empty() || static_cast<unsigned char>(t[0]) < 'A';
 }
 
 // The text of the line from its field `field` on (fields split as
@@ -461,10 +467,16 @@ private:
   void ReadAnchors();
   void ReadSlabs();
   void ReadInnerWalls();
-  void ReadStep();
-  // The command lines from the current line on into `step` (nullptr: a step
-  // beyond the table, kept as text), up to the line that ends them.
-  void ReadCommandLines(StepRecord* step);
+  // From the first STEP line to the end of the file, as the runner reads
+  // it: steps up to the end line, design blocks among them, the rest kept.
+  void ReadStepSection();
+  void StartStep();
+  void EndStep();
+  void AddStepLine(const std::string& line);
+  // The lines from a DESIGN line (the current line) up to the next STEP or
+  // end line: the design program's to the design reading, the step
+  // commands the runner takes from there kept as read.
+  void ReadDesignRegion();
   void KeepModelLine();
 
   // The rows of a table group after its keyword line. `fill` fills record
@@ -474,10 +486,9 @@ private:
                 Fill fill);
 
   LineCursor cur_;
-  bool stepSeen_ = false;
-  bool pastEnd_ = false;            // the end line after the steps has been read
-  bool inDesign_ = false;           // a design block after the steps, up to the next step
-  StepRecord* lastStep_ = nullptr;  // the last step read; nullptr beyond the table
+  bool profileGiven_ = false;   // a PROFILE group has been read
+  StepRecord* step_ = nullptr;  // the step being read; nullptr beyond the table
+  bool keptStep_ = false;       // a step beyond the table is being read
 };
 
 template <typename Fill>
@@ -507,13 +518,6 @@ void DatReader::Run() {
     std::string p = LinePrefix(line, 3);
     if (p.empty()) {
       cur_.Next();
-    } else if (stepSeen_ && (pastEnd_ || inDesign_) && p != "STE" && p != "DES" && p != "END") {
-      // After the end line, and in a design block among the steps, the
-      // runner reads nothing: neither a table nor a step command is taken
-      // from there.
-      cur_.Next();
-    } else if (stepSeen_ && BelongsToTheStepAbove(p)) {
-      ReadCommandLines(lastStep_);
     } else if (p == "PRO") {
       std::string p4 = LinePrefix(line, 4);
       if (p4 == "PROJ") {
@@ -553,16 +557,14 @@ void DatReader::Run() {
     } else if (p == "WAL") {
       ReadInnerWalls();
     } else if (p == "STE") {
-      stepSeen_ = true;
-      inDesign_ = false;
-      ReadStep();
+      // The runner's model section ends here: every later line is read
+      // as the runner's step reader reads it.
+      ReadStepSection();
     } else if (p == "DES") {
-      inDesign_ = stepSeen_;
       ReadDesignBlock(cur_);
-    } else if (!stepSeen_ && IsKeptPrefix(p)) {
+    } else if (IsKeptPrefix(p)) {
       KeepModelLine();
     } else {
-      if (p == "END" && stepSeen_) pastEnd_ = true;
       cur_.Next();  // END and anything unknown
     }
   }
@@ -606,9 +608,13 @@ void DatReader::ReadSoils() {
     cur_.Next();
     ReadSoilPropertyLine(cur_.AtEnd() ? std::string() : cur_.Line(), s);
     SoilData[k] = s;
-    ProfileData[k] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
     RecordCounts.soils = static_cast<int16_t>(k);
-    RecordCounts.profiles = static_cast<int16_t>(k);
+    // A PROFILE group read before the soils is the profile: no seed over it.
+    if (!profileGiven_) {
+      ProfileData[k] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
+      RecordCounts.profiles = static_cast<int16_t>(k);
+      ProfileFromSoils = true;
+    }
   };
 
   readSoil(Fields(cur_.Line(), kMaxFields), 1, 2);
@@ -632,6 +638,8 @@ void DatReader::ReadSoils() {
 }
 
 void DatReader::ReadProfiles() {
+  profileGiven_ = true;
+  ProfileFromSoils = false;
   const Fields first(cur_.Line(), 5);
   ProfileData[1] = ProfileRecord{FieldInt(first, 2), first.Single(3), FieldInt(first, 4), FieldInt(first, 5)};
   RecordCounts.profiles = 1;
@@ -725,42 +733,102 @@ void DatReader::ReadInnerWalls() {
            [&](const Fields& row, int k) { fill(row, k, 0); });
 }
 
-void DatReader::ReadStep() {
-  StepRecord* step = nullptr;
+void DatReader::ReadStepSection() {
+  StartStep();  // the first STEP line, however the runner would spell it
+  while (!cur_.AtEnd()) {
+    const std::string& line = cur_.Line();
+    if (EndsStepSection(line)) {
+      // The runner reads nothing after its end line: what follows is kept
+      // as it stands, a DEG line with it.
+      const bool endLine = KeywordOfLine(line, kEndsSectionRole)->key == std::string_view("END");
+      if (endLine) cur_.Next();
+      for (; !cur_.AtEnd(); cur_.Next()) KeptTailLines.push_back(cur_.Line());
+      break;
+    }
+    if (IsStepHeadLine(line)) {
+      EndStep();
+      StartStep();
+    } else if (OpensDesignBlock(line)) {
+      ReadDesignRegion();
+    } else {
+      AddStepLine(line);
+      cur_.Next();
+    }
+  }
+  EndStep();
+}
+
+void DatReader::StartStep() {
+  step_ = nullptr;
+  keptStep_ = false;
   if (RecordCounts.steps < kStepCapacity) {
     ++RecordCounts.steps;
-    step = &StepData[RecordCounts.steps];
-    *step = StepRecord{};
+    step_ = &StepData[RecordCounts.steps];
+    *step_ = StepRecord{};
     const Fields head(cur_.Line(), kMaxFields);
-    step->number = FieldInt(head, 2);
-    step->name = TextFromField(cur_.Line(), 3);
+    step_->number = FieldInt(head, 2);
+    step_->name = TextFromField(cur_.Line(), 3);
   } else {
     // A step beyond the table is kept as it stands and written back after
     // the table's steps: the page edits none of them, and a save must not
     // drop the construction sequence's later stages.
     KeptStepLines.push_back(cur_.Line());
+    keptStep_ = true;
   }
   cur_.Next();
-  lastStep_ = step;
-  if (step == nullptr) KeptStepLines.emplace_back();
-  ReadCommandLines(step);
 }
 
-void DatReader::ReadCommandLines(StepRecord* step) {
-  // A kept step's lines go before the empty line that ends its block.
-  const bool kept = step == nullptr && !KeptStepLines.empty() && KeptStepLines.back().empty();
-  if (kept) KeptStepLines.pop_back();
-  while (!cur_.AtEnd() && !EndsStep(cur_.Line())) {
-    std::string command = Fields(cur_.Line(), kMaxFields).Rest(1);
-    // A line of separators only would end the step at the next reading.
-    if (step == nullptr && !command.empty()) KeptStepLines.push_back(cur_.Line());
-    if (step != nullptr && !command.empty() && step->lineCount < INT16_MAX) {
-      ++step->lineCount;
-      step->SetCommandLine(step->lineCount, std::move(command));
-    }
-    cur_.Next();
+void DatReader::AddStepLine(const std::string& line) {
+  // Every line as written: the runner reads each (an empty one or one it
+  // does not know it passes over, saying so), and a line kd rewrote could
+  // read otherwise. Only the leading blanks, which the runner drops too, give
+  // way to the writer's indent.
+  if (keptStep_) {
+    KeptStepLines.push_back(line);
+  } else if (step_ != nullptr && step_->lineCount < INT16_MAX) {
+    ++step_->lineCount;
+    step_->SetCommandLine(step_->lineCount, TrimBlanks(line, TrimEnds::Leading));
   }
-  if (kept) KeptStepLines.emplace_back();
+}
+
+void DatReader::EndStep() {
+  // The blank lines at a step's end are the layout's; the writer puts its own.
+  if (keptStep_) {
+    while (!KeptStepLines.empty() && IsBlankStepLine(KeptStepLines.back())) {
+      KeptStepLines.pop_back();
+    }
+    KeptStepLines.emplace_back();
+  } else if (step_ != nullptr) {
+    while (step_->lineCount > 0 && IsBlankStepLine(step_->CommandLine(step_->lineCount))) {
+      step_->commandLines.resize(static_cast<size_t>(step_->lineCount));
+      --step_->lineCount;
+    }
+  }
+  keptStep_ = false;
+  step_ = nullptr;
+}
+
+void DatReader::ReadDesignRegion() {
+  // The runner passes over the design program's lines but carries out a
+  // step command written among them (an earth table with its rows) in the
+  // step above.
+  std::vector<std::string> design = {cur_.Line()};
+  cur_.Next();
+  bool tableRows = false;
+  for (; !cur_.AtEnd(); cur_.Next()) {
+    const std::string& line = cur_.Line();
+    if (EndsStepLine(line)) break;
+    const StepCommand command = StepCommandOf(line);
+    if (command != StepCommand::None || (tableRows && IsEarthTableRow(line))) {
+      KeptDesignLines.push_back(line);
+      tableRows = command == StepCommand::EarthPressure || (command == StepCommand::None && tableRows);
+    } else {
+      design.push_back(line);
+      tableRows = false;
+    }
+  }
+  LineCursor designCursor(design);
+  ReadDesignBlock(designCursor);
 }
 
 }  // namespace
@@ -790,49 +858,6 @@ bool ReadModelLines(const std::string& path, std::vector<std::string>& lines) {
   return ReadAllLines(path, lines, /*skipByteOrderMark=*/true);
 }
 
-// The runner carries out a step command written after the design block (a
-// hand edit of the last step lands there) in the last step. The design
-// reading would drop it, and the next save with it: it is moved up to the
-// end of the last step's lines, an earth table with its rows.
-void MoveStepCommandsBeforeDesign(std::vector<std::string>& lines) {
-  size_t design = 0;
-  bool stepSeen = false;
-  while (design < lines.size() && LinePrefix(lines[design], 3) != "DES") {
-    stepSeen = stepSeen || LinePrefix(lines[design], 3) == "STE";
-    ++design;
-  }
-  if (!stepSeen || design == lines.size()) return;
-  std::vector<std::string> moved;
-  std::vector<std::string> kept;
-  bool tableRows = false;  // the rows of an earth table just moved
-  for (size_t i = design + 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const std::string p = LinePrefix(line, 3);
-    if (p == "END" || p == "DEG") {
-      kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
-      break;
-    }
-    const bool row = tableRows && !p.empty() && static_cast<unsigned char>(p[0]) < 'A';
-    if (row || IsStepCommandLine(line)) {
-      moved.push_back(line);
-      tableRows = row || p == "EAR";
-    } else {
-      kept.push_back(line);
-      tableRows = false;
-    }
-  }
-  if (moved.empty()) return;
-  // After the last step's last line, before the blank lines that end it.
-  size_t at = design;
-  while (at > 0 && LinePrefix(lines[at - 1], 3).empty()) --at;
-  std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at));
-  out.insert(out.end(), moved.begin(), moved.end());
-  out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(at),
-             lines.begin() + static_cast<std::ptrdiff_t>(design) + 1);
-  out.insert(out.end(), kept.begin(), kept.end());
-  lines = std::move(out);
-}
-
 }  // namespace
 
 bool ReadFromDat(const std::string& path) {
@@ -840,6 +865,9 @@ bool ReadFromDat(const std::string& path) {
   RecordCounts = counts;
   KeptModelLines.clear();
   KeptStepLines.clear();
+  KeptDesignLines.clear();
+  KeptTailLines.clear();
+  ProfileFromSoils = false;
   ResetDesignDataForReading();
 
   std::vector<std::string> lines;
@@ -853,7 +881,6 @@ bool ReadFromDat(const std::string& path) {
     return false;
   }
   g_unreadModelFile.clear();
-  MoveStepCommandsBeforeDesign(lines);
   DatReader(lines).Run();
   return true;
 }

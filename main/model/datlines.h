@@ -63,8 +63,9 @@ bool IsProfileChange(std::string_view line);
 
 // Every line of the file as DSaveToDat writes it (UTF-8, no line ends).
 std::vector<std::string> DatFileLines();
-// The design block of a file's lines as they stand, from its DESIGN line up
-// to the blank lines before the closing END; none when it has no block.
+// The design block of a file's lines as they stand (step commands written
+// after it included), from its DESIGN line up to the blank lines before the
+// end line of the step section; none when it has no block.
 std::vector<std::string> DesignBlockOf(const std::vector<std::string>& fileLines);
 
 // The design block: written after the steps when there are design wall

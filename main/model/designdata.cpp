@@ -83,6 +83,9 @@ void ResetKdTables() {
   RecordCounts = {};
   KeptModelLines.clear();
   KeptStepLines.clear();
+  KeptDesignLines.clear();
+  KeptTailLines.clear();
+  ProfileFromSoils = false;
   ResetDesignDataForReading();
 }
 

@@ -17,6 +17,9 @@ std::array<StepRecord, kStepCapacity + 1> StepData;
 RecordCountTable RecordCounts;
 std::vector<std::string> KeptModelLines;
 std::vector<std::string> KeptStepLines;
+std::vector<std::string> KeptDesignLines;
+std::vector<std::string> KeptTailLines;
+bool ProfileFromSoils = false;
 
 const std::string& StepRecord::CommandLine(int j) const {
   static const std::string empty;
@@ -45,6 +48,7 @@ void ClearTable(std::array<Record, N>& table, int16_t& count) {
 void DeleteModelData() {
   ProjectData = ProjectRecord{};
   KeptModelLines.clear();
+  ProfileFromSoils = false;
   ClearTable(SoilData, RecordCounts.soils);
   ClearTable(ProfileData, RecordCounts.profiles);
   ClearTable(VWallData, RecordCounts.vwalls);
@@ -57,6 +61,8 @@ void DeleteModelData() {
 void DeleteStepData() {
   ClearTable(StepData, RecordCounts.steps);
   KeptStepLines.clear();
+  KeptDesignLines.clear();
+  KeptTailLines.clear();
 }
 
 void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil) {

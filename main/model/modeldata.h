@@ -183,6 +183,20 @@ extern std::vector<std::string> KeptModelLines;
 // back.
 extern std::vector<std::string> KeptStepLines;
 
+// The step commands written after a design block (the runner carries them
+// out in the step above the block), as read; the writer puts them after
+// the design block it writes, so that the runner reads them there again.
+extern std::vector<std::string> KeptDesignLines;
+
+// The lines after the end line of the step section, as read: the runner
+// never reads them, and a save writes them after its end line unchanged.
+extern std::vector<std::string> KeptTailLines;
+
+// True when the profile layers are the ones each soil seeds (the file had
+// no PROFILE group): such a profile is not written, for the runner makes
+// none from those lines.
+extern bool ProfileFromSoils;
+
 // The second line of a soil, its eight properties (unit weight, submerged
 // weight, then cohesion, friction angle and subgrade reaction at the top
 // and at the bottom), into `soil`; its number and name stay. Missing or

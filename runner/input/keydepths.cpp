@@ -209,6 +209,9 @@ private:
       const int n = CInt(FieldSingle[first ? 2 : 1]);
       n_.SoilCount = std::max<int>(n_.SoilCount, n);
       if (!Next()) return false;
+      // A soil line just before the end line has no property line: the
+      // pass must not read on past the end line.
+      if (InputLine.compare(0, 3, "END") == 0) return true;
       SplitFields(6);
       if (FieldSingle[5] < 91) {  // layer form
         RecordDepths& added = StartRecord("SOI", n);

@@ -7,6 +7,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "platform/core/textfile.h"
 #include "runner/input/assign.h"
 #include "runner/input/loadcommands.h"
@@ -150,21 +151,8 @@ bool HasDecimalComma(const std::string& line) {
   return false;
 }
 
-// The keys of the commands that the loop carries out.
-bool IsStepCommand(const std::string& key) {
-  static const char* const kKeys[] = {"PRO", "BOT", "EXC", "ARC", "FIL", "VOI", "CON", "SLI", "REM",
-                                      "SUR", "LOA", "SLO", "PRE", "OUT", "RAN", "COU", "PEC", "EAR",
-                                      "WAT", "GWL", "ITE", "MIN", "GAP", "EGA", "INS", "DEP", "GRO"};
-  for (const char* k : kKeys)
-    if (key == k) return true;
-  return false;
-}
-
 // Trimmed and upper-cased; one leading tab removed.
-void NormaliseStepLine() {
-  InputLine = Upper(TrimBlanks(InputLine));
-  if (!InputLine.empty() && InputLine[0] == '\t') InputLine = TrimBlanks(InputLine.substr(1));
-}
+void NormaliseStepLine() { InputLine = NormalisedStepLine(InputLine); }
 
 // The step's number and name from its STEP line (in InputLine), and its
 // page header.
@@ -178,12 +166,12 @@ void StartStep(RunContext& ctx) {
 }
 
 // The warnings a step command's line earns before it is carried out.
-void WarnAboutCommandLine(RunContext& ctx, const std::string& key, bool inDesignBlock) {
+void WarnAboutCommandLine(RunContext& ctx, StepCommand command, bool inDesignBlock) {
   if (inDesignBlock) {
     ReportMessage(ctx, 1, "WARNING : STEP COMMAND AFTER THE DESIGN BLOCK " + StepLinePlace(ctx) +
-                              " (CARRIED OUT IN THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)");
+                              " (CARRIED OUT IN THIS STEP)");
   }
-  if (IsStepCommand(key) && HasDecimalComma(InputLine)) {
+  if (command != StepCommand::None && HasDecimalComma(InputLine)) {
     ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
                               " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
   }
@@ -191,25 +179,26 @@ void WarnAboutCommandLine(RunContext& ctx, const std::string& key, bool inDesign
 
 // The commands that change the ground and the supports. Nothing when the
 // key is none of them; otherwise whether the command succeeded.
-std::optional<bool> GroundCommand(RunContext& ctx, const std::string& key, float wallBottom,
+std::optional<bool> GroundCommand(RunContext& ctx, StepCommand key, float wallBottom,
                                   std::vector<BuiltSupport>& built) {
-  if (key == "PRO") return ProfileChangeCommand(ctx) && AssignSoilsToNodes(ctx);
-  if (key == "BOT") {
+  using C = StepCommand;
+  if (key == C::ProfileChange) return ProfileChangeCommand(ctx) && AssignSoilsToNodes(ctx);
+  if (key == C::Bottom) {
     BottomCommand(ctx);
-  } else if (key == "EXC") {
+  } else if (key == C::Excavation) {
     ExcavationCommand(ctx, wallBottom);
-  } else if (key == "ARC") {
+  } else if (key == C::Arching) {
     ArchingCommand(ctx);
-  } else if (key == "FIL") {
+  } else if (key == C::Fill) {
     FillCommand(ctx);
     return AssignSoilsToNodes(ctx);
-  } else if (key == "VOI") {
+  } else if (key == C::Void) {
     return VoidCommand(ctx) && AssignSoilsToNodes(ctx);
-  } else if (key == "CON") {
+  } else if (key == C::Construction) {
     ConstructionCommand(ctx, &built);
-  } else if (key == "SLI") {
+  } else if (key == C::Slip) {
     SlipCommand(ctx);
-  } else if (key == "REM") {
+  } else if (key == C::Remove) {
     RemoveCommand(ctx);
   } else {
     return std::nullopt;
@@ -220,38 +209,39 @@ std::optional<bool> GroundCommand(RunContext& ctx, const std::string& key, float
 // The commands that load the wall: surcharges, loads, pressures and water.
 // Nothing when the key is none of them; otherwise whether the command
 // succeeded. `readNext` false: the command left the next line in InputLine.
-std::optional<bool> LoadCommand(RunContext& ctx, const std::string& key, float wallBottom,
+std::optional<bool> LoadCommand(RunContext& ctx, StepCommand key, float wallBottom,
                                 bool& readNext) {
-  if (key == "SUR") {
+  using C = StepCommand;
+  if (key == C::Surcharge) {
     SurchargeCommand(ctx);
-  } else if (key == "LOA") {
+  } else if (key == C::Load) {
     if (InputLine.compare(0, 5, "LOAD2") == 0) {
       ReadLoad2(ctx, wallBottom);
     } else {
       ReadLoad(ctx, wallBottom);
     }
     if (ctx.LoadList[1].LoadKind != 0) ConvertLoadToSurcharge(ctx);
-  } else if (key == "SLO") {
+  } else if (key == C::Slope) {
     ReadSlope(ctx);
     ConvertSlopeToSurcharge(ctx);
-  } else if (key == "PRE") {
+  } else if (key == C::Pressure) {
     ReadPressure(ctx, wallBottom);
     if (ctx.PressureList[1].Given != 0) AddOtherPressure(ctx);
-  } else if (key == "RAN" || key == "COU") {
+  } else if (key == C::Rankine) {
     ReadRankine(ctx);
     return AssignSoilsToNodes(ctx);
-  } else if (key == "PEC") {
+  } else if (key == C::Peck) {
     ReadPeck(ctx);
-  } else if (key == "EAR") {
+  } else if (key == C::EarthPressure) {
     ctx.Pressure.InForce = 0;
     ctx.Peck.PeckType = 0;
     // The table reader leaves the line after the table, which is taken
     // next without reading a new one.
     readNext = false;
     return ReadEarthTable(ctx);
-  } else if (key == "WAT") {
+  } else if (key == C::WaterPressure) {
     ReadWaterPressure(ctx);
-  } else if (key == "GWL") {
+  } else if (key == C::Gwl) {
     ReadGwl(ctx);
   } else {
     return std::nullopt;
@@ -261,20 +251,21 @@ std::optional<bool> LoadCommand(RunContext& ctx, const std::string& key, float w
 
 // The commands that set how the step is analysed and listed. False when
 // the key is none of them.
-bool SettingCommand(RunContext& ctx, const std::string& key) {
-  if (key == "OUT") {
+bool SettingCommand(RunContext& ctx, StepCommand key) {
+  using C = StepCommand;
+  if (key == C::Output) {
     OutputCommand(ctx);
-  } else if (key == "ITE") {
+  } else if (key == C::Iteration) {
     IterationCommand(ctx);
-  } else if (key == "MIN") {
+  } else if (key == C::MinimumActive) {
     MinimumActiveCommand(ctx);
-  } else if (key == "GAP") {
+  } else if (key == C::Gap) {
     GapCommand(ctx);
-  } else if (key == "EGA") {
+  } else if (key == C::Egap) {
     RefillModulusCommand(ctx);
-  } else if (key == "INS" || key == "DEP") {
+  } else if (key == C::InsertionCheck) {
     ctx.WallDepthCheckFlag = 1;
-  } else if (key == "GRO") {
+  } else if (key == C::GroundSettlement) {
     ctx.GroundSettlementFlag = 1;
   } else {
     return false;
@@ -283,7 +274,7 @@ bool SettingCommand(RunContext& ctx, const std::string& key) {
 }
 
 // Carries out the command in InputLine. False: the run is refused.
-bool CarryOutStepCommand(RunContext& ctx, const std::string& key, float wallBottom,
+bool CarryOutStepCommand(RunContext& ctx, StepCommand key, float wallBottom,
                          std::vector<BuiltSupport>& built, bool& readNext) {
   if (const std::optional<bool> ok = GroundCommand(ctx, key, wallBottom, built)) return *ok;
   if (const std::optional<bool> ok = LoadCommand(ctx, key, wallBottom, readNext)) return *ok;
@@ -320,17 +311,17 @@ bool ReadStep(RunContext& ctx) {
     readNext = true;
     NormaliseStepLine();
     if (InputLine.compare(0, 4, "STEP") != 0 && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
-    const std::string key = InputLine.substr(0, 3);
-    if (key == "STE" || key == "END" || key == "DEG") {
+    if (KeywordOfNormalised(InputLine, kEndsStepRole) != nullptr) {
       CheckBuiltSupports(ctx, built, deepestLevel);
       return true;
     }
-    if (key == "DES") inDesignBlock = true;
+    if (KeywordOfNormalised(InputLine, kDesignRole) != nullptr) inDesignBlock = true;
+    const StepCommand key = StepCommandOfKey(std::string_view(InputLine).substr(0, 3));
     // The design program's lines never begin like a step command; a step
     // command there was added by hand after the block. It is carried out
     // in the last step, and said once, for the main program keeps a step's
     // lines only before DESIGN and moves it there on its next save.
-    if (inDesignBlock && !IsStepCommand(key)) continue;
+    if (inDesignBlock && key == StepCommand::None) continue;
     WarnAboutCommandLine(ctx, key, inDesignBlock);
     if (!CarryOutStepCommand(ctx, key, wallBottom, built, readNext)) return false;
     deepestLevel = std::max(deepestLevel, ctx.Excavation.ExcavationDepth);

@@ -346,5 +346,46 @@ TEST_F(DesignWindowTest, ModifyKeepsASizeTheLibraryDoesNotHold) {
   EXPECT_EQ(LinesStarting(path, "DWSIZE"), (std::vector<std::string>{"DWSIZE    DW-D1100"}));
 }
 
+// Modify on an unchanged strut, wale or anchor row whose size the library
+// does not hold keeps its size name and section values, as the wall
+// segments do; the exit writes them as read.
+TEST_F(DesignWindowTest, ModifyKeepsAStrutWaleOrAnchorSizeTheLibraryDoesNotHold) {
+  const struct {
+    const char* name;
+    int page;
+    const char* sizeLine;  // as written back
+  } cases[] = {
+      {"strut", 1, "STSIZE    MYSTRUT-1     .000204      .00136      13.1      7.51 "},
+      {"wale", 2, "WASIZE    MYWALE-2     .01198      .000204      .00136 "},
+      {"anchor", 4, "ANSIZE    MYTENDON-3     .0003948      190      160 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Model(With(kProfile, {
+        "STRUT 1 2 .01198 20 3 0 0 0 0", "", "ANCHOR 1 8 .0005 30 10 2 40 10 0", "",
+        "DESIGN", "",
+        "DSTRUT 2", "STSIZE MYSTRUT-1 .000204 .00136 13.1 7.51", "STOPTION 1.5 .5 6 3 1",
+        "STCORNER 0 0 0 0 900 3.801 0", "",
+        "DWALE 1.5", "WASIZE MYWALE-2 .01198 .000204 .00136", "WAOPTION 1.5 2 3 1", "",
+        "DANCHOR 8", "ANSIZE MYTENDON-3 .0003948 190 160", "ANTAU  1  5  2  6",
+        "ANOPTION 4 4 100 33 1.5 1 1 .5", "",
+        "END"}));
+    frmDesign* w = Open();
+    w->tabDesign->setCurrentIndex(c.page);
+    w->tabDesign_Click();
+    QTableWidget* lists[] = {w->wallPage->ViewDVwall, w->strutPage->ViewDStrut, w->walePage->ViewDWale,
+                             w->timberPage->ViewDTimber, w->anchorPage->ViewDAnchor};
+    QTableWidget* list = lists[c.page];
+    ASSERT_EQ(list->rowCount(), 1);
+    list->selectRow(0);
+    w->DSelectedView(list);
+    w->cmdDesignAdjust_Click();
+    w->cmdDesignSave_Click(1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(LinesStarting(path, std::string(c.sizeLine).substr(0, 6)), std::vector<std::string>{c.sizeLine});
+    delete w;
+  }
+}
+
 }  // namespace
 }  // namespace kadon

@@ -232,21 +232,21 @@ TEST_F(SideBySide, RowCommandsOfferToRenumberTheStepLines) {
     std::vector<std::string> step2, step3;
   } cases[] = {
       {"strut 1 duplicated", "yes", [](frmeModel& p) { p.mnuMCopy_Click(); },
-       {"CONSTRUCTION STRUT 1 ", "EXCAVATION 5 "}, {"CONSTRUCTION STRUT 3 ", "EXCAVATION 7 "}},
+       {"CONSTRUCTION STRUT 1", "EXCAVATION 5"}, {"CONSTRUCTION STRUT 3", "EXCAVATION 7"}},
       {"strut 1 deleted", "yes", [](frmeModel& p) { p.cmdModelDelete_Click(); },
-       {"EXCAVATION 5 "}, {"CONSTRUCTION STRUT 1 ", "EXCAVATION 7 "}},
+       {"EXCAVATION 5"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 7"}},
       {"strut 1 moved below strut 2", "yes",
        [](frmeModel& p) {
          p.Box("txtStDepth")->setText(QStringLiteral("6"));
          p.cmdModelCopy_Click();
        },
-       {"CONSTRUCTION STRUT 2 ", "EXCAVATION 5 "}, {"CONSTRUCTION STRUT 1 ", "EXCAVATION 7 "}},
+       {"CONSTRUCTION STRUT 2", "EXCAVATION 5"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 7"}},
       {"strut 1 moved, lines kept", "no",
        [](frmeModel& p) {
          p.Box("txtStDepth")->setText(QStringLiteral("6"));
          p.cmdModelCopy_Click();
        },
-       {"CONSTRUCTION STRUT 1 ", "EXCAVATION 5 "}, {"CONSTRUCTION STRUT 2 ", "EXCAVATION 7 "}},
+       {"CONSTRUCTION STRUT 1", "EXCAVATION 5"}, {"CONSTRUCTION STRUT 2", "EXCAVATION 7"}},
   };
   mdiKadon& w = Start();
   int n = 0;
@@ -271,8 +271,8 @@ TEST_F(SideBySide, RowCommandsOfferToRenumberTheStepLines) {
       return out;
     };
     EXPECT_EQ(lines(2), c.step2);
-    EXPECT_EQ(lines(3), (std::vector<std::string>{c.step3[0], c.step3[1], "GROUND SETTLEMENT ",
-                                                  "INSERTION CHECK "}));
+    EXPECT_EQ(lines(3), (std::vector<std::string>{c.step3[0], c.step3[1], "GROUND SETTLEMENT",
+                                                  "INSERTION CHECK"}));
     page->cmdModelCancel_Click();
   }
 }

@@ -253,7 +253,7 @@ TEST_F(StepFollow, DeletedSoilStillNamedIsNotRenumberedAway) {
       EXPECT_EQ(log.size(), 1u);
       EXPECT_EQ(RecordCounts.soils, 2);
       EXPECT_EQ(ProfileData[2].retainedSoil, 2);  // as it stood
-      EXPECT_EQ(StepData[7].CommandLine(2), "PROFILE CHANGE 2 1 1 ");
+      EXPECT_EQ(StepData[7].CommandLine(2), "PROFILE CHANGE 2 1 1");
     }
     page->cmdModelCancel_Click();
   }
@@ -521,7 +521,7 @@ TEST_F(StepFollow, APlainSaveKeepsAStepsProfileChangeInEverySpelling) {
     save(*this, w);
     Settle();
     const std::string written = ReadBytes(reference);
-    const std::string savedLine = "      PROFILE CHANGE 2 1 1 \r\n";
+    const std::string savedLine = "      PROFILE CHANGE 2 1 1\r\n";
     ASSERT_NE(written.find(savedLine), std::string::npos) << written;
     int n = 0;
     for (const char* spelling : {"PROFILE 2 1 1", "PRO 2 1 1"}) {
@@ -537,7 +537,7 @@ TEST_F(StepFollow, APlainSaveKeepsAStepsProfileChangeInEverySpelling) {
       EXPECT_TRUE(Log().empty()) << Log()[0].text;
       std::string expected = written;
       expected.replace(expected.find(savedLine), savedLine.size(),
-                       std::string("      ") + spelling + " \r\n");
+                       std::string("      ") + spelling + "\r\n");
       EXPECT_EQ(Cp949ToUtf8(ReadBytes(path)), Cp949ToUtf8(expected));
       EXPECT_EQ(StepEvents(path), events);
     }

@@ -62,7 +62,7 @@ protected:
 TEST_F(DatFile, EmptyModelWritesTheBareLayout) {
   const std::vector<std::string> expected = {
       "PROJECT    ", "", "", "", "", "", "", "", "",
-      "Division    0 ", "Solution    0 ", "Output      0 ", "", "", "END"};
+      "Solution    0 ", "Output      0 ", "", "", "END"};
   EXPECT_EQ(Save(), Crlf(expected));
   EXPECT_TRUE(log_.Boxes().empty());
 }
@@ -128,7 +128,9 @@ TEST_F(DatFile, WideValuesStillKeepOneBlankBetween) {
   EXPECT_EQ(lines[4].substr(0, 40), "VWALL   1   -1234567  1.234567E-12    0 ");
 }
 
-TEST_F(DatFile, StepWritesItsLinesUpToTheFirstEmptyOne) {
+// An empty line inside a step is the runner's too: it reads on to the next
+// STEP line, so the lines after it stay in the step.
+TEST_F(DatFile, StepWritesEveryLineAnEmptyOneIncluded) {
   RecordCounts.steps = 1;
   StepData[1].number = 3;
   StepData[1].name = "Cut ";
@@ -138,9 +140,9 @@ TEST_F(DatFile, StepWritesItsLinesUpToTheFirstEmptyOne) {
   StepData[1].SetCommandLine(4, "EXCAVATION 4 ");
   StepData[1].SetCommandLine(5, "EXCAVATION 5 ");
   std::vector<std::string> lines = test::CrlfLines(Save());
-  const std::vector<std::string> tail(lines.end() - 6, lines.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"STEP  3  Cut ", "      EXCAVATION 2 ",
-                                            "      OUTPUT 1 ", "", "", "END"}));
+  const std::vector<std::string> tail(lines.end() - 9, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"STEP  3  Cut ", "      EXCAVATION 2 ", "      OUTPUT 1 ", "",
+                                            "      EXCAVATION 4 ", "      EXCAVATION 5 ", "", "", "END"}));
 }
 
 TEST_F(DatFile, SaveKeepsTheFormerFileAsBackup) {
@@ -317,14 +319,18 @@ TEST_F(DatFile, ReaderEdgeCases) {
   EXPECT_EQ(ProjectData.division, 0.5f);
   EXPECT_EQ(ProjectData.pointsPlus, "5 10 ");
   EXPECT_EQ(ProjectData.pointsMinus, "2.5 ");
-  EXPECT_EQ(ProjectData.output, 1);  // the OUTPUT line after the step
+  // The OUTPUT line after the step's empty line is still in the step for the
+  // runner, which changes the level there: it stays the step's.
+  EXPECT_EQ(ProjectData.output, 2);
   ASSERT_EQ(RecordCounts.steps, 1);
   const StepRecord& s = StepData[1];
-  ASSERT_EQ(s.lineCount, 4);
-  EXPECT_EQ(s.CommandLine(1), "EXCAVATION 2 ");
-  EXPECT_EQ(s.CommandLine(2), "OUTPUT 3 ");
-  EXPECT_EQ(s.CommandLine(3), "PROFILE CHANGE 1 2 2 ");
-  EXPECT_EQ(s.CommandLine(4), "EXCAVATION 3 ");
+  ASSERT_EQ(s.lineCount, 6);
+  EXPECT_EQ(s.CommandLine(1), "EXCAVATION 2");
+  EXPECT_EQ(s.CommandLine(2), "OUTPUT 3");
+  EXPECT_EQ(s.CommandLine(3), "PROFILE CHANGE 1 2 2");
+  EXPECT_EQ(s.CommandLine(4), "EXCAVATION 3");
+  EXPECT_EQ(s.CommandLine(5), "");
+  EXPECT_EQ(s.CommandLine(6), "OUTPUT 1");
 }
 
 TEST_F(DatFile, ProfileRowsTakeTheRetainedSoilForAMissingExcavationSoil) {
@@ -401,9 +407,9 @@ TEST_F(DatFile, LongCommandLinesAndManyLinesComeBackWhole) {
   Load(kData + "long_steps.dat");
   ASSERT_EQ(RecordCounts.steps, 2);
   EXPECT_EQ(StepData[1].CommandLine(1),
-            "EARTH PRESSURE 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 ");
+            "EARTH PRESSURE 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
   ASSERT_EQ(StepData[2].lineCount, 20);
-  EXPECT_EQ(StepData[2].CommandLine(20), "LOAD 20 1.5 2.5 ");
+  EXPECT_EQ(StepData[2].CommandLine(20), "LOAD 20 1.5 2.5");
   std::string once = Save("once.dat");
   Load(dir_ / "once.dat");
   EXPECT_EQ(StepData[2].lineCount, 20);
@@ -499,8 +505,10 @@ TEST_F(DatFile, StepsBeyondTheTableAreWrittenBackUnchanged) {
     Load(path);
     EXPECT_TRUE(log_.Boxes().empty());
     EXPECT_EQ(RecordCounts.steps, std::min(count, kStepCapacity));
-    EXPECT_EQ(ProjectData.division, 2.0f);
     const std::string saved = Save("saved.dat");
+    // The DIVISION line stands in the last step, where the runner reads it
+    // (after any the model section has): it stays there.
+    EXPECT_NE(saved.find("DIVISION 2\r\n\r\n"), std::string::npos);
     // Every step block once, in order, with its name and commands.
     const std::vector<std::string> lines = test::CrlfLines(Cp949ToUtf8(saved));
     int seen = 0;
@@ -550,21 +558,21 @@ std::string SixteenWith(const std::string& stepLine) {
 TEST_F(DatFile, AProfileChangeInEverySpellingStaysAStepLine) {
   Load(kData + "sixteen.dat");
   const std::string reference = Save("reference.dat");
-  const std::string written = "      PROFILE CHANGE 2 1 1 \r\n";
+  const std::string written = "      PROFILE CHANGE 2 1 1\r\n";
   ASSERT_NE(reference.find(written), std::string::npos);
   const struct {
     const char* line;   // as the file has it
     const char* saved;  // as the save writes it
   } cases[] = {
-      {"      PROFILE 2 1 1", "      PROFILE 2 1 1 "},
-      {"      PRO 2 1 1", "      PRO 2 1 1 "},
-      {"      PROF 2 1 1", "      PROF 2 1 1 "},
-      {"      profile 2 1 1", "      profile 2 1 1 "},
-      {"\tPROFILE 2 1 1", "      PROFILE 2 1 1 "},
-      {"PROFILE 2 1 1", "      PROFILE 2 1 1 "},
-      {"      PROFILE 2 10 1 1", "      PROFILE 2 10 1 1 "},
-      {"      PROFILE CHANGE 2 1 1", "      PROFILE CHANGE 2 1 1 "},
-      {"      PROFILE  CHANGE  2  1  1  ", "      PROFILE CHANGE 2 1 1 "},
+      {"      PROFILE 2 1 1", "      PROFILE 2 1 1"},
+      {"      PRO 2 1 1", "      PRO 2 1 1"},
+      {"      PROF 2 1 1", "      PROF 2 1 1"},
+      {"      profile 2 1 1", "      profile 2 1 1"},
+      {"\tPROFILE 2 1 1", "\tPROFILE 2 1 1"},
+      {"PROFILE 2 1 1", "      PROFILE 2 1 1"},
+      {"      PROFILE 2 10 1 1", "      PROFILE 2 10 1 1"},
+      {"      PROFILE CHANGE 2 1 1", "      PROFILE CHANGE 2 1 1"},
+      {"      PROFILE  CHANGE  2  1  1  ", "      PROFILE  CHANGE  2  1  1  "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -584,10 +592,11 @@ TEST_F(DatFile, AProfileChangeInEverySpellingStaysAStepLine) {
   }
 }
 
-// Every line of the step section that is no step, setting, design block or
-// end line is the runner's step command, whatever its keyword: no model
-// table is taken from it, and a command after an empty line inside a step
-// stays in that step. The settings are the model's wherever they stand.
+// Every line of the step section that is no step, design block or end line
+// is read by the runner's step reader, whatever its keyword: no model table
+// or setting is taken from it, and a command after an empty line inside a
+// step stays in that step, as written. What follows the end line is kept
+// after it.
 TEST_F(DatFile, StepSectionLinesAreNeverModelTables) {
   const std::string path = dir_ / "steps.dat";
   WriteBytes(path, Utf8ToCp949(
@@ -605,31 +614,36 @@ TEST_F(DatFile, StepSectionLinesAreNeverModelTables) {
   EXPECT_EQ(ProfileData[2].bottomDepth, 20.0f);
   ASSERT_EQ(RecordCounts.struts, 1);
   EXPECT_EQ(StrutData[1].depth, 1.5f);
-  EXPECT_EQ(ProjectData.division, 0.25f);
-  EXPECT_EQ(ProjectData.noEcho, -1);
+  EXPECT_EQ(ProjectData.division, 1.0f);
+  EXPECT_EQ(ProjectData.noEcho, 0);
   ASSERT_EQ(RecordCounts.steps, 2);
   EXPECT_EQ(StepData[1].name, "굴착, GL-2m ");
-  ASSERT_EQ(StepData[1].lineCount, 4);
-  EXPECT_EQ(StepData[1].CommandLine(2), "CONSTRUCTION STRUT 1 ");
-  EXPECT_EQ(StepData[1].CommandLine(3), "STRUT 1 9 .5 9 9 9 9 9 9 ");
-  EXPECT_EQ(StepData[1].CommandLine(4), "SOIL 7 Rock ");
-  ASSERT_EQ(StepData[2].lineCount, 2);
-  EXPECT_EQ(StepData[2].CommandLine(1), "PRO 2 1 1 ");
-  EXPECT_EQ(StepData[2].CommandLine(2), "VOID 2 ");
+  ASSERT_EQ(StepData[1].lineCount, 6);
+  EXPECT_EQ(StepData[1].CommandLine(2), "");
+  EXPECT_EQ(StepData[1].CommandLine(3), "CONSTRUCTION STRUT 1");
+  EXPECT_EQ(StepData[1].CommandLine(4), "STRUT 1 9 .5 9 9 9 9 9 9");
+  EXPECT_EQ(StepData[1].CommandLine(5), "DIVISION 0.25");
+  EXPECT_EQ(StepData[1].CommandLine(6), "SOIL 7 Rock");
+  ASSERT_EQ(StepData[2].lineCount, 3);
+  EXPECT_EQ(StepData[2].CommandLine(1), "PRO 2 1 1");
+  EXPECT_EQ(StepData[2].CommandLine(2), "NO-ECHO");
+  EXPECT_EQ(StepData[2].CommandLine(3), "VOID 2");
+  EXPECT_EQ(KeptTailLines, std::vector<std::string>{"STRUT 5 5"});
   // Written back in their steps, and read back the same.
   const std::string once = Save("once.dat");
   const std::vector<std::string> lines = test::CrlfLines(Cp949ToUtf8(once));
   EXPECT_EQ(lines.front(), "PROJECT    단면 A, 2차 ");
   const auto step1 = std::find(lines.begin(), lines.end(), "STEP  1  굴착, GL-2m ");
   ASSERT_NE(step1, lines.end());
-  EXPECT_EQ(std::vector<std::string>(step1, step1 + 6),
-            (std::vector<std::string>{"STEP  1  굴착, GL-2m ", "      EXCAVATION 2 ",
-                                      "      CONSTRUCTION STRUT 1 ", "      STRUT 1 9 .5 9 9 9 9 9 9 ",
-                                      "      SOIL 7 Rock ", ""}));
+  EXPECT_EQ(std::vector<std::string>(step1, step1 + 8),
+            (std::vector<std::string>{"STEP  1  굴착, GL-2m ", "      EXCAVATION 2", "",
+                                      "      CONSTRUCTION STRUT 1", "      STRUT 1 9 .5 9 9 9 9 9 9",
+                                      "      DIVISION 0.25", "      SOIL 7 Rock", ""}));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"END", "STRUT 5 5"}));
   Load(dir_ / "once.dat");
   EXPECT_EQ(RecordCounts.struts, 1);
   EXPECT_EQ(RecordCounts.profiles, 2);
-  EXPECT_EQ(StepData[1].lineCount, 4);
+  EXPECT_EQ(StepData[1].lineCount, 6);
   EXPECT_EQ(Save("twice.dat"), once);
 }
 
@@ -705,9 +719,10 @@ TEST_F(DatFile, EveryFixtureIsStableAfterOneRoundTrip) {
 }
 
 // A step command typed after the design block (the runner carries it out
-// in the last step) is read into the last step, and a save writes it there,
-// before DESIGN; the design block itself reads as without it.
-TEST_F(DatFile, AStepCommandAfterTheDesignBlockIsKeptInTheLastStep) {
+// in the last step, saying where it stands) is kept after the block, as
+// written; the design block itself reads as without it, and the last step
+// keeps its own lines.
+TEST_F(DatFile, AStepCommandAfterTheDesignBlockIsKeptAfterTheBlock) {
   const std::string example = ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/ss1.DAT");
   std::vector<std::string> lines = test::CrlfLines(example);
   ASSERT_EQ(lines.back(), "END");
@@ -720,12 +735,14 @@ TEST_F(DatFile, AStepCommandAfterTheDesignBlockIsKeptInTheLastStep) {
 
   struct Case {
     const char* what;
-    std::vector<std::string> added;  // before END
-    std::vector<std::string> expected;  // the last step's new lines
+    std::vector<std::string> added;     // before END
+    std::vector<std::string> expected;  // kept after the design block
   } const cases[] = {
-      {"one excavation", {"      EXCAVATION 10"}, {"EXCAVATION 10"}},
-      {"between the design lines", {"", "  gwl 3 5", ""}, {"gwl 3 5"}},
-      {"an earth table with its rows", {"EARTH PRESSURE 0 0 5 3", "  10 6"}, {"EARTH PRESSURE 0 0 5 3", "10 6"}},
+      {"one excavation", {"      EXCAVATION 10"}, {"      EXCAVATION 10"}},
+      {"a profile change spelt PROFILE", {"PROFILE 3 2 2"}, {"PROFILE 3 2 2"}},
+      {"a profile change spelt PRO", {"  PRO 3 2 2"}, {"  PRO 3 2 2"}},
+      {"between the design lines", {"", "  gwl 3 5", ""}, {"  gwl 3 5"}},
+      {"an earth table with its rows", {"EARTH PRESSURE 0 0 5 3", "  10 6"}, {"EARTH PRESSURE 0 0 5 3", "  10 6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -735,21 +752,18 @@ TEST_F(DatFile, AStepCommandAfterTheDesignBlockIsKeptInTheLastStep) {
     WriteBytes(path, Crlf(edited));
     Load(path);
     EXPECT_EQ(std::memcmp(&counts, &RecordCounts, sizeof counts), 0);
-    ASSERT_EQ(StepData[steps].lineCount, last + static_cast<int>(c.expected.size()));
-    for (size_t k = 0; k < c.expected.size(); ++k) {
-      EXPECT_EQ(TrimBlanks(StepData[steps].CommandLine(last + 1 + static_cast<int>(k))), c.expected[k]);
-    }
+    EXPECT_EQ(StepData[steps].lineCount, last);
+    EXPECT_EQ(KeptDesignLines, c.expected);
     const std::vector<std::string> saved = test::CrlfLines(Save("saved.dat"));
     const auto design = std::find(saved.begin(), saved.end(), "DESIGN");
     ASSERT_NE(design, saved.end());
-    // Written once, in the step, before the blank line that ends it.
+    // Written once, after the design block, before the end line.
+    ASSERT_GE(saved.size(), c.expected.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(saved.end() - 2 - static_cast<std::ptrdiff_t>(c.expected.size()),
+                                       saved.end() - 2),
+              c.expected);
     for (const std::string& e : c.expected) {
-      const auto at = std::find_if(saved.begin(), saved.end(),
-                                   [&](const std::string& l) { return TrimBlanks(l) == e; });
-      ASSERT_NE(at, saved.end()) << e;
-      EXPECT_LT(at, design);
-      EXPECT_EQ(std::count_if(saved.begin(), saved.end(), [&](const std::string& l) { return TrimBlanks(l) == e; }),
-                1);
+      EXPECT_EQ(std::count(saved.begin(), saved.end(), e), 1) << e;
     }
   }
 }

@@ -235,7 +235,7 @@ TEST(ReadStep, AStepCommandAfterTheDesignBlockIsCarriedOut) {
   EXPECT_FLOAT_EQ(s.after[0].Excavation.PreviousExcavationDepth, 2.0f);
   EXPECT_EQ(s.Ctx().MessageText,
             "\r\nWARNING : STEP COMMAND AFTER THE DESIGN BLOCK IN STEP 1, LINE 29 : EXCAVATION 3.5 (CARRIED OUT IN "
-            "THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)");
+            "THIS STEP)");
 }
 
 TEST(GroundCommands, Excavation) {

@@ -946,7 +946,7 @@ TEST(KdrRun, AStepCommandAfterTheDesignBlockIsCarriedOut) {
   const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
   EXPECT_EQ(std::count(listing.begin(), listing.end(),
                        " ***** WARNING : STEP COMMAND AFTER THE DESIGN BLOCK IN STEP 3, LINE " + std::to_string(line) +
-                           " : EXCAVATION 8 (CARRIED OUT IN THIS STEP; KD KEEPS A STEP'S LINES ONLY BEFORE DESIGN)"),
+                           " : EXCAVATION 8 (CARRIED OUT IN THIS STEP)"),
             1);
   EXPECT_TRUE(Contains(listing, "    7.00 m to    8.00 m is excavated"));
   const std::vector<std::string> log = job.MessageLog();

@@ -1,0 +1,99 @@
+// The keywords of the analysis input file as both the main program and the
+// runner recognise them: which lines are step commands, which are model
+// records, which end a step and which open the design block. The runner
+// carries out what this table calls a step command; the main program keeps
+// such a line in its step. A new step command is one row here (and its
+// handler in the runner).
+//
+// A line is recognised as the runner reads it: blanks at both ends removed,
+// one leading tab removed (then blanks again), upper-cased; its first three
+// letters are its key (PROJECT and PROFILE by their first four).
+#ifndef KADON_COMMON_STEPKEYWORDS_H
+#define KADON_COMMON_STEPKEYWORDS_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kadon {
+
+// What the runner does with a step command.
+enum class StepCommand {
+  None,
+  ProfileChange,
+  Bottom,
+  Excavation,
+  Arching,
+  Fill,
+  Void,
+  Construction,
+  Slip,
+  Remove,
+  Surcharge,
+  Load,
+  Slope,
+  Pressure,
+  Output,
+  Rankine,
+  Peck,
+  EarthPressure,
+  WaterPressure,
+  Gwl,
+  Iteration,
+  MinimumActive,
+  Gap,
+  Egap,
+  InsertionCheck,
+  GroundSettlement,
+};
+
+// The roles of a keyword; a keyword may have several.
+enum KeywordRole : unsigned {
+  kStepCommandRole = 1u << 0,  // carried out inside a step
+  kModelTableRole = 1u << 1,   // a table of the model section (rows follow)
+  kModelSettingRole = 1u << 2, // a single line of the model section the main program models
+  kRunnerModelRole = 1u << 3,  // a model-section line only the runner reads (kept as text)
+  kEndsStepRole = 1u << 4,     // the next step or the end of the step section
+  kEndsSectionRole = 1u << 5,  // the end of the step section
+  kDesignRole = 1u << 6,       // opens the design block
+};
+
+struct KeywordRow {
+  const char* keyword;    // as the main program writes it
+  const char* key;        // the letters it is recognised by (upper case)
+  unsigned roles;         // KeywordRole bits
+  StepCommand command;    // for a step command
+  // Every spelling a user may write, '|'-separated; the runner takes any
+  // word that begins with the key.
+  const char* spellings;
+};
+
+// Every row, in the order the runner tries them (the first match counts).
+const std::vector<KeywordRow>& KeywordTable();
+
+// The line as the runner reads it: blanks at both ends removed, one leading
+// tab removed and blanks again, upper-cased.
+std::string NormalisedStepLine(std::string_view line);
+
+// The step command a line (normalised or not) is, or None.
+StepCommand StepCommandOf(std::string_view line);
+// The same by a normalised line's key (its first three characters).
+StepCommand StepCommandOfKey(std::string_view key);
+// Whether the line ends a step: the next STEP, or the end of the section
+// (END, DEG).
+bool EndsStepLine(std::string_view line);
+// Whether the line ends the step section (END, DEG).
+bool EndsStepSection(std::string_view line);
+// Whether the line is a STEP line.
+bool IsStepHeadLine(std::string_view line);
+// Whether the line opens the design block (DESIGN).
+bool OpensDesignBlock(std::string_view line);
+// The row whose key the line begins with and that has one of `roles`, or
+// nullptr. Four-letter keys are tried before three-letter ones.
+const KeywordRow* KeywordOfLine(std::string_view line, unsigned roles);
+// The same for a line already normalised (NormalisedStepLine).
+const KeywordRow* KeywordOfNormalised(std::string_view normalised, unsigned roles);
+
+}  // namespace kadon
+
+#endif  // KADON_COMMON_STEPKEYWORDS_H
