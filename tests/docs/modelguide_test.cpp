@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/stepkeywords.h"
+#include "common/textutil.h"
 #include "platform/core/textfile.h"
 #include "tests/support/testutil.h"
 
@@ -321,28 +323,49 @@ TEST(ModelGuide, TheTablesExplainWhatTheExampleUses) {
 }
 
 // Every command the runner reads, model record or step command, has its
-// row in the guide's tables: the runner's keys (their first three letters),
-// each with the head of its row.
+// row in the guide's tables: every row of the table of keywords that kd
+// and kdr share. A step command that shares its row with another of the
+// same effect (COULOMB with RANKINE) is named in that row.
 TEST(ModelGuide, EveryCommandTheRunnerReadsHasItsRow) {
   const std::vector<std::string> guide = GuideLines();
-  const auto has = [&](const std::string& head) {
-    return std::any_of(guide.begin(), guide.end(),
-                       [&](const std::string& l) { return l.rfind("| `" + head, 0) == 0; });
+  const auto rowOf = [&](const std::string& head, bool anyCase) -> std::string {
+    const std::string start = "| `" + head;
+    for (const std::string& l : guide) {
+      if (l.size() < start.size()) continue;
+      const std::string begin = l.substr(0, start.size());
+      if (begin == start || (anyCase && Upper(begin) == Upper(start))) return l;
+    }
+    return "";
   };
-  // The model section.
-  for (const char* record : {"PROJECT", "UNIT", "SOIL", "PROFILE", "VWALL", "STRUT", "ANCHOR", "SLAB", "WALL",
-                             "Division", "Solution", "Output", "Point Plus", "Point Minus", "GAP", "EGAP",
-                             "MINIMUM", "NO-ECHO"}) {
-    EXPECT_TRUE(has(record)) << record;
+  const std::vector<KeywordRow>& table = KeywordTable();
+  for (const KeywordRow& k : table) {
+    const bool step = (k.roles & kStepCommandRole) != 0;
+    const bool model = (k.roles & (kModelTableRole | kModelSettingRole | kRunnerModelRole)) != 0;
+    if (!step && !model) continue;  // STEP, END, DEG and DESIGN frame the sections
+    SCOPED_TRACE(k.keyword);
+    if (!rowOf(k.keyword, !step).empty()) continue;
+    // Named in the row of another keyword of the same command.
+    bool named = false;
+    for (const KeywordRow& other : table) {
+      if (&other == &k || !step || other.command != k.command) continue;
+      named = named || rowOf(other.keyword, false).find(std::string("`") + k.keyword + "`") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "no row names " << k.keyword;
   }
-  // The step section: PRO BOT EXC ARC FIL VOI CON SLI REM SUR LOA SLO PRE
-  // OUT RAN COU PEC EAR WAT GWL ITE MIN GAP EGA INS DEP GRO.
-  for (const char* command :
-       {"PROFILE CHANGE", "BOTTOM", "EXCAVATION", "ARCHING", "FILL", "VOID", "CONSTRUCTION STRUT", "SLIP",
-        "REMOVE STRUT", "SURCHARGE", "LOAD ", "LOAD2", "SLOPE", "PRESSURE", "OUTPUT", "RANKINE", "PECK",
-        "EARTH PRESSURE", "WATER PRESSURE", "GWL", "ITERATION", "MINIMUM ACTIVE", "GAP", "EGAP", "INSERTION CHECK",
-        "DEPTH", "GROUND SETTLEMENT"}) {
-    EXPECT_TRUE(has(command)) << command;
+  // Every full spelling a user may write stands in the guide.
+  for (const KeywordRow& k : table) {
+    if ((k.roles & kStepCommandRole) == 0) continue;
+    std::string spellings = k.spellings;
+    for (size_t at = 0; at <= spellings.size();) {
+      const size_t bar = std::min(spellings.find('|', at), spellings.size());
+      const std::string word = spellings.substr(at, bar - at);
+      at = bar + 1;
+      if (word.size() <= 3) continue;  // the key itself
+      const bool found = std::any_of(guide.begin(), guide.end(), [&](const std::string& l) {
+        return l.find("`" + word) != std::string::npos;
+      });
+      EXPECT_TRUE(found) << word;
+    }
   }
   // COULOMB and the Peck variants stand in the rows of RANKINE and PECK.
   const auto row = [&](const std::string& head) {
