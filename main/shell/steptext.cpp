@@ -5,6 +5,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "platform/qt/qtext.h"
 
@@ -35,7 +36,6 @@ QString Bare(const QString& line) {
 
 // The line without its break and end blanks, ASCII upper-cased: what the
 // keyword tests look at.
-std::string KeywordText(const QString& line) { return Upper(TrimBlanks(S(Bare(line)))); }
 
 QString Join(const std::vector<QString>& lines, size_t from, size_t to) {
   QString out;
@@ -65,11 +65,13 @@ QString UpperAscii(const QString& text) {
   return out;
 }
 
-bool IsStepLine(const QString& line) { return KeywordText(line).starts_with("STEP"); }
+// The step page cuts the file where kd's reader and kdr cut it: the lines
+// are recognised by the table of keywords both read.
+bool IsStepLine(const QString& line) { return IsStepHeadLine(S(Bare(line))); }
 
 bool IsEndLine(const QString& line) {
-  const std::string t = KeywordText(line);
-  return t.starts_with("DES") || t.starts_with("END");
+  const std::string text = S(Bare(line));
+  return EndsStepSection(text) || OpensDesignBlock(text);
 }
 
 bool CutStepFile(const QString& text, StepFileCut& cut) {
