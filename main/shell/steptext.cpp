@@ -34,9 +34,6 @@ QString Bare(const QString& line) {
   return line.endsWith(kCrLf) ? line.left(line.size() - 2) : line;
 }
 
-// The line without its break and end blanks, ASCII upper-cased: what the
-// keyword tests look at.
-
 QString Join(const std::vector<QString>& lines, size_t from, size_t to) {
   QString out;
   for (size_t i = from; i < to && i < lines.size(); ++i) out += lines[i];
