@@ -78,7 +78,8 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
     while (!file.AtEnd()) {
       line = NormaliseTab(line);
       const char first = line.empty() ? '\0' : line.front();
-      if (first == '#') break;
+      // A "#" line without a date is a comment: the set goes on.
+      if (IsMeaSetHeader(line)) break;
       if (first >= '0' && first <= '9') {
         const Fields point(line, 3);
         ++k;
@@ -160,7 +161,7 @@ void LoadMeasurements(const std::string& resultBase, Measurements& m) {
       bool found = false;
       while (!file.AtEnd()) {
         line = Normalise(line);
-        if (line.empty() || line.front() != '#') {
+        if (!IsMeaSetHeader(line)) {
           line = file.Next();
           continue;
         }

@@ -10,13 +10,20 @@
 //
 // The readings of a set may come in any order: each set is sorted by depth
 // (top down) as it is read, so that the comparison, which walks the wall
-// from its top, sees them all; a depth written twice is kept twice. Lines
-// before the first set and the sets of no window are skipped; a line of a
-// set that is read but is none of the above (a minus sign, a point or
-// another letter first, a word that is no load form such as "ANCHOR HEAD
-// 38") is left out with a warning in the listing naming the file, the line
-// and its text. The file's last line is read like any other, whatever its
-// line end.
+// from its top, sees them all; a depth written twice is kept twice. The
+// sets of one window are matched by depth: each depth is the mean of the
+// sets that read it, and a window whose sets read other depths is told
+// once, with those depths. A "#" line without a date is a comment, passed
+// over inside a set too. Lines before the first set and the sets of no
+// window are skipped; a line of a set that is read but is none of the
+// above (a minus sign, a point or another letter first, a word that is no
+// load form such as "ANCHOR HEAD 38"), a load of a strut or anchor number
+// the model does not have, and a load not above 0 are left out with a
+// warning in the listing naming the file, the line and its text (after a
+// line left out among displacements written alone, the warning says at
+// which depths those after it are read). The file's last line is read like
+// any other, whatever its line end; without one it may have been cut, and
+// the listing says so.
 #ifndef KADON_RUNNER_BACK_MEAFILE_H
 #define KADON_RUNNER_BACK_MEAFILE_H
 
