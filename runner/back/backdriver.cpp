@@ -461,11 +461,13 @@ PhaseOutcome ReadBackInputs(BackSession& s) {
   ctx.Counts.CurrentStep = stepBefore;
   std::array<float, kBackMaxSteps + 1> asked{};
   for (size_t k = 0; k < asked.size(); ++k) asked[k] = (*s.Steps)[k].Flag;
-  ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption);
+  bool toldWhy = false;
+  ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption, &toldWhy);
   BuildBackGroups(*s.Steps, s.Counts.Steps, s.Groups, s.GroupCount, &ctx.Trace,
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
-    ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
+    // A measurement file whose fault its reader named is told once, by it.
+    if (!toldWhy) ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
     return PhaseOutcome::InputsRefused;
   }
   const std::array<bool, kBackMaxSteps + 1> grouped =

@@ -376,7 +376,11 @@ void TraceTables(MeaReader& r) {
 // when the file cannot be read; `twice` when the failure came from inside
 // a set, which reports it itself before the file reader does.
 bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
-  if (!r.OpenAtFirstLine()) return false;
+  if (!r.OpenAtFirstLine()) {
+    // Opened, and not one line in it.
+    if (r.file.IsOpen() && r.file.ErrorCode() == 0) r.reason = "THE FILE IS EMPTY: IT HOLDS NO SET";
+    return false;
+  }
   if (!InputLine.empty() && InputLine.front() == '\t') {
     InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
   }
@@ -470,7 +474,7 @@ long CalendarDayOfText(const std::string& dateText) {
 }
 
 void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
-                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption) {
+                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption, bool* toldWhy) {
   if (displacements.size() < kBackMaxSteps + 1) {
     displacements.resize(kBackMaxSteps + 1);
   }
@@ -486,6 +490,7 @@ void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTabl
       ReportMessage(ctx, 2, "BACK ANALYSIS: " + MeaFilePath(ctx) + " CANNOT BE READ: " + r.reason);
       ShowMessage(MeaFileErrorText(ctx) + CRLF + r.reason);
       backReadError = 1;
+      if (toldWhy != nullptr) *toldWhy = true;
       return;
     }
     ShowMessage(MeaFileErrorText(ctx));

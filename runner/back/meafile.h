@@ -54,11 +54,16 @@ long CalendarDayOfText(const std::string& dateText);
 // trace tables go to the trace file; "too big" warnings go to the listing
 // at any level (a load above 200 t, or 2000 kN in SI). When the file cannot
 // be read the message box is shown (twice for a failure inside a set; once,
-// with the reason and a listing line, for a set of more than 80 readings),
+// with the reason and a listing line, for a set of more than 80 readings
+// and for an empty file),
 // `backReadError` is set to 1 and the reader returns without its trace
 // tables; values read before stay.
+// A failure whose reason the reader knows (a set of more than 80 readings,
+// an empty file) is told in one box with the reason; `toldWhy` (may be
+// null) is then set, so that the caller adds no box of its own.
 void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
-                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption);
+                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption,
+                 bool* toldWhy = nullptr);
 
 // The message of a measurement file that cannot be read.
 std::string MeaFileErrorText(const RunContext& ctx);

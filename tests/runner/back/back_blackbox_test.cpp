@@ -1820,5 +1820,36 @@ TEST(BackBlackBox, TheBundledExampleContinuesItsOwnRestartFile) {
   }
 }
 
+
+// A measurement file whose fault its reader can name (a set of 81
+// readings, a file of 0 bytes) ends the run with one box that names it.
+TEST(BackBlackBox, AMeasurementFaultWithItsReasonIsOneBox) {
+  std::vector<std::string> eightyOne = {"# 2020 1 1"};
+  for (int i = 0; i < 81; ++i) eightyOne.push_back(FmtN(0.1 * i, 2, 1) + " 1.5");
+  eightyOne.push_back("");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  };
+  std::string lines;
+  for (const std::string& l : eightyOne) lines += l + "\r\n";
+  const Case cases[] = {
+      {"81 readings", lines, "A SET HOLDS AT MOST 80 READINGS (STEP 2)"},
+      {"0 bytes", "", "THE FILE IS EMPTY: IT HOLDS NO SET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackJob job("cantilever.dat");
+    std::ofstream(job.File(".mea"), std::ios::binary) << c.bytes;
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    EXPECT_EQ(RunBackAlone(job), 1);
+    const std::vector<std::string> log = BoxLines(job.MessageLog());
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, 0, "계측치 파일 " + job.File(".mea") + "을 읽을 수가 없습니다.")) << log[0];
+    EXPECT_TRUE(Logged(log, 0, c.why)) << log[0];
+  }
+}
+
 }  // namespace
 }  // namespace kadon
