@@ -521,15 +521,16 @@ uint64_t Fnv1a(const std::string& bytes) {
 }
 
 constexpr const char* kStatePartNames[kStateParts] = {
+    "THE SOILS (UNIT WEIGHTS, COHESION, FRICTION ANGLES, SUBGRADE REACTIONS)",
     "THE SOIL PROFILE",       "THE WALL SECTIONS",         "THE LOADS, PRESSURES AND SLOPES",
     "THE SUPPORTS",           "THE EARTH-PRESSURE MODELS", "THE WATER",
     "THE SOIL AT THE NODES",  "THE WALL'S NODES, DISPLACEMENTS AND FORCES",
     "THE EXCAVATION AND THE STEP SETTINGS"};
 
-// Version 2 names the restart file it belongs to (length and digest)
-// before the state digests; a record of version 1 names none and is no
-// record of any file.
-constexpr char kStateMagic[] = "KDSAVST2";
+// Version 3 names the restart file it belongs to (length and digest)
+// before the state digests, of which the soils are the first part; a
+// record of an earlier version is no record of any file.
+constexpr char kStateMagic[] = "KDSAVST3";
 
 }  // namespace
 
@@ -553,6 +554,18 @@ StateDigest DigestModelState(const RunModel& model) {
   StateDigest d{};
   int part = 0;
   auto take = [&](ByteWriter& w) { d[static_cast<size_t>(part++)] = Fnv1a(w.Take()); };
+  {
+    // No step changes the soils; an edit of one shows first here, named
+    // for what it is, before the states of the nodes it changes.
+    ByteWriter w;
+    w.Int32(static_cast<int32_t>(model.SoilProps.size()));
+    for (const SoilProp& soil : model.SoilProps) {
+      for (float v : {soil.rt, soil.rsub, soil.CTop, soil.PhiTop, soil.KsTop, soil.CBot, soil.PhiBot, soil.KsBot}) {
+        w(v);
+      }
+    }
+    take(w);
+  }
   {
     ByteWriter w;
     PackTable(w, s.ProfileLayers);

@@ -233,7 +233,7 @@ void RefuseRestartFile(RunContext& ctx, const std::string& why);
 // commands, the division of the wall) comes to. The output level, the
 // listed nodes, the title and the step names take no part. Entry 0 of a
 // recording is the model as read, before its first step.
-inline constexpr int kStateParts = 9;
+inline constexpr int kStateParts = 10;
 using StateDigest = std::array<uint64_t, kStateParts>;
 StateDigest DigestModelState(const RunModel& model);
 // The part's name in the reason of a refused restart file.

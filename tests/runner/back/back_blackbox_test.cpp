@@ -1604,7 +1604,8 @@ TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
   };
   const Case cases[] = {
       {"cohesion", soil, "1.85     1       1       30     3000        1         30     3000",
-       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: "},
+       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: THE SOILS (UNIT WEIGHTS, "
+       "COHESION, FRICTION ANGLES, SUBGRADE REACTIONS) OF THE MODEL AS READ DIFFER"},
       {"friction angle", soil, "1.85     1       0       31     3000        0         31     3000",
        ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: KaOrg OF LAYER 1"},
       {"strut area", "3    7       .008", "3    7       .009",
