@@ -1622,7 +1622,6 @@ TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
   for (const Case& c : cases) {
     for (const char* mode : {"2", "3"}) {
       // The genetic algorithm refuses and continues by the same check.
-      if (c.why.empty() && std::string(mode) == "3") continue;
       SCOPED_TRACE(std::string(c.name) + ", mode " + mode);
       BackJob job("three-strut.dat");
       job.Mode(mode);
