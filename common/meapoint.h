@@ -79,8 +79,7 @@ inline float MeanWithSet(float mean, float readingMm, int sets) {
 // written top-down keeps its order; points beyond the row are dropped
 // (the deepest); `dropped` counts them.
 inline void FoldMeasuredSet(std::vector<MeaPointLine>& readings, std::vector<MeasuredPoint>& row,
-                            int sets, int* dropped = nullptr) {
-  (void)sets;
+                            int* dropped = nullptr) {
   std::stable_sort(readings.begin(), readings.end(),
                    [](const MeaPointLine& a, const MeaPointLine& b) { return a.Depth < b.Depth; });
   if (row.empty()) return;

@@ -71,7 +71,7 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
   // The set's readings (depth, mm) in the file's order; folded into the row
   // top down when the set ends, as the runner reads them.
   std::vector<MeaPointLine> readings;
-  auto fold = [&] { FoldMeasuredSet(readings, row, c); };
+  auto fold = [&] { FoldMeasuredSet(readings, row); };
   try {
     int k = 0;
     line = file.Next();

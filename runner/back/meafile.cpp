@@ -140,13 +140,13 @@ bool MeaReader::ReadPointLine(int step, int& points) {
   return true;
 }
 
-// The set's readings into the step's points: the running mean of
-// -mm / 1000 over the sets of the step (a set without the point counts as
-// 0).
+// The set's readings into the step's points, matched by depth: each point
+// the running mean of -mm / 1000 over the sets of the step that read its
+// depth. The lines of the set that were not read are told first.
 void MeaReader::FoldSet(int step, int sets) {
   TellUnreadLines();
   setAlone.clear();
-  FoldMeasuredSet(setReadings, disp[static_cast<size_t>(step)], sets, &dropped);
+  FoldMeasuredSet(setReadings, disp[static_cast<size_t>(step)], &dropped);
   setReadings.clear();
 }
 
