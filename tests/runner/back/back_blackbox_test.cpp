@@ -1851,5 +1851,60 @@ TEST(BackBlackBox, AMeasurementFaultWithItsReasonIsOneBox) {
   }
 }
 
+
+// Two sets in one date window that read the same wall (the 27° sand) but
+// not quite the same depths: the second re-reads the top at its end, or
+// leaves out the reading at 5 m. Matched by depth, every compared reading
+// is the wall's, and the fit finds the Ka of one set alone; the window is
+// told once, with its depths. Sets of the same depths are not told.
+TEST(BackBlackBox, TwoSetsOfAWindowAreMatchedByDepth) {
+  BackJob job("cantilever.dat");
+  const std::vector<std::string> set = MeasureA27DegreeSand(job, {"2", "2020", "1", "1"}).at(0);
+  ASSERT_EQ(set.size(), 47u);
+  ASSERT_EQ(std::stod(Words(set.at(0)).at(0)), 0.0);
+  std::vector<std::string> reread = set;
+  reread.push_back(set.at(0));
+  std::vector<std::string> without = set;
+  const auto at5 = std::find_if(without.begin(), without.end(), [](const std::string& l) { return std::stod(Words(l).at(0)) == 5.0; });
+  ASSERT_NE(at5, without.end());
+  without.erase(at5);
+  struct Case {
+    const char* name;
+    std::vector<std::string> second;
+    std::string depths;  // told; empty: not told
+    size_t compared;
+  };
+  const Case cases[] = {
+      {"the same depths", set, "", 47},
+      {"the top re-read at the end", reread, "0 m IS READ BY SOME OF THEM ONLY", 48},
+      {"5 m left out", without, "5 m IS READ BY SOME OF THEM ONLY", 47},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> mea = {"# 2020 1 1"};
+    mea.insert(mea.end(), set.begin(), set.end());
+    mea.push_back("# 2020 1 2");
+    mea.insert(mea.end(), c.second.begin(), c.second.end());
+    mea.push_back("");
+    WriteLines(job.File(".mea"), mea);
+    job.Back({"RES", "STE 2 2020 1 1 2020 1 2", "CAL", "END", ""});
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<std::string> listing = job.Listing();
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].Differences.size(), c.compared);
+    EXPECT_NEAR(reports[1].KaBack, 0.376, 0.01);
+    // The fit comes as near to the readings as with one set alone.
+    for (double d : reports[1].Differences) EXPECT_LT(std::fabs(d), 1.0);
+    const std::string told = " ***** WARNING IN BACK ANALYSIS: THE 2 SETS OF " + job.File(".mea") +
+                             " DATED FROM 2020 1 1 TO 2020 1 2, THE WINDOW OF STEP 2, DO NOT READ THE SAME DEPTHS: ";
+    EXPECT_EQ(CountContaining(listing, told), c.depths.empty() ? 0u : 1u);
+    if (!c.depths.empty()) {
+      EXPECT_EQ(CountContaining(listing, told + c.depths), 1u);
+    }
+    EXPECT_EQ(CountContaining(listing, " ***** WARNING"), c.depths.empty() ? 0u : 1u);
+  }
+}
+
 }  // namespace
 }  // namespace kadon
