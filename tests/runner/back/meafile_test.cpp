@@ -484,6 +484,28 @@ TEST(MeaFile, EveryLineNotReadIsTold) {
   }
 }
 
+// On a model with one anchor and no strut, a strut line is not read (it
+// used to be averaged into the anchor's load), and anchor 0 makes the file
+// no less readable.
+TEST(MeaFile, LoadLinesOfAModelWithAnchorsOnly) {
+  BackInputsRun r("back/anchor-coulomb.dat");
+  r.WriteBack({"STE 2 2005 3 10", "CAL", "END"});
+  r.WriteMea({"# 2005 3 10", "A 1 36", "S 1 20", "A 0 38", "2 10", ""});
+  r.Read(0);
+  ASSERT_EQ(r.error, 0);
+  EXPECT_TRUE(r.run.MessageLog().empty()) << ::testing::PrintToString(r.run.MessageLog());
+  EXPECT_FLOAT_EQ(r.loads[2][1].load, 36);
+  EXPECT_EQ(r.loads[2][1].count, 1);
+  EXPECT_FLOAT_EQ(r.disp[2][1].Value, -0.01f);
+  const std::string mea = StripExtension(r.run.InputPath()) + ".mea";
+  EXPECT_EQ(Warned(r), (std::vector<std::string>{
+                           " ***** WARNING IN BACK ANALYSIS: LINE 3 OF " + mea +
+                               " IS NOT READ: \"S 1 20\"; THE MODEL HAS NO STRUT",
+                           " ***** WARNING IN BACK ANALYSIS: LINE 4 OF " + mea +
+                               " IS NOT READ: \"A 0 38\"; THE MODEL HAS 1 ANCHOR, NUMBERED 1 TO 1",
+                       }));
+}
+
 // Generated measurement files, each checked against the tables a simple
 // rule written here gives from the file: random sets in three windows
 // (one to three sets each, readings in any order on a grid of half metres,
