@@ -1903,6 +1903,9 @@ TEST(BackBlackBox, TwoSetsOfAWindowAreMatchedByDepth) {
       EXPECT_EQ(CountContaining(listing, told + c.depths), 1u);
     }
     EXPECT_EQ(CountContaining(listing, " ***** WARNING"), c.depths.empty() ? 0u : 1u);
+    // Counted in the run summary.
+    EXPECT_EQ(SummaryLine(job), std::string("RUN SUMMARY : ") + (c.depths.empty() ? "0" : "1") +
+                                    " WARNING(S), NOT CONVERGED : NONE");
   }
 }
 
