@@ -80,6 +80,18 @@ TEST(Measurements, MeanOfTheSetsInTheWindowTakenNegativeInMetres) {
   EXPECT_TRUE(t.log.Boxes().empty());
 }
 
+// A "#" line without a date is a comment: the set goes on after it, as the
+// runner reads it.
+TEST(Measurements, ACommentInsideASetLetsTheSetGoOn) {
+  Loaded t("STEP 1 2024 3 10\r\nCAL\r\nEND\r\n",
+           "# comment before the sets\r\n#1 2024 3 10\r\n1 10\r\n# probe turned\r\n2 20\r\n\r\n");
+  EXPECT_EQ(t.Point(1, 1).Depth, 1.0f);
+  EXPECT_FLOAT_EQ(t.Point(1, 1).Value, -0.010f);
+  EXPECT_EQ(t.Point(1, 2).Depth, 2.0f);
+  EXPECT_FLOAT_EQ(t.Point(1, 2).Value, -0.020f);
+  EXPECT_TRUE(t.log.Boxes().empty());
+}
+
 TEST(Measurements, SingleValuePointsAreHalfAMetreApart) {
   Loaded t("STEP 1 2024 3 10\r\nEND\r\n", "#1 2024 3 10\r\n4\r\n6\r\n8\r\n\r\n");
   EXPECT_EQ(t.Point(1, 1).Depth, 0);
