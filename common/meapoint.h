@@ -19,6 +19,9 @@ struct MeasuredPoint {
   float Depth = 0;
   float Value = 0;
   bool Read = false;
+  // How many sets of the step read this depth: the point's value is their
+  // mean.
+  int Sets = 0;
 };
 // Measured sets by step number: entry s holds the points of step s from
 // index 1. A step without an entry counts as a set of points at depth 0.
@@ -28,6 +31,18 @@ struct MeaPointLine {
   float Depth = 0;    // m
   float Reading = 0;  // mm
 };
+
+// Whether a line of a measurement file (trimmed and upper-cased) is the
+// header of a set: "#" (which may carry a label, as in "#3") and then a
+// date, whose year begins with a digit. A "#" line without a date ("# I-3
+// top down", a line of dashes) is a comment: passed over, inside a set too,
+// which goes on after it.
+inline bool IsMeaSetHeader(const std::string& line) {
+  if (line.empty() || line.front() != '#') return false;
+  const Fields f(line, 2);
+  const std::string& year = f.Text(2);
+  return !year.empty() && year.front() >= '0' && year.front() <= '9';
+}
 
 // A point line's fields: "depth reading", or the reading alone, half a
 // metre below the set's reading before it, whose depth `before` points to
@@ -55,20 +70,51 @@ inline float MeanWithSet(float mean, float readingMm, int sets) {
 // The readings of a set, in the file's order, into its step's points from
 // index 1, top down whatever order the file gives them in (a probe pulled
 // up from the bottom of its casing writes the deepest first): the
-// comparison walks the wall from its top. Each point is the running mean
-// over the step's sets, the set being the `sets`-th; its depth is the last
-// set's. A set written top-down keeps its order; points beyond the row are
-// dropped.
+// comparison walks the wall from its top. The sets of a step are matched
+// by depth: a reading joins the mean of the earlier sets' readings at its
+// depth (the k-th reading at a depth in a set with the k-th of the others,
+// so a probe read down and back up gives each depth twice), and a depth
+// that only some sets read is the mean of those sets, as read. Sets that
+// read the same depths give each point the mean of all of them. A set
+// written top-down keeps its order; points beyond the row are dropped
+// (the deepest); `dropped` counts them.
 inline void FoldMeasuredSet(std::vector<MeaPointLine>& readings, std::vector<MeasuredPoint>& row,
-                            int sets) {
+                            int* dropped = nullptr) {
   std::stable_sort(readings.begin(), readings.end(),
                    [](const MeaPointLine& a, const MeaPointLine& b) { return a.Depth < b.Depth; });
-  for (size_t j = 0; j < readings.size() && j + 1 < row.size(); ++j) {
-    MeasuredPoint& p = row[j + 1];
-    p.Depth = readings[j].Depth;
-    p.Value = MeanWithSet(p.Value, readings[j].Reading, sets);
+  if (row.empty()) return;
+  const size_t capacity = row.size() - 1;
+  size_t before = 0;
+  while (before < capacity && row[before + 1].Read) ++before;
+  std::vector<MeasuredPoint> merged;
+  merged.reserve(before + readings.size());
+  size_t i = 0, j = 0;
+  auto joined = [](MeasuredPoint p, float readingMm) {
+    p.Sets += 1;
+    p.Value = MeanWithSet(p.Value, readingMm, p.Sets);
     p.Read = true;
+    return p;
+  };
+  while (i < before || j < readings.size()) {
+    const MeasuredPoint* old = i < before ? &row[i + 1] : nullptr;
+    const MeaPointLine* now = j < readings.size() ? &readings[j] : nullptr;
+    if (old != nullptr && now != nullptr && old->Depth == now->Depth) {
+      merged.push_back(joined(*old, now->Reading));
+      ++i, ++j;
+    } else if (old != nullptr && (now == nullptr || old->Depth < now->Depth)) {
+      merged.push_back(*old);
+      ++i;
+    } else {
+      MeasuredPoint p;
+      p.Depth = now->Depth;
+      merged.push_back(joined(p, now->Reading));
+      ++j;
+    }
   }
+  if (dropped != nullptr) {
+    *dropped += merged.size() > capacity ? static_cast<int>(merged.size() - capacity) : 0;
+  }
+  for (size_t k = 0; k < merged.size() && k < capacity; ++k) row[k + 1] = merged[k];
 }
 
 }  // namespace kadon

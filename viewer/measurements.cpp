@@ -71,14 +71,15 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
   // The set's readings (depth, mm) in the file's order; folded into the row
   // top down when the set ends, as the runner reads them.
   std::vector<MeaPointLine> readings;
-  auto fold = [&] { FoldMeasuredSet(readings, row, c); };
+  auto fold = [&] { FoldMeasuredSet(readings, row); };
   try {
     int k = 0;
     line = file.Next();
     while (!file.AtEnd()) {
       line = NormaliseTab(line);
       const char first = line.empty() ? '\0' : line.front();
-      if (first == '#') break;
+      // A "#" line without a date is a comment: the set goes on.
+      if (IsMeaSetHeader(line)) break;
       if (first >= '0' && first <= '9') {
         const Fields point(line, 3);
         ++k;
@@ -160,7 +161,7 @@ void LoadMeasurements(const std::string& resultBase, Measurements& m) {
       bool found = false;
       while (!file.AtEnd()) {
         line = Normalise(line);
-        if (line.empty() || line.front() != '#') {
+        if (!IsMeaSetHeader(line)) {
           line = file.Next();
           continue;
         }

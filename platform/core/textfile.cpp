@@ -299,6 +299,7 @@ int TextReader::Peek() {
 bool TextReader::ReadRawLine(std::string& raw) {
   raw.clear();
   if (Peek() < 0) return false;
+  lineEnded_ = false;
   for (;;) {
     if (begin_ == end_ && Peek() < 0) break;
     // The rest of the line within the buffer in one piece.
@@ -312,6 +313,7 @@ bool TextReader::ReadRawLine(std::string& raw) {
     const char c = *stop;
     ++begin_;
     if (c == '\r' && Peek() == '\n') ++begin_;
+    lineEnded_ = true;
     break;
   }
   return true;

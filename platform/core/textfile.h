@@ -86,6 +86,9 @@ public:
   bool SkipByteOrderMark();
   // Number of lines read so far (1 after the first line).
   long LineNumber() const { return lineNumber_; }
+  // Whether the line just read ended with a line end; the last line of a
+  // file cut short has none.
+  bool LineEnded() const { return lineEnded_; }
   // The system's error code (errno) of a read that failed since Open, 0
   // while none has: after it no more lines are read.
   int ErrorCode() const { return error_; }
@@ -101,6 +104,7 @@ private:
   size_t end_ = 0;
   int error_ = 0;
   long lineNumber_ = 0;
+  bool lineEnded_ = true;
 };
 
 // Reads a whole file as UTF-8 lines, past a UTF-8 byte-order mark when

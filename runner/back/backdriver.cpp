@@ -291,6 +291,20 @@ struct BackSession {
     return step >= 1 && step <= kBackMaxSteps && !(*Steps)[static_cast<size_t>(step)].date1.empty() &&
            !NotCompared[static_cast<size_t>(step)];
   }
+  // The groups run so far that compared a reading or a load (or whose
+  // evaluations did not converge, which is told by itself), and those that
+  // hold measured steps and compared nothing.
+  int GroupsCompared = 0;
+  int GroupsComparedNothing = 0;
+  // Whether a group's last run compared nothing though it holds a measured
+  // step: its measured loads belong to supports whose creep it does not fit.
+  bool ComparedNothing(int start, int end, const GroupScore& score) const {
+    if (score.Compared || score.Unconverged) return false;
+    for (int k = start; k <= end; ++k) {
+      if (Measured(k)) return true;
+    }
+    return false;
+  }
   // A warning of the back analysis itself, kept for the run summary.
   void Warn(const std::string& text) {
     const size_t before = Ctx.Warnings.size();
@@ -306,7 +320,8 @@ struct BackSession {
 // read; an accepted file's tables are put back for the restart. `refused`
 // is set, with the reason in the listing and a box, when they differ.
 // False when the run was refused.
-bool RestartFileIsTheModels(BackSession& s, float restartStep, bool& refused) {
+bool RestartFileIsTheModels(BackSession& s, float restartStep, const std::vector<StateDigest>& inRecord,
+                            bool& refused) {
   RunContext& ctx = s.Ctx;
   BackRun& b = *s.B;
   const auto fileLayers = std::make_unique<LayerParamTable>(*b.Layers);
@@ -341,13 +356,8 @@ bool RestartFileIsTheModels(BackSession& s, float restartStep, bool& refused) {
     // Any edit of what the analysis reads up to the restart step shows in
     // the state the recording run leaves after some step; a title, a step
     // name or an output level does not.
-    std::vector<StateDigest> recorded;
-    if (!ReadRestartStateFile(s.InputPath, recorded)) {
-      why = "ITS RECORD OF THE MODEL " + RestartStateFilePath(s.InputPath) + " IS MISSING OR DAMAGED";
-    } else {
-      why = RestartStatesDiffer(recorded, b.RecordedStates, static_cast<int>(restartStep));
-      if (!why.empty()) why = another + why;
-    }
+    why = RestartStatesDiffer(inRecord, b.RecordedStates, static_cast<int>(restartStep));
+    if (!why.empty()) why = another + why;
   }
   *b.Layers = *fileLayers;
   *b.Supports = *fileSupports;
@@ -403,6 +413,41 @@ PhaseOutcome StartModelRun(BackSession& s, BackMode mode) {
 // listing is put back in its place.
 std::string RefusedListingPath(const BackSession& s) { return s.Base + ".refused.out"; }
 
+// A run that fits nothing fails as a refused run does: the cause in the
+// listing, which is kept aside, and in one box; the earlier results are
+// put back by the program's end, and the status is 1.
+RunOutcome FitsNothing(BackSession& s, const std::string& cause) {
+  RunContext& ctx = s.Ctx;
+  const std::string text = "BACK ANALYSIS: NOTHING IS FITTED: " + cause;
+  ReportMessage(ctx, 2, text);
+  s.B->Run.Files.Close();
+  CloseRunFiles(ctx);
+  CopyFileChecked(s.Base + ".out", RefusedListingPath(s));
+  ShowMessage(text + CRLF + "SEE " + RefusedListingPath(s), MsgIcon::Critical);
+  ctx.Refused = true;
+  return RunOutcome{true, ctx.UnitSystem};
+}
+
+// A continued run whose restart step ends no group of the command file
+// (the file was changed since the restart file was written) runs no group.
+bool NoGroupContinues(const BackSession& s) {
+  return s.RestartStep >= 1 && s.FirstGroup > s.GroupCount + 1;
+}
+
+std::string NoGroupContinuesText(const BackSession& s) {
+  const std::string step = std::to_string(static_cast<int>(s.RestartStep));
+  return "THE RESTART FILE " + RestartFilePath(s.InputPath) + " WAS WRITTEN AFTER STEP " + step +
+         ", WHICH ENDS NO GROUP OF " + s.Base +
+         ".back: NO GROUP RUNS; END A GROUP AT STEP " + step + " (CAL) OR START ANEW (RES)";
+}
+
+// After the groups: every group that ran compared nothing.
+RunOutcome ComparedNothingAtRunTime(BackSession& s) {
+  return FitsNothing(s, "NO GROUP COMPARED A READING OR A LOAD: THE MEASURED STEPS HAVE NO READING ON THE "
+                        "WALL AND THEIR MEASURED LOADS BELONG TO SUPPORTS WHOSE CREEP NO GROUP FITS; SEE " +
+                            s.Base + ".mea AND THE CAL STEPS OF " + s.Base + ".back");
+}
+
 // Phase 3: the command file, the measurement file and the groups they
 // make. Inputs that cannot be read, or that give nothing to fit, are
 // refused with a box; the driver then ends the program.
@@ -416,11 +461,13 @@ PhaseOutcome ReadBackInputs(BackSession& s) {
   ctx.Counts.CurrentStep = stepBefore;
   std::array<float, kBackMaxSteps + 1> asked{};
   for (size_t k = 0; k < asked.size(); ++k) asked[k] = (*s.Steps)[k].Flag;
-  ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption);
+  bool toldWhy = false;
+  ReadMeaFile(ctx, *s.Steps, s.Displacements, *s.Loads, readError, ctx.OutputOption, &toldWhy);
   BuildBackGroups(*s.Steps, s.Counts.Steps, s.Groups, s.GroupCount, &ctx.Trace,
                   static_cast<int>(ctx.OutputOption));
   if (readError == 1) {
-    ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
+    // A measurement file whose fault its reader named is told once, by it.
+    if (!toldWhy) ShowMessage("역해석 명령파일 또는 계측데이터 파일을 읽는데 에러가 있습니다.");
     return PhaseOutcome::InputsRefused;
   }
   const std::array<bool, kBackMaxSteps + 1> grouped =
@@ -478,9 +525,25 @@ PhaseOutcome ReadRestartPoint(BackSession& s, bool& startAnew, float& restartSte
     int result = 0;
     ReadRestartFile(ctx, restartStep, *b.Layers, *b.Supports, result, s.Settings.CreepBound);
     s.Warnings = ctx.Warnings;
+    std::vector<StateDigest> recorded;
+    if (result == 0) {
+      // The record beside the restart file must name it: a pair of which
+      // one was written by another run is refused like a damaged file,
+      // before the long recording run.
+      const RestartRecord record = ReadRestartStateFile(s.InputPath, recorded);
+      if (record != RestartRecord::Matches) {
+        RefuseRestartFile(ctx, record == RestartRecord::MissingOrDamaged
+                                   ? "ITS RECORD OF THE MODEL " + RestartStateFilePath(s.InputPath) +
+                                         " IS MISSING OR DAMAGED"
+                                   : "IT IS NOT THE FILE ITS RECORD OF THE MODEL " +
+                                         RestartStateFilePath(s.InputPath) +
+                                         " WAS WRITTEN WITH: ONE OF THE TWO IS DAMAGED OR OF ANOTHER RUN");
+        result = 1;
+      }
+    }
     if (result == 0) {
       bool refused = false;
-      if (!RestartFileIsTheModels(s, restartStep, refused)) return PhaseOutcome::RunRefused;
+      if (!RestartFileIsTheModels(s, restartStep, recorded, refused)) return PhaseOutcome::RunRefused;
       if (refused) result = 1;
     }
     if (result == 1) {
@@ -705,7 +768,7 @@ bool RerunGroup(BackSession& s, int group, GroupScore& score,
 // After the group's last run: the fitted values carried to the later steps,
 // the snapshot for the next group, and the restart file when the group's
 // last step asks for one.
-void EndGroup(BackSession& s, int group, const MinloArgs& args) {
+void EndGroup(BackSession& s, int group, const MinloArgs& args, const GroupScore& score) {
   // The group's last drawing shows, whatever the window's throttle skipped.
   if (s.Progress != nullptr && s.Progress->Flush) s.Progress->Flush();
   RunContext& ctx = s.Ctx;
@@ -720,15 +783,23 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args) {
   PropagateFitted(counts, layers, supports, first, last);
   TraceParamTables(ctx.Trace, counts, layers, supports, 1, counts.Current(), args.OBJ, 1);
   SaveModelSnapshot(ctx, b.Snapshot);
-  if ((*s.Steps)[static_cast<size_t>(last)].Flag > 10) {
+  // A group that compared nothing leaves no restart point: a later
+  // continued run fits it again.
+  const bool comparedNothing = s.ComparedNothing(first, last, score);
+  if (comparedNothing) {
+    ++s.GroupsComparedNothing;
+  } else {
+    ++s.GroupsCompared;
+  }
+  if (!comparedNothing && (*s.Steps)[static_cast<size_t>(last)].Flag > 10) {
     int result = 0;
-    // The record of the model goes first: a restart file is continued only
-    // beside the record of the model it was fitted for.
-    if (!WriteRestartStateFile(s.InputPath, b.RecordedStates)) result = 1;
-    if (result == 0) {
-      WriteRestartFile(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
-                       counts.Supports(), layers, supports, result);
-    }
+    // The restart file goes first and the record of the model after it,
+    // naming it: a restart file that cannot be written leaves the older
+    // pair as it was, and one whose record cannot be written is refused by
+    // the next continued run, its record naming another file.
+    WriteRestartFile(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
+                     counts.Supports(), layers, supports, result);
+    if (result == 0 && !WriteRestartStateFile(s.InputPath, b.RecordedStates)) result = 1;
     if (result != 0) {
       const int error = errno != 0 ? errno : EIO;
       // An older restart file would let a later continued run resume from
@@ -858,6 +929,7 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
                                     BackProgressWindow* progressWindow) {
   BackSession s(ctx, window, inputPath, progressWindow);
   if (!OpenBackAnalysis(s, BackMode::Optimizer)) return Refused(*s.B);
+  if (NoGroupContinues(s)) return FitsNothing(s, NoGroupContinuesText(s));
   BackRun& b = *s.B;
   LayerParamTable& layers = *b.Layers;
   SupportParamTable& supports = *b.Supports;
@@ -923,9 +995,10 @@ RunOutcome RunBackAnalysisOptimizer(RunContext& ctx, RunWindow* window,
       ++evaluations;
     }
     FlushBackProgress(progress);
-    EndGroup(s, group, *args);
+    EndGroup(s, group, *args, score);
   }
 
+  if (s.GroupsCompared == 0 && s.GroupsComparedNothing > 0) return ComparedNothingAtRunTime(s);
   return FinishBackAnalysis(s);
 }
 
@@ -933,6 +1006,7 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
                              int& Method, BackProgressWindow* progressWindow) {
   BackSession s(ctx, window, inputPath, progressWindow);
   if (!OpenBackAnalysis(s, BackMode::Genetic)) return Refused(*s.B);
+  if (NoGroupContinues(s)) return FitsNothing(s, NoGroupContinuesText(s));
   BackRun& b = *s.B;
   LayerParamTable& layers = *b.Layers;
   SupportParamTable& supports = *b.Supports;
@@ -997,9 +1071,10 @@ RunOutcome RunBackAnalysisGa(RunContext& ctx, RunWindow* window, const std::stri
       ++evaluations;
     }
     FlushBackProgress(progress);
-    EndGroup(s, group, *args);
+    EndGroup(s, group, *args, score);
   }
 
+  if (s.GroupsCompared == 0 && s.GroupsComparedNothing > 0) return ComparedNothingAtRunTime(s);
   return FinishBackAnalysis(s);
 }
 

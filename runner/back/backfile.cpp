@@ -7,6 +7,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/input/prepare.h"
+#include "runner/state/listing.h"
 #include "runner/state/runutil.h"
 
 namespace kadon {
@@ -29,8 +30,9 @@ void ShowBackFileError(const RunContext& ctx, int16_t& backReadError) {
 }
 
 // The first pass, over the command file. False when the file cannot be
-// read.
-bool ReadCommands(RunContext& ctx, BackStepTable& steps, BackSettings& settings) {
+// read. `lastNotRead` is the file's last line when it is not interpreted
+// and holds a command (no END line came before it).
+bool ReadCommands(RunContext& ctx, BackStepTable& steps, BackSettings& settings, std::string& lastNotRead) {
   TextReader file;
   if (!file.Open(BackFilePath(ctx))) return false;
   file.SkipByteOrderMark();
@@ -39,7 +41,11 @@ bool ReadCommands(RunContext& ctx, BackStepTable& steps, BackSettings& settings)
   int step = 0;
   for (;;) {
     // The last line is not interpreted; a read error is no end of the file.
-    if (file.AtEnd()) return file.ErrorCode() == 0;
+    if (file.AtEnd()) {
+      const std::string last = PrepareLine(InputLine, true);
+      if (!last.empty() && KeywordOfPrepared(last) != "END") lastNotRead = TrimBlanks(InputLine);
+      return file.ErrorCode() == 0;
+    }
     InputLine = PrepareLine(InputLine, true);
     const std::string key = KeywordOfPrepared(InputLine);
     if (key == "END") return true;
@@ -140,9 +146,21 @@ std::string BackFileErrorText(const RunContext& ctx) {
 void ReadBackFile(RunContext& ctx, BackStepTable& steps, BackSettings& settings,
                   int16_t& backReadError, float outputOption) {
   settings = BackSettings{};
-  if (!ReadCommands(ctx, steps, settings)) {
+  std::string lastNotRead;
+  if (!ReadCommands(ctx, steps, settings, lastNotRead)) {
     ShowBackFileError(ctx, backReadError);
     return;
+  }
+  // The file ends without its END line, on a command that is never read: a
+  // file cut short (a step block lost with it) or one saved without END.
+  if (!lastNotRead.empty()) {
+    // A warning of the file, not of a step.
+    const float step = ctx.Counts.CurrentStep;
+    ctx.Counts.CurrentStep = 0;
+    ReportMessage(ctx, 1,
+                  "BACK ANALYSIS: " + BackFilePath(ctx) + " HAS NO END LINE; THE FILE MAY BE CUT: ITS LAST LINE \"" +
+                      lastNotRead + "\" IS NOT READ");
+    ctx.Counts.CurrentStep = step;
   }
   ReadStepDepths(ctx, steps);
   if (outputOption >= 1) WriteStatusTable(ctx, steps);

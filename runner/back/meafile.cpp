@@ -44,10 +44,26 @@ struct MeaReader {
   bool NextLine() { return file.IsOpen() && file.ReadLine(InputLine); }
 
   bool ReadMeaSet(int step, int sets);
-  bool ReadLoadLine(int step, int support, const char* label);
+  bool ReadLoadLine(int step, int number, int support, const char* label);
+  // The line being read as the file holds it (trimmed).
+  std::string lineText;
   bool ReadPointLine(int step, int& points);
   void FoldSet(int step, int sets);
+  void WarnUnmatchedDepths(int step, int sets, const BackStep& b);
+  // Points of the current step's sets that found no room in its row.
+  int dropped = 0;
   void WarnUnreadLine(const std::string& text);
+  void TellUnreadLines();
+  void WarnCutLastLine(const std::string& text);
+  // The lines of the set being read that are not read, told when it ends.
+  struct UnreadLine {
+    long Line;
+    std::string Text;
+    size_t PointsBefore;  // readings of the set before it
+  };
+  std::vector<UnreadLine> unread;
+  // Whether each reading of the set was a displacement written alone.
+  std::vector<bool> setAlone;
   void WarnUnreadLoadLine(const std::string& text);
 
   // Why the file cannot be read, when the reader knows more than that.
@@ -58,17 +74,40 @@ struct MeaReader {
   std::vector<MeaPointLine> setReadings;
 };
 
+constexpr const char* kAtStrut = " at Strut = ";
+constexpr const char* kAtAnchor = " at Anchor = ";
+
 std::string PrintForm(float v) { return PrintZone().Num(v).str(); }
 std::string PrintForm(int v) { return PrintZone().Num(v).str(); }
 
 // A strut or anchor force of a set: the running mean over the sets of the
-// step that gave this support a value.
-bool MeaReader::ReadLoadLine(int step, int support, const char* label) {
+// step that gave this support a value. `number` is the strut's or the
+// anchor's own number and `support` the support number it makes (struts
+// first, then anchors). A number the model has no strut or anchor of, and
+// a force that is not above 0 (no support pushes back, and a load of 0
+// stands for none measured), are not read: one warning naming the line.
+bool MeaReader::ReadLoadLine(int step, int number, int support, const char* label) {
+  const bool strut = label == kAtStrut;
+  const int count = strut ? ctx.Counts.StrutCount : ctx.Counts.AnchorCount;
+  const std::string kind = strut ? "STRUT" : "ANCHOR";
+  const std::string where = "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
+                            " IS NOT READ: \"" + TrimBlanks(lineText) + "\"; ";
+  if (number < 1 || number > count) {
+    ReportMessage(ctx, 1, where + "THE MODEL HAS " +
+                              (count == 0 ? "NO " + kind
+                                          : std::to_string(count) + " " + kind + (count == 1 ? "" : "S") +
+                                                ", NUMBERED 1 TO " + std::to_string(count)));
+    return true;
+  }
+  const float force = FieldSingle[3];
+  if (!(force > 0)) {
+    ReportMessage(ctx, 1, where + "A MEASURED LOAD IS A FORCE ABOVE 0");
+    return true;
+  }
   if (support < 1 || support > kBackMaxSupports) return false;
   MeasuredLoad& m = loads[static_cast<size_t>(step)][static_cast<size_t>(support)];
   if (m.count >= 32767) return false;
   const int16_t b = static_cast<int16_t>(m.count + 1);
-  const float force = FieldSingle[3];
   // 200 t, or as many kN.
   if (force > 200 * UnitFactor(ctx)) {
     ctx.Listing.WriteLine("Measured Load =" + FmtN(force, 5, 3) + "  is too big at step " +
@@ -97,15 +136,47 @@ bool MeaReader::ReadPointLine(int step, int& points) {
                           PrintForm(depth));
   }
   setReadings.push_back(line);
+  setAlone.push_back(Fields(InputLine, 3).Text(2).empty());
   return true;
 }
 
-// The set's readings into the step's points: the running mean of
-// -mm / 1000 over the sets of the step (a set without the point counts as
-// 0).
+// The set's readings into the step's points, matched by depth: each point
+// the running mean of -mm / 1000 over the sets of the step that read its
+// depth. The lines of the set that were not read are told first.
 void MeaReader::FoldSet(int step, int sets) {
-  FoldMeasuredSet(setReadings, disp[static_cast<size_t>(step)], sets);
+  TellUnreadLines();
+  setAlone.clear();
+  FoldMeasuredSet(setReadings, disp[static_cast<size_t>(step)], &dropped);
   setReadings.clear();
+}
+
+// The sets of one window that did not read the same depths: each depth is
+// the mean of the sets that read it, which the engineer is told once for
+// the window, with the depths that only some sets read.
+void MeaReader::WarnUnmatchedDepths(int step, int sets, const BackStep& b) {
+  if (sets < 2 && dropped == 0) return;
+  const std::vector<MeasuredPoint>& row = disp[static_cast<size_t>(step)];
+  std::string depths;
+  int some = 0;
+  for (int j = 1; j <= kBackMaxPoints && row[static_cast<size_t>(j)].Read; ++j) {
+    const MeasuredPoint& p = row[static_cast<size_t>(j)];
+    if (p.Sets >= sets) continue;
+    if (++some <= 12) depths += (depths.empty() ? "" : ", ") + TrimBlanks(PrintForm(p.Depth));
+  }
+  if (some > 12) depths += " AND " + std::to_string(some - 12) + " MORE";
+  if (some == 0 && dropped == 0) return;
+  std::string text = "BACK ANALYSIS: THE " + std::to_string(sets) + " SETS OF " + MeaFilePath(ctx) +
+                     " DATED FROM " + TrimBlanks(b.date1) + " TO " + TrimBlanks(b.date2) + ", THE WINDOW OF STEP " +
+                     std::to_string(step);
+  if (some > 0) {
+    text += ", DO NOT READ THE SAME DEPTHS: " + depths + " m " + (some == 1 ? "IS" : "ARE") +
+            " READ BY SOME OF THEM ONLY; EACH DEPTH IS THE MEAN OF THE SETS THAT READ IT";
+  }
+  if (dropped > 0) {
+    text += (some > 0 ? "; " : ": ") + std::string("TOGETHER THEY READ MORE THAN ") + std::to_string(kBackMaxPoints) +
+            " DEPTHS, THE DEEPEST " + std::to_string(dropped) + " ARE NOT READ";
+  }
+  ReportMessage(ctx, 1, text);
 }
 
 // A line of a set that is neither a reading, a load nor a set header
@@ -118,12 +189,42 @@ void MeaReader::WarnUnreadLoadLine(const std::string& text) {
                     "\"; A LOAD IS S (OR STRUT) OR A (OR ANCHOR), THE SUPPORT'S NUMBER AND THE FORCE");
 }
 
+// Told when the set ends: a displacement written alone takes its depth
+// from the reading before it, so the ones after a line not read stand
+// 0.5 m higher than the engineer counted, and the warning says where.
 void MeaReader::WarnUnreadLine(const std::string& text) {
+  unread.push_back({file.LineNumber(), text, setReadings.size()});
+}
+
+void MeaReader::TellUnreadLines() {
+  for (const UnreadLine& u : unread) {
+    std::string moved;
+    size_t last = u.PointsBefore;
+    while (last < setReadings.size() && setAlone[last]) ++last;
+    if (last > u.PointsBefore) {
+      const size_t n = last - u.PointsBefore;
+      moved = "; THE " + std::to_string(n) + (n == 1 ? " DISPLACEMENT" : " DISPLACEMENTS") +
+              " WRITTEN ALONE AFTER IT " + (n == 1 ? "IS" : "ARE") + " READ AT " +
+              TrimBlanks(PrintForm(setReadings[u.PointsBefore].Depth)) +
+              (n == 1 ? "" : " TO " + TrimBlanks(PrintForm(setReadings[last - 1].Depth))) +
+              " m, EACH 0.5 m BELOW THE READING BEFORE IT: THIS LINE TAKES NO DEPTH";
+    }
+    ReportMessage(ctx, 1,
+                  "BACK ANALYSIS: LINE " + std::to_string(u.Line) + " OF " + MeaFilePath(ctx) + " IS NOT READ: \"" +
+                      u.Text +
+                      "\"; A READING IS A DEPTH IN m FROM THE WALL TOP AND A DISPLACEMENT IN mm, "
+                      "OR A DISPLACEMENT ALONE" +
+                      moved);
+  }
+  unread.clear();
+}
+
+// The file's last line has no line end: it may have been cut short, in
+// the middle of its number; what it holds is read as it stands.
+void MeaReader::WarnCutLastLine(const std::string& text) {
   ReportMessage(ctx, 1,
                 "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
-                    " IS NOT READ: \"" + text +
-                    "\"; A READING IS A DEPTH IN m FROM THE WALL TOP AND A DISPLACEMENT IN mm, "
-                    "OR A DISPLACEMENT ALONE");
+                    ", ITS LAST, HAS NO LINE END; THE FILE MAY BE CUT: \"" + text + "\" IS READ AS IT STANDS");
 }
 
 // Whether the line just split is a load line: the word S or A, or STRUT or
@@ -154,6 +255,7 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
   for (;;) {
     const bool last = file.AtEnd();
     const std::string text = TrimBlanks(InputLine);
+    lineText = text;
     InputLine = Upper(TrimBlanks(InputLine));
     if (!InputLine.empty() && InputLine.front() == '\t') {
       InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
@@ -163,20 +265,25 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
     if ((first == 'S' || first == 'A') && !IsLoadForm()) {
       WarnUnreadLoadLine(text);
     } else if (first == 'S') {
-      if (!ReadLoadLine(step, CInt(FieldSingle[2]), " at Strut = ")) return false;
+      const int n = CInt(FieldSingle[2]);
+      if (!ReadLoadLine(step, n, n, kAtStrut)) return false;
     } else if (first == 'A') {
-      if (!ReadLoadLine(step, ctx.Counts.StrutCount + CInt(FieldSingle[2]), " at Anchor = ")) {
-        return false;
-      }
-    } else if (first == '#') {
+      const int n = CInt(FieldSingle[2]);
+      if (!ReadLoadLine(step, n, ctx.Counts.StrutCount + n, kAtAnchor)) return false;
+    } else if (IsMeaSetHeader(InputLine)) {
       FoldSet(step, sets);
       return true;
+    } else if (first == '#') {
+      // A comment: the set goes on after it.
     } else if (first >= '0' && first <= '9') {
       if (!ReadPointLine(step, points)) return false;
     } else if (first != '\0') {
       WarnUnreadLine(text);
     }
     if (last) {
+      if (!file.LineEnded() && (first == 'S' || first == 'A' || (first >= '0' && first <= '9'))) {
+        WarnCutLastLine(text);
+      }
       FoldSet(step, sets);
       return file.ErrorCode() == 0;
     }
@@ -269,7 +376,11 @@ void TraceTables(MeaReader& r) {
 // when the file cannot be read; `twice` when the failure came from inside
 // a set, which reports it itself before the file reader does.
 bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
-  if (!r.OpenAtFirstLine()) return false;
+  if (!r.OpenAtFirstLine()) {
+    // Opened, and not one line in it.
+    if (r.file.IsOpen() && r.file.ErrorCode() == 0) r.reason = "THE FILE IS EMPTY: IT HOLDS NO SET";
+    return false;
+  }
   if (!InputLine.empty() && InputLine.front() == '\t') {
     InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
   }
@@ -286,7 +397,7 @@ bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
       // scan stopped, or the first line after a rewind.
       while (!r.file.AtEnd()) {
         InputLine = Upper(TrimBlanks(InputLine));
-        if (!InputLine.empty() && InputLine.front() == '#') {
+        if (IsMeaSetHeader(InputLine)) {
           SplitFields(4);
           const float year = FieldSingle[2];
           const float month = FieldSingle[3];
@@ -309,6 +420,8 @@ bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
       }
       // A read error is no end of the file: the later sets are missing.
       if (r.file.ErrorCode() != 0) return false;
+      r.WarnUnmatchedDepths(s, sets, b);
+      r.dropped = 0;
       if (sets == 0) {
         b.Flag = 0;
         if (!r.OpenAtFirstLine()) return false;
@@ -361,14 +474,14 @@ long CalendarDayOfText(const std::string& dateText) {
 }
 
 void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
-                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption) {
+                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption, bool* toldWhy) {
   if (displacements.size() < kBackMaxSteps + 1) {
     displacements.resize(kBackMaxSteps + 1);
   }
   for (auto& row : displacements) {
     if (row.size() < kBackMaxPoints + 1) row.resize(kBackMaxPoints + 1);
   }
-  MeaReader r{ctx, displacements, loads, outputOption, {}, {}, {}};
+  MeaReader r{ctx, displacements, loads, outputOption, {}, {}, {}, {}, {}, {}, {}};
   bool twice = false;
   if (!ReadWindows(r, steps, twice)) {
     r.file.Close();
@@ -377,6 +490,7 @@ void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTabl
       ReportMessage(ctx, 2, "BACK ANALYSIS: " + MeaFilePath(ctx) + " CANNOT BE READ: " + r.reason);
       ShowMessage(MeaFileErrorText(ctx) + CRLF + r.reason);
       backReadError = 1;
+      if (toldWhy != nullptr) *toldWhy = true;
       return;
     }
     ShowMessage(MeaFileErrorText(ctx));

@@ -10,13 +10,20 @@
 //
 // The readings of a set may come in any order: each set is sorted by depth
 // (top down) as it is read, so that the comparison, which walks the wall
-// from its top, sees them all; a depth written twice is kept twice. Lines
-// before the first set and the sets of no window are skipped; a line of a
-// set that is read but is none of the above (a minus sign, a point or
-// another letter first, a word that is no load form such as "ANCHOR HEAD
-// 38") is left out with a warning in the listing naming the file, the line
-// and its text. The file's last line is read like any other, whatever its
-// line end.
+// from its top, sees them all; a depth written twice is kept twice. The
+// sets of one window are matched by depth: each depth is the mean of the
+// sets that read it, and a window whose sets read other depths is told
+// once, with those depths. A "#" line without a date is a comment, passed
+// over inside a set too. Lines before the first set and the sets of no
+// window are skipped; a line of a set that is read but is none of the
+// above (a minus sign, a point or another letter first, a word that is no
+// load form such as "ANCHOR HEAD 38"), a load of a strut or anchor number
+// the model does not have, and a load not above 0 are left out with a
+// warning in the listing naming the file, the line and its text (after a
+// line left out among displacements written alone, the warning says at
+// which depths those after it are read). The file's last line is read like
+// any other, whatever its line end; without one it may have been cut, and
+// the listing says so.
 #ifndef KADON_RUNNER_BACK_MEAFILE_H
 #define KADON_RUNNER_BACK_MEAFILE_H
 
@@ -47,11 +54,16 @@ long CalendarDayOfText(const std::string& dateText);
 // trace tables go to the trace file; "too big" warnings go to the listing
 // at any level (a load above 200 t, or 2000 kN in SI). When the file cannot
 // be read the message box is shown (twice for a failure inside a set; once,
-// with the reason and a listing line, for a set of more than 80 readings),
+// with the reason and a listing line, for a set of more than 80 readings
+// and for an empty file),
 // `backReadError` is set to 1 and the reader returns without its trace
 // tables; values read before stay.
+// A failure whose reason the reader knows (a set of more than 80 readings,
+// an empty file) is told in one box with the reason; `toldWhy` (may be
+// null) is then set, so that the caller adds no box of its own.
 void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
-                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption);
+                 MeasuredLoadTable& loads, int16_t& backReadError, float outputOption,
+                 bool* toldWhy = nullptr);
 
 // The message of a measurement file that cannot be read.
 std::string MeaFileErrorText(const RunContext& ctx);

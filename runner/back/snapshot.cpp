@@ -521,12 +521,16 @@ uint64_t Fnv1a(const std::string& bytes) {
 }
 
 constexpr const char* kStatePartNames[kStateParts] = {
+    "THE SOILS (UNIT WEIGHTS, COHESION, FRICTION ANGLES, SUBGRADE REACTIONS)",
     "THE SOIL PROFILE",       "THE WALL SECTIONS",         "THE LOADS, PRESSURES AND SLOPES",
     "THE SUPPORTS",           "THE EARTH-PRESSURE MODELS", "THE WATER",
     "THE SOIL AT THE NODES",  "THE WALL'S NODES, DISPLACEMENTS AND FORCES",
     "THE EXCAVATION AND THE STEP SETTINGS"};
 
-constexpr char kStateMagic[] = "KDSAVST1";
+// Version 3 names the restart file it belongs to (length and digest)
+// before the state digests, of which the soils are the first part; a
+// record of an earlier version is no record of any file.
+constexpr char kStateMagic[] = "KDSAVST3";
 
 }  // namespace
 
@@ -537,11 +541,31 @@ const char* StatePartName(int part) {
 StateDigest DigestModelState(const RunModel& model) {
   ModelSnapshot s;
   SaveModelSnapshot(model, s);
-  // Which nodes the listing shows is no part of the analysis.
+  // Which nodes the listing shows is no part of the analysis. Nor is a
+  // support's force of the step: the wall's displacements give it, and the
+  // graphic result file raises a small one to 0.1 in its record only when
+  // the step's output is written, so that it would tell a run at the
+  // model's output level (the genetic algorithm's initial run) from a
+  // silent one.
   for (WallNode& n : s.WallNodes) n.OutputFlag = 0;
+  for (StrutSupport& st : s.StrutSupports) st.Force = 0;
+  for (AnchorSupport& an : s.AnchorSupports) an.Force = 0;
+  for (SlabSupport& sl : s.SlabSupports) sl.Force = 0;
   StateDigest d{};
   int part = 0;
   auto take = [&](ByteWriter& w) { d[static_cast<size_t>(part++)] = Fnv1a(w.Take()); };
+  {
+    // No step changes the soils; an edit of one shows first here, named
+    // for what it is, before the states of the nodes it changes.
+    ByteWriter w;
+    w.Int32(static_cast<int32_t>(model.SoilProps.size()));
+    for (const SoilProp& soil : model.SoilProps) {
+      for (float v : {soil.rt, soil.rsub, soil.CTop, soil.PhiTop, soil.KsTop, soil.CBot, soil.PhiBot, soil.KsBot}) {
+        w(v);
+      }
+    }
+    take(w);
+  }
   {
     ByteWriter w;
     PackTable(w, s.ProfileLayers);
@@ -606,8 +630,16 @@ std::string RestartStateFilePath(const std::string& inputPath) {
 }
 
 bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states) {
+  // The restart file as it lies on the disk now is the one this record
+  // belongs to: its length and digest go first.
+  std::string sav;
+  if (!ReadFileBytes(RestartFilePath(inputPath), sav)) return false;
+  const uint64_t savDigest = Fnv1a(sav);
   ByteWriter w;
   w.Bytes(kStateMagic, 8);
+  w.Int32(static_cast<int32_t>(sav.size()));
+  w.Int32(static_cast<int32_t>(static_cast<uint32_t>(savDigest & 0xFFFFFFFFu)));
+  w.Int32(static_cast<int32_t>(static_cast<uint32_t>(savDigest >> 32)));
   w.Int32(static_cast<int32_t>(states.size()));
   for (const StateDigest& d : states) {
     for (const uint64_t h : d) {
@@ -618,15 +650,18 @@ bool WriteRestartStateFile(const std::string& inputPath, const std::vector<State
   return WriteBytesAtomic(RestartStateFilePath(inputPath), w.Take());
 }
 
-bool ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>& states) {
+RestartRecord ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>& states) {
   std::string bytes;
-  if (!ReadFileBytes(RestartStateFilePath(inputPath), bytes)) return false;
+  if (!ReadFileBytes(RestartStateFilePath(inputPath), bytes)) return RestartRecord::MissingOrDamaged;
   ByteReader r(bytes);
   char magic[8] = {};
   r.Bytes(magic, 8);
-  if (!r.Good() || std::memcmp(magic, kStateMagic, 8) != 0) return false;
+  if (!r.Good() || std::memcmp(magic, kStateMagic, 8) != 0) return RestartRecord::MissingOrDamaged;
+  const uint32_t savLength = static_cast<uint32_t>(r.Int32());
+  const uint32_t savLo = static_cast<uint32_t>(r.Int32());
+  const uint32_t savHi = static_cast<uint32_t>(r.Int32());
   const int32_t count = r.Int32();
-  if (!r.Good() || count < 1 || count > kBackStepColumns + 1) return false;
+  if (!r.Good() || count < 1 || count > kBackStepColumns + 1) return RestartRecord::MissingOrDamaged;
   states.assign(static_cast<size_t>(count), StateDigest{});
   for (StateDigest& d : states) {
     for (uint64_t& h : d) {
@@ -635,7 +670,12 @@ bool ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>
       h = (static_cast<uint64_t>(hi) << 32) | lo;
     }
   }
-  return r.Good() && r.AtEnd();
+  if (!r.Good() || !r.AtEnd()) return RestartRecord::MissingOrDamaged;
+  std::string sav;
+  if (!ReadFileBytes(RestartFilePath(inputPath), sav)) return RestartRecord::OfAnotherFile;
+  const uint64_t savDigest = (static_cast<uint64_t>(savHi) << 32) | savLo;
+  if (sav.size() != savLength || Fnv1a(sav) != savDigest) return RestartRecord::OfAnotherFile;
+  return RestartRecord::Matches;
 }
 
 std::string RestartStatesDiffer(const std::vector<StateDigest>& inFile,

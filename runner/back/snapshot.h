@@ -233,20 +233,31 @@ void RefuseRestartFile(RunContext& ctx, const std::string& why);
 // commands, the division of the wall) comes to. The output level, the
 // listed nodes, the title and the step names take no part. Entry 0 of a
 // recording is the model as read, before its first step.
-inline constexpr int kStateParts = 9;
+inline constexpr int kStateParts = 10;
 using StateDigest = std::array<uint64_t, kStateParts>;
 StateDigest DigestModelState(const RunModel& model);
 // The part's name in the reason of a refused restart file.
 const char* StatePartName(int part);
 
-// <base>.savstate beside the restart file: the recording run's state
-// digests of steps 0..n of the model that wrote it, so that a continued
-// run can tell whether the model it continues is the one the restart file
-// was fitted for. Written through a temporary file; false when it cannot
-// be written, or read (missing, damaged).
+// <base>.savstate beside the restart file: the length and digest of the
+// restart file it belongs to, then the recording run's state digests of
+// steps 0..n of the model that wrote it, so that a continued run can tell
+// whether the model it continues is the one the restart file was fitted
+// for. The restart file is written first and its record after it, each
+// through a temporary file and one rename: a restart file that cannot be
+// written leaves the older pair as it was, and a record that cannot be
+// written leaves a restart file its record does not name. A pair that does
+// not belong together is refused like a damaged file. Writing reads the
+// restart file as it lies on the disk; false when it cannot be read or the
+// record cannot be written.
 std::string RestartStateFilePath(const std::string& inputPath);
 bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states);
-bool ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>& states);
+enum class RestartRecord {
+  Matches,           // the record names the restart file beside it
+  MissingOrDamaged,  // no record, or one that cannot be read
+  OfAnotherFile,     // the restart file beside it is not the one it names
+};
+RestartRecord ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>& states);
 // "" when the states of steps 0..restartStep agree, otherwise the first
 // difference in words.
 std::string RestartStatesDiffer(const std::vector<StateDigest>& inFile,

@@ -69,10 +69,26 @@ TEST(Measurements, MeanOfTheSetsInTheWindowTakenNegativeInMetres) {
            "#C 2024 3 12\r\n0 20\r\n1.0 8\r\n"
            "#D 2024 3 13\r\n0 50\r\n\r\n");
   EXPECT_FLOAT_EQ(t.Point(1, 1).Value, -0.015f);  // (10 + 20) / 2 mm
-  EXPECT_FLOAT_EQ(t.Point(1, 2).Value, -0.006f);  // (4 + 8) / 2 mm
-  EXPECT_EQ(t.Point(1, 2).Depth, 1.0f);           // the last set's depth
-  EXPECT_EQ(t.Point(1, 3).Value, 0);              // "-", ".", "S" and "A" lines passed over
+  // The sets are matched by depth: 1.0 m and 1.5 m are each read by one
+  // set only, and each keeps its own reading, top down.
+  EXPECT_EQ(t.Point(1, 2).Depth, 1.0f);
+  EXPECT_FLOAT_EQ(t.Point(1, 2).Value, -0.008f);
+  EXPECT_EQ(t.Point(1, 3).Depth, 1.5f);
+  EXPECT_FLOAT_EQ(t.Point(1, 3).Value, -0.004f);
+  EXPECT_EQ(t.Point(1, 4).Value, 0);  // "-", ".", "S" and "A" lines passed over
   EXPECT_EQ(t.m.BackStepTable[1].CalcFlag, 1);
+  EXPECT_TRUE(t.log.Boxes().empty());
+}
+
+// A "#" line without a date is a comment: the set goes on after it, as the
+// runner reads it.
+TEST(Measurements, ACommentInsideASetLetsTheSetGoOn) {
+  Loaded t("STEP 1 2024 3 10\r\nCAL\r\nEND\r\n",
+           "# comment before the sets\r\n#1 2024 3 10\r\n1 10\r\n# probe turned\r\n2 20\r\n\r\n");
+  EXPECT_EQ(t.Point(1, 1).Depth, 1.0f);
+  EXPECT_FLOAT_EQ(t.Point(1, 1).Value, -0.010f);
+  EXPECT_EQ(t.Point(1, 2).Depth, 2.0f);
+  EXPECT_FLOAT_EQ(t.Point(1, 2).Value, -0.020f);
   EXPECT_TRUE(t.log.Boxes().empty());
 }
 

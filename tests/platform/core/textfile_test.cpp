@@ -102,11 +102,16 @@ TEST(TextReaderTest, AcceptsEveryLineEndAndFlagsTheLastLine) {
     std::vector<bool> atEnd;
     std::string line;
     if (r.AtEnd()) atEnd.push_back(true);
+    bool lastEnded = true;
     while (r.ReadLine(line)) {
       got.push_back(line);
       atEnd.push_back(r.AtEnd());
+      lastEnded = r.LineEnded();
     }
     EXPECT_EQ(got, c.lines) << c.name;
+    // Only a last line cut short has no line end.
+    const bool cut = !c.bytes.empty() && c.bytes.back() != '\n' && c.bytes.back() != '\r';
+    EXPECT_EQ(lastEnded, !cut) << c.name;
     // The end flag is set exactly after the last line (or at once when empty).
     ASSERT_FALSE(atEnd.empty()) << c.name;
     for (size_t i = 0; i + 1 < atEnd.size(); ++i) EXPECT_FALSE(atEnd[i]) << c.name;

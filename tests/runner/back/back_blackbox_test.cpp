@@ -804,9 +804,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"RES", "STE 2 2020 1 1", "CAL", "END", ""}, 2, true, 4, StartCase::kUnchanged, -1},
         StartCase{"ResReplacesTheRestartFileAfterAGroupWithSav", true, kPerturbed, kS1Back, 2, true,
                   4, StartCase::kReplaced, -1},
-        StartCase{"RestartStepEndingNoGroupRunsNoGroup", true, {"--restart-step", "1"},
-                  {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, 0, false, 3, StartCase::kUnchanged,
-                  -1},
         // A restart step that is no step of the model: the file is refused
         // and the run starts anew.
         StartCase{"RestartStepBeyondTheModelStartsAnew", true, {"--restart-step", "9"},
@@ -1641,7 +1638,8 @@ TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
   };
   const Case cases[] = {
       {"cohesion", soil, "1.85     1       1       30     3000        1         30     3000",
-       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: "},
+       ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: THE MODEL WAS EDITED SINCE: THE SOILS (UNIT WEIGHTS, "
+       "COHESION, FRICTION ANGLES, SUBGRADE REACTIONS) OF THE MODEL AS READ DIFFER"},
       {"friction angle", soil, "1.85     1       0       31     3000        0         31     3000",
        ": IT WAS WRITTEN FOR ANOTHER STATE OF THE MODEL: KaOrg OF LAYER 1"},
       {"strut area", "3    7       .008", "3    7       .009",
@@ -1658,7 +1656,6 @@ TEST(BackBlackBox, ARestartFileIsContinuedOnlyForItsModel) {
   for (const Case& c : cases) {
     for (const char* mode : {"2", "3"}) {
       // The genetic algorithm refuses and continues by the same check.
-      if (c.why.empty() && std::string(mode) == "3") continue;
       SCOPED_TRACE(std::string(c.name) + ", mode " + mode);
       BackJob job("three-strut.dat");
       job.Mode(mode);
@@ -1736,6 +1733,214 @@ TEST(BackBlackBox, TheRecordBesideARestartFile) {
             1u);
   reports = Reports(job.Listing());
   EXPECT_EQ(reports.size(), 6u);  // every group again
+}
+
+
+// A run that fits nothing fails as a refused run does: status 1, one box
+// naming the cause, the cause in the listing kept aside in .refused.out,
+// and the earlier results (listing, graphic result, summary, restart
+// file) as they were. A continued run whose restart step ends no group of
+// the command file runs no group; a run whose only measured load belongs
+// to the strut its group builds (whose creep it does not fit) compares
+// nothing. Both run modes.
+TEST(BackBlackBox, ARunThatFitsNothingFails) {
+  struct Case {
+    const char* name;
+    bool afterS1;                    // the cantilever fitted with SAV at step 2 first
+    std::vector<std::string> patch;  // sav-patch options
+    std::vector<std::string> back;
+    const char* fixture;
+    std::vector<std::string> mea;  // written when not empty
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"the CAL taken out of the restart step", true, {}, {"CON", "STE 2 2020 1 1", "END", ""}, "cantilever.dat", {},
+       "WAS WRITTEN AFTER STEP 2, WHICH ENDS NO GROUP OF "},
+      {"a restart step that ends no group", true, {"--restart-step", "1"},
+       {"CON", "STE 2 2020 1 1", "CAL", "END", ""}, "cantilever.dat", {},
+       "WAS WRITTEN AFTER STEP 1, WHICH ENDS NO GROUP OF "},
+      {"the load of the strut the group builds", false, {}, {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""},
+       "strutted-six.dat", {"# 2020 1 1", "S 1 30", ""},
+       "NO GROUP COMPARED A READING OR A LOAD: THE MEASURED STEPS HAVE NO READING ON THE WALL AND THEIR "
+       "MEASURED LOADS BELONG TO SUPPORTS WHOSE CREEP NO GROUP FITS"},
+  };
+  for (const Case& c : cases) {
+    for (const char* mode : {"2", "3"}) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + mode);
+      BackJob job(c.fixture);
+      job.Mode(mode);
+      if (c.afterS1) {
+        RunS1(job);
+        job.Mode(mode);
+        if (!c.patch.empty()) {
+          std::vector<std::string> args = {"sav-patch", job.File(".sav")};
+          args.insert(args.end(), c.patch.begin(), c.patch.end());
+          ASSERT_EQ(Kdcheck(args), 0);
+        }
+      } else {
+        // An earlier good run of the model: its results must stay.
+        job.Forward();
+      }
+      if (!c.mea.empty()) WriteLines(job.File(".mea"), c.mea);
+      std::vector<std::string> earlier;
+      for (const char* ext : {".out", ".kd2", ".tot", ".sav"}) earlier.push_back(ReadBytes(job.File(ext)));
+      job.Back(c.back);
+      EXPECT_EQ(RunBackAlone(job), 1);
+      const std::vector<std::string> log = BoxLines(job.MessageLog());
+      ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+      EXPECT_TRUE(Logged(log, 0, "BACK ANALYSIS: NOTHING IS FITTED: ")) << log[0];
+      EXPECT_TRUE(Logged(log, 0, c.cause)) << log[0];
+      EXPECT_TRUE(Logged(log, 0, "SEE " + job.File(".refused.out"))) << log[0];
+      EXPECT_EQ(CountContaining(ReadLines(job.File(".refused.out")), " ***** ERROR IN BACK ANALYSIS: NOTHING IS FITTED: "),
+                1u);
+      size_t i = 0;
+      for (const char* ext : {".out", ".kd2", ".tot", ".sav"}) EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
+    }
+  }
+}
+
+// The restart file and the record of the model beside it are one unit:
+// the record names the restart file by its length and digest. A restart
+// file changed after its record was written (a byte of its tables) is
+// refused as one its record does not name, and the run is the run that
+// starts anew; the refusal names both files.
+TEST(BackBlackBox, ARestartFileItsRecordDoesNotNameIsRefused) {
+  BackJob job("cantilever.dat");
+  RunS1(job);
+  std::string sav = ReadBytes(job.File(".sav"));
+  // Creep of support 1 at step 60, a value no run reads.
+  sav[sav.size() - 4] ^= 0x01;
+  std::ofstream(job.File(".sav"), std::ios::binary | std::ios::trunc) << sav;
+  job.Back({"CON", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  const std::string why = " : IT IS NOT THE FILE ITS RECORD OF THE MODEL " + job.File(".savstate") +
+                          " WAS WRITTEN WITH: ONE OF THE TWO IS DAMAGED OR OF ANOTHER RUN, BACK ANALYSIS STARTS ANEW";
+  EXPECT_EQ(CountContaining(job.Listing(), " ***** WARNING IN RESTART FILE " + job.File(".sav") + why), 1u);
+  EXPECT_EQ(Reports(job.Listing()).size(), 2u);  // fitted again
+  const std::string continued = ReadBytes(job.File(".kd2"));
+  job.Back(kS1Back);
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(ReadBytes(job.File(".kd2")), continued);
+  // The pair the run wrote is continued.
+  job.Back({"CON", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+  ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+  EXPECT_EQ(CountContaining(job.Listing(), "RESTART FILE"), 0u);
+  EXPECT_TRUE(Reports(job.Listing()).empty());
+}
+
+// The genetic algorithm's initial run runs at the model's output level,
+// which raises a small support force to 0.1 in its record as the graphic
+// result is written; the recording run that checks a restart file runs
+// silent. The record of the model must not tell the two apart: the
+// bundled example ss1.DAT continues its own restart file, written after
+// its last group, in both modes.
+TEST(BackBlackBox, TheBundledExampleContinuesItsOwnRestartFile) {
+  for (const char* mode : {"2", "3"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    BackJob job("ss1.DAT", std::string(KADON_SOURCE_DIR) + "/examples/");
+    job.Forward();
+    job.MeasureFromTruth({"3", "2020", "1", "3", "5", "2020", "1", "5"});
+    job.Mode(mode);
+    std::vector<std::string> back = {"RES", "STE 3 2020 1 3", "CAL", "STE 5 2020 1 5", "CAL", "SAV", "END", ""};
+    job.Back(back);
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    const std::string fitted = ReadBytes(job.File(".kd2"));
+    back[0] = "CON";
+    job.Back(back);
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(CountContaining(job.Listing(), "RESTART FILE"), 0u) << testing::PrintToString(job.MessageLog());
+    EXPECT_TRUE(Reports(job.Listing()).empty());
+    EXPECT_EQ(ReadBytes(job.File(".kd2")), fitted);
+  }
+}
+
+
+// A measurement file whose fault its reader can name (a set of 81
+// readings, a file of 0 bytes) ends the run with one box that names it.
+TEST(BackBlackBox, AMeasurementFaultWithItsReasonIsOneBox) {
+  std::vector<std::string> eightyOne = {"# 2020 1 1"};
+  for (int i = 0; i < 81; ++i) eightyOne.push_back(FmtN(0.1 * i, 2, 1) + " 1.5");
+  eightyOne.push_back("");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  };
+  std::string lines;
+  for (const std::string& l : eightyOne) lines += l + "\r\n";
+  const Case cases[] = {
+      {"81 readings", lines, "A SET HOLDS AT MOST 80 READINGS (STEP 2)"},
+      {"0 bytes", "", "THE FILE IS EMPTY: IT HOLDS NO SET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackJob job("cantilever.dat");
+    std::ofstream(job.File(".mea"), std::ios::binary) << c.bytes;
+    job.Back({"RES", "STE 2 2020 1 1", "CAL", "END", ""});
+    EXPECT_EQ(RunBackAlone(job), 1);
+    const std::vector<std::string> log = BoxLines(job.MessageLog());
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    EXPECT_TRUE(Logged(log, 0, "계측치 파일 " + job.File(".mea") + "을 읽을 수가 없습니다.")) << log[0];
+    EXPECT_TRUE(Logged(log, 0, c.why)) << log[0];
+  }
+}
+
+
+// Two sets in one date window that read the same wall (the 27° sand) but
+// not quite the same depths: the second re-reads the top at its end, or
+// leaves out the reading at 5 m. Matched by depth, every compared reading
+// is the wall's, and the fit finds the Ka of one set alone; the window is
+// told once, with its depths. Sets of the same depths are not told.
+TEST(BackBlackBox, TwoSetsOfAWindowAreMatchedByDepth) {
+  BackJob job("cantilever.dat");
+  const std::vector<std::string> set = MeasureA27DegreeSand(job, {"2", "2020", "1", "1"}).at(0);
+  ASSERT_EQ(set.size(), 47u);
+  ASSERT_EQ(std::stod(Words(set.at(0)).at(0)), 0.0);
+  std::vector<std::string> reread = set;
+  reread.push_back(set.at(0));
+  std::vector<std::string> without = set;
+  const auto at5 = std::find_if(without.begin(), without.end(), [](const std::string& l) { return std::stod(Words(l).at(0)) == 5.0; });
+  ASSERT_NE(at5, without.end());
+  without.erase(at5);
+  struct Case {
+    const char* name;
+    std::vector<std::string> second;
+    std::string depths;  // told; empty: not told
+    size_t compared;
+  };
+  const Case cases[] = {
+      {"the same depths", set, "", 47},
+      {"the top re-read at the end", reread, "0 m IS READ BY SOME OF THEM ONLY", 48},
+      {"5 m left out", without, "5 m IS READ BY SOME OF THEM ONLY", 47},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> mea = {"# 2020 1 1"};
+    mea.insert(mea.end(), set.begin(), set.end());
+    mea.push_back("# 2020 1 2");
+    mea.insert(mea.end(), c.second.begin(), c.second.end());
+    mea.push_back("");
+    WriteLines(job.File(".mea"), mea);
+    job.Back({"RES", "STE 2 2020 1 1 2020 1 2", "CAL", "END", ""});
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<std::string> listing = job.Listing();
+    const std::vector<Report> reports = Reports(listing);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].Differences.size(), c.compared);
+    EXPECT_NEAR(reports[1].KaBack, 0.376, 0.01);
+    // The fit comes as near to the readings as with one set alone.
+    for (double d : reports[1].Differences) EXPECT_LT(std::fabs(d), 1.0);
+    const std::string told = " ***** WARNING IN BACK ANALYSIS: THE 2 SETS OF " + job.File(".mea") +
+                             " DATED FROM 2020 1 1 TO 2020 1 2, THE WINDOW OF STEP 2, DO NOT READ THE SAME DEPTHS: ";
+    EXPECT_EQ(CountContaining(listing, told), c.depths.empty() ? 0u : 1u);
+    if (!c.depths.empty()) {
+      EXPECT_EQ(CountContaining(listing, told + c.depths), 1u);
+    }
+    EXPECT_EQ(CountContaining(listing, " ***** WARNING"), c.depths.empty() ? 0u : 1u);
+    // Counted in the run summary.
+    EXPECT_EQ(SummaryLine(job), std::string("RUN SUMMARY : ") + (c.depths.empty() ? "0" : "1") +
+                                    " WARNING(S), NOT CONVERGED : NONE");
+  }
 }
 
 }  // namespace

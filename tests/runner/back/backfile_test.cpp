@@ -162,5 +162,42 @@ TEST(BackFile, StatusTableAtOutputLevelOne) {
   EXPECT_TRUE(LinesFrom(quiet.Trace(), "Back Analysis Status").empty());
 }
 
+
+// A command file whose last line holds a command that is never read (no
+// END line before it) may have been cut short: a step block lost with its
+// last STE line, or an LFA line. One counted warning, of the file and of
+// no step, naming the line; a file ending with END, or with an empty line
+// after its commands, is not told.
+TEST(BackFile, ALastLineNotReadIsTold) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string last;  // the line told; empty: nothing told
+  };
+  const Case cases[] = {
+      {"cut after a STE line", {"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 1 4"}, "STE 4 2020 1 4"},
+      {"LFA last", {"RES", "LFA 3"}, "LFA 3"},
+      {"END last", {"RES", "STE 2 2020 1 1", "CAL", "END"}, ""},
+      {"an empty line last", {"RES", "STE 2 2020 1 1", "CAL", "STE 4 2020 1 4", "CAL", "END", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackInputsRun r;
+    r.WriteBack(c.lines);
+    r.Read(0, false);
+    ASSERT_EQ(r.error, 0);
+    std::vector<std::string> warned;
+    for (const std::string& line : r.run.ListingLines()) {
+      if (line.find("WARNING") != std::string::npos) warned.push_back(line);
+    }
+    std::vector<std::string> want;
+    if (!c.last.empty()) {
+      want.push_back(" ***** WARNING IN BACK ANALYSIS: " + StripExtension(r.run.InputPath()) +
+                     ".back HAS NO END LINE; THE FILE MAY BE CUT: ITS LAST LINE \"" + c.last + "\" IS NOT READ");
+    }
+    EXPECT_EQ(warned, want);
+  }
+}
+
 }  // namespace
 }  // namespace kadon::testing

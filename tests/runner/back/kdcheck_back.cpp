@@ -151,6 +151,10 @@ int SavPatch(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kdcheck: cannot read the option %s\n%s", option.c_str(), usage);
     return 2;
   }
+  // The record of the model beside the file names the file it belongs to:
+  // a patched file stays one with its record, as a run writes the pair.
+  std::vector<StateDigest> states;
+  const bool recorded = ReadRestartStateFile(args[0], states) != RestartRecord::MissingOrDamaged;
   AtomicTextFile file;
   if (!file.Begin(args[0])) {
     std::fprintf(stderr, "kdcheck: cannot rewrite %s\n", args[0].c_str());
@@ -160,6 +164,10 @@ int SavPatch(const std::vector<std::string>& args) {
   if (!file.Commit()) {
     std::fprintf(stderr, "kdcheck: cannot rewrite %s (%s)\n", args[0].c_str(),
                  std::strerror(file.ErrorCode()));
+    return 1;
+  }
+  if (recorded && !WriteRestartStateFile(args[0], states)) {
+    std::fprintf(stderr, "kdcheck: cannot rewrite the record of %s\n", args[0].c_str());
     return 1;
   }
   return 0;

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include <map>
+#include <random>
+#include <set>
 #include <tuple>
 
 #include "common/genSub.h"
@@ -79,7 +83,9 @@ const std::vector<MeaCase>& MeaCases() {
       {"a TAB-indented first line is read",
        {"STE 1 2005 3 10", "CAL", "END"},
        {"\t# 2005 3 10", "\t2 10", ""}, 0, 0, {{{1, 1}, {2, -0.01f}}}, {}, {{1, 1}}},
-      {"strut, anchor and slab slots, comma form, carried loads",
+      // Strut 3.5 rounds to 4, which the model does not have: not read
+      // (a warning), and slabs are never measured.
+      {"strut and anchor slots, comma form, carried loads",
        {"STE 2 2005 3 10", "CAL", "STE 5 2005 4 10", "CAL", "END"},
        {"# 2005 3 10", "S 1 20", "ANCHOR 1 15", "S 2.5 7", "# 2005 4 10", "S 1 30",
         "STRUT,1,34", "S 3.5 9", ""},
@@ -89,8 +95,7 @@ const std::vector<MeaCase>& MeaCases() {
         {{2, 2}, {7, 1}}, {{3, 2}, {7, 0}}, {{4, 2}, {7, 0}}, {{5, 2}, {7, 0}},
         {{6, 2}, {7, 0}}, {{7, 2}, {7, 0}},
         {{2, 3}, {15, 1}}, {{3, 3}, {15, 0}}, {{4, 3}, {15, 0}}, {{5, 3}, {15, 0}},
-        {{6, 3}, {15, 0}}, {{7, 3}, {15, 0}},
-        {{5, 4}, {9, 1}}, {{6, 4}, {9, 0}}, {{7, 4}, {9, 0}}},
+        {{6, 3}, {15, 0}}, {{7, 3}, {15, 0}}},
        {{2, 1}, {5, 1}}},
       {"the last line is read, ended by one line end",
        {"STE 1 2005 3 10", "CAL", "END"},
@@ -108,12 +113,14 @@ const std::vector<MeaCase>& MeaCases() {
         {{6, 3}, {12, 0}}, {{7, 3}, {12, 0}}},
        {{1, 1}}},
       {"missing file", {"STE 1 2005 3 10", "CAL", "END"}, {}, 1, 1, {}, {}, {{1, 1}}},
-      {"support 31 fails inside the set",
+      // A support number the model does not have is a line not read, with
+      // its warning; the set goes on.
+      {"strut 31 is not read, the set goes on",
        {"STE 1 2005 3 10", "CAL", "END"},
-       {"# 2005 3 10", "2 10", "S 31 5", "3 10", ""}, 1, 2, {{{1, 1}, {2, -0.01f}}}, {},
-       {{1, 1}}},
-      {"anchor beyond 30 fails", {"STE 1 2005 3 10", "CAL", "END"},
-       {"# 2005 3 10", "A 29 5", ""}, 1, 2, {}, {}, {{1, 1}}},
+       {"# 2005 3 10", "2 10", "S 31 5", "3 10", ""}, 0, 0,
+       {{{1, 1}, {2, -0.01f}}, {{1, 2}, {3, -0.01f}}}, {}, {{1, 1}}},
+      {"anchor 29 and anchor 0 are not read", {"STE 1 2005 3 10", "CAL", "END"},
+       {"# 2005 3 10", "A 29 5", "A 0 38", "1 4", ""}, 0, 0, {{{1, 1}, {1, -0.004f}}}, {}, {{1, 1}}},
   };
   return cases;
 }
@@ -285,7 +292,7 @@ TEST(MeaFile, TraceTables) {
   r.WriteBack({"STE 1 2005 3 10", "CAL", "STE 2 2005 3 11", "CAL", "END"});
   std::vector<std::string> mea = {"# 2005 3 10"};
   for (int i = 1; i <= 12; ++i) mea.push_back(std::to_string(i));
-  mea.insert(mea.end(), {"#2 2005 3 11", "S 2 12.5", "S 4 4", ""});
+  mea.insert(mea.end(), {"#2 2005 3 11", "S 2 12.5", "A 1 4", ""});
   r.WriteMea(mea);
   r.Read(1);
   ASSERT_EQ(r.error, 0);
@@ -334,9 +341,9 @@ TEST(MeaFile, TraceTables) {
 
   const std::vector<std::string> loads = {
       "Measured Load Data", "", "Step =     1", "Step =     2",
-      "               Strut      2     12.50", "               Slab       1      4.00",
+      "               Strut      2     12.50", "               Anchor     1      4.00",
       "Step =     3",
-      "               Strut      2     12.50", "               Slab       1      4.00"};
+      "               Strut      2     12.50", "               Anchor     1      4.00"};
   const auto fromLoads = LinesFrom(trace, "Measured Load Data");
   ASSERT_GE(fromLoads.size(), loads.size());
   for (size_t i = 0; i < loads.size(); ++i) EXPECT_EQ(fromLoads[i], loads[i]) << i;
@@ -376,6 +383,264 @@ TEST(MeaFile, CalendarDays) {
   EXPECT_EQ(FieldSingle[2], 2020);
   EXPECT_EQ(FieldSingle[3], 1);
   EXPECT_EQ(FieldSingle[4], 3);
+}
+
+
+// The warnings of the back analysis in the listing of a reader run.
+std::vector<std::string> Warned(const BackInputsRun& r) {
+  std::vector<std::string> warned;
+  for (const std::string& line : r.run.ListingLines()) {
+    if (line.find(" ***** WARNING IN ") != std::string::npos) warned.push_back(line);
+  }
+  return warned;
+}
+
+// The lines an engineer's field file holds that the readers once passed
+// over in silence, or read wrongly: load lines of supports the model does
+// not have (wall.dat: struts 1 and 2, anchor 1), loads not above 0, a
+// comment inside a set, two sets of one window that read other depths,
+// a last line cut short, and a line not read among displacements written
+// alone. Each is one counted warning naming the line (or the window), and
+// what is read is the table given; sets that share their depths are not
+// told.
+TEST(MeaFile, EveryLineNotReadIsTold) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> mea;
+    bool cut;                                      // the last line without its line end
+    std::vector<std::pair<float, float>> points;   // step 1: depth (m), value (m)
+    std::map<int, LoadExpect> loads;               // step 1 by support
+    std::vector<std::string> warnings;             // each the text after "WARNING IN BACK ANALYSIS: "
+  };
+  const std::string window = "STE 1 2005 3 10 2005 3 14";
+  const std::string tail =
+      "; A READING IS A DEPTH IN m FROM THE WALL TOP AND A DISPLACEMENT IN mm, OR A DISPLACEMENT ALONE";
+  const Case cases[] = {
+      {"strut 3 of two, strut 4.5",
+       {"# 2005 3 10", "S 3 50", "S 1 20", "S 4.5 7", "2 10", ""}, false, {{2, -0.01f}}, {{1, {20, 1}}},
+       {"LINE 2 OF @ IS NOT READ: \"S 3 50\"; THE MODEL HAS 2 STRUTS, NUMBERED 1 TO 2",
+        "LINE 4 OF @ IS NOT READ: \"S 4.5 7\"; THE MODEL HAS 2 STRUTS, NUMBERED 1 TO 2"}},
+      {"anchor 0 and anchor 2 of one",
+       {"# 2005 3 10", "A 0 38", "anchor 2 10", "A 1 36", "2 10", ""}, false, {{2, -0.01f}}, {{3, {36, 1}}},
+       {"LINE 2 OF @ IS NOT READ: \"A 0 38\"; THE MODEL HAS 1 ANCHOR, NUMBERED 1 TO 1",
+        "LINE 3 OF @ IS NOT READ: \"anchor 2 10\"; THE MODEL HAS 1 ANCHOR, NUMBERED 1 TO 1"}},
+      {"a load of 0 and a negative one",
+       {"# 2005 3 10", "S 2 0", "S 2 -5", "S 1 12", "2 10", ""}, false, {{2, -0.01f}}, {{1, {12, 1}}, {2, {0, 0}}},
+       {"LINE 2 OF @ IS NOT READ: \"S 2 0\"; A MEASURED LOAD IS A FORCE ABOVE 0",
+        "LINE 3 OF @ IS NOT READ: \"S 2 -5\"; A MEASURED LOAD IS A FORCE ABOVE 0"}},
+      {"a comment inside a set, the set goes on",
+       {"# 2005 3 10", "1 10", "# probe turned at 1 m", "#", "2 20", "3 30", ""}, false,
+       {{1, -0.01f}, {2, -0.02f}, {3, -0.03f}}, {}, {}},
+      {"the second set re-reads the top at its end",
+       {"# 2005 3 10", "0 4", "1 3", "2 2", "# 2005 3 12", "0 6", "1 5", "2 4", "0 8", ""}, false,
+       {{0, -0.005f}, {0, -0.008f}, {1, -0.004f}, {2, -0.003f}}, {},
+       {"THE 2 SETS OF @ DATED FROM 2005 3 10 TO 2005 3 14, THE WINDOW OF STEP 1, DO NOT READ THE SAME DEPTHS: "
+        "0 m IS READ BY SOME OF THEM ONLY; EACH DEPTH IS THE MEAN OF THE SETS THAT READ IT"}},
+      {"the second set one depth fewer",
+       {"# 2005 3 10", "1 10", "2 20", "3 30", "# 2005 3 12", "1 12", "3 32", ""}, false,
+       {{1, -0.011f}, {2, -0.02f}, {3, -0.031f}}, {},
+       {"THE 2 SETS OF @ DATED FROM 2005 3 10 TO 2005 3 14, THE WINDOW OF STEP 1, DO NOT READ THE SAME DEPTHS: "
+        "2 m IS READ BY SOME OF THEM ONLY; EACH DEPTH IS THE MEAN OF THE SETS THAT READ IT"}},
+      {"three sets of the same depths in other orders",
+       {"# 2005 3 10", "1 10", "2 20", "# 2005 3 11", "2 22", "1 12", "# 2005 3 12", "1 14", "2 24", ""}, false,
+       {{1, -0.012f}, {2, -0.022f}}, {}, {}},
+      {"a file cut inside its last number",
+       {"# 2005 3 10", "1 10", "2 35."}, true, {{1, -0.01f}, {2, -0.035f}}, {},
+       {"LINE 3 OF @, ITS LAST, HAS NO LINE END; THE FILE MAY BE CUT: \"2 35.\" IS READ AS IT STANDS"}},
+      {"a negative displacement alone among displacements alone",
+       {"# 2005 3 10", "5", "6", "-3", "7", "8", ""}, false,
+       {{0, -0.005f}, {0.5f, -0.006f}, {1, -0.007f}, {1.5f, -0.008f}}, {},
+       {"LINE 4 OF @ IS NOT READ: \"-3\"" + tail +
+        "; THE 2 DISPLACEMENTS WRITTEN ALONE AFTER IT ARE READ AT 1 TO 1.5 m, EACH 0.5 m BELOW THE READING BEFORE "
+        "IT: THIS LINE TAKES NO DEPTH"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackInputsRun r;
+    r.WriteBack({window, "CAL", "END"});
+    std::string bytes = Cp949Text(c.mea);
+    if (c.cut) bytes.resize(bytes.size() - 2);
+    r.WriteSide(".mea", bytes);
+    r.Read(0);
+    ASSERT_EQ(r.error, 0);
+    EXPECT_TRUE(r.run.MessageLog().empty()) << ::testing::PrintToString(r.run.MessageLog());
+    const std::vector<MeasuredPoint>& row = r.disp[1];
+    for (size_t j = 0; j < c.points.size(); ++j) {
+      EXPECT_FLOAT_EQ(row[j + 1].Depth, c.points[j].first) << "point " << j + 1;
+      EXPECT_FLOAT_EQ(row[j + 1].Value, c.points[j].second) << "point " << j + 1;
+    }
+    EXPECT_FALSE(row[c.points.size() + 1].Read) << "points beyond " << c.points.size();
+    for (const auto& [support, want] : c.loads) {
+      EXPECT_FLOAT_EQ(r.loads[1][static_cast<size_t>(support)].load, want.load) << "support " << support;
+      EXPECT_EQ(r.loads[1][static_cast<size_t>(support)].count, want.count) << "support " << support;
+    }
+    const std::string mea = StripExtension(r.run.InputPath()) + ".mea";
+    std::vector<std::string> want;
+    for (std::string w : c.warnings) {
+      w.replace(w.find('@'), 1, mea);
+      want.push_back(" ***** WARNING IN BACK ANALYSIS: " + w);
+    }
+    EXPECT_EQ(Warned(r), want);
+  }
+}
+
+// On a model with one anchor and no strut, a strut line is not read (it
+// used to be averaged into the anchor's load), and anchor 0 makes the file
+// no less readable.
+TEST(MeaFile, LoadLinesOfAModelWithAnchorsOnly) {
+  BackInputsRun r("back/anchor-coulomb.dat");
+  r.WriteBack({"STE 2 2005 3 10", "CAL", "END"});
+  r.WriteMea({"# 2005 3 10", "A 1 36", "S 1 20", "A 0 38", "2 10", ""});
+  r.Read(0);
+  ASSERT_EQ(r.error, 0);
+  EXPECT_TRUE(r.run.MessageLog().empty()) << ::testing::PrintToString(r.run.MessageLog());
+  EXPECT_FLOAT_EQ(r.loads[2][1].load, 36);
+  EXPECT_EQ(r.loads[2][1].count, 1);
+  EXPECT_FLOAT_EQ(r.disp[2][1].Value, -0.01f);
+  const std::string mea = StripExtension(r.run.InputPath()) + ".mea";
+  EXPECT_EQ(Warned(r), (std::vector<std::string>{
+                           " ***** WARNING IN BACK ANALYSIS: LINE 3 OF " + mea +
+                               " IS NOT READ: \"S 1 20\"; THE MODEL HAS NO STRUT",
+                           " ***** WARNING IN BACK ANALYSIS: LINE 4 OF " + mea +
+                               " IS NOT READ: \"A 0 38\"; THE MODEL HAS 1 ANCHOR, NUMBERED 1 TO 1",
+                       }));
+}
+
+// Generated measurement files, each checked against the tables a simple
+// rule written here gives from the file: random sets in three windows
+// (one to three sets each, readings in any order on a grid of half metres,
+// depths repeated, added or missing from set to set, comment lines and
+// empty lines among them), load lines of every support number from -1 to
+// 5 with forces from -5 to 60, sets outside every window, and sometimes a
+// last line without its line end. The rule: the k-th reading at a depth in
+// a set is matched with the k-th reading at that depth of the other sets
+// of the window and is their mean (minus mm / 1000), top down; a load line
+// is read when its support is one of the model's (wall.dat: struts 1 and
+// 2, anchor 1) and its force is above 0, and a support's load of a step is
+// the mean of its lines read there, carried to later steps without one.
+// Warnings: one per load line not read, one per window whose sets differ,
+// one for a cut last line.
+TEST(MeaFile, GeneratedFilesReadAsTheRuleSays) {
+  std::mt19937 random(20260913);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  struct Window {
+    int step, day1, day2;
+  };
+  const Window windows[] = {{2, 10, 10}, {4, 12, 14}, {6, 20, 21}};
+  for (int file = 0; file < 120; ++file) {
+    SCOPED_TRACE("file " + std::to_string(file));
+    std::vector<std::string> mea = {"Inclinometer I-3, loads of struts and anchors"};
+    // Expected: per step, depth -> readings per set in order; loads.
+    std::map<int, std::vector<std::map<int, std::vector<double>>>> sets;  // depth in half metres
+    std::map<int, std::map<int, std::vector<double>>> loadLines;           // step, support -> forces
+    int warnings = 0;
+    bool lastIsData = false;
+    for (const Window& w : windows) {
+      // A set on the day before the window belongs to none.
+      if (pick(0, 3) == 0) mea.insert(mea.end(), {"# 2005 3 " + std::to_string(w.day1 - 1), "1 99", "S 1 99"});
+      const int count = pick(1, 3);
+      std::vector<int> base;  // the depths of the window's first set
+      for (int d = 0; d <= 20; ++d) {
+        if (pick(0, 2) > 0) base.push_back(d);
+      }
+      if (base.empty()) base.push_back(pick(0, 20));
+      std::set<std::vector<int>> kinds;
+      for (int k = 0; k < count; ++k) {
+        const int day = w.day1 + std::min(k, w.day2 - w.day1);
+        mea.push_back("#" + std::to_string(k + 1) + " 2005 3 " + std::to_string(day));
+        std::vector<int> depths = base;
+        if (pick(0, 2) == 0) depths.push_back(pick(0, 20));                    // a depth added or re-read
+        if (pick(0, 2) == 0 && depths.size() > 1) depths.erase(depths.begin() + pick(0, static_cast<int>(depths.size()) - 1));
+        std::shuffle(depths.begin(), depths.end(), random);
+        std::vector<int> sorted = depths;
+        std::sort(sorted.begin(), sorted.end());
+        kinds.insert(sorted);
+        std::map<int, std::vector<double>> set;
+        for (int d : depths) {
+          const double mm = pick(-300, 300) / 10.0;
+          char line[64];
+          std::snprintf(line, sizeof line, "%.1f %.1f", d / 2.0, mm);
+          mea.push_back(line);
+          set[d].push_back(mm);
+          if (pick(0, 9) == 0) mea.push_back(pick(0, 1) ? "# note: probe turned" : "");
+          if (pick(0, 5) == 0) {
+            const bool strut = pick(0, 1) == 1;
+            const int n = pick(-1, 5);
+            const int force = pick(-5, 60);
+            mea.push_back(std::string(strut ? "S " : "A ") + std::to_string(n) + " " + std::to_string(force));
+            const bool known = strut ? (n >= 1 && n <= 2) : n == 1;
+            if (known && force > 0) {
+              loadLines[w.step][strut ? n : 3].push_back(force);
+            } else {
+              ++warnings;
+            }
+          }
+        }
+        sets[w.step].push_back(set);
+      }
+      if (kinds.size() > 1) ++warnings;
+    }
+    // Sometimes a set after every window, whose readings no step reads.
+    if (pick(0, 1) == 0) mea.insert(mea.end(), {"# 2005 4 1", "1 5"});
+    const char last = mea.back().empty() ? '\0' : mea.back().front();
+    lastIsData = last == 'S' || last == 'A' || (last >= '0' && last <= '9');
+    const bool cut = pick(0, 2) == 0;
+    // A last line without its line end is told when a step reads it.
+    if (cut && lastIsData && mea[mea.size() - 2] != "# 2005 4 1") ++warnings;
+    if (!cut) mea.push_back("");
+    BackInputsRun r;
+    r.WriteBack({"STE 2 2005 3 10", "CAL", "STE 4 2005 3 12 2005 3 14", "CAL", "STE 6 2005 3 20 2005 3 21", "CAL",
+                 "END"});
+    std::string bytes = Cp949Text(mea);
+    if (cut) bytes.resize(bytes.size() - 2);
+    r.WriteSide(".mea", bytes);
+    r.Read(0);
+    ASSERT_EQ(r.error, 0);
+    for (const auto& [step, stepSets] : sets) {
+      // depth -> occurrence -> readings of the sets that have it.
+      std::map<int, std::vector<std::vector<double>>> matched;
+      for (const auto& set : stepSets) {
+        for (const auto& [d, readings] : set) {
+          auto& occurrences = matched[d];
+          if (occurrences.size() < readings.size()) occurrences.resize(readings.size());
+          for (size_t k = 0; k < readings.size(); ++k) occurrences[k].push_back(readings[k]);
+        }
+      }
+      std::vector<std::pair<double, double>> want;
+      for (const auto& [d, occurrences] : matched) {
+        for (const auto& readings : occurrences) {
+          double sum = 0;
+          for (double mm : readings) sum += mm;
+          want.emplace_back(d / 2.0, -sum / static_cast<double>(readings.size()) / 1000.0);
+        }
+      }
+      const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(step)];
+      ASSERT_LE(want.size(), 80u);
+      for (size_t j = 0; j < want.size(); ++j) {
+        EXPECT_FLOAT_EQ(row[j + 1].Depth, static_cast<float>(want[j].first)) << "step " << step << " point " << j + 1;
+        EXPECT_NEAR(row[j + 1].Value, want[j].second, 1e-6) << "step " << step << " point " << j + 1;
+      }
+      EXPECT_FALSE(row[want.size() + 1].Read) << "step " << step;
+    }
+    for (int support = 1; support <= 3; ++support) {
+      double carried = 0;
+      for (int step = 1; step <= 7; ++step) {
+        const auto& lines = loadLines[step][support];
+        int count = 0;
+        if (!lines.empty()) {
+          double sum = 0;
+          for (double f : lines) sum += f;
+          carried = sum / static_cast<double>(lines.size());
+          count = static_cast<int>(lines.size());
+        }
+        EXPECT_NEAR(r.loads[static_cast<size_t>(step)][static_cast<size_t>(support)].load, carried, 1e-4)
+            << "step " << step << " support " << support;
+        EXPECT_EQ(r.loads[static_cast<size_t>(step)][static_cast<size_t>(support)].count, count)
+            << "step " << step << " support " << support;
+      }
+    }
+    EXPECT_EQ(Warned(r).size(), static_cast<size_t>(warnings)) << ::testing::PrintToString(Warned(r));
+  }
 }
 
 }  // namespace

@@ -375,6 +375,55 @@ TEST_F(RestartFile, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(other.Entries().size(), 1u);
 }
 
+// The restart file and the record of the model beside it are one pair: the
+// record names the restart file by its length and digest. Written in the
+// drivers' order (restart file, then record), a failed restart-file write
+// leaves the older pair as it was; a restart file written without its
+// record, a record without its restart file, and a record damaged or of
+// the layout before are each told apart.
+TEST_F(RestartFile, TheRecordNamesItsRestartFile) {
+  const std::string input = ctx.InputFilePath;
+  std::vector<StateDigest> states(7, StateDigest{});
+  states[3][2] = 0x123456789ABCDEF0ull;
+  std::vector<StateDigest> read;
+  EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::MissingOrDamaged);
+
+  int flag = 0;
+  Write(flag, 2);
+  ASSERT_EQ(flag, 0);
+  ASSERT_TRUE(WriteRestartStateFile(input, states));
+  ASSERT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+  EXPECT_EQ(read, states);
+
+  // The restart file cannot be written: no record follows, the pair stays.
+  AtomicTextFile::FailNextCommitForTesting();
+  layers.At(1, 1).Ka = 0.41f;
+  Write(flag, 4);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+
+  // A restart file written whose record could not follow.
+  flag = 0;
+  Write(flag, 4);
+  ASSERT_EQ(flag, 0);
+  EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::OfAnotherFile);
+  ASSERT_TRUE(WriteRestartStateFile(input, states));
+  EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+
+  // A record beside no restart file, a record cut short, one of the layout
+  // that named no restart file.
+  std::filesystem::rename(dir / "model.sav", dir / "kept.sav");
+  EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::OfAnotherFile);
+  std::filesystem::rename(dir / "kept.sav", dir / "model.sav");
+  const std::string record = ReadBytes(dir / "model.savstate");
+  WriteBytes(dir / "model.savstate", record.substr(0, record.size() - 1));
+  EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::MissingOrDamaged);
+  std::string older = record;
+  older.replace(0, 8, "KDSAVST1");
+  WriteBytes(dir / "model.savstate", older);
+  EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::MissingOrDamaged);
+}
+
 // Runs of a real model.
 
 // The model as a CP949 file in `dir`; returns its path.
