@@ -1,5 +1,5 @@
-// Helpers shared by the tests of every folder: a scratch folder and raw
-// file bytes.
+// Helpers shared by the tests of every folder: a scratch folder, raw file
+// bytes and the model files of the source tree.
 #ifndef KADON_TESTS_SUPPORT_TESTUTIL_H
 #define KADON_TESTS_SUPPORT_TESTUTIL_H
 
@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -53,6 +55,25 @@ inline std::string ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// Every model file (ending .dat in any case) below examples/ and
+// tests/data of the source folder `source`, as paths relative to it with
+// '/' between names, in name order: the models the tests run over the
+// whole corpus.
+inline std::vector<std::string> ModelFilesOfTheSource(const std::string& source) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> models;
+  for (const char* folder : {"examples", "tests/data"}) {
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(source) / folder)) {
+      if (!e.is_regular_file()) continue;
+      std::string ext = e.path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (ext == ".dat") models.push_back(fs::relative(e.path(), source).generic_string());
+    }
+  }
+  std::sort(models.begin(), models.end());
+  return models;
 }
 
 }  // namespace kadon::test

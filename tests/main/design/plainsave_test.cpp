@@ -39,24 +39,17 @@
 #include "tests/main/design/pagestest.h"
 #include "tests/main/model/modeltest.h"
 #include "tests/main/shell/kdtest.h"
+#include "tests/support/testutil.h"
 
 namespace kadon::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The model files of the source tree, in name order.
+// The model files of the source tree, in name order, as full paths.
 std::vector<std::string> ModelFiles() {
-  std::vector<std::string> models;
-  const fs::path source(KADON_SOURCE_DIR);
-  for (const char* folder : {"examples", "tests/data"}) {
-    for (const auto& e : fs::recursive_directory_iterator(source / folder)) {
-      if (!e.is_regular_file()) continue;
-      std::string ext = Upper(e.path().extension().string());
-      if (ext == ".DAT") models.push_back(e.path().string());
-    }
-  }
-  std::sort(models.begin(), models.end());
+  std::vector<std::string> models = ModelFilesOfTheSource(KADON_SOURCE_DIR);
+  for (std::string& m : models) m = std::string(KADON_SOURCE_DIR) + "/" + m;
   return models;
 }
 

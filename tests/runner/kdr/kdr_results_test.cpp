@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/runner/kdr/kdrjob.h"
+#include "tests/support/testutil.h"
 #include "tests/viewer/stepmaxima.h"
 #include "viewer/viewerstart.h"
 
@@ -32,20 +33,7 @@ namespace fs = std::filesystem;
 using kdrtest::KdrJob;
 
 // The model files, as paths relative to the source folder, in name order.
-std::vector<std::string> ModelFiles() {
-  std::vector<std::string> models;
-  const fs::path source(KADON_SOURCE_DIR);
-  for (const char* folder : {"examples", "tests/data"}) {
-    for (const auto& e : fs::recursive_directory_iterator(source / folder)) {
-      if (!e.is_regular_file()) continue;
-      std::string ext = e.path().extension().string();
-      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (ext == ".dat") models.push_back(fs::relative(e.path(), source).generic_string());
-    }
-  }
-  std::sort(models.begin(), models.end());
-  return models;
-}
+std::vector<std::string> ModelFiles() { return kadon::test::ModelFilesOfTheSource(KADON_SOURCE_DIR); }
 
 // The step numbers of the run summary's "NOT CONVERGED :" list.
 std::vector<int> NotConverged(const std::vector<std::string>& log) {
