@@ -1186,7 +1186,8 @@ TEST(KdrRun, AVeryLongStepLineIsCutInItsWarning) {
 }
 
 // A pre-load the wall cannot take: 300 t on strut 1 of the example, its
-// wall on a fixed toe without subgrade reaction (soils of modulus 0) and a
+// wall on a fixed toe without subgrade reaction (soils of modulus 0, one
+// range warning) and a
 // yield moment of 100 t.m, which the pass before step 2 exceeds whatever the
 // section's stiffness. The listing names the pass "Step -2", apart from
 // steps 2 and 3 (which carry the pre-load on and fail too), and so do the
@@ -1198,8 +1199,10 @@ TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
     ASSERT_NE(lines[line].find(from), std::string::npos) << lines[line];
     lines[line].replace(lines[line].find(from), from.size(), to);
   };
-  change(3, "30     2000        0         30     2000", "30     0           0         30     0   ");
-  change(5, "28     4000        2         28     4000", "28     0           2         28     0   ");
+  // Soils without subgrade reaction are written in the layer form (a layer
+  // bottom first): a fifth value of 91 or less is read so.
+  lines[3] = "           4     1.8      1       0       30     0           0         30     0";
+  lines[5] = "           15    1.9      1       2       28     0           2         28     0";
   change(10, "1.5   32.64", "1.5   100");
   change(12, "3       30      0", "3       300     0");
   ASSERT_EQ(lines[23], "      EXCAVATION 2");
@@ -1216,7 +1219,7 @@ TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
             1);
   const std::vector<std::string> log = job.MessageLog();
   ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
-  EXPECT_EQ(log[0], "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : -2 2 3");
+  EXPECT_EQ(log[0], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : -2 2 3");
   EXPECT_NE(log[1].find("Calculation not converged in Step -2"), std::string::npos) << log[1];
 }
 
