@@ -103,7 +103,7 @@ public:
       // The net displacement as the solution stores it (single precision).
       const float disp = static_cast<float>(u[At(DisplacementEquation(s.Node))]);
       const int segment = jump_[k];
-      const SpringState branch = s.AtSupport || segments_
+      const SpringState branch = segments_ || (s.AtSupport && supportSegments_)
                                      ? SegmentBranch(k, s, disp - plastic, {spring, pacted})
                                      : Branch(s, disp - plastic, keepCurrent ? SpringState{spring, pacted} : kept_[k]);
       // Entering or leaving a segment at the pressure the spring has is a
@@ -353,10 +353,12 @@ public:
   // the search is blocked there; from then on every spring's jump is a
   // segment.
   bool Segments() const { return segments_; }
-  void UseSegments() { segments_ = true; }
+  void UseSegments() { segments_ = supportSegments_ = true; }
+  // The jumps at supports' nodes only, from the first solution on.
+  void UseSupportSegments() { supportSegments_ = true; }
 
 private:
-  bool segments_ = false;
+  bool segments_ = false, supportSegments_ = false;
   BandMatrix band_;
   LoadVector f_;
 };
@@ -378,7 +380,7 @@ bool HingesHold(const RunModel& model, float tolerance) {
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, float hingeExponent,
                                 EngineNotices& notices, TextWriter* trace, float step,
-                                const std::function<void(int)>& beginSolution) {
+                                const std::function<void(int)>& beginSolution, bool segmentsFromStart) {
   RunModel& model = ctx;
   ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
@@ -391,6 +393,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   model.RebuildStiffness = 0;
 
   StepSystem system(model, arrays);
+  if (segmentsFromStart) system.UseSupportSegments();
   LoadVector u = arrays.Load, target, trial;
   system.SetBranches(u);
   double residual = system.Residual(u);

@@ -104,11 +104,12 @@ struct ContinuationResult {
 // comment). `entryInertia` holds each element's inertia as the step began
 // (index 0 unused). `beginSolution` is called before each linear solution
 // with its number (the run window's display and pause point). With a trace
-// writer, one line per solution.
+// writer, one line per solution. With `segmentsFromStart` the jump of a
+// law at a support's node is a segment from the first solution on.
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, float hingeExponent,
                                 EngineNotices& notices, TextWriter* trace, float step,
-                                const std::function<void(int)>& beginSolution);
+                                const std::function<void(int)>& beginSolution, bool segmentsFromStart = false);
 
 }  // namespace kadon
 

@@ -204,19 +204,38 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     // continuation goes on from there.
     const float lastError = convergence.Error();
     const int shownCount = convergence.Count();
-    const ContinuationResult c = ContinueStep(
-        ctx, work.Arrays, work.EntryInertia, hingeExponent, work.Notices, iterationTrace, step,
-        [&](int solution) { beginIteration(shownCount + solution, lastError); });
-    if (c.Solved) {
+    int solutions = 0;
+    ContinuationResult c;
+    // The continuation first steps over the jumps of the laws as long as
+    // it can (a step it solves so keeps the result it always had); where
+    // that fails short of a mechanism, it starts again from the
+    // iteration's end with the jumps at supports' nodes segments from the
+    // first solution.
+    for (const bool segmentsFromStart : {false, true}) {
+      if (segmentsFromStart) {
+        if (c.End == ContinuationEnd::Mechanism) break;
+        RestoreState(work.Saved, model, work.Arrays);
+        solverError = 0;
+        ElementLoadVector(model, work.Arrays.Loads, loadTrace);
+        SolveFrame(ctx, work.Arrays, solverError, deckTrace, 1.0f);
+        if (solverError == 1) break;
+      }
+      const int before = solutions;
+      c = ContinueStep(ctx, work.Arrays, work.EntryInertia, hingeExponent, work.Notices, iterationTrace, step,
+                       [&](int solution) { beginIteration(shownCount + before + solution, lastError); },
+                       segmentsFromStart);
+      solutions += c.Solutions;
+      if (!c.Solved) continue;
       ElementLoadVector(model, work.Arrays.Loads, loadTrace);
       SolveFrame(ctx, work.Arrays, solverError, deckTrace, 1.0f);
       const StepSolutionCheck check =
           CheckStepSolution(model, work.Arrays, convergence.Tolerance(), iterationTrace, step);
       if (solverError != 1 && check.Holds(convergence.Tolerance())) {
-        result.IterationCount = convergence.Count() + c.Solutions;
+        result.IterationCount = convergence.Count() + solutions;
         result.IterationError = check.Error;
         return result;
       }
+      if (solverError == 1) break;
     }
     // Unsolved: the step keeps the result the iteration ended with, and the
     // listing says why.
