@@ -60,6 +60,8 @@ public:
     }
     kept_.resize(springs_.size());
     jump_.assign(springs_.size(), 0);
+    t_.assign(springs_.size(), 0.0);
+    entry_.assign(springs_.size(), 0);
     KeepBranches();
   }
 
@@ -145,6 +147,15 @@ public:
     // A spring that cannot be held at its edge leaves its segment, and the
     // system of the branches that leaves is solved again.
     for (;;) {
+      // A spring held on a blended segment enters the factorised system at
+      // its elastic end; its t is an unknown of the hold.
+      bool blended = false;
+      for (size_t k = 0; k < springs_.size(); ++k) {
+        if (jump_[k] == 0 || springs_[k].AtSupport) continue;
+        SetState(springs_[k], Blend(springs_[k], jump_[k] > 0, 0));
+        blended = true;
+      }
+      if (blended) Build();
       a_.Band = band_;
       a_.BadPivots.clear();
       if (!BandSolve(a_.Band, a_.BadPivots)) return false;
@@ -174,31 +185,14 @@ private:
                                         : m_.PassiveSideNodes[At(s.Node)].PlasticDisp;
   }
 
-  // The acting pressure that a spring on the segment of its jump at the
-  // passive (`upper`) or active edge has where the segment meets the
-  // elastic branch: at a support's node the elastic pressure itself; away
-  // from supports the yielded spring adds its residual MinSoilSpring x d,
-  // so the limit less that at the edge.
-  float SegmentElasticEnd(const SoilSpring& s, bool upper) const {
-    if (s.AtSupport) return s.Elastic;
-    const float limit = upper ? s.Limits.Upper : s.Limits.Lower;
-    const float sign = s.Side == SoilSide::Retained ? 1.0f : -1.0f;
-    return limit - sign * m_.MinSoilSpring * SpringEdgeDisp(s.Side, s.Limits, upper);
-  }
-
-  // The branch of a spring whose law's jump at an edge is a vertical
-  // segment (springs.h): elastic, at a limit, or on the segment between
-  // them. The segment is entered where the displacement crosses an edge
-  // (with the pressure of the side the spring comes from), and left where
-  // the pressure that holds the spring at the edge passes one end of it.
   SpringState SegmentBranch(size_t k, const SoilSpring& s, float d, SpringState current) {
+    if (!s.AtSupport) return FreeSegmentBranch(k, s, d, current);
     const float kMin = m_.MinSoilSpring;
     const SpringState elastic{s.Limits.SpringInit, s.Elastic};
     if (jump_[k] != 0) {
       const bool upper = jump_[k] > 0;
       const float limit = upper ? s.Limits.Upper : s.Limits.Lower;
-      const float end = SegmentElasticEnd(s, upper);
-      if (upper ? current.Pacted <= end : current.Pacted >= end) {
+      if (upper ? current.Pacted <= s.Elastic : current.Pacted >= s.Elastic) {
         jump_[k] = 0;
         return elastic;
       }
@@ -212,7 +206,7 @@ private:
       const SpringTrial t = UpdateSoilSpring(s.Side, s.Limits, current, d, kMin);
       if (t.State.Spring == current.Spring) return current;
       jump_[k] = t.State.Pacted == s.Limits.Upper ? 1 : -1;
-      return {kMin, s.AtSupport ? current.Pacted : SegmentElasticEnd(s, jump_[k] > 0)};
+      return {kMin, current.Pacted};
     }
     // At a limit: back across its edge, the spring enters the segment; past
     // the other limit it takes that one.
@@ -227,6 +221,70 @@ private:
     return current;
   }
 
+  // Away from supports the elastic state and the yielded one spread the
+  // pressure differently (the acting pressure as a load along the wall,
+  // the spring at the node), so at an edge the law's two sides are two
+  // representations, not only two pressures. The segment between them is
+  // the blend of the two: at t = 0 the elastic state, at t = 1 the
+  // yielded one, modulus and acting pressure alike; a spring on it is held
+  // at the edge by its t, and leaves it where t passes 0 or 1. Entering
+  // and leaving change nothing of the system, so the residual does not
+  // jump there.
+  SpringState Blend(const SoilSpring& s, bool upper, double t) const {
+    const double limit = upper ? s.Limits.Upper : s.Limits.Lower;
+    return {static_cast<float>((1 - t) * s.Limits.SpringInit + t * m_.MinSoilSpring),
+            static_cast<float>((1 - t) * s.Elastic + t * limit)};
+  }
+
+  SpringState FreeSegmentBranch(size_t k, const SoilSpring& s, float d, SpringState current) {
+    const float kMin = m_.MinSoilSpring;
+    if (jump_[k] != 0) {
+      const bool upper = jump_[k] > 0;
+      // Past the end it entered from, the hold asks for more of the state
+      // the spring left as inconsistent: the other end is taken.
+      const bool toElastic = t_[k] > 1 ? entry_[k] == 1 : t_[k] < 0 ? entry_[k] != 0 : false;
+      const bool toLimit = t_[k] > 1 ? entry_[k] != 1 : t_[k] < 0 ? entry_[k] == 0 : false;
+      if (toElastic) {
+        jump_[k] = 0;
+        return {s.Limits.SpringInit, s.Elastic};
+      }
+      if (toLimit) {
+        jump_[k] = 0;
+        return {kMin, upper ? s.Limits.Upper : s.Limits.Lower};
+      }
+      return current;
+    }
+    const SpringTrial t = UpdateSoilSpring(s.Side, s.Limits, current, d, kMin);
+    if (current.Spring == s.Limits.SpringInit) {
+      if (t.State.Spring == current.Spring) return current;
+      jump_[k] = t.State.Pacted == s.Limits.Upper ? 1 : -1;
+      t_[k] = 0;
+      entry_[k] = 0;
+      return current;
+    }
+    if (t.State.Pacted != current.Pacted) {
+      if (t.State.Spring != kMin) {
+        jump_[k] = current.Pacted == s.Limits.Upper ? 1 : -1;
+        t_[k] = 1;
+        entry_[k] = 1;
+        return current;
+      }
+      return t.State;
+    }
+    return current;
+  }
+
+  void SetState(const SoilSpring& s, SpringState state) {
+    if (s.Side == SoilSide::Retained) {
+      ActiveSideNode& a = m_.ActiveSideNodes[At(s.Node)];
+      a.Spring = state.Spring, a.Pacted = state.Pacted;
+    } else {
+      PassiveSideNode& p = m_.PassiveSideNodes[At(s.Node)];
+      p.Spring = state.Spring, p.Pacted = state.Pacted;
+    }
+  }
+
+
   // Moves the solution `u` of the current branches so that every spring on
   // the segment of its jump lies at the edge's displacement, its acting
   // pressure the unknown: the pressures' loads are linear in them, so a
@@ -238,17 +296,17 @@ private:
     const SoilSpring& s = springs_[k];
     const bool upper = jump_[k] > 0;
     const float limit = upper ? s.Limits.Upper : s.Limits.Lower;
-    const float end = SegmentElasticEnd(s, upper);
-    float& pacted = Pacted(s);
-    float& spring = s.Side == SoilSide::Retained ? m_.ActiveSideNodes[At(s.Node)].Spring
-                                                 : m_.PassiveSideNodes[At(s.Node)].Spring;
-    if (std::fabs(pacted - limit) <= std::fabs(pacted - end)) {
-      spring = m_.MinSoilSpring, pacted = limit;
+    bool toLimit;
+    if (s.AtSupport) {
+      const float pacted = Pacted(s);
+      toLimit = std::fabs(pacted - limit) <= std::fabs(pacted - s.Elastic);
     } else {
-      spring = s.Limits.SpringInit, pacted = s.Elastic;
+      toLimit = t_[k] > 0.5;
     }
+    SetState(s, toLimit ? SpringState{m_.MinSoilSpring, limit} : SpringState{s.Limits.SpringInit, s.Elastic});
     jump_[k] = 0;
   }
+
 
   // False when a spring had to leave its segment: both sides of one node
   // cannot be held at their own edges by one displacement, and a pressure
@@ -259,7 +317,18 @@ private:
       if (jump_[k] == 0) continue;
       for (size_t j : held) {
         if (springs_[j].Node == springs_[k].Node) {
-          Release(springs_[k].Side == SoilSide::Excavation ? k : j);
+          // One displacement holds one edge: the excavation side takes the
+          // branch its law gives at the retained side's edge.
+          const size_t retained = springs_[k].Side == SoilSide::Excavation ? j : k;
+          const size_t excavation = retained == k ? j : k;
+          const SoilSpring& r = springs_[retained];
+          const SoilSpring& e = springs_[excavation];
+          const float d = static_cast<float>(Plastic(r) + SpringEdgeDisp(r.Side, r.Limits, jump_[retained] > 0) -
+                                             Plastic(e));
+          const SpringState elastic{e.Limits.SpringInit, e.Elastic};
+          const SpringTrial t = UpdateSoilSpring(e.Side, e.Limits, elastic, d, m_.MinSoilSpring);
+          SetState(e, t.State.Spring == elastic.Spring ? elastic : t.State);
+          jump_[excavation] = 0;
           return false;
         }
       }
@@ -270,15 +339,33 @@ private:
     std::vector<LoadVector> unit(count);
     LoadVector load(f_.size(), 0.0);
     for (size_t j = 0; j < count; ++j) {
-      float& pacted = Pacted(springs_[held[j]]);
-      const float kept = pacted;
-      pacted = kept + 1.0f;
-      ElementLoadVector(m_, a_.Loads, nullptr);
-      BuildLoadVector(m_, a_.Loads, load);
-      const double step = static_cast<double>(pacted) - kept;
-      pacted = kept;
+      const SoilSpring& s = springs_[held[j]];
       unit[j].assign(f_.size(), 0.0);
-      for (size_t r = 0; r < f_.size(); ++r) unit[j][r] = (load[r] - f_[r]) / step;
+      if (s.AtSupport) {
+        // The unknown is the acting pressure: its load alone.
+        float& pacted = Pacted(s);
+        const float kept = pacted;
+        pacted = kept + 1.0f;
+        ElementLoadVector(m_, a_.Loads, nullptr);
+        BuildLoadVector(m_, a_.Loads, load);
+        const double step = static_cast<double>(pacted) - kept;
+        pacted = kept;
+        for (size_t r = 0; r < f_.size(); ++r) unit[j][r] = (load[r] - f_[r]) / step;
+      } else {
+        // The unknown is t: the load of the yielded end less the elastic
+        // end's, and the change of the node's spring times the held
+        // displacement, moved to the right-hand side.
+        const bool upper = jump_[held[j]] > 0;
+        SetState(s, Blend(s, upper, 1));
+        ElementLoadVector(m_, a_.Loads, nullptr);
+        BuildLoadVector(m_, a_.Loads, load);
+        SetState(s, Blend(s, upper, 0));
+        const float area = m_.WallNodes[At(s.Node)].SpringArea;
+        const double change = static_cast<double>(area * m_.MinSoilSpring) - static_cast<double>(area * s.Limits.SpringInit);
+        const double held = static_cast<double>(Plastic(s)) + SpringEdgeDisp(s.Side, s.Limits, upper);
+        for (size_t r = 0; r < f_.size(); ++r) unit[j][r] = load[r] - f_[r];
+        unit[j][At(DisplacementEquation(s.Node))] -= change * held;
+      }
       BandSubstitute(a_.Band, unit[j]);
     }
     // A dP = edge - u at each held spring's displacement, by elimination
@@ -313,8 +400,14 @@ private:
         Release(held[j]);
         return false;
       }
-      float& pacted = Pacted(springs_[held[j]]);
-      pacted = static_cast<float>(pacted + dp);
+      const SoilSpring& s = springs_[held[j]];
+      if (s.AtSupport) {
+        float& pacted = Pacted(s);
+        pacted = static_cast<float>(pacted + dp);
+      } else {
+        t_[held[j]] = dp;
+        SetState(s, Blend(s, jump_[held[j]] > 0, dp));
+      }
       for (size_t r = 0; r < u.size(); ++r) u[r] += unit[j][r] * dp;
     }
     return true;
@@ -346,6 +439,8 @@ private:
   std::vector<SoilSpring> springs_;
   std::vector<SpringState> kept_;
   std::vector<int> jump_;  // per spring: +1 or -1 on the segment at that edge, else 0
+  std::vector<double> t_;  // per spring away from supports: where on its blended segment
+  std::vector<int> entry_;  // the end (0 elastic, 1 yielded) it entered its segment from
 
 public:
   // Away from supports the jump of a law at its edge is small (the

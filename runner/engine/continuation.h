@@ -27,18 +27,22 @@
 //    element whose moment then exceeds its yield moment by more than the
 //    tolerance is softened by the hinge rule and the soil solved again.
 //
-//  - A spring's law jumps at the edges of its elastic range: at a node
-//    where a support acts from the elastic pressure to the limit (the wall
-//    meets the soil's acting pressure alone there), elsewhere by the
-//    residual spring's MinSoilSpring x d. Each jump is a vertical segment
-//    of the law (springs.h): a spring on it is held at the edge's
-//    displacement, its acting pressure the unknown that holds it there, and
-//    leaves it where that pressure passes an end of the segment. At a
-//    support's node the segment is used from the start; elsewhere the
-//    springs step over the small jump until the line search is blocked at
-//    one, and from then on every jump is a segment and each Newton point
-//    fixes the branches of the next, one spring at a time in a fixed order
-//    (kActiveSetSteps, no line search).
+//  - A spring's law jumps at the edges of its elastic range. At a node
+//    where a support acts the wall meets the soil's acting pressure alone,
+//    which jumps from the elastic pressure to the limit; elsewhere the
+//    elastic state and the yielded one also spread the pressure
+//    differently (the acting pressure as a load along the wall, the spring
+//    at the node), and the residual jumps where a spring crosses an edge.
+//    Each jump is a segment of the law (springs.h): at a support's node
+//    the spring is held at the edge by its acting pressure; elsewhere by a
+//    blend t of its elastic (t = 0) and yielded (t = 1) states, modulus and
+//    acting pressure alike, so that entering and leaving the segment
+//    changes nothing of the system. A spring leaves its segment where its
+//    pressure or t passes an end (past the end it came from, the other end
+//    is taken). The springs step over the jumps until the line search is
+//    blocked at one; from then on every jump is a segment, and each Newton
+//    point fixes the branches of the next, one spring at a time in a fixed
+//    order (kActiveSetSteps, no line search).
 //  - Where no halving lowers the residual even so, the continuation takes
 //    the Newton point itself, with the branches it gives, a bounded number
 //    of times (kBlockedNewtonSteps); a state blocked with nothing out of

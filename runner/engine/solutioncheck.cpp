@@ -98,7 +98,9 @@ void CheckSide(SoilSide side, const Side& s, float lower, int node, bool atSuppo
   if (side == SoilSide::Excavation && s.NetDisp == 0) return;
   const SpringLimits limits{lower, s.Po, s.Pp, s.SpringInit};
   const int segment = atSupport ? JumpSegment(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring) : 0;
+  const bool blend = !atSupport && IsBlend(limits, {s.Spring, s.Pacted}, minSoilSpring);
   const float distance = segment != 0 ? JumpGap(side, limits, segment, s.NetDisp)
+                         : blend      ? BlendGap(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring)
                                       : SpringLawGap(side, limits, {s.Spring, s.Pacted}, s.NetDisp, minSoilSpring);
   const double sign = side == SoilSide::Retained ? 1.0 : -1.0;
   const double acting = s.Pacted + sign * s.Spring * s.NetDisp;

@@ -1,5 +1,8 @@
 #include "runner/engine/springs.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kadon {
 
 namespace {
@@ -72,6 +75,22 @@ int JumpSegment(SoilSide side, const SpringLimits& limits, SpringState state, fl
   const float upper = SpringEdgeDisp(side, limits, true), lower = SpringEdgeDisp(side, limits, false);
   const float toUpper = d > upper ? d - upper : upper - d, toLower = d > lower ? d - lower : lower - d;
   return toUpper <= toLower ? 1 : -1;
+}
+
+float BlendGap(SoilSide side, const SpringLimits& limits, SpringState state, float d, float minSoilSpring) {
+  const double sign = side == SoilSide::Retained ? 1.0 : -1.0;
+  const double acting = state.Pacted + sign * state.Spring * d;
+  const double upper = SpringEdgeDisp(side, limits, true), lower = SpringEdgeDisp(side, limits, false);
+  const bool atUpper = std::fabs(d - upper) <= std::fabs(d - lower);
+  const double edge = atUpper ? upper : lower;
+  const double limit = atUpper ? limits.Upper : limits.Lower;
+  const double yielded = limit + sign * minSoilSpring * edge;
+  const double lo = std::min(limit, yielded), hi = std::max(limit, yielded);
+  const double outside = acting < lo ? acting - lo : acting > hi ? acting - hi : 0.0;
+  const double off = static_cast<double>(limits.SpringInit) * (d - edge);
+  const double gap = std::fabs(off) > std::fabs(outside) ? off : outside;
+  // The edge and the blend are single precision.
+  return std::fabs(gap) <= 1e-6 * (std::fabs(limit) + std::fabs(limits.AtRest) + 1) ? 0.0f : static_cast<float>(gap);
 }
 
 float CarriedPlasticDisp(SoilSide side, const SpringLimits& limits, float netDisp, float disp,

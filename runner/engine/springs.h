@@ -84,6 +84,21 @@ float SpringEdgeDisp(SoilSide side, const SpringLimits& limits, bool upper);
 // whose edge lies nearer the net displacement d, when both could hold).
 int JumpSegment(SoilSide side, const SpringLimits& limits, SpringState state, float d, float minSoilSpring);
 
+// Away from supports the two sides of a law's jump at an edge also spread
+// the pressure differently (the acting pressure as a load along the wall,
+// the spring's at the node); the continuation may hold a spring at an edge
+// in a blend of the two states, its modulus between the elastic one and
+// MinSoilSpring. How far such a spring lies from its law at the net
+// displacement d: by the elastic modulus times its distance from the
+// nearer edge, or by as much as its pressure lies outside the jump there.
+float BlendGap(SoilSide side, const SpringLimits& limits, SpringState state, float d, float minSoilSpring);
+// Whether a state is such a blend.
+inline bool IsBlend(const SpringLimits& limits, SpringState state, float minSoilSpring) {
+  const float lo = minSoilSpring < limits.SpringInit ? minSoilSpring : limits.SpringInit;
+  const float hi = minSoilSpring < limits.SpringInit ? limits.SpringInit : minSoilSpring;
+  return state.Spring > lo && state.Spring < hi;
+}
+
 // Keeps in `maxChange` the signed value of largest magnitude.
 inline void RaiseMaxChange(float& maxChange, float change) {
   const float a = change < 0 ? -change : change;

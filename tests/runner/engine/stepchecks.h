@@ -144,12 +144,34 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
     EXPECT_LE(std::fabs(netDisp - edge) * k0, tol * 1.001 + 1e-5);
     return true;
   };
+  // Away from supports the two sides of a jump also spread the pressure
+  // differently; a spring may be held at an edge in a blend of the two
+  // states (a modulus between its own and the residual one): it must lie
+  // within the tolerance over its modulus of an edge, with a pressure
+  // within the tolerance of the jump's range there.
+  const auto onBlend = [&](double netDisp, double pacted, double spring, double lower, double po, double upper,
+                           double k0, double sign) {
+    if (!(spring > std::min<double>(k0, m.MinSoilSpring) && spring < std::max<double>(k0, m.MinSoilSpring))) {
+      return false;
+    }
+    const double upperEdge = sign * (upper - po) / k0, lowerEdge = -sign * (po - lower) / k0;
+    const bool atUpper = std::fabs(netDisp - upperEdge) < std::fabs(netDisp - lowerEdge);
+    const double edge = atUpper ? upperEdge : lowerEdge, limit = atUpper ? upper : lower;
+    EXPECT_LE(std::fabs(netDisp - edge) * k0, tol * 1.001 + 1e-5);
+    const double pressure = pacted + sign * spring * netDisp;
+    const double yielded = limit + sign * m.MinSoilSpring * edge;
+    EXPECT_GE(pressure, std::min(limit, yielded) - tol * 1.001);
+    EXPECT_LE(pressure, std::max(limit, yielded) + tol * 1.001);
+    return true;
+  };
   for (int i = 1; i <= n; ++i) {
     const ActiveSideNode& a = m.ActiveSideNodes[At(i)];
     EXPECT_GE(a.Po, a.PaLimit) << i;
     EXPECT_GE(a.Pp, a.Po) << i;
     if (acting[At(i)] != 0 && onJump(a.NetDisp, a.Pacted, a.Spring, a.PaLimit, a.Po, a.Pp, a.SpringInit, 1)) {
       // on the segment of the jump
+    } else if (acting[At(i)] == 0 && onBlend(a.NetDisp, a.Pacted, a.Spring, a.PaLimit, a.Po, a.Pp, a.SpringInit, 1)) {
+      // on the blend of the jump
     } else if (a.Spring == a.SpringInit) {
       EXPECT_EQ(a.Pacted, a.Po) << i;
       // Past an edge the law jumps by the residual spring's MinSoilSpring x d:
@@ -174,6 +196,9 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
     // Coulomb model; under the Peck and earth-table models it may also start
     // unloaded (walls built directly in the tables keep Po).
     if (acting[At(i)] != 0 && onJump(p.NetDisp, p.Pacted, p.Spring, p.Pa, p.Po, p.Pp, p.SpringInit, -1)) {
+      continue;
+    }
+    if (acting[At(i)] == 0 && onBlend(p.NetDisp, p.Pacted, p.Spring, p.Pa, p.Po, p.Pp, p.SpringInit, -1)) {
       continue;
     }
     if (p.Spring == p.SpringInit) {

@@ -167,26 +167,6 @@ bool ListingNamesWhy(const std::vector<std::string>& listing, bool mechanism) {
   return false;
 }
 
-// Steps the continuation still leaves unsolved alone in their sweep (the
-// listing says why). They are listed here so that any other such step
-// fails the test: the water level 1.75 m of the 16 m model, step 2, ends
-// with a cohesive layer's spring past its active limit by 0.12 t/m2.
-struct OpenCase {
-  const char* Sweep;
-  const char* Value;
-  float Step;
-};
-const OpenCase kOpenCases[] = {
-    {"sixteen water", "1.75", 2},
-};
-
-bool IsOpenCase(const std::string& sweep, const std::string& value, float step) {
-  for (const OpenCase& c : kOpenCases) {
-    if (sweep == c.Sweep && value == c.Value && step == c.Step) return true;
-  }
-  return false;
-}
-
 // The rules of every run of a sweep. A step that fails must fail in a
 // neighbouring run of the sweep as well, the listing naming the wall a
 // mechanism.
@@ -214,9 +194,8 @@ void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
       };
       const bool neighbour = (c > 0 && failsIn(c - 1)) || (c + 1 < cases.size() && failsIn(c + 1));
       if (!neighbour) ++isolated;
-      const bool open = IsOpenCase(name, cases[c].Value, s.Step);
-      EXPECT_TRUE(neighbour || open) << "step " << s.Step << " alone not converged";
-      EXPECT_TRUE(ListingNamesWhy(run.Listing, !open)) << "step " << s.Step << " not converged without its reason";
+      EXPECT_TRUE(neighbour) << "step " << s.Step << " alone not converged";
+      EXPECT_TRUE(ListingNamesWhy(run.Listing, true)) << "step " << s.Step << " not converged, not a mechanism";
     }
   }
   if (std::getenv("KADON_SWEEP_REPORT")) {
@@ -264,6 +243,11 @@ const SweepModel kModels[] = {
      "", ".000204"},
     {"strutted-wall", "/../../examples/strutted-wall.dat",
      "1.9      1       2       28     4000        2         28     4000", 28, "", ".000204"},
+    // Three struts (the last built at the excavation level in a step that
+    // digs nothing), two anchors and four layers; the sand swept is the
+    // second.
+    {"four-layers", "/engine/four-layers.dat", "1.8      .9      0       33     3000        0         33     3000",
+     33, "", ".000204"},
 };
 
 std::string WithPhi(const std::string& model, const SweepModel& m, double phi, int decimals) {
@@ -389,11 +373,24 @@ TEST(SweepPoints, SupportAtTheJumpOfASpringIsSolved) {
 }
 
 std::string ModelName(const ::testing::TestParamInfo<int>& info) {
-  const char* names[] = {"Sixteen", "StruttedWall"};
+  const char* names[] = {"Sixteen", "StruttedWall", "FourLayers"};
   return names[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, Sweep, ::testing::Values(0, 1), ModelName);
+INSTANTIATE_TEST_SUITE_P(Models, Sweep, ::testing::Values(0, 1, 2), ModelName);
+
+// The sand of the four-layer wall from 29 to 37 degrees by a quarter: the
+// whole range an engineer tries.
+TEST(SweepFourLayers, SandFrictionAngleByQuarterDegrees) {
+  const SweepModel& m = kModels[2];
+  const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + m.Path);
+  std::vector<SweepCase> cases;
+  for (int k = 0; k <= 32; ++k) {
+    const double phi = 29 + k / 4.0;
+    cases.push_back({Fixed(phi, 2), RunModelText(WithPhi(model, m, phi, 2))});
+  }
+  CheckSweep("four-layers sand", cases);
+}
 
 }  // namespace
 }  // namespace kadon
