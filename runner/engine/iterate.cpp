@@ -87,6 +87,22 @@ void RecoverSoftenedElements(RunModel& m, const SolverArrays& arrays, float expo
   }
 }
 
+// Gives every element the solution was made softer than its section its
+// section's inertia again; true when any was.
+bool RestoreSections(RunModel& m, const SolverArrays& arrays) {
+  const int nodes = m.Counts.NodeCount;
+  if (arrays.StiffnessInertia.size() < static_cast<size_t>(nodes > 0 ? nodes : 0)) return false;
+  bool any = false;
+  for (int k = 1; k <= nodes - 1; ++k) {
+    ElementResult& e = m.ElementResults[At(k)];
+    if (!(arrays.StiffnessInertia[static_cast<size_t>(k)] < e.Inertia0)) continue;
+    e.Inertia = e.Inertia0;
+    any = true;
+  }
+  if (any) m.RebuildStiffness = 1;
+  return any;
+}
+
 // Why the continuation left a step unsolved, for the listing.
 std::string UnsolvedReason(const RunModel& m, const ContinuationResult& c, float step) {
   std::string why;
@@ -154,6 +170,7 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     }
     WaitWhilePaused();
   };
+  bool sectionsRestored = false;
   for (;;) {
     bool converged = false, atLimit = false;
     for (;;) {
@@ -195,7 +212,19 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
       const StepSolutionCheck check =
           CheckStepSolution(model, work.Arrays, convergence.Tolerance(), iterationTrace, step);
       const IterationConvergence::Verdict verdict = convergence.JudgeSolution(check.Error);
-      if (verdict == IterationConvergence::Verdict::Converged) break;
+      if (verdict == IterationConvergence::Verdict::Converged) {
+        // Of the states the hinge rule accepts, the step takes the least
+        // softened: elements left softer than their sections are given their
+        // sections once more and the step is solved again within its limit
+        // (a wall that needs its hinges softens again), so that the path of
+        // the iteration does not decide which.
+        if (!sectionsRestored && convergence.Count() < convergence.MaxIterations() &&
+            RestoreSections(model, work.Arrays)) {
+          sectionsRestored = true;
+          continue;
+        }
+        break;
+      }
       RecoverSoftenedElements(model, work.Arrays, hingeExponent, convergence.Tolerance());
       if (verdict == IterationConvergence::Verdict::Continue) continue;
     }

@@ -205,8 +205,7 @@ void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
 }
 
 // Relaxed runs equal the unrelaxed one, step by step: displacements within
-// 0.05 mm, support forces within 0.05 t or, where a hinge's yield moment
-// is met within the iteration's tolerance (0.01 t.m), 0.4 % of the force.
+// 0.05 mm, support forces within 0.05 t.
 void CheckSameAnswer(const std::string& name, const RunOutcome& plain, const std::vector<SweepCase>& relaxed) {
   for (const SweepCase& c : relaxed) {
     SCOPED_TRACE(name + " relaxation " + c.Value);
@@ -217,14 +216,9 @@ void CheckSameAnswer(const std::string& name, const RunOutcome& plain, const std
       EXPECT_EQ(a.Converged, b.Converged);
       EXPECT_NEAR(a.Largest, b.Largest, 0.05);
       ASSERT_EQ(a.Struts.size(), b.Struts.size());
-      const auto bound = [](double force) { return std::max(0.05, 0.004 * std::fabs(force)); };
-      for (size_t s = 0; s < a.Struts.size(); ++s) {
-        EXPECT_NEAR(a.Struts[s], b.Struts[s], bound(a.Struts[s])) << "strut " << s + 1;
-      }
+      for (size_t s = 0; s < a.Struts.size(); ++s) EXPECT_NEAR(a.Struts[s], b.Struts[s], 0.05) << "strut " << s + 1;
       ASSERT_EQ(a.Anchors.size(), b.Anchors.size());
-      for (size_t s = 0; s < a.Anchors.size(); ++s) {
-        EXPECT_NEAR(a.Anchors[s], b.Anchors[s], bound(a.Anchors[s])) << "anchor " << s + 1;
-      }
+      for (size_t s = 0; s < a.Anchors.size(); ++s) EXPECT_NEAR(a.Anchors[s], b.Anchors[s], 0.05) << "anchor " << s + 1;
     }
   }
 }
