@@ -114,13 +114,7 @@ public:
       ++k;
       if (branch.Spring == spring && branch.Pacted == pacted) continue;
       changed = true;
-      if (s.Side == SoilSide::Retained) {
-        ActiveSideNode& a = m_.ActiveSideNodes[At(s.Node)];
-        a.Spring = branch.Spring, a.Pacted = branch.Pacted;
-      } else {
-        PassiveSideNode& p = m_.PassiveSideNodes[At(s.Node)];
-        p.Spring = branch.Spring, p.Pacted = branch.Pacted;
-      }
+      SetState(s, branch);
     }
     return changed;
   }
