@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/qt/qtplatform.h"
 #include "runner/kdr/runnerwindow.h"
+#include "runner/run/runanalysis.h"
 #include "runner/run/runmain.h"
+#include "screen/frmkdr.h"
 #include "tests/runner/kdr/kdrjob.h"
 
 namespace kadon::kdrtest {
@@ -30,6 +33,30 @@ inline RunnerProcedures EnterRunnerChild(const KdrJob& job) {
   if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
   InitQtPlatform("kdr");
   return DefaultRunnerProcedures([] { return LoadRunnerWindow(); });
+}
+
+// Runs the runner's start-up in this child process; once, right after the
+// first step is drawn, `atFirstDrawing` acts on the step-result window (the
+// user's buttons, a signal). Never returns.
+[[noreturn]] inline void RunActingAtFirstDrawing(const KdrJob& job,
+                                                 const std::function<void(frmkdr&)>& atFirstDrawing) {
+  RunnerProcedures p = EnterRunnerChild(job);
+  p.RunAnalysis = [atFirstDrawing](RunWindow& window, const std::string& path) {
+    auto* w = dynamic_cast<frmkdr*>(&window);
+    RunOptions o;
+    o.AdjustCalls = [w, atFirstDrawing](StepCalls& k) {
+      RunCall draw = k.DrawStepScreen;
+      k.DrawStepScreen = [w, atFirstDrawing, draw](AnalysisRun& r) {
+        draw(r);
+        static bool once = false;
+        if (once) return;
+        once = true;
+        atFirstDrawing(*w);
+      };
+    };
+    return RunAnalysis(window, path, o);
+  };
+  RunnerMain(p);
 }
 
 }  // namespace kadon::kdrtest

@@ -28,28 +28,14 @@ enum class Ending { EndDuringPause, CloseWindow };
 // Runs the runner's start-up in this process; at the first step's drawing
 // the user either pauses and then ends, or closes the window.
 [[noreturn]] void RunAndEnd(const KdrJob& job, Ending ending) {
-  RunnerProcedures p = kdrtest::EnterRunnerChild(job);
-  p.RunAnalysis = [ending](RunWindow& window, const std::string& path) {
-    auto* w = dynamic_cast<frmkdr*>(&window);
-    RunOptions o;
-    o.AdjustCalls = [w, ending](StepCalls& k) {
-      RunCall draw = k.DrawStepScreen;
-      k.DrawStepScreen = [w, ending, draw](AnalysisRun& r) {
-        draw(r);
-        static bool once = false;
-        if (once) return;
-        once = true;
-        if (ending == Ending::EndDuringPause) {
-          QTimer::singleShot(0, w, [w] { w->cmdStop->click(); });
-          QTimer::singleShot(300, w, [w] { w->cmdEnd->click(); });
-        } else {
-          QTimer::singleShot(0, w, [w] { w->close(); });
-        }
-      };
-    };
-    return RunAnalysis(window, path, o);
-  };
-  RunnerMain(p);
+  kdrtest::RunActingAtFirstDrawing(job, [ending](frmkdr& w) {
+    if (ending == Ending::EndDuringPause) {
+      QTimer::singleShot(0, &w, [&w] { w.cmdStop->click(); });
+      QTimer::singleShot(300, &w, [&w] { w.cmdEnd->click(); });
+    } else {
+      QTimer::singleShot(0, &w, [&w] { w.close(); });
+    }
+  });
 }
 
 class EndAtOnce : public ::testing::TestWithParam<Ending> {};

@@ -36,30 +36,16 @@ const std::vector<std::string> kResults = {".out", ".dbg", ".kd1", ".kd2", ".kd3
   // respects; the session that ends a run has it as the default.
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);
-  RunnerProcedures p = kdrtest::EnterRunnerChild(job);
-  p.RunAnalysis = [signal](RunWindow& window, const std::string& path) {
-    auto* w = dynamic_cast<frmkdr*>(&window);
-    RunOptions o;
-    o.AdjustCalls = [w, signal](StepCalls& k) {
-      RunCall draw = k.DrawStepScreen;
-      k.DrawStepScreen = [w, signal, draw](AnalysisRun& r) {
-        draw(r);
-        static bool once = false;
-        if (once) return;
-        once = true;
-        if (signal == SIGXFSZ) {
-          const struct rlimit limit = {1, 1};
-          setrlimit(RLIMIT_FSIZE, &limit);
-          std::raise(SIGXFSZ);
-          return;
-        }
-        QTimer::singleShot(0, w, [w] { w->cmdStop->click(); });
-        QTimer::singleShot(200, w, [signal] { std::raise(signal); });
-      };
-    };
-    return RunAnalysis(window, path, o);
-  };
-  RunnerMain(p);
+  kdrtest::RunActingAtFirstDrawing(job, [signal](frmkdr& w) {
+    if (signal == SIGXFSZ) {
+      const struct rlimit limit = {1, 1};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::raise(SIGXFSZ);
+      return;
+    }
+    QTimer::singleShot(0, &w, [&w] { w.cmdStop->click(); });
+    QTimer::singleShot(200, &w, [signal] { std::raise(signal); });
+  });
 }
 
 TEST(InterruptedRun, EndsAsARefusalWithTheEarlierResultsBack) {
