@@ -57,6 +57,18 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// Appends the step section to the lines of a model's records: step i + 1
+// ("STEP  n  단계 n") with its command lines indented, an empty line after
+// each, then END.
+inline void AppendSteps(std::vector<std::string>& model, const std::vector<std::vector<std::string>>& steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    model.push_back("STEP  " + std::to_string(i + 1) + "  단계 " + std::to_string(i + 1));
+    for (const std::string& line : steps[i]) model.push_back("      " + line);
+    model.push_back("");
+  }
+  model.push_back("END");
+}
+
 // Every model file (ending .dat in any case) below examples/ and
 // tests/data of the source folder `source`, as paths relative to it with
 // '/' between names, in name order: the models the tests run over the

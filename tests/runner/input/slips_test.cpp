@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/runner/rundriver.h"
+#include "tests/support/testutil.h"
 
 namespace kadon {
 namespace {
@@ -43,12 +44,7 @@ Lines Model(const std::vector<Lines>& steps) {
              "Division    .5",
              "Output      1",
              ""};
-  for (size_t i = 0; i < steps.size(); ++i) {
-    m.push_back("STEP  " + std::to_string(i + 1) + "  단계 " + std::to_string(i + 1));
-    for (const std::string& line : steps[i]) m.push_back("      " + line);
-    m.push_back("");
-  }
-  m.push_back("END");
+  test::AppendSteps(m, steps);
   return m;
 }
 

@@ -18,6 +18,7 @@
 #include "common/genSub.h"
 #include "common/textutil.h"
 #include "tests/runner/kdr/kdrjob.h"
+#include "tests/support/testutil.h"
 
 namespace kadon {
 namespace {
@@ -1046,12 +1047,7 @@ TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
                                   "Output      1",
                                   ""};
     m.insert(m.end() - 1, records.begin(), records.end());
-    for (size_t i = 0; i < steps.size(); ++i) {
-      m.push_back("STEP  " + std::to_string(i + 1) + "  단계 " + std::to_string(i + 1));
-      for (const std::string& line : steps[i]) m.push_back("      " + line);
-      m.push_back("");
-    }
-    m.push_back("END");
+    test::AppendSteps(m, steps);
     return m;
   };
   const std::vector<std::string> strut = {"CONSTRUCTION STRUT 1", "EXCAVATION 5"};
