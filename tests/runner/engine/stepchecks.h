@@ -136,12 +136,24 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
   // spring's residual MinSoilSpring x d: a yielded spring held at an edge
   // may act from a pressure between its limit and that less the residual
   // (its law is then checked as any yielded spring's).
+  // The edge of the elastic range nearer the net displacement (upper:
+  // towards the passive limit), the spring held there within the tolerance
+  // over its modulus.
+  struct Edge {
+    double Disp;
+    bool Upper;
+  };
+  const auto heldAtEdge = [&](double netDisp, double lower, double po, double upper, double k0, double sign) {
+    const double upperEdge = sign * (upper - po) / k0, lowerEdge = -sign * (po - lower) / k0;
+    const bool atUpper = std::fabs(netDisp - upperEdge) < std::fabs(netDisp - lowerEdge);
+    const Edge edge{atUpper ? upperEdge : lowerEdge, atUpper};
+    EXPECT_LE(std::fabs(netDisp - edge.Disp) * k0, tol * 1.001 + 1e-5);
+    return edge;
+  };
   const auto onJump = [&](double netDisp, double pacted, double spring, double lower, double po, double upper,
                           double k0, double sign) {
     if (spring != m.MinSoilSpring || !(pacted > lower && pacted < upper)) return false;
-    const double upperEdge = sign * (upper - po) / k0, lowerEdge = -sign * (po - lower) / k0;
-    const double edge = std::fabs(netDisp - upperEdge) < std::fabs(netDisp - lowerEdge) ? upperEdge : lowerEdge;
-    EXPECT_LE(std::fabs(netDisp - edge) * k0, tol * 1.001 + 1e-5);
+    heldAtEdge(netDisp, lower, po, upper, k0, sign);
     return true;
   };
   // Away from supports the two sides of a jump also spread the pressure
@@ -154,12 +166,10 @@ inline void CheckConvergedStep(const RunModel& m, const SolverArrays& arrays,
     if (!(spring > std::min<double>(k0, m.MinSoilSpring) && spring < std::max<double>(k0, m.MinSoilSpring))) {
       return false;
     }
-    const double upperEdge = sign * (upper - po) / k0, lowerEdge = -sign * (po - lower) / k0;
-    const bool atUpper = std::fabs(netDisp - upperEdge) < std::fabs(netDisp - lowerEdge);
-    const double edge = atUpper ? upperEdge : lowerEdge, limit = atUpper ? upper : lower;
-    EXPECT_LE(std::fabs(netDisp - edge) * k0, tol * 1.001 + 1e-5);
+    const Edge edge = heldAtEdge(netDisp, lower, po, upper, k0, sign);
+    const double limit = edge.Upper ? upper : lower;
     const double pressure = pacted + sign * spring * netDisp;
-    const double yielded = limit + sign * m.MinSoilSpring * edge;
+    const double yielded = limit + sign * m.MinSoilSpring * edge.Disp;
     EXPECT_GE(pressure, std::min(limit, yielded) - tol * 1.001);
     EXPECT_LE(pressure, std::max(limit, yielded) + tol * 1.001);
     return true;
