@@ -69,20 +69,28 @@ float SpringEdgeDisp(SoilSide side, const SpringLimits& limits, bool upper) {
   return upper ? (limits.AtRest - limits.Upper) / k0 : (limits.AtRest - limits.Lower) / k0;
 }
 
+namespace {
+
+// Whether the edge towards the passive limit lies nearer the net
+// displacement d than the one towards the active limit.
+bool NearerUpperEdge(SoilSide side, const SpringLimits& limits, float d) {
+  const float upper = SpringEdgeDisp(side, limits, true), lower = SpringEdgeDisp(side, limits, false);
+  return std::fabs(d - upper) <= std::fabs(d - lower);
+}
+
+}  // namespace
+
 int JumpSegment(SoilSide side, const SpringLimits& limits, SpringState state, float d, float minSoilSpring) {
   if (state.Spring != minSoilSpring || minSoilSpring == limits.SpringInit || limits.SpringInit == 0) return 0;
   if (!(state.Pacted > limits.Lower && state.Pacted < limits.Upper)) return 0;
-  const float upper = SpringEdgeDisp(side, limits, true), lower = SpringEdgeDisp(side, limits, false);
-  const float toUpper = d > upper ? d - upper : upper - d, toLower = d > lower ? d - lower : lower - d;
-  return toUpper <= toLower ? 1 : -1;
+  return NearerUpperEdge(side, limits, d) ? 1 : -1;
 }
 
 float BlendGap(SoilSide side, const SpringLimits& limits, SpringState state, float d, float minSoilSpring) {
   const double sign = side == SoilSide::Retained ? 1.0 : -1.0;
   const double acting = state.Pacted + sign * state.Spring * d;
-  const double upper = SpringEdgeDisp(side, limits, true), lower = SpringEdgeDisp(side, limits, false);
-  const bool atUpper = std::fabs(d - upper) <= std::fabs(d - lower);
-  const double edge = atUpper ? upper : lower;
+  const bool atUpper = NearerUpperEdge(side, limits, d);
+  const double edge = SpringEdgeDisp(side, limits, atUpper);
   const double limit = atUpper ? limits.Upper : limits.Lower;
   const double yielded = limit + sign * minSoilSpring * edge;
   const double lo = std::min(limit, yielded), hi = std::max(limit, yielded);
