@@ -1,8 +1,10 @@
 #include "common/modelfile.h"
 
 #include <cerrno>
+#include <vector>
 
 #include "common/genSub.h"
+#include "common/modelparse.h"
 #include "common/textutil.h"
 #include "platform/core/filecheck.h"
 #include "platform/core/textfile.h"
@@ -22,13 +24,11 @@ bool ReadModelUnitSystem(const std::string& path, std::string& unitSystem) {
   if (!in.Open(path)) return false;
   in.SkipByteOrderMark();
   std::string line;
-  std::string unit = "M";
-  while (in.ReadLine(line)) {
-    if (Upper(TrimBlanks(line)).starts_with("UNI")) {
-      unit = UnitSystemOfLine(line);
-      break;
-    }
-  }
+  std::vector<std::string> lines;
+  while (in.ReadLine(line)) lines.push_back(line);
+  // The unit line holds for the whole model wherever it stands in the model
+  // section, as every program reads it.
+  const std::string unit(1, UnitSystemOfLines(lines));
   if (in.ErrorCode() != 0) {
     // The reason of a read that broke off (a model without a unit line is
     // read to its end), for the caller's message.

@@ -13,10 +13,9 @@ namespace kadon {
 // begins with "S", else "M". Uses the shared line buffer.
 std::string UnitSystemOfLine(const std::string& line);
 
-// The unit system of the model file at `path`: that of its first unit line
-// (the first line whose text, trimmed of blanks and upper-cased, begins with
-// "UNI"; a line that begins with a TAB is none; an editor's byte-order mark
-// before the first line is passed over), "M" without one. False,
+// The unit system of the model file at `path`: "S" when a unit line of its
+// model section says so (UnitSystemOfLines; an editor's byte-order mark
+// before the first line is passed over), else "M". False,
 // with `unitSystem` unchanged, when the file cannot be opened or read.
 bool ReadModelUnitSystem(const std::string& path, std::string& unitSystem);
 

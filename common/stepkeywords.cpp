@@ -15,17 +15,18 @@ constexpr unsigned kRunner = kRunnerModelRole;
 
 const std::vector<KeywordRow>& KeywordTable() {
   using C = StepCommand;
+  using R = ModelRecord;
   // PROJECT and PROFILE (four letters) come before the PRO of a step's
   // profile change: in the model section they are records, in a step every
   // PRO line is a profile change.
   static const std::vector<KeywordRow> rows = {
-      {"PROJECT", "PROJ", kSetting, C::None, "PROJECT"},
-      {"PROFILE", "PROF", kTable, C::None, "PROFILE"},
+      {"PROJECT", "PROJ", kSetting, C::None, "PROJECT", R::Project},
+      {"PROFILE", "PROF", kTable, C::None, "PROFILE", R::Profile},
       {"PROFILE CHANGE", "PRO", kStep, C::ProfileChange, "PROFILE CHANGE|PROFILE|PRO"},
       {"BOTTOM", "BOT", kStep, C::Bottom, "BOTTOM|BOT"},
-      {"EXCAVATION", "EXC", kStep | kRunner, C::Excavation, "EXCAVATION|EXC"},
+      {"EXCAVATION", "EXC", kStep | kRunner, C::Excavation, "EXCAVATION|EXC", R::Excavation},
       {"ARCHING", "ARC", kStep, C::Arching, "ARCHING|ARC"},
-      {"FILL", "FIL", kStep | kRunner, C::Fill, "FILL|FIL"},
+      {"FILL", "FIL", kStep | kRunner, C::Fill, "FILL|FIL", R::Fill},
       {"VOID", "VOI", kStep, C::Void, "VOID|VOI"},
       {"CONSTRUCTION", "CON", kStep, C::Construction, "CONSTRUCTION|CON"},
       {"SLIP", "SLI", kStep, C::Slip, "SLIP|SLI"},
@@ -34,31 +35,32 @@ const std::vector<KeywordRow>& KeywordTable() {
       {"LOAD", "LOA", kStep, C::Load, "LOAD|LOAD2|LOA"},
       {"SLOPE", "SLO", kStep, C::Slope, "SLOPE|SLO"},
       {"PRESSURE", "PRE", kStep, C::Pressure, "PRESSURE|PRE"},
-      {"OUTPUT", "OUT", kStep | kSetting, C::Output, "OUTPUT|OUT"},
+      {"OUTPUT", "OUT", kStep | kSetting, C::Output, "OUTPUT|OUT", R::Output},
       {"RANKINE", "RAN", kStep, C::Rankine, "RANKINE|RAN"},
       {"COULOMB", "COU", kStep, C::Rankine, "COULOMB|COU"},
       {"PECK", "PEC", kStep, C::Peck, "PECK|PECK1|PECK2|PEC"},
-      {"EARTH PRESSURE", "EAR", kStep | kRunner, C::EarthPressure, "EARTH PRESSURE|EARTH|EAR"},
+      {"EARTH PRESSURE", "EAR", kStep | kRunner, C::EarthPressure, "EARTH PRESSURE|EARTH|EAR", R::EarthTable},
       {"WATER PRESSURE", "WAT", kStep, C::WaterPressure, "WATER PRESSURE|WATER|WAT"},
       {"GWL", "GWL", kStep, C::Gwl, "GWL"},
       {"ITERATION", "ITE", kStep, C::Iteration, "ITERATION|ITE"},
-      {"MINIMUM ACTIVE", "MIN", kStep | kRunner, C::MinimumActive, "MINIMUM ACTIVE|MINIMUM|MIN"},
-      {"GAP", "GAP", kStep | kRunner, C::Gap, "GAP"},
-      {"EGAP", "EGA", kStep | kRunner, C::Egap, "EGAP|EGA"},
+      {"MINIMUM ACTIVE", "MIN", kStep | kRunner, C::MinimumActive, "MINIMUM ACTIVE|MINIMUM|MIN", R::Minimum},
+      {"GAP", "GAP", kStep | kRunner, C::Gap, "GAP", R::Gap},
+      {"EGAP", "EGA", kStep | kRunner, C::Egap, "EGAP|EGA", R::Egap},
       {"INSERTION CHECK", "INS", kStep, C::InsertionCheck, "INSERTION CHECK|INSERTION|INS"},
       {"DEPTH", "DEP", kStep, C::InsertionCheck, "DEPTH|DEP"},
       {"GROUND SETTLEMENT", "GRO", kStep, C::GroundSettlement, "GROUND SETTLEMENT|GROUND|GRO"},
-      {"SOIL", "SOI", kTable, C::None, "SOIL"},
-      {"VWALL", "VWA", kTable, C::None, "VWALL"},
-      {"STRUT", "STR", kTable, C::None, "STRUT"},
-      {"ANCHOR", "ANC", kTable, C::None, "ANCHOR"},
-      {"SLAB", "SLA", kTable, C::None, "SLAB"},
-      {"WALL", "WAL", kTable, C::None, "WALL"},
-      {"DIVISION", "DIV", kSetting, C::None, "DIVISION"},
-      {"SOLUTION", "SOL", kSetting, C::None, "SOLUTION"},
-      {"POINT", "POI", kSetting, C::None, "POINT PLUS|POINT MINUS"},
-      {"NO-ECHO", "NO-", kSetting, C::None, "NO-ECHO"},
-      {"UNIT", "UNI", kRunner, C::None, "UNIT"},
+      {"SOIL", "SOI", kTable, C::None, "SOIL", R::Soil},
+      {"VWALL", "VWA", kTable, C::None, "VWALL", R::VWall},
+      {"STRUT", "STR", kTable, C::None, "STRUT", R::Strut},
+      {"ANCHOR", "ANC", kTable, C::None, "ANCHOR", R::Anchor},
+      {"SLAB", "SLA", kTable, C::None, "SLAB", R::Slab},
+      {"WALL", "WAL", kTable, C::None, "WALL", R::InnerWall},
+      {"DIVISION", "DIV", kSetting, C::None, "DIVISION", R::Division},
+      {"SOLUTION", "SOL", kSetting, C::None, "SOLUTION", R::Solution},
+      {"POINT", "POI", kSetting, C::None, "POINT PLUS|POINT MINUS", R::Point},
+      {"NO-ECHO", "NO-", kSetting, C::None, "NO-ECHO", R::NoEcho},
+      {"NO ECHO", "NO ", kSetting, C::None, "NO ECHO", R::NoEcho},
+      {"UNIT", "UNI", kRunner, C::None, "UNIT", R::Unit},
       {"STEP", "STE", kEndsStepRole, C::None, "STEP"},
       {"END", "END", kEndsStepRole | kEndsSectionRole, C::None, "END"},
       {"DEG", "DEG", kEndsStepRole | kEndsSectionRole, C::None, "DEG"},
@@ -68,9 +70,7 @@ const std::vector<KeywordRow>& KeywordTable() {
 }
 
 std::string NormalisedStepLine(std::string_view line) {
-  std::string s = Upper(TrimBlanks(line));
-  if (!s.empty() && s[0] == '\t') s = TrimBlanks(std::string_view(s).substr(1));
-  return s;
+  return Upper(TrimBlanks(TrimBlanks(line, TrimEnds::Leading, " \t")));
 }
 
 const KeywordRow* KeywordOfNormalised(std::string_view normalised, unsigned roles) {

@@ -5,9 +5,10 @@
 // such a line in its step. A new step command is one row here (and its
 // handler in the runner).
 //
-// A line is recognised as the runner reads it: blanks at both ends removed,
-// one leading tab removed (then blanks again), upper-cased; its first three
-// letters are its key (PROJECT and PROFILE by their first four).
+// A line is recognised by one rule wherever it stands and whoever reads it:
+// every blank and tab before its first word removed, blanks at its end
+// removed, upper-cased; its first three letters are its key (PROJECT and
+// PROFILE by their first four).
 #ifndef KADON_COMMON_STEPKEYWORDS_H
 #define KADON_COMMON_STEPKEYWORDS_H
 
@@ -47,6 +48,33 @@ enum class StepCommand {
   GroundSettlement,
 };
 
+// What a model-section keyword introduces, for the readers of the model
+// section (the runner's model reader and first pass, the main program's
+// reader).
+enum class ModelRecord {
+  None,
+  Project,
+  Profile,
+  Soil,
+  VWall,
+  Strut,
+  Anchor,
+  Slab,
+  InnerWall,
+  Division,
+  Solution,
+  Point,
+  NoEcho,
+  Unit,
+  Output,
+  Excavation,
+  Fill,
+  EarthTable,
+  Minimum,
+  Gap,
+  Egap,
+};
+
 // The roles of a keyword; a keyword may have several.
 enum KeywordRole : unsigned {
   kStepCommandRole = 1u << 0,  // carried out inside a step
@@ -66,13 +94,15 @@ struct KeywordRow {
   // Every spelling a user may write, '|'-separated; the runner takes any
   // word that begins with the key.
   const char* spellings;
+  // For a keyword of the model section (table, setting or runner line).
+  ModelRecord record = ModelRecord::None;
 };
 
 // Every row, in the order the runner tries them (the first match counts).
 const std::vector<KeywordRow>& KeywordTable();
 
-// The line as the runner reads it: blanks at both ends removed, one leading
-// tab removed and blanks again, upper-cased.
+// The line as every reader takes it: blanks and tabs before its first word
+// and blanks after its last removed, upper-cased.
 std::string NormalisedStepLine(std::string_view line);
 
 // The step command a line (normalised or not) is, or None.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/genSub.h"
+#include "common/modelparse.h"
 #include "common/numtext.h"
 #include "common/stepkeywords.h"
 #include "common/textutil.h"
@@ -239,11 +240,10 @@ void WriteModelSection(std::vector<std::string>& out) {
   WriteSingleValueLines(out);
 }
 
-// A step's line as read, after the writer's indent; an empty line stays
-// empty, and a line that begins with a tab keeps it first (the runner drops
-// one tab after the blanks, not before).
+// A step's line as read, after the writer's indent (no reader heeds the
+// blanks and tabs before a line's first word); an empty line stays empty.
 std::string StepLineText(const std::string& line) {
-  if (line.empty() || line[0] == '\t') return line;
+  if (line.empty()) return line;
   return "      " + line;
 }
 
@@ -377,47 +377,9 @@ bool DSaveToDat(const std::string& path) {
 
 namespace {
 
-// Model-section lines the main program keeps without modelling them: the
-// model-section lines only the runner reads.
-bool IsKeptPrefix(const std::string& p) {
-  const KeywordRow* row = KeywordOfNormalised(p, kRunnerModelRole);
-  return row != nullptr && p == row->key;
-}
-
-// A continuation row of a kept line (an earth table's points): its first
-// non-blank character is a digit, a sign or a point.
-bool IsContinuationRow(std::string_view line) {
-  const std::string t = TrimBlanks(line, TrimEnds::Both, " \t");
-  if (t.empty()) return false;
-  char c = t.front();
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
-}
-
-// The keywords that end a table group or a soil group. A group other than
-// the profile is not ended by its own keyword (a second keyword line inside
-// the group is read as a row whose first value is 0, and skipped).
-bool EndsGroup(const std::string& p, std::string_view own) {
-  if (p.empty()) return true;
-  if (p == own) return false;
-  for (const char* k : {"PRO", "VWA", "STR", "ANC", "SLA", "WAL", "SOI", "DIV", "SOL", "POI",
-                        "NO-", "OUT", "END", "STE"}) {
-    if (p == k) return true;
-  }
-  // In the model section the kept lines end a group too, so that an earth
-  // table's rows are never taken for soils or struts.
-  return IsKeptPrefix(p);
-}
-
 // A line the runner passes over as it reads a step: empty, or blank once
 // read as the runner reads it.
 bool IsBlankStepLine(std::string_view line) { return NormalisedStepLine(line).empty(); }
-
-// An earth table's row, which the runner reads with the EARTH PRESSURE line
-// above it: an empty line or one that begins with a character before "A".
-bool IsEarthTableRow(std::string_view line) {
-  const std::string t = NormalisedStepLine(line);
-  return t.empty() || static_cast<unsigned char>(t[0]) < 'A';
-}
 
 // The text of the line from its field `field` on (fields split as
 // SplitFields splits them), with each run of blanks and tabs one blank and
@@ -452,133 +414,132 @@ void CapacityMessage(const char* keyword, int capacity) {
               MsgIcon::Exclamation);
 }
 
+// Reads the model, the steps and the design data from the file's one
+// parse (ParseModelLines), which says what each line is as every program
+// reads it.
 class DatReader {
 public:
-  explicit DatReader(const std::vector<std::string>& lines) : cur_(lines) {}
+  explicit DatReader(const std::vector<std::string>& lines) : lines_(lines), p_(ParseModelLines(lines)) {}
   void Run();
 
 private:
-  void ReadProject();
-  void ReadPoints();
-  void ReadSoils();
-  void ReadProfiles();
-  void ReadVWalls();
-  void ReadStruts();
-  void ReadAnchors();
-  void ReadSlabs();
-  void ReadInnerWalls();
-  // From the first STEP line to the end of the file, as the runner reads
-  // it: steps up to the end line, design blocks among them, the rest kept.
+  void ModelRecordLines(const ParsedRecord& r);
+  void ReadProject(const std::string& line);
+  void ReadDivision(const ParsedRecord& r);
+  void ReadPoints(const std::string& line);
+  void ReadSoils(const ParsedRecord& r);
+  void ReadProfiles(const ParsedRecord& r);
+  void ReadVWalls(const ParsedRecord& r);
+  void ReadStruts(const ParsedRecord& r);
+  void ReadAnchors(const ParsedRecord& r);
+  void ReadSlabs(const ParsedRecord& r);
+  void ReadInnerWalls(const ParsedRecord& r);
+  // From the first STEP line to the end of the file: steps up to the end
+  // line, design blocks among them, the rest kept.
   void ReadStepSection();
-  void StartStep();
+  void StartStep(const std::string& line);
   void EndStep();
   void AddStepLine(const std::string& line);
-  // The lines from a DESIGN line (the current line) up to the next STEP or
-  // end line: the design program's to the design reading, the step
-  // commands the runner takes from there kept as read.
-  void ReadDesignRegion();
-  void KeepModelLine();
+  // The design block of lines [first, last): the design program's lines.
+  void ReadDesign(int first, int last);
+  void KeepModelLines(const ParsedRecord& r);
 
-  // The rows of a table group after its keyword line. `fill` fills record
-  // `count` from the split row; the keyword line has been stored already.
+  // The records of a table group: the keyword line (fields shifted by one)
+  // and its rows, added after the records read so far (a table given in
+  // several groups is the union of its groups). `fill` fills record `k`
+  // from the split line, whose fields start at `f` + 1.
   template <typename Fill>
-  void ReadRows(const char* own, int split, int16_t& count, int capacity, const char* keyword,
-                Fill fill);
+  void ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, const char* keyword, Fill fill);
 
-  LineCursor cur_;
+  const std::string& Line(int i) const { return lines_[static_cast<size_t>(i)]; }
+
+  const std::vector<std::string>& lines_;
+  const ModelFileParse p_;
   bool profileGiven_ = false;   // a PROFILE group has been read
   StepRecord* step_ = nullptr;  // the step being read; nullptr beyond the table
   bool keptStep_ = false;       // a step beyond the table is being read
+  bool designSeenInLastStep_ = false;  // the last step holds a design block
 };
 
 template <typename Fill>
-void DatReader::ReadRows(const char* own, int split, int16_t& count, int capacity,
+void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity,
                          const char* keyword, Fill fill) {
   bool warned = false;
-  cur_.Next();
-  while (!cur_.AtEnd()) {
-    if (EndsGroup(LinePrefix(cur_.Line(), 3), own)) return;
-    const Fields row(cur_.Line(), split);
-    if (row.Single(1) != 0) {
-      if (count < capacity) {
-        ++count;
-        fill(row, count);
-      } else if (!warned) {
-        CapacityMessage(keyword, capacity);
-        warned = true;
-      }
+  for (int k = 0; k < r.Count; ++k) {
+    const Fields row(Line(r.First + k), split);
+    const int f = k == 0 ? 1 : 0;
+    // A keyword line without a record (no number) holds none.
+    if (row.Single(f + 1) == 0) continue;
+    if (count < capacity) {
+      ++count;
+      fill(row, count, f);
+    } else if (!warned) {
+      CapacityMessage(keyword, capacity);
+      warned = true;
     }
-    cur_.Next();
   }
 }
 
 void DatReader::Run() {
-  while (!cur_.AtEnd()) {
-    const std::string& line = cur_.Line();
-    std::string p = LinePrefix(line, 3);
-    if (p.empty()) {
-      cur_.Next();
-    } else if (p == "PRO") {
-      std::string p4 = LinePrefix(line, 4);
-      if (p4 == "PROJ") {
-        ReadProject();
-        cur_.Next();
-      } else if (p4 == "PROF" && !IsProfileChange(line)) {
-        ReadProfiles();
-      } else {
-        cur_.Next();  // a profile change outside a step, or an unknown PRO line
-      }
-    } else if (p == "DIV") {
-      const Fields f(line, 2);
-      ProjectData.division = f.Single(2) == 0 ? 0.5f : f.Single(2);
-      cur_.Next();
-    } else if (p == "SOL") {
-      ProjectData.solution = FieldInt(Fields(line, 2), 2);
-      cur_.Next();
-    } else if (p == "NO-") {
-      ProjectData.noEcho = -1;
-      cur_.Next();
-    } else if (p == "OUT") {
-      ProjectData.output = FieldInt(Fields(line, 2), 2);
-      cur_.Next();
-    } else if (p == "POI") {
-      ReadPoints();
-      cur_.Next();
-    } else if (p == "SOI") {
-      ReadSoils();
-    } else if (p == "VWA") {
-      ReadVWalls();
-    } else if (p == "STR") {
-      ReadStruts();
-    } else if (p == "ANC") {
-      ReadAnchors();
-    } else if (p == "SLA") {
-      ReadSlabs();
-    } else if (p == "WAL") {
-      ReadInnerWalls();
-    } else if (p == "STE") {
-      // The runner's model section ends here: every later line is read
-      // as the runner's step reader reads it.
-      ReadStepSection();
-    } else if (p == "DES") {
-      ReadDesignBlock(cur_);
-    } else if (IsKeptPrefix(p)) {
-      KeepModelLine();
-    } else {
-      cur_.Next();  // END and anything unknown
+  using M = ModelRecord;
+  const int steps = p_.FirstStepLine();
+  for (int i = 0; i < steps;) {
+    const ParsedLine& line = p_.Lines[static_cast<size_t>(i)];
+    if (line.Kind == LineKind::Design) {
+      int last = i;
+      while (last < steps && p_.Lines[static_cast<size_t>(last)].Kind == LineKind::Design) ++last;
+      ReadDesign(i, last);
+      i = last;
+      continue;
+    }
+    if (line.Kind != LineKind::Record) {
+      ++i;  // a row of a record read, an empty line, or one no program reads
+      continue;
+    }
+    const ParsedRecord& r = p_.Records[static_cast<size_t>(line.Record)];
+    i = r.First + r.Count;
+    switch (r.Model()) {
+      case M::Project: ReadProject(Line(r.First)); break;
+      case M::Profile: ReadProfiles(r); break;
+      case M::Division: ReadDivision(r); break;
+      case M::Solution: ProjectData.solution = FieldInt(Fields(Line(r.First), 2), 2); break;
+      case M::NoEcho: ProjectData.noEcho = -1; break;
+      case M::Output: ProjectData.output = FieldInt(Fields(Line(r.First), 2), 2); break;
+      case M::Point: ReadPoints(Line(r.First)); break;
+      case M::Soil: ReadSoils(r); break;
+      case M::VWall: ReadVWalls(r); break;
+      case M::Strut: ReadStruts(r); break;
+      case M::Anchor: ReadAnchors(r); break;
+      case M::Slab: ReadSlabs(r); break;
+      case M::InnerWall: ReadInnerWalls(r); break;
+      default: KeepModelLines(r); break;
     }
   }
+  if (p_.HasSteps()) ReadStepSection();
 }
 
-void DatReader::ReadProject() {
+void DatReader::ReadProject(const std::string& line) {
   // The whole name, commas included: a name of many words must survive a
   // save.
-  ProjectData.name = TextFromField(cur_.Line(), 2);
+  ProjectData.name = TextFromField(line, 2);
 }
 
-void DatReader::ReadPoints() {
-  std::string upper = LinePrefix(cur_.Line(), std::string::npos);
-  const Fields f(cur_.Line(), kMaxFields);
+void DatReader::ReadDivision(const ParsedRecord& r) {
+  const float division = Fields(Line(r.First), 2).Single(2);
+  if (division != 0) {
+    ProjectData.division = division;
+    return;
+  }
+  // A division of 0 is the runner's refusal, not a model without the line
+  // (which the writer writes for a division of 0): the line is kept as
+  // written, and no division of an earlier line is written after it.
+  ProjectData.division = 0;
+  KeepModelLines(r);
+}
+
+void DatReader::ReadPoints(const std::string& line) {
+  std::string upper = LinePrefix(line, std::string::npos);
+  const Fields f(line, kMaxFields);
   if (upper.find("PLU") != std::string::npos) {
     ProjectData.pointsPlus = f.Rest(3);
   } else if (upper.find("MIN") != std::string::npos) {
@@ -586,73 +547,59 @@ void DatReader::ReadPoints() {
   }
 }
 
-void DatReader::KeepModelLine() {
-  KeptModelLines.push_back(cur_.Line());
-  cur_.Next();
-  while (!cur_.AtEnd() && IsContinuationRow(cur_.Line())) {
-    KeptModelLines.push_back(cur_.Line());
-    cur_.Next();
-  }
+void DatReader::KeepModelLines(const ParsedRecord& r) {
+  for (int k = 0; k < r.Count; ++k) KeptModelLines.push_back(Line(r.First + k));
 }
 
 // Two lines a soil; each soil also seeds the profile layer of its position
 // (the soil's number for the layer and both sides, field 1 of the property
 // line for the bottom), which a PROFILE group replaces.
-void DatReader::ReadSoils() {
-  auto readSoil = [this](const Fields& soilLine, int k, int numberField) {
+void DatReader::ReadSoils(const ParsedRecord& r) {
+  bool warned = false;
+  for (int k = 0; k < r.Count; k += 2) {
+    const int numberField = k == 0 ? 2 : 1;
+    const Fields soilLine(Line(r.First + k), kMaxFields);
+    if (soilLine.Single(numberField) == 0) continue;
+    if (RecordCounts.soils >= kSoilCapacity) {
+      if (!warned) CapacityMessage("SOIL", kSoilCapacity);
+      warned = true;
+      continue;
+    }
+    const int n = RecordCounts.soils + 1;
     SoilRecord s;
     s.number = FieldInt(soilLine, numberField);
     s.name = soilLine.Rest(numberField + 1);
-    // The property line, whatever it holds; a soil line at the end of the
-    // file has none and gets zeros.
-    cur_.Next();
-    ReadSoilPropertyLine(cur_.AtEnd() ? std::string() : cur_.Line(), s);
-    SoilData[k] = s;
-    RecordCounts.soils = static_cast<int16_t>(k);
+    // The property line, whatever it holds; a soil line without one gets
+    // zeros.
+    ReadSoilPropertyLine(k + 1 < r.Count ? Line(r.First + k + 1) : std::string(), s);
+    SoilData[n] = s;
+    RecordCounts.soils = static_cast<int16_t>(n);
     // A PROFILE group read before the soils is the profile: no seed over it.
     if (!profileGiven_) {
-      ProfileData[k] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
-      RecordCounts.profiles = static_cast<int16_t>(k);
+      ProfileData[n] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
+      RecordCounts.profiles = static_cast<int16_t>(n);
       ProfileFromSoils = true;
     }
-  };
-
-  readSoil(Fields(cur_.Line(), kMaxFields), 1, 2);
-  bool warned = false;
-  while (!cur_.AtEnd()) {
-    cur_.Next();
-    if (cur_.AtEnd() || EndsGroup(LinePrefix(cur_.Line(), 3), "SOI")) return;
-    const Fields row(cur_.Line(), kMaxFields);
-    if (row.Single(1) != 0 && RecordCounts.soils < kSoilCapacity) {
-      readSoil(row, RecordCounts.soils + 1, 1);
-      continue;
-    }
-    // A row numbered 0, or one beyond the table, goes with its property
-    // line, so that the soils after it stay in step.
-    if (row.Single(1) != 0 && !warned) {
-      CapacityMessage("SOIL", kSoilCapacity);
-      warned = true;
-    }
-    cur_.Next();
   }
 }
 
-void DatReader::ReadProfiles() {
+void DatReader::ReadProfiles(const ParsedRecord& r) {
+  // The first PROFILE group replaces the layers the soils seeded; a later
+  // group adds its layers to the earlier ones.
+  if (!profileGiven_) RecordCounts.profiles = 0;
   profileGiven_ = true;
   ProfileFromSoils = false;
-  const Fields first(cur_.Line(), 5);
-  ProfileData[1] = ProfileRecord{FieldInt(first, 2), first.Single(3), FieldInt(first, 4), FieldInt(first, 5)};
-  RecordCounts.profiles = 1;
-  // Unlike the other groups, a profile group ends at its own keyword too.
-  ReadRows("", 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", [](const Fields& row, int k) {
-    ProfileRecord p{FieldInt(row, 1), row.Single(2), FieldInt(row, 3), FieldInt(row, 4)};
-    if (p.excavationSoil == 0) p.excavationSoil = p.retainedSoil;
+  ReadRows(r, 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", [](const Fields& row, int k, int f) {
+    ProfileRecord p{FieldInt(row, f + 1), row.Single(f + 2), FieldInt(row, f + 3), FieldInt(row, f + 4)};
+    // A row without an excavation soil has the retained one (the keyword
+    // row keeps its 0, which the runner reads the same way).
+    if (f == 0 && p.excavationSoil == 0) p.excavationSoil = p.retainedSoil;
     ProfileData[k] = p;
   });
 }
 
-void DatReader::ReadVWalls() {
-  auto fill = [](const Fields& row, int k, int f) {
+void DatReader::ReadVWalls(const ParsedRecord& r) {
+  ReadRows(r, 11, RecordCounts.vwalls, kVWallCapacity, "VWALL", [](const Fields& row, int k, int f) {
     VWallRecord v;
     v.number = FieldInt(row, f + 1);
     v.depth = row.Single(f + 2);
@@ -664,15 +611,11 @@ void DatReader::ReadVWalls() {
     v.activeWidth = row.Single(f + 8);
     v.yieldMoment = row.Single(f + 9);
     VWallData[k] = v;
-  };
-  fill(Fields(cur_.Line(), 11), 1, 1);
-  RecordCounts.vwalls = 1;
-  ReadRows("VWA", 11, RecordCounts.vwalls, kVWallCapacity, "VWALL",
-           [&](const Fields& row, int k) { fill(row, k, 0); });
+  });
 }
 
-void DatReader::ReadStruts() {
-  auto fill = [](const Fields& row, int k, int f) {
+void DatReader::ReadStruts(const ParsedRecord& r) {
+  ReadRows(r, 10, RecordCounts.struts, kStrutCapacity, "STRUT", [](const Fields& row, int k, int f) {
     StrutRecord s;
     s.number = FieldInt(row, f + 1);
     s.depth = row.Single(f + 2);
@@ -684,15 +627,11 @@ void DatReader::ReadStruts() {
     s.initialDisplacement = row.Single(f + 8);
     s.rakerAngle = row.Single(f + 9);
     StrutData[k] = s;
-  };
-  fill(Fields(cur_.Line(), 10), 1, 1);
-  RecordCounts.struts = 1;
-  ReadRows("STR", 10, RecordCounts.struts, kStrutCapacity, "STRUT",
-           [&](const Fields& row, int k) { fill(row, k, 0); });
+  });
 }
 
-void DatReader::ReadAnchors() {
-  auto fill = [](const Fields& row, int k, int f) {
+void DatReader::ReadAnchors(const ParsedRecord& r) {
+  ReadRows(r, 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR", [](const Fields& row, int k, int f) {
     AnchorRecord a;
     a.number = FieldInt(row, f + 1);
     a.depth = row.Single(f + 2);
@@ -704,90 +643,97 @@ void DatReader::ReadAnchors() {
     a.loss = row.Single(f + 8);
     a.initialDisplacement = row.Single(f + 9);
     AnchorData[k] = a;
-  };
-  fill(Fields(cur_.Line(), 10), 1, 1);
-  RecordCounts.anchors = 1;
-  ReadRows("ANC", 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR",
-           [&](const Fields& row, int k) { fill(row, k, 0); });
+  });
 }
 
-void DatReader::ReadSlabs() {
-  auto fill = [](const Fields& row, int k, int f) {
-    SlabData[k] = SlabRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3),
-                             row.Single(f + 4), row.Single(f + 5)};
-  };
-  fill(Fields(cur_.Line(), 10), 1, 1);
-  RecordCounts.slabs = 1;
-  ReadRows("SLA", 10, RecordCounts.slabs, kSlabCapacity, "SLAB",
-           [&](const Fields& row, int k) { fill(row, k, 0); });
+void DatReader::ReadSlabs(const ParsedRecord& r) {
+  ReadRows(r, 10, RecordCounts.slabs, kSlabCapacity, "SLAB", [](const Fields& row, int k, int f) {
+    SlabData[k] = SlabRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3), row.Single(f + 4),
+                             row.Single(f + 5)};
+  });
 }
 
-void DatReader::ReadInnerWalls() {
-  auto fill = [](const Fields& row, int k, int f) {
+void DatReader::ReadInnerWalls(const ParsedRecord& r) {
+  ReadRows(r, 10, RecordCounts.innerWalls, kInnerWallCapacity, "WALL", [](const Fields& row, int k, int f) {
     WallData[k] = InnerWallRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3),
                                   row.Single(f + 4), row.Single(f + 5)};
-  };
-  fill(Fields(cur_.Line(), 10), 1, 1);
-  RecordCounts.innerWalls = 1;
-  ReadRows("WAL", 10, RecordCounts.innerWalls, kInnerWallCapacity, "WALL",
-           [&](const Fields& row, int k) { fill(row, k, 0); });
+  });
 }
 
 void DatReader::ReadStepSection() {
-  StartStep();  // the first STEP line, however the runner would spell it
-  while (!cur_.AtEnd()) {
-    const std::string& line = cur_.Line();
-    if (EndsStepSection(line)) {
-      // The runner reads nothing after its end line: what follows is kept
-      // as it stands, a DEG line with it.
-      const bool endLine = KeywordOfLine(line, kEndsSectionRole)->key == std::string_view("END");
-      if (endLine) cur_.Next();
-      for (; !cur_.AtEnd(); cur_.Next()) KeptTailLines.push_back(cur_.Line());
-      break;
-    }
-    if (IsStepHeadLine(line)) {
+  const int end = p_.StepSectionEnd();
+  const int lastHead = p_.StepHeads.back();
+  for (int i = p_.FirstStepLine(); i < end;) {
+    const ParsedLine& line = p_.Lines[static_cast<size_t>(i)];
+    if (line.Kind == LineKind::StepHead) {
       EndStep();
-      StartStep();
-    } else if (OpensDesignBlock(line)) {
-      ReadDesignRegion();
+      StartStep(Line(i));
+      ++i;
+    } else if (line.Kind == LineKind::Design) {
+      int last = i;
+      while (last < end && p_.Lines[static_cast<size_t>(last)].Kind == LineKind::Design) ++last;
+      ReadDesign(i, last);
+      i = last;
     } else {
-      AddStepLine(line);
-      cur_.Next();
+      // A line after the design block of the last step stays after the
+      // block the writer puts there; after a block between steps it stays
+      // in its step, which the writer puts before the block: either way the
+      // runner carries it out in the step it stands in.
+      const bool afterLastBlock = i > lastHead && designSeenInLastStep_;
+      if (afterLastBlock && !keptStep_ && line.Kind != LineKind::Blank) {
+        KeptDesignLines.push_back(Line(i));
+      } else if (!afterLastBlock) {
+        AddStepLine(Line(i));
+      }
+      ++i;
     }
   }
   EndStep();
+  // The runner reads nothing after its end line: what follows is kept as
+  // it stands, a DEG line with it.
+  if (p_.SectionEnd >= 0) {
+    const int from = p_.Lines[static_cast<size_t>(p_.SectionEnd)].Text.starts_with("END") ? p_.SectionEnd + 1
+                                                                                          : p_.SectionEnd;
+    for (int i = from; i < static_cast<int>(lines_.size()); ++i) KeptTailLines.push_back(Line(i));
+  }
 }
 
-void DatReader::StartStep() {
+void DatReader::ReadDesign(int first, int last) {
+  if (first > p_.FirstStepLine() && first > p_.StepHeads.back()) designSeenInLastStep_ = true;
+  std::vector<std::string> design(lines_.begin() + first, lines_.begin() + last);
+  LineCursor designCursor(design);
+  ReadDesignBlock(designCursor);
+}
+
+void DatReader::StartStep(const std::string& line) {
   step_ = nullptr;
   keptStep_ = false;
   if (RecordCounts.steps < kStepCapacity) {
     ++RecordCounts.steps;
     step_ = &StepData[RecordCounts.steps];
     *step_ = StepRecord{};
-    const Fields head(cur_.Line(), kMaxFields);
+    const Fields head(line, kMaxFields);
     step_->number = FieldInt(head, 2);
-    step_->name = TextFromField(cur_.Line(), 3);
+    step_->name = TextFromField(line, 3);
   } else {
     // A step beyond the table is kept as it stands and written back after
     // the table's steps: the page edits none of them, and a save must not
     // drop the construction sequence's later stages.
-    KeptStepLines.push_back(cur_.Line());
+    KeptStepLines.push_back(line);
     keptStep_ = true;
   }
-  cur_.Next();
 }
 
 void DatReader::AddStepLine(const std::string& line) {
   // Every line as written: the runner reads each (an empty one or one it
   // does not know it passes over, saying so), and a line kd rewrote could
-  // read otherwise. Only the leading blanks, which the runner drops too, give
-  // way to the writer's indent.
+  // read otherwise. Only the blanks and tabs before its first word, which
+  // no reader heeds, give way to the writer's indent.
   if (keptStep_) {
     KeptStepLines.push_back(line);
   } else if (step_ != nullptr && step_->lineCount < INT16_MAX) {
     ++step_->lineCount;
-    step_->SetCommandLine(step_->lineCount, TrimBlanks(line, TrimEnds::Leading));
+    step_->SetCommandLine(step_->lineCount, TrimBlanks(line, TrimEnds::Leading, " \t"));
   }
 }
 
@@ -806,29 +752,6 @@ void DatReader::EndStep() {
   }
   keptStep_ = false;
   step_ = nullptr;
-}
-
-void DatReader::ReadDesignRegion() {
-  // The runner passes over the design program's lines but carries out a
-  // step command written among them (an earth table with its rows) in the
-  // step above.
-  std::vector<std::string> design = {cur_.Line()};
-  cur_.Next();
-  bool tableRows = false;
-  for (; !cur_.AtEnd(); cur_.Next()) {
-    const std::string& line = cur_.Line();
-    if (EndsStepLine(line)) break;
-    const StepCommand command = StepCommandOf(line);
-    if (command != StepCommand::None || (tableRows && IsEarthTableRow(line))) {
-      KeptDesignLines.push_back(line);
-      tableRows = command == StepCommand::EarthPressure || (command == StepCommand::None && tableRows);
-    } else {
-      design.push_back(line);
-      tableRows = false;
-    }
-  }
-  LineCursor designCursor(design);
-  ReadDesignBlock(designCursor);
 }
 
 }  // namespace

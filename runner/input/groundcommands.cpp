@@ -180,14 +180,16 @@ bool ProfileChangeCommand(RunContext& ctx) {
   const int active = CInt(v[3]);
   const int passive = CInt(v[4]);
   const int count = static_cast<int>(ctx.ProfileLayers.size()) - 1;
-  if (n > count || active > ctx.Counts.SoilCount || passive > ctx.Counts.SoilCount) {
-    ctx.Listing.WriteLine(" ****** WARNING IN  PROFILE DATA, Leagal Data Form  is as follows ");
-    ctx.Listing.WriteLine(" PROFILE   (prof no.)  (active side soil no) (passive side soil no.)");
-    NoteRunWarning(ctx, "PROFILE DATA : " + LineForMessage(InputLine));
-  }
   if (n < 1 || n > count) {
     return RefuseRun(ctx, "PROFILE DATA " + StepLinePlace(ctx) + " : LAYER " + std::to_string(n) +
                               " IS NOT A LAYER OF THE PROFILE (1 TO " + std::to_string(count) + ")");
+  }
+  // A soil the model lacks would leave the layer without its properties.
+  for (const int soil : {active, passive}) {
+    if (soil > ctx.Counts.SoilCount) {
+      return RefuseRun(ctx, "PROFILE DATA " + StepLinePlace(ctx) + " : SOIL " + std::to_string(soil) +
+                                " IS NOT A SOIL OF THE MODEL (1 TO " + std::to_string(ctx.Counts.SoilCount) + ")");
+    }
   }
   ProfileLayer& layer = ctx.ProfileLayers[static_cast<size_t>(n)];
   layer.ActiveSoil = static_cast<int16_t>(active);

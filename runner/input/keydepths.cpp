@@ -19,17 +19,6 @@ namespace kadon {
 
 namespace {
 
-// Upper case, leading blanks and tabs removed: how the first pass looks at
-// every line.
-void NormalisePassLine() {
-  const size_t first = InputLine.find_first_not_of(" \t");
-  InputLine = first == std::string::npos ? std::string() : Upper(InputLine.substr(first));
-}
-
-bool StartsWithDigit(const std::string& line) {
-  return !line.empty() && line[0] >= '0' && line[0] <= '9';
-}
-
 // A field that begins with a character after "A": a word, not a number.
 bool IsWord(const std::string& field) {
   return !field.empty() && static_cast<unsigned char>(field[0]) > 'A';
@@ -39,52 +28,50 @@ bool SameSingle(double a, double b) { return static_cast<float>(a) == static_cas
 
 class FirstPass {
 public:
-  explicit FirstPass(RunContext& ctx) : ctx_(ctx), d_(ctx.Depths), n_(ctx.Counts) {}
+  explicit FirstPass(RunContext& ctx) : ctx_(ctx), p_(ctx.InputParse), d_(ctx.Depths), n_(ctx.Counts) {}
 
   // False when a list overflowed (the run is then refused by the caller).
+  // The records are the parse's: a model record written inside a step, a
+  // design block and the text after the end line add nothing.
   bool Run() {
-    bool more = Next();
-    while (more && overflow_.empty()) {
-      const std::string key = InputLine.substr(0, 3);
-      if (key == "SOI") {
-        more = SoilScan();
-      } else if (key == "PRO" && InputLine.compare(0, 4, "PROF") == 0) {
-        more = ProfileScan();
-      } else if (key == "VWA") {
-        AddKeyAndOutput(0);
-        AddKeyAndOutput(0.5);
-        more = SectionScan();
-      } else if (key == "STR" || key == "ANC" || key == "SLA" || key == "WAL") {
-        more = SupportScan(key);
-      } else if (key == "EAR") {
-        more = EarthScan();
-      } else if (key == "END") {
-        break;
-      } else {
-        if (key == "POI") {
-          Points();
-        } else if (key == "DIV") {
+    for (size_t i = 0; i < p_.Lines.size() && overflow_.empty(); ++i) CheckNumbers(static_cast<int>(i));
+    using M = ModelRecord;
+    for (const ParsedRecord& r : p_.Records) {
+      if (!overflow_.empty()) break;
+      if (r.Told) continue;
+      Line(r.First);
+      if (r.InStep()) {
+        const StepCommand c = r.Command();
+        if (c == StepCommand::Excavation) {
+          Excavation();
+        } else if (c == StepCommand::Fill) {
+          Fill();
+        } else if (c == StepCommand::EarthPressure) {
+          EarthScan(r);
+        }
+        continue;
+      }
+      switch (r.Model()) {
+        case M::Soil: SoilScan(r); break;
+        case M::Profile: ProfileScan(r); break;
+        case M::VWall:
+          AddKeyAndOutput(0);
+          AddKeyAndOutput(0.5);
+          SectionScan(r);
+          break;
+        case M::Strut:
+        case M::Anchor:
+        case M::Slab:
+        case M::InnerWall: SupportScan(r); break;
+        case M::EarthTable: EarthScan(r); break;
+        case M::Point: Points(); break;
+        case M::Division:
           SplitFields(2);
           ctx_.DivisionInterval = RoundTenth(FieldSingle[2]);
-        } else if (key == "EXC") {
-          SplitFields(2);
-          // The excavation reader makes a depth positive (EXCAVATION -2 is
-          // dug to 2 m); here too, or -2 would remove the nodes at 2 m as a
-          // POINT MINUS does.
-          const double d = std::fabs(RoundTenth(FieldSingle[2]));
-          d_.DeepestExcavation = std::max(d_.DeepestExcavation, d);
-          AddLevel(d);
-        } else if (key == "FIL") {
-          SplitFields(5);
-          const float wallSideSoil = FieldSingle[3];
-          const float excavationSideSoil = FieldSingle[5];
-          // Fill tops are made positive by the fill reader as well.
-          const double wallSideTop = std::fabs(RoundTenth(FieldSingle[2]));
-          const double excavationSideTop = std::fabs(RoundTenth(FieldSingle[4]));
-          if (wallSideSoil != 0) AddLevel(wallSideTop);
-          if (excavationSideSoil != 0) AddLevel(excavationSideTop);
-        }
-        more = Next();
+          break;
+        case M::Excavation: Excavation(); break;
+        case M::Fill: Fill(); break;
+        default: break;
       }
     }
     return overflow_.empty();
@@ -123,39 +110,62 @@ private:
     int support = 0;  // its entry in SupportDepths; 0 when it adds none
   };
 
-  bool Next() {
-    if (!ReadInputLine(ctx_)) return false;
-    NormalisePassLine();
-    CheckNumbers();
-    return true;
-  }
+  // Line i of the file, normalised, in InputLine.
+  void Line(int i) { InputLine = p_.Lines[static_cast<size_t>(i)].Text; }
 
   // Every value of the model and of the steps is held in single precision:
   // a number beyond its range would be cut to its largest value and carry
-  // on as if given. This first pass sees every line, so it refuses such a
-  // number, naming the line. Free text is passed over: the project title,
-  // the step lines (their number is renumbered anyway) with their names,
-  // the soil names, and the design block, which the runner does not read.
-  void CheckNumbers() {
-    const bool soilNameLine = soilNameNext_ && StartsWithDigit(InputLine);
-    soilNameNext_ = false;
-    if (designBlock_ || !overflow_.empty()) return;
-    const std::string key = InputLine.substr(0, 3);
-    if (key == "DES" || key == "DEG") {
-      designBlock_ = true;
-      return;
+  // on as if given. This first pass sees every line a pass reads, so it
+  // refuses such a number, naming the line. Free text is passed over: the
+  // project title, the step lines (their number is renumbered anyway) with
+  // their names, the soil names; so is every line no pass reads.
+  void CheckNumbers(int i) {
+    const ParsedLine& line = p_.Lines[static_cast<size_t>(i)];
+    int last = kMaxFields;
+    switch (line.Kind) {
+      case LineKind::Record:
+      case LineKind::RecordRow: {
+        const ParsedRecord& r = p_.Records[static_cast<size_t>(line.Record)];
+        if (r.Model() == ModelRecord::Project) return;
+        // A soil's name lines: its number, then the name.
+        if (r.Model() == ModelRecord::Soil && (i - r.First) % 2 == 0) last = i == r.First ? 2 : 1;
+        break;
+      }
+      case LineKind::Command:
+      case LineKind::CommandRow: break;
+      default: return;
     }
-    if (key == "STE" || InputLine.compare(0, 4, "PROJ") == 0) return;
-    const int last = key == "SOI" ? 2 : soilNameLine ? 1 : kMaxFields;
+    InputLine = line.Text;
     SplitFields(last);
     for (int k = 1; k <= last && !FieldText[static_cast<size_t>(k)].empty(); ++k) {
       if (std::fabs(FieldDouble[static_cast<size_t>(k)]) > std::numeric_limits<float>::max()) {
-        overflow_ = "INPUT DATA : LINE " + std::to_string(ctx_.Input.LineNumber()) + ", THE NUMBER " +
+        overflow_ = "INPUT DATA : LINE " + std::to_string(i + 1) + ", THE NUMBER " +
                     TextForMessage(FieldText[static_cast<size_t>(k)]) +
                     " LIES BEYOND THE RANGE OF A SINGLE-PRECISION VALUE (3.4E+38)";
         return;
       }
     }
+  }
+
+  void Excavation() {
+    SplitFields(2);
+    // The excavation reader makes a depth positive (EXCAVATION -2 is dug
+    // to 2 m); here too, or -2 would remove the nodes at 2 m as a POINT
+    // MINUS does.
+    const double d = std::fabs(RoundTenth(FieldSingle[2]));
+    d_.DeepestExcavation = std::max(d_.DeepestExcavation, d);
+    AddLevel(d);
+  }
+
+  void Fill() {
+    SplitFields(5);
+    const float wallSideSoil = FieldSingle[3];
+    const float excavationSideSoil = FieldSingle[5];
+    // Fill tops are made positive by the fill reader as well.
+    const double wallSideTop = std::fabs(RoundTenth(FieldSingle[2]));
+    const double excavationSideTop = std::fabs(RoundTenth(FieldSingle[4]));
+    if (wallSideSoil != 0) AddLevel(wallSideTop);
+    if (excavationSideSoil != 0) AddLevel(excavationSideTop);
   }
 
   void Add(std::vector<double>& list, int& count, double value, const char* what) {
@@ -200,47 +210,43 @@ private:
     }
   }
 
-  // Each scan starts on the keyword line (fields shifted by one) and goes
-  // on while a line begins with a digit; it returns with the first line
-  // after the group in InputLine (false at the end of the file).
-  bool SoilScan() {
-    for (bool first = true;; first = false) {
+  // Each scan reads the lines of its record: the keyword line (fields
+  // shifted by one) and the rows the parse gave it.
+  void SoilScan(const ParsedRecord& r) {
+    // Two lines a soil: its number and name, then its properties.
+    for (int k = 0; k < r.Count && overflow_.empty(); k += 2) {
+      Line(r.First + k);
       SplitFields(2);
-      const int n = CInt(FieldSingle[first ? 2 : 1]);
+      const int n = CInt(FieldSingle[k == 0 ? 2 : 1]);
       n_.SoilCount = std::max<int>(n_.SoilCount, n);
-      if (!Next()) return false;
-      // A soil line just before the end line has no property line: the
-      // pass must not read on past the end line.
-      if (InputLine.compare(0, 3, "END") == 0) return true;
+      if (k + 1 >= r.Count) break;  // a soil line without its property line
+      Line(r.First + k + 1);
       SplitFields(6);
       if (FieldSingle[5] < 91) {  // layer form
-        RecordDepths& added = StartRecord("SOI", n);
+        RecordDepths& added = StartRecord(ModelRecord::Soil, n);
         AddKeyAndOutput(RoundTenth(FieldSingle[1]));
         EndRecord(added);
       }
-      soilNameNext_ = true;
-      if (!Next()) return false;
-      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
     }
   }
 
-  bool ProfileScan() {
-    for (bool first = true;; first = false) {
-      const int f = first ? 2 : 1;
+  void ProfileScan(const ParsedRecord& r) {
+    for (int k = 0; k < r.Count && overflow_.empty(); ++k) {
+      Line(r.First + k);
+      const int f = k == 0 ? 2 : 1;
       SplitFields(f + 1);
       const int n = CInt(FieldSingle[f]);
       n_.ProfileCount = std::max<int>(n_.ProfileCount, n);
-      RecordDepths& added = StartRecord("PRO", n);
+      RecordDepths& added = StartRecord(ModelRecord::Profile, n);
       AddKeyAndOutput(RoundTenth(FieldSingle[f + 1]));
       EndRecord(added);
-      if (!Next()) return false;
-      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
     }
   }
 
-  bool SectionScan() {
-    for (bool first = true;; first = false) {
-      const int f = first ? 2 : 1;
+  void SectionScan(const ParsedRecord& r) {
+    for (int k = 0; k < r.Count && overflow_.empty(); ++k) {
+      Line(r.First + k);
+      const int f = k == 0 ? 2 : 1;
       SplitFields(f + 1);
       const int n = CInt(FieldSingle[f]);
       n_.SectionCount = std::max<int>(n_.SectionCount, n);
@@ -250,26 +256,26 @@ private:
       sectionDepths_[n] = depth;
       d_.WallBottom = 0;
       for (const auto& [number, bottom] : sectionDepths_) d_.WallBottom = std::max(d_.WallBottom, bottom);
-      RecordDepths& added = StartRecord("VWA", n);
+      RecordDepths& added = StartRecord(ModelRecord::VWall, n);
       AddKeyAndOutput(depth);
       EndRecord(added);
-      if (!Next()) return false;
-      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
     }
   }
 
-  bool SupportScan(const std::string& key) {
-    int& count = key == "STR"   ? n_.StrutCount
-                 : key == "ANC" ? n_.AnchorCount
-                 : key == "SLA" ? n_.SlabCount
-                                : n_.InnerWallCount;
-    for (bool first = true;; first = false) {
-      const int f = first ? 2 : 1;
+  void SupportScan(const ParsedRecord& r) {
+    const ModelRecord m = r.Model();
+    int& count = m == ModelRecord::Strut    ? n_.StrutCount
+                 : m == ModelRecord::Anchor ? n_.AnchorCount
+                 : m == ModelRecord::Slab   ? n_.SlabCount
+                                            : n_.InnerWallCount;
+    for (int k = 0; k < r.Count && overflow_.empty(); ++k) {
+      Line(r.First + k);
+      const int f = k == 0 ? 2 : 1;
       SplitFields(4);
       const int n = CInt(FieldSingle[f]);
       count = std::max<int>(count, n);
-      RecordDepths& added = StartRecord(key, n);
-      if (key == "WAL") {
+      RecordDepths& added = StartRecord(m, n);
+      if (m == ModelRecord::InnerWall) {
         const double top = RoundTenth(FieldSingle[f + 1]);
         const double bottom = RoundTenth(FieldSingle[f + 2]);
         AddKeyAndOutput(top);
@@ -282,17 +288,14 @@ private:
         added.support = d_.SupportDepthCount;
       }
       EndRecord(added);
-      if (!Next()) return false;
-      if (!StartsWithDigit(InputLine) || !overflow_.empty()) return true;
     }
   }
 
   // A record number given again replaces the earlier record (the model
   // reader keeps the later one): the earlier one's depths go with it. The
   // entries the record adds from here on are noted, up to EndRecord.
-  RecordDepths& StartRecord(const std::string& key, int n) {
-    // A line without a record number (a step's PROFILE CHANGE, read here
-    // like a profile line) replaces nothing.
+  RecordDepths& StartRecord(ModelRecord key, int n) {
+    // A line without a record number replaces nothing.
     if (n < 1) {
       unnumbered_ = RecordDepths{};
       return unnumbered_;
@@ -311,7 +314,7 @@ private:
   // Takes back the depths that record n of a table added: its key
   // depths and output points become 0, which mark nothing, and its support
   // depth leaves the list of supports.
-  void ForgetRecord(const std::string& key, int n) {
+  void ForgetRecord(ModelRecord key, int n) {
     const auto it = records_.find({key, n});
     if (it == records_.end()) return;
     const RecordDepths r = it->second;
@@ -329,12 +332,11 @@ private:
   }
 
   // Pairs of depth and pressure; a word or two before them (EARTH
-  // PRESSURE). The table goes on over lines that begin with a character
-  // before "A" (numbers, signs, points) and over empty lines.
-  bool EarthScan() {
+  // PRESSURE) on the keyword line; the rows the parse gave the table.
+  void EarthScan(const ParsedRecord& r) {
     int pairs = 0;
-    bool more = true;
-    for (;;) {
+    for (int k = 0; k < r.Count; ++k) {
+      Line(r.First + k);
       SplitFields(20);
       int start = 1;
       if (IsWord(FieldText[1])) {
@@ -347,26 +349,18 @@ private:
           ++pairs;
         }
       }
-      if (!Next()) {
-        more = false;
-        break;
-      }
-      if (!overflow_.empty()) break;
-      if (!InputLine.empty() && static_cast<unsigned char>(InputLine[0]) >= 'A') break;
     }
     n_.EarthPointCount = std::max(n_.EarthPointCount, pairs + 1);
-    return more;
   }
 
   RunContext& ctx_;
-  std::map<std::pair<std::string, int>, RecordDepths> records_;
+  const ModelFileParse& p_;
+  std::map<std::pair<ModelRecord, int>, RecordDepths> records_;
   std::map<int, double> sectionDepths_;  // the depth of each wall section by number
   RecordDepths unnumbered_;
   DepthLists& d_;
   ModelCounts& n_;
   std::string overflow_;
-  bool soilNameNext_ = false;  // the next line may be a soil's number and name
-  bool designBlock_ = false;   // from the DESIGN line on nothing is checked
 };
 
 }  // namespace
@@ -389,7 +383,7 @@ bool CollectKeyDepths(RunContext& ctx) {
   d.KeyDepths.assign(DepthLists::kCapacity + 1, 0.0);
   d.SupportDepths.assign(DepthLists::kCapacity + 1, 0.0);
   d.OutputPoints.assign(DepthLists::kCapacity + 1, 0.0);
-  ctx.UnitSystem.assign(1, 'M');
+  ctx.UnitSystem.assign(1, ctx.InputParse.UnitSystem);
 
   FirstPass pass(ctx);
   bool ok = pass.Run();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/genSub.h"
+#include "common/modelparse.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "runner/input/prepare.h"
@@ -16,10 +17,11 @@ namespace kadon {
 constexpr float kNoBound = std::numeric_limits<float>::infinity();
 
 bool NextGroupLine(RunContext& ctx) {
-  ReadInputLine(ctx);
-  SkipLeadingTabs();
-  InputLine = Upper(TrimBlanks(InputLine));
-  return !InputLine.empty() && InputLine[0] >= '0' && InputLine[0] <= '9';
+  // The parse has said which lines the group holds: its reader is given
+  // those and no more.
+  if (!ReadInputLine(ctx)) return false;
+  InputLine = NormalisedStepLine(InputLine);
+  return true;
 }
 
 namespace {
@@ -104,8 +106,7 @@ bool ReadSoilGroup(RunContext& ctx) {
     ctx.NoSoilLines = false;
 
     ReadInputLine(ctx);
-    SkipLeadingTabs();
-    InputLine = Upper(InputLine);
+    InputLine = Upper(TrimBlanks(InputLine, TrimEnds::Leading, " \t"));
     CheckDecimalComma(ctx, "SOIL " + std::to_string(n), 1, 9);
     SplitFields(9);
     float v[10];
@@ -254,79 +255,69 @@ bool ReadSectionGroup(RunContext& ctx) {
 bool ReadModel(RunContext& ctx) {
   ctx.NoSoilLines = true;
   ctx.NoProfileLayers = true;
+  // The unit system holds for the whole model wherever its line stands:
+  // every value that depends on it is read after it is known.
+  ctx.UnitSystem.assign(1, ctx.InputParse.UnitSystem);
   // The soils are completed and checked once all of them are read: a soil
   // takes values of the next one, and soils may come in several groups.
   bool soilsRead = false;
-  const auto completeSoils = [&ctx, &soilsRead] {
-    if (soilsRead) CompleteAndCheckSoils(ctx);
-  };
-  bool more = ReadInputLine(ctx);
-  while (more) {
-    SkipLeadingTabs();
-    InputLine = Upper(TrimBlanks(InputLine, TrimEnds::Leading));
-    const std::string key = InputLine.substr(0, 3);
+  for (const ParsedRecord& r : ctx.InputParse.Records) {
+    // The records stand in file order: the model section's come first.
+    if (r.InStep()) break;
+    ReadInputLines(ctx, r.First, r.Count);
+    ReadInputLine(ctx);
+    InputLine = NormalisedStepLine(InputLine);
     bool ok = true;
-    // A group's keyword line holds its first record. Without one (no number,
-    // or a number below 1) the group ends on that very line, which the reader
-    // leaves as it is: it is then passed over, not taken again.
-    SplitFields(2);
-    const bool hasFirstRecord = CInt(FieldSingle[2]) >= 1;
-    bool groupRead = false;  // a group reader left the next line in InputLine
-    if (key == "GAP" || key == "EGA" || key == "OUT" || key == "MIN" || key == "SOL" || key == "DIV") {
+    using M = ModelRecord;
+    const M m = r.Model();
+    if (m == M::Gap || m == M::Egap || m == M::Output || m == M::Minimum || m == M::Solution || m == M::Division) {
+      SplitFields(2);
       CheckDecimalComma(ctx, FieldText[1], 2, 1);
     }
-    if (key == "POI") CheckPointCommas(ctx);
-    if (key == "UNI") {
-      SplitFields(2);
-      if (!FieldText[2].empty() && FieldText[2][0] == 'S') ctx.UnitSystem = 'S';
-    } else if (key == "PRO") {
-      if (InputLine.compare(0, 4, "PROJ") == 0) {
-        ctx.ProjectTitle = RestOfFields(2, 20);
-      } else {
-        ok = ReadProfileGroup(ctx);
-        groupRead = hasFirstRecord;
-      }
-    } else if (key == "SOL") {
+    if (m == M::Point) CheckPointCommas(ctx);
+    if (m == M::Project) {
+      ctx.ProjectTitle = RestOfFields(2, 20);
+    } else if (m == M::Profile) {
+      ok = ReadProfileGroup(ctx);
+    } else if (m == M::Solution) {
       SplitFields(2);
       ctx.SolutionOption = FieldSingle[2];
-    } else if (key == "SOI") {
+    } else if (m == M::Soil) {
       ok = ReadSoilGroup(ctx);
       soilsRead = true;
-      groupRead = hasFirstRecord;
-    } else if (key == "VWA") {
+    } else if (m == M::VWall) {
       ok = ReadSectionGroup(ctx);
-      groupRead = hasFirstRecord;
-    } else if (key == "STR" || key == "ANC" || key == "SLA" || key == "WAL") {
-      ok = key == "STR"   ? ReadStrutGroup(ctx)
-           : key == "ANC" ? ReadAnchorGroup(ctx)
-           : key == "SLA" ? ReadSlabGroup(ctx)
-                          : ReadInnerWallGroup(ctx);
-      groupRead = hasFirstRecord;
-    } else if (key == "GAP") {
+    } else if (m == M::Strut) {
+      ok = ReadStrutGroup(ctx);
+    } else if (m == M::Anchor) {
+      ok = ReadAnchorGroup(ctx);
+    } else if (m == M::Slab) {
+      ok = ReadSlabGroup(ctx);
+    } else if (m == M::InnerWall) {
+      ok = ReadInnerWallGroup(ctx);
+    } else if (m == M::Gap) {
       SplitFields(2);
       ctx.RefillGap = FieldSingle[2];
       CheckModelValue(ctx, "GAP", "GAP", ctx.RefillGap, 0, kNoBound);
-    } else if (key == "EGA") {
+    } else if (m == M::Egap) {
       SplitFields(2);
       ctx.RefillModulus = FieldSingle[2];
       CheckModelValue(ctx, "EGAP", "MODULUS", ctx.RefillModulus, 0, kNoBound);
-    } else if (key == "OUT") {
+    } else if (m == M::Output) {
       SplitFields(2);
       ctx.OutputOption = FieldSingle[2];
       CheckModelValue(ctx, "OUTPUT", "LEVEL", ctx.OutputOption, 0, 4);
-    } else if (key == "MIN") {
+    } else if (m == M::Minimum) {
       SplitFields(2);
       ctx.MinSoilSpring = FieldSingle[2];
-    } else if (key == "STE") {
-      completeSoils();
-      return true;
     }
     if (!ok) return false;
-    // After a group the line that ended it is dispatched in turn; at the end
-    // of the file it is empty and the next read fails.
-    more = groupRead || ReadInputLine(ctx);
   }
-  completeSoils();
+  ReopenInput(ctx);
+  if (soilsRead) CompleteAndCheckSoils(ctx);
+  // The first step line is left for the step loop.
+  const ModelFileParse& p = ctx.InputParse;
+  InputLine = p.HasSteps() ? NormalisedStepLine(ctx.InputLines[static_cast<size_t>(p.FirstStepLine())]) : "";
   return true;
 }
 

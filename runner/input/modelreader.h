@@ -3,11 +3,10 @@
 // soil profile, the wall sections, the supports and inner walls, and the
 // single values of the minimum soil spring and the refill soil.
 //
-// A group of records (SOIL, PROFILE, VWALL, STRUT, ANCHOR, SLAB, WALL) has
-// its first record on the keyword line, fields shifted by one, and further
-// records on the lines that begin with a digit after leading tabs and
-// blanks; any other line, an empty one included, ends the group and is left
-// in InputLine for the caller.
+// The records are those of the input file's parse (its model section, in
+// file order); a group of records (SOIL, PROFILE, VWALL, STRUT, ANCHOR,
+// SLAB, WALL) has its first record on the keyword line, fields shifted by
+// one, and its further records on the rows the parse gave it.
 #ifndef KADON_RUNNER_INPUT_MODELREADER_H
 #define KADON_RUNNER_INPUT_MODELREADER_H
 
@@ -15,19 +14,18 @@
 
 namespace kadon {
 
-// Reads the model section from the first line of the input stream to the
-// first step line, which it leaves in InputLine, into tables that the run
-// start has sized and zeroed; WallNodes carry their depths. Range checks
+// Reads the records of the model section into tables that the run start
+// has sized and zeroed; WallNodes carry their depths. The unit system is
+// the whole section's before any record is read. Range checks
 // warn once per group and keep the values. False when the run is refused.
 bool ReadModel(RunContext& ctx);
 
-// Reads the line after a record of a group: leading tabs skipped, blanks
-// trimmed, upper case. True when it begins with a digit, i.e. continues the
-// group.
+// Reads the group's next row, normalised (NormalisedStepLine). False when
+// the group has no more rows.
 bool NextGroupLine(RunContext& ctx);
 
-// The group readers, with the keyword line in InputLine; each returns with
-// the first line after the group in InputLine. False when the run is
+// The group readers, with the keyword line in InputLine and the group's
+// rows to read. False when the run is
 // refused.
 bool ReadSoilGroup(RunContext& ctx);
 bool ReadProfileGroup(RunContext& ctx);

@@ -42,9 +42,7 @@ std::vector<std::string> SplitRawLines(std::string_view bytes) {
   return lines;
 }
 
-bool IsEndLine(std::string_view raw) { return Upper(TrimBlanks(raw, TrimEnds::Leading)) == "END"; }
-
-void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
+void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines, const ModelFileParse& parse) {
   TextWriter& out = ctx.Listing;
   std::string rule(40, '-');
   rule[0] = ' ';
@@ -52,12 +50,14 @@ void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines) {
   out.WriteLine("  E C H O   O F   I N P U T   D A T A ");
   out.WriteLine(std::string(41, '-'));
   int count = 3;
-  for (const std::string& line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     PageBreak(ctx, count);
-    out.WriteRaw(line);  // the file's own bytes, exactly as on disk
+    out.WriteRaw(lines[i]);  // the file's own bytes, exactly as on disk
     out.WriteLine("");
     ++count;
-    if (IsEndLine(line)) break;
+    // The echo ends at the line that is END and nothing else (a trailing
+    // blank included), wherever it stands.
+    if (parse.Lines[i].Text == "END" && lines[i].back() != ' ') break;
   }
 }
 
@@ -73,69 +73,48 @@ std::vector<std::string> ModelLines(RunContext& ctx, std::string_view mark, std:
   return SplitRawLines(body);
 }
 
-// What the lines before the first end line say: the echo switch counts only
-// there.
-struct FileEnding {
-  bool NoEcho = false;
-  bool HasEndLine = false;
+// The file's lines with its STEP lines renumbered 1, 2, 3 ... by position
+// (raw bytes: everything else passes through unchanged, whatever its
+// encoding), and their UTF-8 text.
+struct RenumberedLines {
+  std::vector<std::string> Raw;
+  std::vector<std::string> Text;
 };
 
-FileEnding ScanToEndLine(const std::vector<std::string>& lines) {
-  FileEnding e;
-  for (const std::string& line : lines) {
-    const std::string key = KeywordOf(line);
-    if (key == "NO-" || key == "NO ") e.NoEcho = true;
-    if (key == "END") {
-      e.HasEndLine = true;
-      break;
+RenumberedLines RenumberSteps(std::vector<std::string> raw, const ModelFileParse& parse) {
+  RenumberedLines r;
+  r.Text.reserve(raw.size());
+  for (const std::string& line : raw) r.Text.push_back(Cp949ToUtf8(line));
+  int step = 0;
+  for (const int head : parse.StepHeads) {
+    ++step;
+    const size_t i = static_cast<size_t>(head);
+    InputLine = r.Text[i];
+    SplitFields(20);
+    if (FieldSingle[2] != static_cast<float>(step)) {
+      r.Text[i] = "STEP  " + FmtN(step, 3, 0) + "  " + RestOfFields(3, 20);
+      raw[i] = Utf8ToCp949(r.Text[i]);
     }
   }
-  return e;
+  r.Raw = std::move(raw);
+  return r;
 }
 
-// The file's lines with the STEP lines of its (first) step section
-// renumbered, and that section as the run keeps it.
-struct RenumberedSteps {
-  std::vector<std::string> Rewritten;
-  std::vector<std::string> StepLines = std::vector<std::string>(1);  // entry 0 unused
-  bool SectionSeen = false;
-  bool SectionOpen = false;  // the section runs to the end of the file
-  int StepCount = 0;
-  int SectionFileLine = 0;   // the file line of the section's first line
-};
-
-// Lines are kept as raw bytes so that everything outside the renumbered
-// STEP lines passes through unchanged, whatever its encoding.
-RenumberedSteps RenumberSteps(const std::vector<std::string>& lines) {
-  RenumberedSteps r;
-  r.Rewritten.reserve(lines.size() + 1);
-  int fileLine = 0;
-  for (const std::string& raw : lines) {
-    ++fileLine;
-    const std::string key = KeywordOf(raw);
-    if (!r.SectionSeen && key == "STE") {
-      r.SectionSeen = r.SectionOpen = true;
-      r.SectionFileLine = fileLine;
-    }
-    if (r.SectionOpen && (key == "DEG" || key == "END")) {
-      r.SectionOpen = false;
-      r.StepLines.push_back("END");
-    }
-    std::string line = raw;
-    if (r.SectionOpen) {
-      if (key == "STE") {
-        ++r.StepCount;
-        InputLine = Cp949ToUtf8(raw);
-        SplitFields(20);
-        if (FieldSingle[2] != static_cast<float>(r.StepCount)) {
-          line = Utf8ToCp949("STEP  " + FmtN(r.StepCount, 3, 0) + "  " + RestOfFields(3, 20));
-        }
-      }
-      r.StepLines.push_back(TrimBlanks(Cp949ToUtf8(line)));
-    }
-    r.Rewritten.push_back(std::move(line));
+// The step section as the run keeps it: from the first STEP line up to the
+// end line, each line trimmed as it is read, then "END".
+void KeepStepLines(RunContext& ctx) {
+  const ModelFileParse& parse = ctx.InputParse;
+  ctx.StepLines.assign(1, std::string());
+  ctx.StepLineKinds.assign(1, LineKind::Blank);
+  for (int i = parse.FirstStepLine(); i < parse.StepSectionEnd(); ++i) {
+    const std::string& line = ctx.InputLines[static_cast<size_t>(i)];
+    ctx.StepLines.push_back(TrimBlanks(TrimBlanks(line, TrimEnds::Leading, " \t")));
+    ctx.StepLineKinds.push_back(parse.Lines[static_cast<size_t>(i)].Kind);
   }
-  return r;
+  ctx.StepLines.emplace_back("END");
+  ctx.StepLineKinds.push_back(LineKind::End);
+  ctx.StepLinesFileLine = parse.FirstStepLine() + 1;
+  ctx.Counts.StepCount = static_cast<int>(parse.StepHeads.size());
 }
 
 std::string JoinLines(std::string_view mark, const std::vector<std::string>& lines, size_t sizeHint) {
@@ -178,33 +157,33 @@ bool PrepareInputFile(RunContext& ctx) {
   const std::string_view mark = std::string_view(original).substr(0, ByteOrderMarkLength(original));
   ctx.Input.Close();
   const std::string_view body = std::string_view(original).substr(mark.size());
-  const std::vector<std::string> lines = ModelLines(ctx, mark, body);
-  const FileEnding ending = ScanToEndLine(lines);
-  RenumberedSteps steps = RenumberSteps(lines);
-  if (!steps.SectionSeen) {
+  const std::vector<std::string> raw = ModelLines(ctx, mark, body);
+  // Keywords are ASCII: the raw lines parse as their text does.
+  ModelFileParse parse = ParseModelLines(raw);
+  if (!parse.HasSteps()) {
     return RefuseRun(ctx, "STEP DATA : THE INPUT FILE HAS NO STEP LINE");
   }
-  ctx.StepLinesFileLine = steps.SectionFileLine;
   // A section that runs to the end of the file ends there, as at an end
   // line. A model without its end line may have been cut (a full disk, a
   // copy broken off): the run says so once, and the file is not made to
   // look whole.
-  if (steps.SectionOpen) steps.StepLines.push_back("END");
-  const bool mayBeCut = !ending.HasEndLine || steps.SectionOpen;
+  const bool mayBeCut = !parse.HasEndLine || parse.SectionEnd < 0;
   if (mayBeCut) {
     const std::string text = "INPUT FILE : " + ctx.InputFilePath + " HAS NO END LINE; THE FILE MAY BE CUT";
     ReportMessage(ctx, 1, text);
     ShowMessage(text, MsgIcon::Exclamation);
   }
-  ctx.StepLines = std::move(steps.StepLines);
-  ctx.Counts.StepCount = steps.StepCount;
+  RenumberedLines lines = RenumberSteps(raw, parse);
 
-  std::string bytes = JoinLines(mark, steps.Rewritten, original.size());
+  std::string bytes = JoinLines(mark, lines.Raw, original.size());
   // A file that may be cut is left exactly as it is.
   if (!mayBeCut && bytes != original && !RewriteInputFile(ctx, bytes)) return false;
 
   ctx.InputBytes = std::move(bytes);
-  if (!ending.NoEcho) WriteInputEcho(ctx, steps.Rewritten);
+  if (!parse.NoEcho) WriteInputEcho(ctx, lines.Raw, parse);
+  ctx.InputLines = std::move(lines.Text);
+  ctx.InputParse = std::move(parse);
+  KeepStepLines(ctx);
   ReopenInput(ctx);
   return true;
 }
@@ -229,16 +208,23 @@ void NextStepLine(RunContext& ctx, std::string& line, double start) {
 }
 
 bool ReadInputLine(RunContext& ctx) {
-  if (!ctx.Input.IsOpen() || !ctx.Input.ReadLine(InputLine)) {
+  if (ctx.InputCursor >= ctx.InputLimit || ctx.InputCursor >= static_cast<int>(ctx.InputLines.size())) {
     InputLine.clear();
     return false;
   }
+  InputLine = ctx.InputLines[static_cast<size_t>(ctx.InputCursor++)];
   return true;
 }
 
+int InputLineNumber(const RunContext& ctx) { return ctx.InputCursor; }
+
+void ReadInputLines(RunContext& ctx, int first, int count) {
+  ctx.InputCursor = first;
+  ctx.InputLimit = first + count;
+}
+
 bool ReopenInput(RunContext& ctx) {
-  ctx.Input.OpenBytes(ctx.InputBytes);
-  ctx.Input.SkipByteOrderMark();
+  ReadInputLines(ctx, 0, static_cast<int>(ctx.InputLines.size()));
   return true;
 }
 

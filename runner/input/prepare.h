@@ -9,8 +9,9 @@
 
 namespace kadon {
 
-// Renumbers the steps of the input file 1, 2, 3 ... by position and
-// rewrites the file in place (through a temporary file in its folder,
+// Parses the input file (one parse, which every later pass of the run
+// reads), renumbers its steps 1, 2, 3 ... by position and rewrites the file
+// in place (through a temporary file in its folder,
 // renamed over it; not at all when nothing changes). A file without an END line is warned about (it may be cut) and
 // left as it is. Keeps the step section in ctx.StepLines with StepCount, copies
 // the rewritten file into the listing as the input echo unless a NO-ECHO
@@ -35,12 +36,16 @@ std::string StepLinePlace(const RunContext& ctx);
 // be carried into the listing line and the window.
 std::string LineForMessage(const std::string& line);
 
-// Reads the next line of the input stream into InputLine. False at the end
-// of the file (InputLine is then empty).
+// Reads the next of the input file's lines (as prepared) into InputLine.
+// False past the lines ReadInputLines allows (InputLine is then empty).
 bool ReadInputLine(RunContext& ctx);
-// Sets the input stream back to the first line of the input file's bytes
-// as the run read them (past a byte-order mark); the file is not opened
-// again. Always true.
+// The file line number of the line ReadInputLine gave last.
+int InputLineNumber(const RunContext& ctx);
+// Lets ReadInputLine give the `count` lines from line index `first` (0 the
+// file's first line), and none after them: a reader of one record reads
+// that record's lines only.
+void ReadInputLines(RunContext& ctx, int first, int count);
+// Lets ReadInputLine give every line again from the first. Always true.
 bool ReopenInput(RunContext& ctx);
 
 }  // namespace kadon

@@ -201,7 +201,12 @@ bool ReadEarthTable(RunContext& ctx) {
       const float pressure = FieldSingle[i + 1];
       // The first pair of a line is kept even when it is zero, so that a
       // table can start at the surface with no pressure.
-      if (i != start && !(depth > 0 && pressure > 0)) continue;
+      if (i != start && !(depth > 0 && pressure > 0)) {
+        if (depth < 0 || pressure < 0) {
+          range.Note("PAIR " + ValueText(depth) + " M, " + ValueText(pressure) + " IS NEGATIVE", "OUT OF THE TABLE");
+        }
+        continue;
+      }
       if (table.Count >= capacity) {
         return RefuseRun(ctx, "EARTH PRESSURE DATA : THE TABLE HOLDS MORE THAN " +
                                   std::to_string(capacity) + " POINTS");

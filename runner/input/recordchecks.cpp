@@ -42,11 +42,11 @@ std::vector<std::string> BlankWords(const std::string& line) {
 }  // namespace
 
 std::string ModelLinePlace(const RunContext& ctx) {
-  return "LINE " + std::to_string(ctx.Input.LineNumber()) + " : " + LineForMessage(TrimBlanks(InputLine, TrimEnds::Both, " \t"));
+  return "LINE " + std::to_string(InputLineNumber(ctx)) + " : " + LineForMessage(TrimBlanks(InputLine, TrimEnds::Both, " \t"));
 }
 
 void RecordLines::Note(RunContext& ctx, int n) {
-  const long line = ctx.Input.LineNumber();
+  const long line = InputLineNumber(ctx);
   const auto [it, added] = lines_.emplace(n, line);
   if (added) return;
   ReportMessage(ctx, 1, "WARNING : " + table_ + " " + std::to_string(n) + " GIVEN TWICE, " + ModelLinePlace(ctx) +

@@ -151,7 +151,7 @@ bool HasDecimalComma(const std::string& line) {
   return false;
 }
 
-// Trimmed and upper-cased; one leading tab removed.
+// As every reader takes a line (NormalisedStepLine).
 void NormaliseStepLine() { InputLine = NormalisedStepLine(InputLine); }
 
 // The step's number and name from its STEP line (in InputLine), and its
@@ -165,13 +165,9 @@ void StartStep(RunContext& ctx) {
   }
 }
 
-// The warnings a step command's line earns before it is carried out.
-void WarnAboutCommandLine(RunContext& ctx, StepCommand command, bool inDesignBlock) {
-  if (inDesignBlock) {
-    ReportMessage(ctx, 1, "WARNING : STEP COMMAND AFTER THE DESIGN BLOCK " + StepLinePlace(ctx) +
-                              " (CARRIED OUT IN THIS STEP)");
-  }
-  if (command != StepCommand::None && HasDecimalComma(InputLine)) {
+// The warning a step command's line earns before it is carried out.
+void WarnAboutCommandLine(RunContext& ctx) {
+  if (HasDecimalComma(InputLine)) {
     ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
                               " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
   }
@@ -278,13 +274,15 @@ bool CarryOutStepCommand(RunContext& ctx, StepCommand key, float wallBottom,
                          std::vector<BuiltSupport>& built, bool& readNext) {
   if (const std::optional<bool> ok = GroundCommand(ctx, key, wallBottom, built)) return *ok;
   if (const std::optional<bool> ok = LoadCommand(ctx, key, wallBottom, readNext)) return *ok;
-  if (SettingCommand(ctx, key)) return true;
-  if (!InputLine.empty()) {
-    // A misspelt command would leave the wall analysed for another
-    // construction sequence without a word.
-    ReportMessage(ctx, 1, "WARNING : UNKNOWN STEP COMMAND " + StepLinePlace(ctx) + " (THE LINE IS SKIPPED)");
-  }
+  SettingCommand(ctx, key);
   return true;
+}
+
+// What the step line read last is, as the parse of the file says.
+LineKind KindOfLineRead(const RunContext& ctx) {
+  const int k = ctx.StepCursor - 1;
+  return k >= 1 && k < static_cast<int>(ctx.StepLineKinds.size()) ? ctx.StepLineKinds[static_cast<size_t>(k)]
+                                                                    : LineKind::End;
 }
 
 }  // namespace
@@ -295,9 +293,7 @@ bool ReadStep(RunContext& ctx) {
   bool readNext = true;
   std::vector<BuiltSupport> built;
   float deepestLevel = ctx.Excavation.ExcavationDepth;
-  // The main program writes the design block after the last step, inside
-  // the step section; its lines are the design program's, not commands.
-  bool inDesignBlock = false;
+  bool filled = false;  // a FILL of this step has been carried out
   for (;;) {
     if (readNext) {
       // The table ends with its END entry; past it there is nothing to read.
@@ -309,21 +305,35 @@ bool ReadStep(RunContext& ctx) {
       NextStepLine(ctx, InputLine, 0);
     }
     readNext = true;
+    const LineKind kind = KindOfLineRead(ctx);
     NormaliseStepLine();
-    if (InputLine.compare(0, 4, "STEP") != 0 && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
-    if (KeywordOfNormalised(InputLine, kEndsStepRole) != nullptr) {
+    if (kind != LineKind::StepHead && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
+    if (kind == LineKind::StepHead || kind == LineKind::End) {
       CheckBuiltSupports(ctx, built, deepestLevel);
       return true;
     }
-    if (KeywordOfNormalised(InputLine, kDesignRole) != nullptr) inDesignBlock = true;
+    // The design program's lines, a told record's rows and empty lines are
+    // passed over; a step command after a design block is one of its step
+    // as any other.
+    if (kind == LineKind::Design || kind == LineKind::ModelRowInStep || kind == LineKind::Blank) continue;
+    if (kind != LineKind::Command) {
+      // A misspelt command, or a model record written inside a step (which
+      // no pass reads), would leave the wall analysed for another
+      // construction sequence without a word.
+      ReportMessage(ctx, 1, "WARNING : UNKNOWN STEP COMMAND " + StepLinePlace(ctx) + " (THE LINE IS SKIPPED)");
+      continue;
+    }
     const StepCommand key = StepCommandOfKey(std::string_view(InputLine).substr(0, 3));
-    // The design program's lines never begin like a step command; a step
-    // command there was added by hand after the block. It is carried out
-    // in the last step, and said once, for the main program keeps a step's
-    // lines only before DESIGN and moves it there on its next save.
-    if (inDesignBlock && key == StepCommand::None) continue;
-    WarnAboutCommandLine(ctx, key, inDesignBlock);
+    WarnAboutCommandLine(ctx);
+    const size_t builtBefore = built.size();
     if (!CarryOutStepCommand(ctx, key, wallBottom, built, readNext)) return false;
+    // The commands are carried out in the order written: a support built
+    // after a fill stands on the filled ground.
+    for (size_t b = builtBefore; b < built.size(); ++b) {
+      built[b].afterFill = filled;
+      built[b].levelWhenBuilt = ctx.Excavation.ExcavationDepth;
+    }
+    if (key == StepCommand::Fill) filled = true;
     deepestLevel = std::max(deepestLevel, ctx.Excavation.ExcavationDepth);
   }
 }

@@ -339,12 +339,12 @@ void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
       if (kind == "ANC") depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
       if (kind == "SLA") depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
       if (kind == "WAL") {
-        // An inner wall is cast up from the dug ground: its top (the upper
-        // of its two depths) must lie in the pit. Its bottom may reach
-        // below the level, into the ground it stands on.
+        // An inner wall is cast in the pit, up from the dug ground it
+        // stands on: its bottom (the lower of its two depths) must have
+        // been dug to.
         const InnerWall& w = ctx.InnerWalls[static_cast<size_t>(r.n)];
-        depth = std::min(w.Top, w.Bottom);
-        name += " TOP";
+        depth = std::max(w.Top, w.Bottom);
+        name += " BOTTOM";
       }
       built->push_back(BuiltSupport{name, depth, StepLinePlace(ctx)});
     }
@@ -364,12 +364,14 @@ void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built,
   // own excavation (the usual order of a step's lines) is in dug ground by
   // the end of the step, and one built at the bottom stays right when the
   // same step fills the pit above it.
-  const float level = std::max(deepestLevel, ctx.Excavation.ExcavationDepth);
+  const float stepLevel = std::max(deepestLevel, ctx.Excavation.ExcavationDepth);
   for (const BuiltSupport& b : built) {
+    const float level = b.afterFill ? b.levelWhenBuilt : stepLevel;
     if (!(b.depth > level + 0.001f)) continue;
     ReportMessage(ctx, 1, "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL " + b.place + " (" + b.name + " AT " +
-                              FmtN(b.depth, 1, 2) + " M, THE STEP EXCAVATES TO " + FmtN(level, 1, 2) +
-                              " M; BUILT AS WRITTEN)");
+                              FmtN(b.depth, 1, 2) + " M, " +
+                              (b.afterFill ? "THE STEP IS FILLED TO " : "THE STEP EXCAVATES TO ") +
+                              FmtN(level, 1, 2) + " M; BUILT AS WRITTEN)");
   }
 }
 

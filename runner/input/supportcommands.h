@@ -29,6 +29,10 @@ struct BuiltSupport {
   std::string name;   // "STRUT 2"
   float depth = 0;
   std::string place;  // StepLinePlace of its CONSTRUCTION line
+  // Built after a FILL of its step: judged by the level the step stood at
+  // when it was built, not by the step's deepest level.
+  bool afterFill = false;
+  float levelWhenBuilt = 0;
 };
 
 // `built`, when given, gets the strut, anchor, slab or inner wall the line
@@ -37,8 +41,9 @@ void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built = nul
 // Warns about each support built below the deepest excavation level of
 // its step, `deepestLevel` (a support cannot be placed in ground not yet
 // dug out: its number is likely the wrong one, or the step's excavation is
-// missing). A fill of the same step does not count: the support was built
-// before the pit was filled over it.
+// missing); an inner wall by its bottom. A fill of the same step after the
+// support does not count: the support was built before the pit was filled
+// over it; one built after a fill is judged by the level of the fill.
 void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built, float deepestLevel);
 void RemoveCommand(RunContext& ctx);
 void SlipCommand(RunContext& ctx);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/textfile.h"
+#include "common/modelparse.h"
 #include "common/noderecords.h"
 #include "runner/state/modelrecords.h"
 #include "runner/state/pressurerecords.h"
@@ -44,9 +45,12 @@ struct RunModel {
   // "M" metric (t, m) or "S" SI (kN, m).
   std::string UnitSystem = "M";
 
-  // The step section of the input file, one entry per line with blanks
-  // trimmed; the entry after the last line holds "END". Entry 0 is unused.
+  // The step section of the input file, one entry per line with the blanks
+  // and tabs before its first word and the blanks after its last trimmed;
+  // the entry after the last line holds "END". Entry 0 is unused.
   std::vector<std::string> StepLines;
+  // What each entry of StepLines is, as the parse of the file says.
+  std::vector<LineKind> StepLineKinds;
   // Index of the next entry NextStepLine returns.
   int StepCursor = 0;
   // The line number in the input file of entry 1, so that a warning can
@@ -158,7 +162,15 @@ struct RunContext : RunModel {
   // cannot be lost between passes nor a save that lands meanwhile give a
   // model of two versions. After the preparation, the rewritten bytes.
   std::string InputBytes;
-  TextReader Input;    // the input stream every reader of the model reads
+  TextReader Input;    // the input file's stream while the run files open
+  // The input file's lines (UTF-8) after the preparation, and their one
+  // parse: the first pass, the model reader and the step reader read these.
+  std::vector<std::string> InputLines;
+  ModelFileParse InputParse;
+  // ReadInputLine's place among InputLines: the lines it has given, and the
+  // line it gives none at or beyond.
+  int InputCursor = 0;
+  int InputLimit = 0;
   TextWriter Listing;  // <base>.out
   TextWriter Trace;    // <base>.dbg
   // The start of the run opens the trace for appending rather than

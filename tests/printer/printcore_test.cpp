@@ -80,7 +80,11 @@ TEST_F(PrintCoreTest, UnitLine) {
       {{"UNIT METRIC"}, "M"},
       {{"UNIT KN"}, "M"},
       {{"PROJECT X"}, "M"},
-      {{"UNIT MT", "UNIT SI"}, "M"},
+      // Every program takes the unit as the runner does: S when a unit line
+      // of the model section says so, wherever it stands.
+      {{"UNIT MT", "UNIT SI"}, "S"},
+      {{"\tUNIT SI"}, "S"},
+      {{"PROJECT X", "STEP 1", "UNIT SI", "END"}, "M"},
   };
   kadon::test::ScratchDir dir;
   for (const Case& c : cases) {

@@ -38,8 +38,9 @@ const UnitCase kUnitCases[] = {
     {"NoSecondField", "UNIT\r\n", "M"},
     {"ThreeLettersSuffice", "UNI S\r\n", "S"},
     {"NoUnitLine", "PROJECT A\r\nEND\r\n", "M"},
-    {"TabLed", "\tUNIT SI\r\n", "M"},
-    {"OnlyTheFirstCounts", "UNIT M\r\nUNIT SI\r\n", "M"},
+    {"TabLed", "\tUNIT SI\r\n", "S"},
+    {"AnyLineOfTheModelSectionCounts", "UNIT M\r\nUNIT SI\r\n", "S"},
+    {"NotInAStep", "STEP 1\r\nUNIT SI\r\nEND\r\n", "M"},
     // An editor's byte-order mark is no text of the first line.
     {"AfterAByteOrderMark", "\xEF\xBB\xBFUNIT  S\r\nPROJECT A\r\n", "S"},
 };

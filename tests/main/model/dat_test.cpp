@@ -312,11 +312,14 @@ TEST_F(DatFile, ReaderEdgeCases) {
   EXPECT_EQ(RecordCounts.soils, 3);
   ASSERT_EQ(RecordCounts.profiles, 1);  // the PROFILE row replaces the seeded layers
   EXPECT_EQ(ProfileData[1].bottomDepth, 4.5f);
-  // The comment row is skipped without ending the group; the empty line
-  // ends it, so the row after it is not a strut.
-  ASSERT_EQ(RecordCounts.struts, 2);
-  EXPECT_EQ(StrutData[2].depth, 4.0f);
-  EXPECT_EQ(ProjectData.division, 0.5f);
+  // The comment row ends the group, as every reader of the file takes it:
+  // the rows after it are no struts (the runner never reads them either).
+  ASSERT_EQ(RecordCounts.struts, 1);
+  EXPECT_EQ(StrutData[1].depth, 1.5f);
+  // DIVISION 0, which the runner refuses, is kept as written, not read as
+  // the 0.5 of a model without the line.
+  EXPECT_EQ(ProjectData.division, 0.0f);
+  EXPECT_NE(std::find(KeptModelLines.begin(), KeptModelLines.end(), "DIVISION 0"), KeptModelLines.end());
   EXPECT_EQ(ProjectData.pointsPlus, "5 10 ");
   EXPECT_EQ(ProjectData.pointsMinus, "2.5 ");
   // The OUTPUT line after the step's empty line is still in the step for the
@@ -339,11 +342,12 @@ TEST_F(DatFile, ProfileRowsTakeTheRetainedSoilForAMissingExcavationSoil) {
                    "STRUT 1 2\r\nSTRUT 3 4\r\n  5 6\r\n");
   Load(path);
   EXPECT_EQ(ProjectData.name, "After ");  // PROJECT ends the profile group
-  // A second STRUT line inside the group is a row without a number: passed
-  // over, the group going on.
-  ASSERT_EQ(RecordCounts.struts, 2);
+  // A second STRUT line starts a group of its own: the table is both
+  // groups, as the runner reads it.
+  ASSERT_EQ(RecordCounts.struts, 3);
   EXPECT_EQ(StrutData[1].depth, 2.0f);
-  EXPECT_EQ(StrutData[2].number, 5);
+  EXPECT_EQ(StrutData[2].number, 3);
+  EXPECT_EQ(StrutData[3].number, 5);
   ASSERT_EQ(RecordCounts.profiles, 3);
   EXPECT_EQ(ProfileData[1].excavationSoil, 0);  // the keyword row keeps its 0
   EXPECT_EQ(ProfileData[2].excavationSoil, 4);
@@ -416,15 +420,14 @@ TEST_F(DatFile, LongCommandLinesAndManyLinesComeBackWhole) {
   EXPECT_EQ(Save("twice.dat"), once);
 }
 
-TEST_F(DatFile, SoilRowNumberedZeroTakesItsPropertyLineAlong) {
+// A soil row numbered 0 ends the group, as the runner reads it: the soils
+// after it are not the model's.
+TEST_F(DatFile, SoilRowNumberedZeroEndsTheGroup) {
   Load(kData + "soil_zero.dat");
-  ASSERT_EQ(RecordCounts.soils, 2);
-  EXPECT_EQ(SoilData[2].number, 2);
-  EXPECT_EQ(SoilData[2].name, "Clay ");
-  EXPECT_EQ(SoilData[2].unitWeight, 1.9f);
-  EXPECT_EQ(SoilData[2].cohesionTop, 2.0f);
-  EXPECT_EQ(RecordCounts.profiles, 2);
-  EXPECT_EQ(ProfileData[2].retainedSoil, 2);
+  ASSERT_EQ(RecordCounts.soils, 1);
+  EXPECT_EQ(SoilData[1].name, "Sand ");
+  EXPECT_EQ(SoilData[1].unitWeight, 1.8f);
+  EXPECT_EQ(RecordCounts.profiles, 1);
 }
 
 TEST_F(DatFile, LastLineIsReadWithoutEnd) {
@@ -568,7 +571,7 @@ TEST_F(DatFile, AProfileChangeInEverySpellingStaysAStepLine) {
       {"      PRO 2 1 1", "      PRO 2 1 1"},
       {"      PROF 2 1 1", "      PROF 2 1 1"},
       {"      profile 2 1 1", "      profile 2 1 1"},
-      {"\tPROFILE 2 1 1", "\tPROFILE 2 1 1"},
+      {"\tPROFILE 2 1 1", "      PROFILE 2 1 1"},
       {"PROFILE 2 1 1", "      PROFILE 2 1 1"},
       {"      PROFILE 2 10 1 1", "      PROFILE 2 10 1 1"},
       {"      PROFILE CHANGE 2 1 1", "      PROFILE CHANGE 2 1 1"},

@@ -231,13 +231,15 @@ TEST_F(Design, BlockWithoutMembersHandsBackItsFirstLine) {
   EXPECT_EQ(f.waleOrTimberDesign, 0);
 }
 
+// The lines after the last member are its own up to the next model record
+// or STEP line, which every reader of the file takes as such.
 TEST_F(Design, LinesAfterTheLastMemberAreItsOwn) {
   const std::string path = dir_ / "m.dat";
   WriteBytes(path, "DESIGN\r\nTIMBER 1 2\r\nEND\r\nDIVISION 7\r\nSTEP 1 late\r\n");
   Load(path);
   EXPECT_EQ(RecordCounts.designTimbers, 1);
-  EXPECT_EQ(ProjectData.division, 0.0f);
-  EXPECT_EQ(RecordCounts.steps, 0);
+  EXPECT_EQ(ProjectData.division, 7.0f);
+  EXPECT_EQ(RecordCounts.steps, 1);
 }
 
 TEST_F(Design, EqualDepthsAndZeroDepthsKeepTheResetValues) {

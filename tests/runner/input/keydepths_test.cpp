@@ -157,15 +157,19 @@ TEST(CollectKeyDepths, EarthTableProfileDepthAndDivision) {
 
 // The first pass reads a step's PROFILE CHANGE line like a profile keyword
 // line: its layer number becomes a key depth and an output point.
-TEST(CollectKeyDepths, AProfileChangeLineIsReadLikeAProfileLine) {
-  auto run = RunDriver::FromLines({"PROFILE  1  8.0  1  1", kWall8, "STEP 1 A",
-                                   "      EXCAVATION 7.5", "      PROFILE CHANGE 2 5", "END"});
-  ASSERT_TRUE(run.Run(RunStage::NodesBuilt));
-  const DepthLists& d = run.Ctx().Depths;
-  EXPECT_EQ(run.Ctx().Counts.ProfileCount, 1);
-  ExpectDepths(Used(d.SupportDepths, d.SupportDepthCount), {0, 0.5, 2.0, 7.3, 7.5, 7.7, 7.9, 8.0},
-               "keys");
-  ExpectDepths(Used(d.OutputPoints, d.OutputPointCount), {0, 0.5, 2.0, 7.5, 8.0, 8.0}, "outputs");
+// A profile change names layers whose boundaries have their nodes
+// already: it adds none, however it is spelt (its numbers are no depths).
+TEST(CollectKeyDepths, AProfileChangeAddsNoNode) {
+  for (const char* change : {"PROFILE CHANGE 2 5", "PROFILE 2 5", "PROF 2 5", "PRO 2 5"}) {
+    SCOPED_TRACE(change);
+    auto run = RunDriver::FromLines({"PROFILE  1  8.0  1  1", kWall8, "STEP 1 A",
+                                     "      EXCAVATION 7.5", std::string("      ") + change, "END"});
+    ASSERT_TRUE(run.Run(RunStage::NodesBuilt));
+    const DepthLists& d = run.Ctx().Depths;
+    EXPECT_EQ(run.Ctx().Counts.ProfileCount, 1);
+    ExpectDepths(Used(d.SupportDepths, d.SupportDepthCount), {0, 0.5, 7.3, 7.5, 7.7, 7.9, 8.0}, "keys");
+    ExpectDepths(Used(d.OutputPoints, d.OutputPointCount), {0, 0.5, 7.5, 8.0, 8.0}, "outputs");
+  }
 }
 
 TEST(CollectKeyDepths, DivisionDefaultsToATenth) {

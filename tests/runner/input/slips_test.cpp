@@ -104,8 +104,25 @@ TEST(Slips, EachIsToldOnceWithItsPlaceAndWhatWasTaken) {
        {{"CONSTRUCTION WALL 1", "EXCAVATION 2"}},
        1,
        "CONSTRUCTION WALL 1",
-       "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL @ (INNER WALL 1 TOP AT 5.00 M, THE STEP EXCAVATES TO 2.00 M; "
+       "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL @ (INNER WALL 1 BOTTOM AT 9.00 M, THE STEP EXCAVATES TO 2.00 M; "
        "BUILT AS WRITTEN)"},
+      {"an inner wall whose top is dug to, not its bottom",
+       {{"EXCAVATION 2"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 5", "CONSTRUCTION WALL 1"}},
+       2,
+       "CONSTRUCTION WALL 1",
+       "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL @ (INNER WALL 1 BOTTOM AT 9.00 M, THE STEP EXCAVATES TO 5.00 M; "
+       "BUILT AS WRITTEN)"},
+      {"a slab built after the fill over it",
+       {{"EXCAVATION 2"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 7.5"}, {"FILL 0 0 6 1", "CONSTRUCTION SLAB 1"}},
+       3,
+       "CONSTRUCTION SLAB 1",
+       "WARNING : SUPPORT BELOW THE EXCAVATION LEVEL @ (SLAB 1 AT 7.00 M, THE STEP IS FILLED TO 6.00 M; "
+       "BUILT AS WRITTEN)"},
+      {"an earth table with a negative pressure after its first pair",
+       {{"EXCAVATION 2", "EARTH PRESSURE 1 1 3 -2"}},
+       1,
+       "EARTH PRESSURE 1 1 3 -2",
+       "WARNING : RANGE OF PARAMETER IN EARTH PRESSURE DATA @ (PAIR 3 M, -2 IS NEGATIVE, TAKEN OUT OF THE TABLE)"},
       {"a negative fill depth",
        {{"EXCAVATION 7"}, {"FILL 0 0 -6 2"}},
        2,
@@ -214,6 +231,8 @@ TEST(Slips, ALayerNotInTheProfileIsRefusedNamingItsLine) {
   } const cases[] = {
       {"PROFILE CHANGE 9 1 1", "PROFILE DATA @ : LAYER 9 IS NOT A LAYER OF THE PROFILE (1 TO 2)"},
       {"VOID 9", "VOID DATA @ : LAYER 9 IS NOT A LAYER OF THE PROFILE (1 TO 2)"},
+      {"PROFILE CHANGE 1 5 5", "PROFILE DATA @ : SOIL 5 IS NOT A SOIL OF THE MODEL (1 TO 2)"},
+      {"PROFILE CHANGE 1 1 3", "PROFILE DATA @ : SOIL 3 IS NOT A SOIL OF THE MODEL (1 TO 2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -223,6 +242,9 @@ TEST(Slips, ALayerNotInTheProfileIsRefusedNamingItsLine) {
     Told told(model);
     EXPECT_FALSE(told.ok);
     EXPECT_NE(told.run.Ctx().MessageText.find(refusal), std::string::npos) << told.run.Ctx().MessageText;
+    // The refusal alone: no older line of the profile's form beside it.
+    EXPECT_EQ(told.run.ListingBytes().find("Leagal"), std::string::npos);
+    EXPECT_EQ(told.run.Ctx().Warnings, Lines{});
   }
 }
 
@@ -243,8 +265,9 @@ TEST(Slips, ValidModelsAreToldNothing) {
        {{"EXCAVATION 2"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 5"}, {"CONSTRUCTION STRUT 2", "EXCAVATION 7"}}},
       {"a slab at the bottom, the pit filled over it in the same step",
        {{"EXCAVATION 2"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 7"}, {"CONSTRUCTION SLAB 1", "FILL 0 0 6 1"}}},
-      {"an inner wall cast up from the level, standing in the ground below",
-       {{"EXCAVATION 2"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 5", "CONSTRUCTION WALL 1"}}},
+      {"an inner wall cast in the pit, standing on the level",
+       {{"EXCAVATION 2"}, {"CONSTRUCTION STRUT 1", "EXCAVATION 5", "CONSTRUCTION WALL 1"}},
+       [&](Lines& m) { replace(m, "WALL   1    5    9    .3    0", "WALL   1    2    5    .3    0"); }},
       {"a strut built before its step digs below it", {{"CONSTRUCTION STRUT 2", "EXCAVATION 5"}}},
       {"a Peck diagram with its coefficient",
        {{"EXCAVATION 2"}, {"CONSTRUCTION STRUT 1", "PECK1 0.2 0.25 0.25 0 0.5", "EXCAVATION 5"}}},

@@ -223,9 +223,9 @@ TEST(ReadStep, DecimalCommaAndTheDesignBlock) {
   }
 }
 
-// A step command written after kd's design block is carried out in the
-// last step, with one warning that names it; the design lines around it
-// pass in silence.
+// A step command written after kd's design block is one of the step the
+// block stands in, as any other; the design lines around it pass in
+// silence.
 TEST(ReadStep, AStepCommandAfterTheDesignBlockIsCarriedOut) {
   const Lines lines = {"EXCAVATION 2",  "DESIGN", "", "HPILE     0      12", "HPSIZE    H-300x300x10x15     .00136",
                        "EXCAVATION 3.5", "DSTRUT     1.5", "STOPTION     1.5      .5      5      5      1"};
@@ -233,9 +233,7 @@ TEST(ReadStep, AStepCommandAfterTheDesignBlockIsCarriedOut) {
   ASSERT_TRUE(s.ok);
   EXPECT_FLOAT_EQ(s.after[0].Excavation.ExcavationDepth, 3.5f);
   EXPECT_FLOAT_EQ(s.after[0].Excavation.PreviousExcavationDepth, 2.0f);
-  EXPECT_EQ(s.Ctx().MessageText,
-            "\r\nWARNING : STEP COMMAND AFTER THE DESIGN BLOCK IN STEP 1, LINE 29 : EXCAVATION 3.5 (CARRIED OUT IN "
-            "THIS STEP)");
+  EXPECT_EQ(s.Ctx().MessageText, "");
 }
 
 TEST(GroundCommands, Excavation) {
@@ -410,7 +408,7 @@ TEST(GroundCommands, RefuseLayersThatDoNotExist) {
       // The refusal names the step and the line.
       {"VOID 5", "VOID DATA IN STEP 2, LINE 26 : VOID 5 : LAYER 5 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
       {"PROFILE CHANGE 4 5 5",
-       "PROFILE DATA IN STEP 2, LINE 26 : PROFILE CHANGE 4 5 5 : LAYER 4 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 1},
+       "PROFILE DATA IN STEP 2, LINE 26 : PROFILE CHANGE 4 5 5 : LAYER 4 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
       {"VOID 0", "VOID DATA IN STEP 2, LINE 26 : VOID 0 : LAYER 0 IS NOT A LAYER OF THE PROFILE (1 TO 3)", 0},
   };
   for (const Case& c : cases) {

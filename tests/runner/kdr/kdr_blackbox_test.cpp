@@ -929,7 +929,7 @@ TEST(KdrRun, ANegativeExcavationGivesTheResultsOfItsDepth) {
 }
 
 // A step command typed after the design block, just before END, is carried
-// out in the last step, with one warning.
+// out in the last step, as one of its lines.
 TEST(KdrRun, AStepCommandAfterTheDesignBlockIsCarriedOut) {
   const std::vector<std::string> ss1 = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/ss1.DAT");
   const auto design = std::find(ss1.begin(), ss1.end(), "DESIGN");
@@ -939,20 +939,15 @@ TEST(KdrRun, AStepCommandAfterTheDesignBlockIsCarriedOut) {
   ASSERT_EQ(lines.back(), "END");
   lines.insert(lines.end() - 1, block.begin(), block.end());
   lines.insert(lines.end() - 1, "      EXCAVATION 8");
-  const int line = static_cast<int>(lines.size()) - 1;
   KdrJob job;
   const std::string model = job.ModelFromLines(lines, "wall.dat");
   job.Config("1", model);
   ASSERT_EQ(job.Run(), 0);
   const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
-  EXPECT_EQ(std::count(listing.begin(), listing.end(),
-                       " ***** WARNING : STEP COMMAND AFTER THE DESIGN BLOCK IN STEP 3, LINE " + std::to_string(line) +
-                           " : EXCAVATION 8 (CARRIED OUT IN THIS STEP)"),
-            1);
   EXPECT_TRUE(Contains(listing, "    7.00 m to    8.00 m is excavated"));
   const std::vector<std::string> log = job.MessageLog();
   ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
-  EXPECT_EQ(log[0].rfind("RUN SUMMARY : 2 WARNING(S)", 0), 0u) << log[0];
+  EXPECT_EQ(log[0].rfind("RUN SUMMARY : 1 WARNING(S)", 0), 0u) << log[0];
 }
 
 // The step commands whose fields docs/model-file.md names, one small model

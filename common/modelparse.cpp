@@ -1,0 +1,231 @@
+#include "common/modelparse.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/textutil.h"
+
+namespace kadon {
+
+namespace {
+
+constexpr unsigned kModelRoles = kModelTableRole | kModelSettingRole | kRunnerModelRole;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The leading number of a normalised line (its first field), as the
+// readers take a record number: rounded to the nearest whole number.
+long LeadingNumber(const std::string& t) {
+  const double v = std::strtod(t.c_str(), nullptr);
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
+  return std::lround(v);
+}
+
+// A further record of a table group: a line that begins with a record
+// number of 1 or more. Any other line ends the group, an empty one
+// included.
+bool ContinuesGroup(const std::string& t) { return !t.empty() && IsDigit(t[0]) && LeadingNumber(t) >= 1; }
+
+// A row of an earth table: a line whose first character comes before "A"
+// (a digit, a sign, a point).
+bool ContinuesEarthTable(const std::string& t) { return !t.empty() && static_cast<unsigned char>(t[0]) < 'A'; }
+
+bool IsTable(ModelRecord r) {
+  switch (r) {
+    case ModelRecord::Soil:
+    case ModelRecord::Profile:
+    case ModelRecord::VWall:
+    case ModelRecord::Strut:
+    case ModelRecord::Anchor:
+    case ModelRecord::Slab:
+    case ModelRecord::InnerWall: return true;
+    default: return false;
+  }
+}
+
+// The second word of a normalised line.
+std::string SecondWord(const std::string& t) {
+  const size_t a = t.find_first_of(" \t,");
+  if (a == std::string::npos) return "";
+  const size_t b = t.find_first_not_of(" \t,", a);
+  if (b == std::string::npos) return "";
+  return t.substr(b, t.find_first_of(" \t,", b) - b);
+}
+
+// The model-section row of a line, or nullptr. A PROFILE line whose second
+// word is CHANGE... is a profile change written outside a step: no record.
+const KeywordRow* ModelRowOf(const std::string& t) {
+  const KeywordRow* row = KeywordOfNormalised(t, kModelRoles);
+  if (row != nullptr && row->record == ModelRecord::Profile && SecondWord(t).starts_with("C")) return nullptr;
+  return row;
+}
+
+class Parser {
+public:
+  explicit Parser(const std::vector<std::string>& lines) {
+    p_.Lines.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) p_.Lines[i].Text = NormalisedStepLine(lines[i]);
+  }
+
+  ModelFileParse Run() {
+    for (size_t i = 0; i < p_.Lines.size(); ++i) {
+      ParsedLine& line = p_.Lines[i];
+      line.Step = step_;
+      if (line.Text.starts_with("END")) p_.HasEndLine = true;
+      if (ended_) {
+        line.Kind = LineKind::Tail;
+      } else if (step_ == 0) {
+        ModelLine(static_cast<int>(i), line);
+      } else {
+        StepLine(static_cast<int>(i), line);
+      }
+    }
+    return std::move(p_);
+  }
+
+private:
+  // Opens a record on line i.
+  void Open(int i, const KeywordRow* row, bool told) {
+    ParsedRecord r;
+    r.Row = row;
+    r.First = i;
+    r.Step = step_;
+    r.Told = told;
+    p_.Records.push_back(r);
+    open_ = static_cast<int>(p_.Records.size()) - 1;
+    p_.Lines[static_cast<size_t>(i)].Record = open_;
+    soilProperty_ = row->record == ModelRecord::Soil;
+    // A table's keyword line holds its first record; without one (no
+    // number, or one below 1) the group ends on that very line.
+    if (IsTable(row->record) && LeadingNumber(SecondWord(p_.Lines[static_cast<size_t>(i)].Text)) < 1) Close();
+  }
+  void AddRow(int i) {
+    ++p_.Records[static_cast<size_t>(open_)].Count;
+    p_.Lines[static_cast<size_t>(i)].Record = open_;
+  }
+  void Close() {
+    open_ = -1;
+    soilProperty_ = false;
+  }
+  const ParsedRecord* OpenRecord() const {
+    return open_ >= 0 ? &p_.Records[static_cast<size_t>(open_)] : nullptr;
+  }
+
+  // Whether line t continues the open record (model records, in the model
+  // section or told inside a step).
+  bool ContinuesRecord(const std::string& t) {
+    const ParsedRecord* r = OpenRecord();
+    if (r == nullptr) return false;
+    const ModelRecord m = r->Row->record;
+    if (soilProperty_) {
+      // A soil's second line holds its properties, whatever it begins with;
+      // inside a step, a line that is a keyword's is not taken for one.
+      soilProperty_ = false;
+      const unsigned never = r->Told ? kEndsStepRole | kStepCommandRole | kModelRoles | kDesignRole : kEndsStepRole;
+      return KeywordOfNormalised(t, never) == nullptr;
+    }
+    if (IsTable(m) && ContinuesGroup(t)) {
+      soilProperty_ = m == ModelRecord::Soil;
+      return true;
+    }
+    return m == ModelRecord::EarthTable && ContinuesEarthTable(t);
+  }
+
+  void StartStep(int i, ParsedLine& line) {
+    ++step_;
+    line.Step = step_;
+    line.Kind = LineKind::StepHead;
+    p_.StepHeads.push_back(i);
+    design_ = false;
+    Close();
+  }
+
+  // Line i as a further line (`kind`) of the open record when `continues`;
+  // else the record is closed and an empty line is taken as one. True when
+  // that settles the line.
+  bool RowOrBlank(int i, ParsedLine& line, bool continues, LineKind kind) {
+    if (continues) {
+      line.Kind = kind;
+      AddRow(i);
+      return true;
+    }
+    Close();
+    if (!line.Text.empty()) return false;
+    line.Kind = design_ ? LineKind::Design : LineKind::Blank;
+    return true;
+  }
+
+  void ModelLine(int i, ParsedLine& line) {
+    const std::string& t = line.Text;
+    if (RowOrBlank(i, line, ContinuesRecord(t), LineKind::RecordRow)) return;
+    if (const KeywordRow* end = KeywordOfNormalised(t, kEndsStepRole);
+        end != nullptr && (end->roles & kEndsSectionRole) == 0) {
+      StartStep(i, line);
+      return;
+    }
+    // A model record ends a design block written before the steps: the
+    // design program's lines never begin like one.
+    const KeywordRow* row = ModelRowOf(t);
+    if (row == nullptr) {
+      if (KeywordOfNormalised(t, kDesignRole) != nullptr) design_ = true;
+      // An end line before the steps ends nothing: the steps follow it.
+      line.Kind = design_ ? LineKind::Design : LineKind::Unknown;
+      return;
+    }
+    design_ = false;
+    line.Kind = LineKind::Record;
+    Open(i, row, false);
+    if (row->record == ModelRecord::NoEcho) p_.NoEcho = true;
+    if (row->record == ModelRecord::Unit && SecondWord(t).starts_with("S")) p_.UnitSystem = 'S';
+  }
+
+  void StepLine(int i, ParsedLine& line) {
+    const std::string& t = line.Text;
+    const ParsedRecord* open = OpenRecord();
+    const bool toldRow = open != nullptr && open->Told && ContinuesRecord(t);
+    const bool tableRow = open != nullptr && !open->Told && open->Command() == StepCommand::EarthPressure &&
+                          ContinuesEarthTable(t);
+    if (RowOrBlank(i, line, toldRow || tableRow, toldRow ? LineKind::ModelRowInStep : LineKind::CommandRow)) return;
+    if (const KeywordRow* end = KeywordOfNormalised(t, kEndsStepRole)) {
+      if ((end->roles & kEndsSectionRole) != 0) {
+        line.Kind = LineKind::End;
+        p_.SectionEnd = i;
+        ended_ = true;
+      } else {
+        StartStep(i, line);
+      }
+      return;
+    }
+    // A step command is one wherever it stands in its step, after a design
+    // block too.
+    if (const KeywordRow* command = KeywordOfNormalised(t, kStepCommandRole)) {
+      line.Kind = LineKind::Command;
+      Open(i, command, false);
+      return;
+    }
+    // A model record is one inside a design block too: the design
+    // program's lines never begin like one.
+    if (const KeywordRow* row = ModelRowOf(t)) {
+      line.Kind = LineKind::ModelInStep;
+      Open(i, row, true);
+      return;
+    }
+    if (KeywordOfNormalised(t, kDesignRole) != nullptr) design_ = true;
+    line.Kind = design_ ? LineKind::Design : LineKind::Unknown;
+  }
+
+  ModelFileParse p_;
+  int step_ = 0;
+  int open_ = -1;
+  bool soilProperty_ = false;  // the next line is the open soil's property line
+  bool design_ = false;        // inside a design block
+  bool ended_ = false;
+};
+
+}  // namespace
+
+ModelFileParse ParseModelLines(const std::vector<std::string>& lines) { return Parser(lines).Run(); }
+
+char UnitSystemOfLines(const std::vector<std::string>& lines) { return ParseModelLines(lines).UnitSystem; }
+
+}  // namespace kadon

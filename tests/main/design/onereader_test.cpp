@@ -1,0 +1,465 @@
+// A layout, a spelling or a plain save never changes what kdr analyses:
+// every program and every pass of kdr reads the model file through one
+// parse. Each case below is a model written two ways that must mean the
+// same; kdr (its analysis run, in this process) runs both, and the main
+// program's plain saves (the model page's and the design window's exit) of
+// the second, alike: the same refusal, the same warnings but for their line
+// numbers and the lines told as skipped, the same extremes, graphic result
+// and run summary files.
+#include <QCoreApplication>
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <random>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/modelparse.h"
+#include "common/stepkeywords.h"
+#include "tests/main/design/kdrcompare.h"
+#include "tests/main/design/pagestest.h"
+
+namespace kadon::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A told skip: a line no pass reads, said once.
+bool IsToldLine(const std::string& line) { return line.find("UNKNOWN STEP COMMAND") != std::string::npos; }
+
+std::string WithoutToldLines(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!IsToldLine(line)) out += line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+// A run's text as the comparison takes it: without the told skips, and
+// without the text of the lines the warnings quote (a warning quotes its
+// line as written, in the layout and spelling a case changes).
+std::string Canonical(const std::string& text) {
+  static const std::regex quoted("LINE # : [^(\n]*");
+  return std::regex_replace(WithoutToldLines(text), quoted, "LINE # : ");
+}
+
+// Equal runs but for the told skips; two refused runs are alike.
+bool SameButTold(const KdrOutcome& a, const KdrOutcome& b) {
+  if (a.refused || b.refused) return a.refused == b.refused;
+  return a.endedWith == b.endedWith && Canonical(a.messages) == Canonical(b.messages) &&
+         Canonical(a.kd1) == Canonical(b.kd1) && Canonical(a.kd2) == Canonical(b.kd2) &&
+         Canonical(a.kd3) == Canonical(b.kd3);
+}
+
+std::string Report(const std::string& what, const std::string& a, const std::string& b, const KdrOutcome& x,
+                   const KdrOutcome& y) {
+  return what + ":\n--- first\n" + Cp949ToUtf8(a) + "--- second\n" + Cp949ToUtf8(b) + "--- refused " +
+         std::to_string(x.refused) + " / " + std::to_string(y.refused) + "\n--- messages\n" + x.messages +
+         "--- second's\n" + y.messages +
+         FirstDifference(Canonical(x.kd1 + x.kd2 + x.kd3), Canonical(y.kd1 + y.kd2 + y.kd3));
+}
+
+class OneReader : public KdPagesTest {
+protected:
+  void SetUp() override {
+    KdPagesTest::SetUp();
+    quick_ = QuickFolder(home + "/quick");
+    fs::create_directories(quick_ + "/m");
+    kdr_ = std::make_unique<KdrRunner>(quick_ + "/kdr");
+  }
+  void TearDown() override {
+    kdr_.reset();
+    std::error_code ec;
+    fs::remove_all(quick_, ec);
+    KdPagesTest::TearDown();
+  }
+
+  // The failure text when `second` (and its plain saves) does not run as
+  // `first`; empty when it does.
+  std::string Compare(const std::string& first, const std::string& second) {
+    const KdrOutcome a = kdr_->Run(first);
+    const KdrOutcome b = kdr_->Run(second);
+    if (!SameButTold(a, b)) return Report("kdr", first, second, a, b);
+    for (const auto& [way, save] : {std::pair{"model page", &ModelPageSave}, std::pair{"design exit", &DesignExitSave}}) {
+      const std::string saved = save(quick_ + "/m/saved.dat", second);
+      const KdrOutcome c = kdr_->Run(saved);
+      if (!SameButTold(a, c)) return Report(std::string("saved by the ") + way, first, saved, a, c);
+    }
+    return "";
+  }
+
+  std::string quick_;
+  std::unique_ptr<KdrRunner> kdr_;
+};
+
+// An anchored wall of four stages in two clays over sand.
+const Lines kAnchored = {
+    "PROJECT    앵커 흙막이 four stages, two clays",
+    "UNIT M",
+    "",
+    "SOIL   1   soft clay",
+    "           1.7      .7      2       0      1500      3       0      2000",
+    "       2   stiff clay",
+    "           1.8      .8      5       5      3000      6       5      4000",
+    "       3   dense sand",
+    "           1.9      1.0     0       35     5000      0       35     6000",
+    "",
+    "PROFILE   1    4.3       1      1",
+    "          2    9         2      2",
+    "          3    30        3      3",
+    "",
+    "VWALL   1    16      .02      .0004      2.1E+07     1.5      .4     .4     0",
+    "",
+    "STRUT   1    1.5     .01      20     3     10      .1      0     0",
+    "        2    5       .01      20     3     0       .1      0     0",
+    "",
+    "ANCHOR  1    3       .0004    30     8     2.0     20      .1    0",
+    "",
+    "Division    .5",
+    "Solution    0",
+    "Output      1",
+    "",
+    "STEP  1  cut to 2 m",
+    "      SURCHARGE 1.3 0",
+    "      GWL 3 3",
+    "      EXCAVATION 2",
+    "",
+    "STEP  2  strut 1, cut to 4 m",
+    "      CONSTRUCTION STRUT 1",
+    "      EXCAVATION 4",
+    "",
+    "STEP  3  anchor 1, cut to 6.5 m",
+    "      CONSTRUCTION ANCHOR 1",
+    "      EXCAVATION 6.5",
+    "",
+    "STEP  4  strut 2, final cut to 8 m",
+    "      CONSTRUCTION STRUT 2",
+    "      EXCAVATION 8",
+    "",
+    "END",
+};
+
+// The line that begins with `prefix` (both after blanks); a case whose
+// line is not there is a fault of the case.
+Lines::iterator Find(Lines& l, const std::string& prefix) {
+  const std::string p = TrimBlanks(prefix, TrimEnds::Leading, " \t");
+  const auto it = std::find_if(l.begin(), l.end(), [&](const std::string& x) {
+    return TrimBlanks(x, TrimEnds::Leading, " \t").rfind(p, 0) == 0;
+  });
+  if (it == l.end()) throw std::runtime_error("no line " + prefix);
+  return it;
+}
+std::function<Lines(Lines)> Replace(std::string prefix, Lines by) {
+  return [prefix, by](Lines l) {
+    auto it = Find(l, prefix);
+    it = l.erase(it);
+    l.insert(it, by.begin(), by.end());
+    return l;
+  };
+}
+std::function<Lines(Lines)> InsertAfter(std::string prefix, Lines added) {
+  return [prefix, added](Lines l) {
+    auto it = Find(l, prefix);
+    l.insert(it + 1, added.begin(), added.end());
+    return l;
+  };
+}
+std::function<Lines(Lines)> Same() {
+  return [](Lines l) { return l; };
+}
+
+TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
+  const struct Case {
+    const char* name;
+    std::function<Lines(Lines)> written;    // the model as a user wrote it
+    std::function<Lines(Lines)> reference;  // the same model written plainly
+    bool refused;
+  } cases[] = {
+      {"a tab before the first STEP", Replace("STEP  1", {"\tSTEP  1  cut to 2 m"}), Same(), false},
+      {"a tab before the last STEP", Replace("STEP  4", {"\tSTEP  4  strut 2, final cut to 8 m"}), Same(), false},
+      {"blanks and a tab before END", Replace("END", {"  \tEND"}), Same(), false},
+      {"the SOIL table in three groups",
+       Replace("       2   stiff clay", {"", "SOIL   2   stiff clay"}),
+       Same(), false},
+      {"the STRUT table in two groups", Replace("        2    5", {"", "STRUT   2    5       .01      20     3     0       .1      0     0"}),
+       Same(), false},
+      {"the PROFILE table in two groups", Replace("          2    9", {"", "PROFILE   2    9         2      2"}),
+       Same(), false},
+      {"UNIT S after the supports", [](Lines l) {
+         l = Replace("UNIT M", {})(l);
+         return InsertAfter("ANCHOR  1", {"UNIT S"})(l);
+       }, Replace("UNIT M", {"UNIT S"}), false},
+      {"DIVISION inside a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      DIVISION 2"}), Same(), false},
+      {"POINT MINUS inside a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      Point Minus 3"}), Same(),
+       false},
+      {"a PROFILE line inside a step is a profile change",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROF 5 1 1"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 5 1 1"}), true},
+      {"PROFILE CHANGE spelt PROFILE CHANGE", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 2 2"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PRO 1 2 2"}), false},
+      {"PROFILE CHANGE spelt PROFILE", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE 1 2 2"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PRO 1 2 2"}), false},
+      {"PROFILE CHANGE spelt PROF", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      prof 1 2 2"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PRO 1 2 2"}), false},
+      {"a step command after a design block between steps",
+       [](Lines l) {
+         l = Replace("      CONSTRUCTION STRUT 1", {})(l);
+         return InsertAfter("      EXCAVATION 2", {"DESIGN", "", "DSTRUT     1.5", "STSIZE    H-300x300x10x15     .000204",
+                                                   "      CONSTRUCTION STRUT 1"})(l);
+       },
+       [](Lines l) {
+         l = Replace("      CONSTRUCTION STRUT 1", {})(l);
+         return InsertAfter("      EXCAVATION 2", {"      CONSTRUCTION STRUT 1"})(l);
+       },
+       false},
+      {"Division and Point Plus after the final design block",
+       InsertAfter("      EXCAVATION 8", {"DESIGN", "", "DSTRUT     1.5", "Division 2", "Point Plus 3.3"}), Same(), false},
+      {"Division 0 is refused, saved or not", Replace("Division", {"Division    0"}), Replace("Division", {"Division 0"}),
+       true},
+      {"an END line in the model section", InsertAfter("VWALL", {"", "END"}), Same(), false},
+      {"a line after DEG", InsertAfter("      EXCAVATION 8", {"DEG", "Division 2", "      EXCAVATION 12"}), Same(),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string written = Bytes(c.written(kAnchored));
+    const std::string reference = Bytes(c.reference(kAnchored));
+    EXPECT_EQ(kdr_->Run(reference).refused, c.refused);
+    EXPECT_EQ(Compare(reference, written), "");
+  }
+}
+
+// The four stages are four in every result file, however the STEP lines
+// are indented: the run summary counts them all.
+TEST_F(OneReader, EveryStageIsAnalysedAndCounted) {
+  Lines l = kAnchored;
+  for (std::string& line : l) {
+    if (line.rfind("STEP", 0) == 0) line = "\t" + line;
+  }
+  const KdrOutcome& o = kdr_->Run(Bytes(l));
+  ASSERT_FALSE(o.refused) << o.messages;
+  const Lines kd3 = CrlfLines(o.kd3);
+  ASSERT_GE(kd3.size(), 2u);
+  // The summary's second line: the step count first (the stages and the
+  // initial strut-load pass of strut 1's pre-load).
+  InputLine = kd3[1];
+  SplitFields(5);
+  EXPECT_GE(FieldSingle[1], 4.0f) << kd3[1];
+  EXPECT_EQ(o.kd3, kdr_->Run(Bytes(kAnchored)).kd3);
+  EXPECT_EQ(o.kd2, kdr_->Run(Bytes(kAnchored)).kd2);
+}
+
+// ---------------------------------------------------------------------------
+// Generated models: every model of the source tree, changed in ways that
+// must not change its meaning.
+
+class Transformer {
+public:
+  explicit Transformer(unsigned seed) : rng_(seed) {
+    for (const KeywordRow& row : KeywordTable()) {
+      if ((row.roles & kStepCommandRole) == 0) continue;
+      std::string all = row.spellings;
+      for (size_t start = 0;;) {
+        const size_t bar = all.find('|', start);
+        spellings_.push_back({all.substr(start, bar == std::string::npos ? std::string::npos : bar - start), row.command});
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
+    }
+  }
+
+  // One variant of `lines`, with what was done; empty lines when the model
+  // has no steps.
+  Lines Variant(Lines lines, std::string& done) {
+    if (!ParseModelLines(lines).HasSteps()) return {};
+    const int changes = 1 + Pick(4);
+    for (int k = 0; k < changes; ++k) done += Change(lines) + "; ";
+    return lines;
+  }
+
+private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  static std::vector<int> LinesOf(const ModelFileParse& p, std::initializer_list<LineKind> kinds) {
+    std::vector<int> at;
+    for (size_t i = 0; i < p.Lines.size(); ++i) {
+      if (std::find(kinds.begin(), kinds.end(), p.Lines[i].Kind) != kinds.end()) at.push_back(static_cast<int>(i));
+    }
+    return at;
+  }
+
+  std::string Indent() {
+    static const Lines indents = {"", "      ", "  ", "\t", "   \t", "\t\t", " \t  "};
+    return indents[static_cast<size_t>(Pick(static_cast<int>(indents.size())))];
+  }
+
+  std::string Change(Lines& lines) {
+    const ModelFileParse p = ParseModelLines(lines);
+    switch (Pick(8)) {
+      case 0: {
+        // Blanks and tabs before a keyword.
+        const std::vector<int> at =
+            LinesOf(p, {LineKind::Record, LineKind::StepHead, LineKind::Command, LineKind::End});
+        if (at.empty()) return "none";
+        std::string& l = lines[static_cast<size_t>(at[static_cast<size_t>(Pick(static_cast<int>(at.size())))])];
+        l = Indent() + TrimBlanks(l, TrimEnds::Leading, " \t");
+        return "indent";
+      }
+      case 1: {
+        // Blanks or a tab between two numbers.
+        const std::vector<int> at = LinesOf(p, {LineKind::RecordRow, LineKind::Command});
+        if (at.empty()) return "none";
+        std::string& l = lines[static_cast<size_t>(at[static_cast<size_t>(Pick(static_cast<int>(at.size())))])];
+        for (size_t i = 1; i + 1 < l.size(); ++i) {
+          if (l[i] == ' ' && std::isdigit(static_cast<unsigned char>(l[i - 1])) &&
+              (std::isdigit(static_cast<unsigned char>(l[i + 1])) || l[i + 1] == '.' || l[i + 1] == '-')) {
+            l.insert(i, Pick(2) ? "\t" : "   ");
+            return "between fields";
+          }
+        }
+        return "none";
+      }
+      case 2: {
+        // The keyword's case, and the short spellings of a step command.
+        const std::vector<int> at = LinesOf(p, {LineKind::Record, LineKind::Command});
+        if (at.empty()) return "none";
+        const int i = at[static_cast<size_t>(Pick(static_cast<int>(at.size())))];
+        std::string& l = lines[static_cast<size_t>(i)];
+        const ParsedRecord& r = p.Records[static_cast<size_t>(p.Lines[static_cast<size_t>(i)].Record)];
+        std::string t = TrimBlanks(l, TrimEnds::Leading, " \t");
+        if (r.InStep()) {
+          // The words of the keyword as written, then another spelling.
+          const std::string full = r.Row->keyword;
+          std::string rest = t.substr(std::min(t.find_first_of(" \t,") == std::string::npos ? t.size() : t.find_first_of(" \t,"), t.size()));
+          const std::string u = Upper(TrimBlanks(rest, TrimEnds::Leading, " \t"));
+          const size_t space = full.find(' ');
+          if (space != std::string::npos && u.rfind(full.substr(space + 1), 0) == 0) {
+            rest = TrimBlanks(rest, TrimEnds::Leading, " \t").substr(full.size() - space - 1);
+          }
+          std::vector<std::string> options;
+          for (const auto& [s, c] : spellings_) {
+            if (c == r.Command() && std::string(r.Row->key) == KeyOf(s)) options.push_back(s);
+          }
+          // LOAD2 and PECK1, PECK2 are other loads and diagrams, not spellings.
+          if (options.empty() || r.Command() == StepCommand::Load || r.Command() == StepCommand::Peck) return "none";
+          t = options[static_cast<size_t>(Pick(static_cast<int>(options.size())))] + (rest.empty() || rest[0] == ' ' || rest[0] == '\t' ? rest : " " + rest);
+        }
+        const size_t word = t.find_first_of(" \t");
+        for (size_t k = 0; k < (word == std::string::npos ? t.size() : word); ++k) {
+          if (Pick(2)) t[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[k])));
+        }
+        l = Indent() + t;
+        return "spelling";
+      }
+      case 3: {
+        // A table split into two groups before one of its records.
+        std::vector<int> splits;
+        for (const ParsedRecord& r : p.Records) {
+          if (r.InStep() || r.Count < 2) continue;
+          const ModelRecord m = r.Model();
+          if (m == ModelRecord::Soil) {
+            for (int k = 2; k < r.Count; k += 2) splits.push_back(r.First + k);
+          } else if (m == ModelRecord::Profile || m == ModelRecord::VWall || m == ModelRecord::Strut ||
+                     m == ModelRecord::Anchor || m == ModelRecord::Slab || m == ModelRecord::InnerWall) {
+            for (int k = 1; k < r.Count; ++k) splits.push_back(r.First + k);
+          }
+        }
+        if (splits.empty()) return "none";
+        const int i = splits[static_cast<size_t>(Pick(static_cast<int>(splits.size())))];
+        const ParsedRecord& r = p.Records[static_cast<size_t>(p.Lines[static_cast<size_t>(i)].Record)];
+        std::string& l = lines[static_cast<size_t>(i)];
+        l = Indent() + r.Row->keyword + " " + TrimBlanks(l, TrimEnds::Leading, " \t");
+        lines.insert(lines.begin() + i, Pick(2) ? "" : " \t");
+        return "split group";
+      }
+      case 4: {
+        // The unit line moved to another place of the model section.
+        const std::vector<int> records = LinesOf(p, {LineKind::Record});
+        for (const int u : records) {
+          const ParsedRecord& r = p.Records[static_cast<size_t>(p.Lines[static_cast<size_t>(u)].Record)];
+          if (r.Model() != ModelRecord::Unit) continue;
+          const std::string unit = lines[static_cast<size_t>(u)];
+          const int to = records[static_cast<size_t>(Pick(static_cast<int>(records.size())))];
+          lines.erase(lines.begin() + u);
+          lines.insert(lines.begin() + (to > u ? to - 1 : to), Indent() + TrimBlanks(unit, TrimEnds::Leading, " \t"));
+          return "unit moved";
+        }
+        return "none";
+      }
+      case 5: {
+        // A design block inside a step, step commands after it.
+        if (!LinesOf(p, {LineKind::Design}).empty()) return "none";
+        const std::vector<int> at = LinesOf(p, {LineKind::Command});
+        if (at.empty()) return "none";
+        const int i = at[static_cast<size_t>(Pick(static_cast<int>(at.size())))];
+        const Lines block = {"DESIGN", "", "DSTRUT     1.5", "STSIZE    H-300x300x10x15     .000204      .00136      13.1      7.51", ""};
+        lines.insert(lines.begin() + i, block.begin(), block.end());
+        return "design block";
+      }
+      case 6: {
+        // A model record inside a step (a PROFILE line there is a profile
+        // change, a step command).
+        static const Lines records = {"DIVISION 2", "Point Minus 4.5", "Point Plus 3.3", "UNIT S",
+                                      "SOIL 9 Extra", "STRUT 7 2.5 .01 20 3 0 0 0 0", "NO-ECHO", "Solution 1",
+                                      "VWALL 1 3 .01 .0001 2E7 1 1 1 0", "division 0"};
+        const std::vector<int> heads = LinesOf(p, {LineKind::StepHead});
+        const int h = heads[static_cast<size_t>(Pick(static_cast<int>(heads.size())))];
+        const std::string added = records[static_cast<size_t>(Pick(static_cast<int>(records.size())))];
+        lines.insert(lines.begin() + h + 1, Indent() + added);
+        return "record in a step: " + added;
+      }
+      default: {
+        // An empty line inside the model section between records.
+        const std::vector<int> at = LinesOf(p, {LineKind::Record});
+        if (at.empty()) return "none";
+        lines.insert(lines.begin() + at[static_cast<size_t>(Pick(static_cast<int>(at.size())))], "");
+        return "empty line";
+      }
+    }
+  }
+
+  static std::string KeyOf(const std::string& spelling) {
+    const KeywordRow* row = KeywordOfNormalised(Upper(spelling), kStepCommandRole);
+    return row != nullptr ? row->key : "";
+  }
+
+  std::mt19937 rng_;
+  std::vector<std::pair<std::string, StepCommand>> spellings_;
+};
+
+TEST_F(OneReader, GeneratedModelsKeepTheirMeaning) {
+  Transformer transform(20261214);
+  int models = 0;
+  int analysed = 0;
+  constexpr int kVariantsPerModel = 50;
+  for (const std::string& model : ModelFiles()) {
+    const std::string original = ReadBytes(model);
+    const Lines lines = CrlfLines(Cp949ToUtf8(original));
+    for (int v = 0; v < kVariantsPerModel; ++v) {
+      std::string done;
+      const Lines variant = transform.Variant(lines, done);
+      if (variant.empty()) break;
+      ++models;
+      if (!kdr_->Run(original).refused) ++analysed;
+      const std::string failure = Compare(original, Bytes(variant));
+      if (!failure.empty()) {
+        ADD_FAILURE() << model << ", variant " << v << " (" << done << ")\n" << failure;
+        return;
+      }
+    }
+  }
+  EXPECT_GE(models, 2000);
+  EXPECT_GE(analysed, models / 2);
+  std::printf("%d models, %d analysed, %d kdr runs\n", models, analysed, kdr_->runs);
+  RecordProperty("models", models);
+}
+
+}  // namespace
+}  // namespace kadon::test
