@@ -566,6 +566,14 @@ PhaseOutcome RecordInitialRun(BackSession& s, BackMode mode) {
   const std::string& base = s.Base;
   ctx.Listing.Close();
   if (!RunFilesWritten(b.Run)) return PhaseOutcome::RunRefused;
+  // The first-run copies of an earlier back analysis are set aside with the
+  // other results, before this run writes its own: every end that puts the
+  // earlier results back (a refusal, a signal, the next run after a kill)
+  // puts them back too, so that no first run of another fit stands beside
+  // them.
+  if (EarlierResults* earlier = EarlierResults::Current()) {
+    earlier->SetAsideToo(base, kFirstRunFiles, std::size(kFirstRunFiles));
+  }
   // The set-up pages end where the initial run starts appending: the
   // listing is cut back to them afterwards, which needs no room on the
   // disk; the copy beside the model is for the user.
