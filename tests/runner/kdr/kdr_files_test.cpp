@@ -273,7 +273,7 @@ TEST(KdrFiles, TheNextRunPutsBackWhatAKilledRunSetAside) {
        "COULD NOT REMOVE THE EARLIER RESULTS IT HAD SET ASIDE; OLDER THAN THE RESULTS IN THEIR PLACE, THEY ARE "
        "REMOVED, NOT PUT BACK",
        "killed"},
-      {"a run going on", RunNote::None, false, false, true, 1, "", "killed"},
+      {"a run going on", RunNote::None, false, true, 1, "", "killed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

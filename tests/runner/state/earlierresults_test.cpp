@@ -314,7 +314,9 @@ TEST(EarlierResults, ASetAsideFileThatCannotBeRemovedIsNamed) {
       << log[0];
   for (const std::string& ext : kResults) EXPECT_EQ(ReadBytes(base + ext), "the run's " + ext);
   for (const std::string& ext : kResults) {
-    if (ext != ".kd3") EXPECT_FALSE(std::filesystem::exists(KeptResultPath(base + ext))) << ext;
+    if (ext != ".kd3") {
+      EXPECT_FALSE(std::filesystem::exists(KeptResultPath(base + ext))) << ext;
+    }
   }
   // Once: nothing is kept afterwards.
   EXPECT_TRUE(kept.Discard());
