@@ -504,13 +504,8 @@ TEST(KdrBack, ARestartFileLinkIsKept) {
     SCOPED_TRACE(folderRefuses ? "read-only folder" : "writable folder");
     KdrJob job;
     if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
-    job.WithOptimizer();
-    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
-    const std::string base = StripExtension(model);
-    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
-    WriteMeasurements(base);
-    job.Config("2", model);
-    ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+    const std::string base = FittedWithARestartPoint(job);
+    ASSERT_NE(base, "") << testing::PrintToString(BoxTexts(job));
     const std::string kept = job.InModel("kept");
     std::filesystem::create_directory(kept);
     std::filesystem::rename(base + ".sav", kept + "/wall.sav");
