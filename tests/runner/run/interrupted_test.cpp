@@ -201,7 +201,8 @@ TEST(InterruptedRun, ASetAsideFileThatCannotBeRemovedFailsTheEnd) {
   kdrtest::WriteLines(kept, {"지하 2층 벽체의 앞선 결과 .kd2"});
   std::vector<std::string> lines = kdrtest::ReadLines(model);
   for (std::string& line : lines) {
-    if (line.rfind("VWALL   1", 0) == 0) line.replace(line.find("2.1E+07"), 7, "0");
+    const size_t at = line.rfind("VWALL   1", 0) == 0 ? line.find("2.1E+07") : std::string::npos;
+    if (at != std::string::npos) line = line.substr(0, at) + "0" + line.substr(at + 7);
   }
   kdrtest::WriteLines(model, lines);
   std::filesystem::remove(job.InHome("messages.log"));
