@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/genSub.h"
+#include "common/measetheader.h"
 
 namespace kadon {
 
@@ -31,18 +32,6 @@ struct MeaPointLine {
   float Depth = 0;    // m
   float Reading = 0;  // mm
 };
-
-// Whether a line of a measurement file (trimmed and upper-cased) is the
-// header of a set: "#" (which may carry a label, as in "#3") and then a
-// date, whose year begins with a digit. A "#" line without a date ("# I-3
-// top down", a line of dashes) is a comment: passed over, inside a set too,
-// which goes on after it.
-inline bool IsMeaSetHeader(const std::string& line) {
-  if (line.empty() || line.front() != '#') return false;
-  const Fields f(line, 2);
-  const std::string& year = f.Text(2);
-  return !year.empty() && year.front() >= '0' && year.front() <= '9';
-}
 
 // A point line's fields: "depth reading", or the reading alone, half a
 // metre below the set's reading before it, whose depth `before` points to

@@ -34,25 +34,30 @@ bool RunIsGoingOn(const std::string& inputPath) {
 
 namespace {
 constexpr char kFinishedNote[] = "finished\n";
+constexpr char kLeftBehindNote[] = "left behind\n";
 }  // namespace
 
-void MarkRunFinished(const std::string& inputPath) {
+void NoteRun(const std::string& inputPath, RunNote note) {
+  const char* text = note == RunNote::Finished ? kFinishedNote : note == RunNote::LeftBehind ? kLeftBehindNote : "";
   // Only a lock file there already (the one this run holds) is written.
   const int fd = open(RunLockPath(inputPath).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
-  const size_t n = sizeof kFinishedNote - 1;
-  const ssize_t written = write(fd, kFinishedNote, n);
+  const size_t n = std::strlen(text);
+  const ssize_t written = write(fd, text, n);
   (void)written;  // without the note the next run puts the earlier results back: the safe side
   close(fd);
 }
 
-bool RunWasFinished(const std::string& inputPath) {
+RunNote LastRunNote(const std::string& inputPath) {
   const int fd = open(RunLockPath(inputPath).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  char buf[sizeof kFinishedNote] = {};
+  if (fd < 0) return RunNote::None;
+  char buf[16] = {};
   const ssize_t n = read(fd, buf, sizeof buf - 1);
   close(fd);
-  return n == static_cast<ssize_t>(sizeof kFinishedNote - 1) && std::memcmp(buf, kFinishedNote, sizeof kFinishedNote - 1) == 0;
+  const std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  if (text == kFinishedNote) return RunNote::Finished;
+  if (text == kLeftBehindNote) return RunNote::LeftBehind;
+  return RunNote::None;
 }
 
 void ClearRunFinished(const std::string& inputPath) {

@@ -26,15 +26,28 @@ FileLock::Outcome TakeRunLock(const std::string& inputPath, FileLock& lock);
 // Whether a run of `inputPath` is going on now.
 bool RunIsGoingOn(const std::string& inputPath);
 
-// The run that holds the lock of `inputPath` notes in the lock file that its
-// results are whole, just before it lets the earlier results it set aside
-// go: a run killed after that point left its own results complete. A run
-// that holds no lock file notes nothing.
-void MarkRunFinished(const std::string& inputPath);
-// Whether the last holder of the lock of `inputPath`, which ended without
-// its end (a kill, a power cut: its lock file stayed), had noted that; the
-// next holder asks before anything else, then clears the note.
-bool RunWasFinished(const std::string& inputPath);
+// What the run that holds the lock of `inputPath` notes in the lock file
+// for the run after it. A run killed part way has noted nothing: its lock
+// file stays, and the earlier results it set aside are put back.
+enum class RunNote {
+  None,
+  // Its results are whole: written just before it lets the earlier results
+  // it set aside go. A run killed after that point left its own results
+  // complete.
+  Finished,
+  // Its run ended, but an earlier result it had set aside could not be
+  // removed; the lock file stays, so that the next run removes that file
+  // (older than the results in its place) rather than put it back.
+  LeftBehind,
+};
+// Notes `note` in the lock file. A run that holds no lock file notes
+// nothing.
+void NoteRun(const std::string& inputPath, RunNote note);
+inline void MarkRunFinished(const std::string& inputPath) { NoteRun(inputPath, RunNote::Finished); }
+// What the last holder of the lock of `inputPath` noted, when its lock file
+// stayed (a kill, a power cut, or a result it left behind); the next holder
+// asks before anything else, then clears the note.
+RunNote LastRunNote(const std::string& inputPath);
 void ClearRunFinished(const std::string& inputPath);
 
 // The box of a run asked for while another run of the model goes on.

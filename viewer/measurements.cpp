@@ -78,7 +78,7 @@ void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step
     while (!file.AtEnd()) {
       line = NormaliseTab(line);
       const char first = line.empty() ? '\0' : line.front();
-      // A "#" line without a date is a comment: the set goes on.
+      // A "#" line without a whole date is a comment: the set goes on.
       if (IsMeaSetHeader(line)) break;
       if (first >= '0' && first <= '9') {
         const Fields point(line, 3);

@@ -28,6 +28,9 @@ public:
   // its file is still the one the name leads to.
   Outcome Take(const std::string& path, bool create);
   void Release();
+  // The lock file this lock made stays when the lock goes: what its holder
+  // wrote in it is for the next holder to read.
+  void KeepFile();
   bool IsHeld() const { return fd_ >= 0; }
 
 private:

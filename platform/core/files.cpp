@@ -482,6 +482,12 @@ FileLock::Outcome FileLock::Take(const std::string& path, bool create) {
   return Outcome::Unavailable;
 }
 
+void FileLock::KeepFile() {
+  if (!removes_) return;
+  removes_ = false;
+  SetEndProgramAction(this, {});
+}
+
 void FileLock::Release() {
   if (fd_ < 0) return;
   // The file goes while the lock is still held: no one can take a lock on

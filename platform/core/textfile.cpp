@@ -446,7 +446,9 @@ void TextWriter::EmergencyClose() {
 // ---------------------------------------------------------------- atomic
 
 namespace {
-bool g_failNextCommit = false;
+// The prepares still to pass before one fails as a full disk would; -1:
+// none fails.
+int g_failAfterPrepares = -1;
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -456,7 +458,7 @@ std::string FolderOf(const std::string& path) {
 }
 }  // namespace
 
-void AtomicTextFile::FailNextCommitForTesting() { g_failNextCommit = true; }
+void AtomicTextFile::FailNextCommitForTesting(int passing) { g_failAfterPrepares = passing; }
 
 AtomicTextFile::~AtomicTextFile() { Abandon(); }
 
@@ -507,32 +509,53 @@ bool AtomicTextFile::Begin(const std::string& targetPath) {
   return true;
 }
 
-bool AtomicTextFile::Commit() {
+bool AtomicTextFile::Prepare() {
   if (temp_.empty()) {
     if (error_ == 0) error_ = EINVAL;
     return false;
   }
+  if (prepared_) return true;
   bool ok = writer_.Flush();
   if (ok && fsync(fileno(writer_.file_)) != 0) ok = false;
   if (!writer_.Close()) ok = false;
-  if (ok && g_failNextCommit) {
-    g_failNextCommit = false;
+  if (ok && g_failAfterPrepares >= 0 && g_failAfterPrepares-- == 0) {
     errno = ENOSPC;
     ok = false;
   }
-  if (ok && std::rename(temp_.c_str(), resolved_.c_str()) != 0) ok = false;
   if (!ok) {
-    // The writer's own first failure names the reason better than whatever
-    // the later calls left in errno.
-    error_ = writer_.ErrorCode() != 0 ? writer_.ErrorCode() : errno != 0 ? errno : EIO;
-    unlink(temp_.c_str());
+    Fail();
+    return false;
+  }
+  prepared_ = true;
+  return true;
+}
+
+bool AtomicTextFile::Commit() {
+  if (!Prepare()) return false;
+  if (std::rename(temp_.c_str(), resolved_.c_str()) != 0) {
+    Fail();
+    return false;
   }
   openfiles::UnregisterRewrite(this);
   temp_.clear();
-  return ok;
+  prepared_ = false;
+  return true;
+}
+
+void AtomicTextFile::Fail() {
+  // The writer's own first failure names the reason better than whatever
+  // the later calls left in errno.
+  error_ = writer_.ErrorCode() != 0 ? writer_.ErrorCode() : errno != 0 ? errno : EIO;
+  if (!prepared_) writer_.EmergencyClose();
+  openfiles::Unregister(&writer_);
+  unlink(temp_.c_str());
+  openfiles::UnregisterRewrite(this);
+  temp_.clear();
+  prepared_ = false;
 }
 
 void AtomicTextFile::Abandon() {
+  prepared_ = false;
   if (temp_.empty()) return;
   writer_.EmergencyClose();
   openfiles::Unregister(&writer_);

@@ -177,7 +177,12 @@ public:
   // (EACCES) a file the user may not write, which a rename would replace.
   bool Begin(const std::string& targetPath);
   TextWriter& Writer() { return writer_; }
-  // Flushes, syncs, closes and renames over the target. False on any
+  // Flushes, syncs and closes the temporary file, which then holds the
+  // whole new text (a full disk fails here), without putting it in place:
+  // two files that must change together are both prepared before either is
+  // committed. False on any failure, the temporary gone.
+  bool Prepare();
+  // Prepares (when not done yet) and renames over the target. False on any
   // failure, in which case the target is unchanged and the temporary gone.
   bool Commit();
   void Abandon();
@@ -185,8 +190,9 @@ public:
   // errno-style code of the first failure (0 when none).
   int ErrorCode() const { return error_; }
 
-  // Test hook: makes the next Commit fail as a full disk would.
-  static void FailNextCommitForTesting();
+  // Test hook: makes the next Commit (or Prepare) fail as a full disk
+  // would, after `passing` others have passed.
+  static void FailNextCommitForTesting(int passing = 0);
 
 private:
   TextWriter writer_;
@@ -194,6 +200,8 @@ private:
   std::string resolved_;  // the file the rename replaces
   std::string temp_;
   int error_ = 0;
+  bool prepared_ = false;
+  void Fail();
 };
 
 // Writes whole lines atomically; false (errno set) on failure, the old file

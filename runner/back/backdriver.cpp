@@ -566,6 +566,14 @@ PhaseOutcome RecordInitialRun(BackSession& s, BackMode mode) {
   const std::string& base = s.Base;
   ctx.Listing.Close();
   if (!RunFilesWritten(b.Run)) return PhaseOutcome::RunRefused;
+  // The first-run copies of an earlier back analysis are set aside with the
+  // other results, before this run writes its own: every end that puts the
+  // earlier results back (a refusal, a signal, the next run after a kill)
+  // puts them back too, so that no first run of another fit stands beside
+  // them.
+  if (EarlierResults* earlier = EarlierResults::Current()) {
+    earlier->SetAsideToo(base, kFirstRunFiles, std::size(kFirstRunFiles));
+  }
   // The set-up pages end where the initial run starts appending: the
   // listing is cut back to them afterwards, which needs no room on the
   // disk; the copy beside the model is for the user.
@@ -765,6 +773,41 @@ bool RerunGroup(BackSession& s, int group, GroupScore& score,
   return true;
 }
 
+// The restart pair of the group ending at step `last` cannot be written:
+// `failed` names the file and `error` the reason. An earlier restart file
+// would let a later continued run resume from fitted values this run has
+// replaced: it is renamed aside, so that such a run starts anew; the
+// earlier restart point is kept under that name, its record (which names
+// it) left in place. One the user
+// protected (a file they may not write, or whose folder refuses the rename)
+// is never removed: it stays, and the box says so. A folder in its place is
+// no restart file. A link stays the user's link: the file it names is
+// renamed aside in its own folder, and kept when that folder refuses.
+void TellRestartPointNotWritten(BackSession& s, const std::string& failed, int error, int last) {
+  const std::string path = RestartFilePath(s.InputPath);
+  const std::string olderFile = RewriteTargetOf(path);
+  const std::string aside = olderFile + ".old";
+  const bool older = FileExists(path) && !IsFolder(path);
+  const bool renamed = older && MayRewrite(olderFile) && MayRewrite(aside) && !IsFolder(aside) &&
+                       RenameFile(olderFile, aside);
+  const bool record = failed != path;
+  s.Warn("RESTART FILE " + s.Base + ".sav " +
+         (record ? ": ITS RECORD OF THE MODEL " + failed + " CANNOT BE WRITTEN" : std::string("CANNOT BE WRITTEN")) +
+         ": NO RESTART POINT AFTER STEP " + std::to_string(last) +
+         (!older    ? std::string()
+          : renamed ? "; THE OLDER RESTART FILE IS RENAMED TO " + aside
+                    : "; THE OLDER RESTART FILE IS KEPT AS IT WAS"));
+  ShowMessage(failed + " (" + std::strerror(error) + ")" + CRLF +
+              (record ? "재시작 파일의 모델 기록을 쓰지 못했으므로 단계 " + std::to_string(last) +
+                            " 이후의 재시작점은 없습니다. "
+                      : std::string("재시작 파일을 쓰지 못했습니다. ")) +
+              (!older    ? std::string("이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 처음부터 시작합니다.")
+               : renamed ? "이전 재시작 파일은 " + aside +
+                               " 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다."
+                         : std::string("이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+                                       "그 파일의 이전 재시작점에서 시작합니다.")));
+}
+
 // After the group's last run: the fitted values carried to the later steps,
 // the snapshot for the next group, and the restart file when the group's
 // last step asks for one.
@@ -792,41 +835,12 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args, const GroupScore
     ++s.GroupsCompared;
   }
   if (!comparedNothing && (*s.Steps)[static_cast<size_t>(last)].Flag > 10) {
-    int result = 0;
-    // The restart file goes first and the record of the model after it,
-    // naming it: a restart file that cannot be written leaves the older
-    // pair as it was, and one whose record cannot be written is refused by
-    // the next continued run, its record naming another file.
-    WriteRestartFile(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
-                     counts.Supports(), layers, supports, result);
-    if (result == 0 && !WriteRestartStateFile(s.InputPath, b.RecordedStates)) result = 1;
-    if (result != 0) {
-      const int error = errno != 0 ? errno : EIO;
-      // An older restart file would let a later continued run resume from
-      // fitted values this run has replaced: it is renamed aside, so that
-      // such a run starts anew. One the user protected (a file they may
-      // not write, or whose folder refuses the rename) is never removed: it
-      // stays, and the box says so. A folder in its place is no restart
-      // file. A link stays the user's link: the file it names is renamed
-      // aside in its own folder, and kept when that folder refuses.
-      const std::string path = RestartFilePath(s.InputPath);
-      const std::string olderFile = RewriteTargetOf(path);
-      const std::string aside = olderFile + ".old";
-      const bool older = FileExists(path) && !IsFolder(path);
-      const bool renamed = older && MayRewrite(olderFile) && MayRewrite(aside) && !IsFolder(aside) &&
-                           RenameFile(olderFile, aside);
-      s.Warn("RESTART FILE " + s.Base + ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP " +
-                                std::to_string(last) +
-                                (!older    ? std::string()
-                                 : renamed ? "; THE OLDER RESTART FILE IS RENAMED TO " + aside
-                                           : "; THE OLDER RESTART FILE IS KEPT AS IT WAS"));
-      ShowMessage(path + " (" + std::strerror(error) + ")" + CRLF + "재시작 파일을 쓰지 못했습니다. " +
-                  (!older    ? std::string("이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 처음부터 시작합니다.")
-                   : renamed ? "이전 재시작 파일은 " + aside +
-                                   " 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다."
-                             : std::string("이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
-                                           "그 파일의 이전 재시작점에서 시작합니다.")));
-    }
+    // The restart file and the record of the model beside it are written
+    // as one pair: when either cannot be written, the earlier pair stays as
+    // it was, and the box names the file that failed.
+    const std::string failed = WriteRestartPair(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
+                                                counts.Supports(), layers, supports, b.RecordedStates);
+    if (!failed.empty()) TellRestartPointNotWritten(s, failed, errno != 0 ? errno : EIO, last);
   }
 }
 

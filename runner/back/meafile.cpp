@@ -65,6 +65,7 @@ struct MeaReader {
   // Whether each reading of the set was a displacement written alone.
   std::vector<bool> setAlone;
   void WarnUnreadLoadLine(const std::string& text);
+  void WarnDateOtherwiseWritten(const std::string& text);
 
   // Why the file cannot be read, when the reader knows more than that.
   std::string reason;
@@ -189,6 +190,17 @@ void MeaReader::WarnUnreadLoadLine(const std::string& text) {
                     "\"; A LOAD IS S (OR STRUT) OR A (OR ANCHOR), THE SUPPORT'S NUMBER AND THE FORCE");
 }
 
+// A "#" line that reads as a date written some other way ("# 2020-3-15",
+// "# 2020 3") is no set header: the engineer meant a set there, and is
+// told that its readings join the set before it.
+void MeaReader::WarnDateOtherwiseWritten(const std::string& text) {
+  ReportMessage(ctx, 1,
+                "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
+                    " IS NO SET HEADER: \"" + text +
+                    "\"; A SET BEGINS WITH # AND ITS DATE AS THREE NUMBERS, YEAR MONTH DAY (# 2020 3 15): "
+                    "THE READINGS AFTER IT ARE READ WITH THE SET BEFORE IT");
+}
+
 // Told when the set ends: a displacement written alone takes its depth
 // from the reading before it, so the ones after a line not read stand
 // 0.5 m higher than the engineer counted, and the warning says where.
@@ -275,6 +287,7 @@ bool MeaReader::ReadMeaSet(int step, int sets) {
       return true;
     } else if (first == '#') {
       // A comment: the set goes on after it.
+      if (IsMeaDateOtherwiseWritten(InputLine)) WarnDateOtherwiseWritten(text);
     } else if (first >= '0' && first <= '9') {
       if (!ReadPointLine(step, points)) return false;
     } else if (first != '\0') {

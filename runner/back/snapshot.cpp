@@ -1,6 +1,7 @@
 #include "runner/back/snapshot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -629,11 +630,10 @@ std::string RestartStateFilePath(const std::string& inputPath) {
   return StripExtension(inputPath) + ".savstate";
 }
 
-bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states) {
-  // The restart file as it lies on the disk now is the one this record
-  // belongs to: its length and digest go first.
-  std::string sav;
-  if (!ReadFileBytes(RestartFilePath(inputPath), sav)) return false;
+namespace {
+
+// The record of the model beside the restart file whose bytes are `sav`.
+std::string PackRestartState(const std::string& sav, const std::vector<StateDigest>& states) {
   const uint64_t savDigest = Fnv1a(sav);
   ByteWriter w;
   w.Bytes(kStateMagic, 8);
@@ -647,7 +647,53 @@ bool WriteRestartStateFile(const std::string& inputPath, const std::vector<State
       w.Int32(static_cast<int32_t>(static_cast<uint32_t>(h >> 32)));
     }
   }
-  return WriteBytesAtomic(RestartStateFilePath(inputPath), w.Take());
+  return w.Take();
+}
+
+}  // namespace
+
+bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states) {
+  // The restart file as it lies on the disk now is the one this record
+  // belongs to: its length and digest go first.
+  std::string sav;
+  if (!ReadFileBytes(RestartFilePath(inputPath), sav)) return false;
+  return WriteBytesAtomic(RestartStateFilePath(inputPath), PackRestartState(sav, states));
+}
+
+std::string WriteRestartPair(const std::string& inputPath, int stepCount, float restartStep, int profileCount,
+                             int supportCount, const LayerParamTable& layers, const SupportParamTable& supports,
+                             const std::vector<StateDigest>& states) {
+  RestartHeader header;
+  header.StepCount = {kRestartTypeInt16, static_cast<double>(stepCount)};
+  header.RestartStep = {kRestartTypeFloat, restartStep};
+  header.ProfileCount = {kRestartTypeInt16, static_cast<double>(profileCount)};
+  header.SupportCount = {kRestartTypeInt16, static_cast<double>(supportCount)};
+  const std::string sav = PackRestartFile(header, layers, supports);
+  AtomicTextFile savFile, recordFile;
+  auto failed = [](AtomicTextFile& file, const std::string& path) {
+    errno = file.ErrorCode() != 0 ? file.ErrorCode() : EIO;
+    return path;
+  };
+  const std::string savPath = RestartFilePath(inputPath);
+  const std::string recordPath = RestartStateFilePath(inputPath);
+  if (!savFile.Begin(savPath)) return failed(savFile, savPath);
+  savFile.Writer().WriteRaw(sav);
+  if (!savFile.Prepare()) return failed(savFile, savPath);
+  if (!recordFile.Begin(recordPath)) return failed(recordFile, recordPath);
+  recordFile.Writer().WriteRaw(PackRestartState(sav, states));
+  if (!recordFile.Prepare()) return failed(recordFile, recordPath);
+  // Both are whole on the disk; only the renames are left, which fail only
+  // where a folder stands in a file's place. A folder where the restart
+  // file goes fails the pair before either is put in place; otherwise the
+  // record goes first, so that a rename that fails leaves no restart file
+  // that a record does not name.
+  if (IsFolder(RewriteTargetOf(savPath))) {
+    errno = EISDIR;
+    return savPath;
+  }
+  if (!recordFile.Commit()) return failed(recordFile, recordPath);
+  if (!savFile.Commit()) return failed(savFile, savPath);
+  return "";
 }
 
 RestartRecord ReadRestartStateFile(const std::string& inputPath, std::vector<StateDigest>& states) {

@@ -243,15 +243,21 @@ const char* StatePartName(int part);
 // restart file it belongs to, then the recording run's state digests of
 // steps 0..n of the model that wrote it, so that a continued run can tell
 // whether the model it continues is the one the restart file was fitted
-// for. The restart file is written first and its record after it, each
-// through a temporary file and one rename: a restart file that cannot be
-// written leaves the older pair as it was, and a record that cannot be
-// written leaves a restart file its record does not name. A pair that does
-// not belong together is refused like a damaged file. Writing reads the
-// restart file as it lies on the disk; false when it cannot be read or the
-// record cannot be written.
+// for. The drivers write the two as one pair (WriteRestartPair). A pair
+// that does not belong together is refused like a damaged file.
+// WriteRestartStateFile writes the record alone, for the restart file as it
+// lies on the disk (one patched by hand); false when it cannot be read or
+// the record cannot be written.
 std::string RestartStateFilePath(const std::string& inputPath);
 bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states);
+// Writes the restart file and its record as one pair: both are written
+// whole to temporary files beside them before either is put in place, so
+// that a failed write of either (a full disk, a folder in the way) leaves
+// the earlier pair as it was. "" when both are written, otherwise the path
+// of the file that failed, with errno set to the reason.
+std::string WriteRestartPair(const std::string& inputPath, int stepCount, float restartStep, int profileCount,
+                             int supportCount, const LayerParamTable& layers, const SupportParamTable& supports,
+                             const std::vector<StateDigest>& states);
 enum class RestartRecord {
   Matches,           // the record names the restart file beside it
   MissingOrDamaged,  // no record, or one that cannot be read

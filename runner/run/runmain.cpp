@@ -138,7 +138,7 @@ void RunnerMain(const RunnerProcedures& p) {
   // aside and, refused, puts back the results as they were before that run.
   if (locked == FileLock::Outcome::Held) {
     const std::string recovered =
-        RecoverInterruptedRun(StripExtension(config.InputFilePath), RunWasFinished(config.InputFilePath));
+        RecoverInterruptedRun(StripExtension(config.InputFilePath), LastRunNote(config.InputFilePath));
     ClearRunFinished(config.InputFilePath);
     if (!recovered.empty()) ReportStatusLine(recovered);
   }
@@ -164,6 +164,14 @@ void RunnerMain(const RunnerProcedures& p) {
     ClearStaleRunFiles(StripExtension(config.InputFilePath));
     earlier.emplace(StripExtension(config.InputFilePath), mode == RunMode::BackGenetic);
     earlier->MakeCurrent();
+    // A set-aside file this run cannot remove at its end is older than the
+    // run's results: the lock file stays and says so, so that the next run
+    // removes it rather than take it for a killed run's and put it back.
+    earlier->OnLeftBehind([&config, &runLock, locked] {
+      if (locked != FileLock::Outcome::Held) return;
+      NoteRun(config.InputFilePath, RunNote::LeftBehind);
+      runLock.KeepFile();
+    });
     SetRunningInput(config.InputFilePath);
     RemoveStaleSummary(config.InputFilePath);
   }
@@ -207,7 +215,12 @@ void RunnerMain(const RunnerProcedures& p) {
   ActOnEndSignal();
   if (earlier) {
     if (locked == FileLock::Outcome::Held) MarkRunFinished(config.InputFilePath);
-    earlier->Discard();
+    // An earlier result that stays set aside fails the run's end: its box
+    // names the file.
+    if (!earlier->Discard()) {
+      earlier.reset();
+      EndProgramAtOnce(1);
+    }
   }
   earlier.reset();
   // The results are whole: from here the session's end acts as it would.

@@ -47,25 +47,38 @@ std::string KeptResultPath(const std::string& path) {
   return folder + "." + name + ".kept";
 }
 
-std::string RecoverInterruptedRun(const std::string& base, bool finished) {
+std::string RecoverInterruptedRun(const std::string& base, RunNote note) {
+  // A run that finished, or ended leaving a set-aside file behind, had let
+  // its earlier results go: what it set aside is older than its results.
+  const bool remove = note != RunNote::None;
   std::string done, failed;
-  for (const char* ext : kResultExtensions) {
+  auto recover = [&](const char* ext) {
     const std::string target = RewriteTargetOf(base + ext);
     const std::string kept = KeptResultPath(target);
-    if (!IsRegularFile(kept)) continue;
-    const bool ok = finished ? DeleteFile(kept) : RenameFile(kept, target);
+    if (!IsRegularFile(kept)) return;
+    const bool ok = remove ? DeleteFile(kept) : RenameFile(kept, target);
     if (ok) {
       done += std::string(done.empty() ? "" : ", ") + ext;
     } else {
       failed += std::string(failed.empty() ? "" : "; ") + ext + " (" + Reason(errno) + "; it waits as " + kept + ")";
     }
-  }
+  };
+  for (const char* ext : kResultExtensions) recover(ext);
+  for (const char* ext : kFirstRunFiles) recover(ext);
   if (done.empty() && failed.empty()) return "";
-  std::string line = "RUN FILE : A RUN OF " + base + " ENDED WITHOUT ITS END; ";
-  line += finished ? "IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED"
-                   : "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK";
+  std::string line = "RUN FILE : A RUN OF " + base;
+  switch (note) {
+    case RunNote::None: line += " ENDED WITHOUT ITS END; THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK"; break;
+    case RunNote::Finished:
+      line += " ENDED WITHOUT ITS END; IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED";
+      break;
+    case RunNote::LeftBehind:
+      line += " COULD NOT REMOVE THE EARLIER RESULTS IT HAD SET ASIDE; OLDER THAN THE RESULTS IN THEIR PLACE, THEY "
+              "ARE REMOVED, NOT PUT BACK";
+      break;
+  }
   if (!done.empty()) line += " (" + done + ")";
-  if (!failed.empty()) line += std::string(finished ? "; NOT REMOVED: " : "; NOT PUT BACK: ") + failed;
+  if (!failed.empty()) line += std::string(remove ? "; NOT REMOVED: " : "; NOT PUT BACK: ") + failed;
   return line;
 }
 
@@ -86,39 +99,57 @@ void ClearStaleRunFiles(const std::string& base) {
   }
 }
 
+EarlierResults::Kept EarlierResults::SetAsideOne(const std::string& path, bool appends) {
+  Kept file;
+  file.Path = path;
+  file.Resolved = RewriteTargetOf(file.Path);
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file.Resolved, ec);
+  if (!std::filesystem::exists(status)) return file;
+  // Only a regular file is set aside; anything else (a device, a folder)
+  // is left to the run as it stands, and so is a file the user may not
+  // write: the run cannot replace it either, and says so.
+  if (!std::filesystem::is_regular_file(status) || !MayRewrite(file.Resolved)) {
+    file.Path.clear();
+    return file;
+  }
+  if (appends) {
+    file.Size = std::filesystem::file_size(file.Resolved, ec);
+    if (ec) {
+      file.Path.clear();
+      return file;
+    }
+    file.Way = How::Appended;
+    return file;
+  }
+  file.Aside = KeptResultPath(file.Resolved);
+  if (RenameFile(file.Resolved, file.Aside)) {
+    file.Way = How::Renamed;
+    return file;
+  }
+  // A folder that takes no new file still lets the run write the file in
+  // place: it is held, and put back the same way.
+  file.Aside.clear();
+  if (!ReadWholeFile(file.Resolved, file.Bytes)) {
+    file.Path.clear();
+    return file;
+  }
+  file.Way = How::Held;
+  return file;
+}
+
 EarlierResults::EarlierResults(const std::string& base, bool traceAppends) {
   for (const char* ext : kResultExtensions) {
-    Kept file;
-    file.Path = base + ext;
-    file.Resolved = RewriteTargetOf(file.Path);
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(file.Resolved, ec);
-    if (!std::filesystem::exists(status)) {
-      files_.push_back(std::move(file));
-      continue;
-    }
-    // Only a regular file is set aside; anything else (a device, a folder)
-    // is left to the run as it stands, and so is a file the user may not
-    // write: the run cannot replace it either, and says so.
-    if (!std::filesystem::is_regular_file(status) || !MayRewrite(file.Resolved)) continue;
-    if (traceAppends && std::string(ext) == ".dbg") {
-      file.Size = std::filesystem::file_size(file.Resolved, ec);
-      if (ec) continue;
-      file.Way = How::Appended;
-      files_.push_back(std::move(file));
-      continue;
-    }
-    file.Aside = KeptResultPath(file.Resolved);
-    if (RenameFile(file.Resolved, file.Aside)) {
-      file.Way = How::Renamed;
-      files_.push_back(std::move(file));
-      continue;
-    }
-    // A folder that takes no new file still lets the run write the file in
-    // place: it is held, and put back the same way.
-    file.Aside.clear();
-    if (!ReadWholeFile(file.Resolved, file.Bytes)) continue;
-    file.Way = How::Held;
+    Kept file = SetAsideOne(base + ext, traceAppends && std::string(ext) == ".dbg");
+    if (!file.Path.empty()) files_.push_back(std::move(file));
+  }
+}
+
+void EarlierResults::SetAsideToo(const std::string& base, const char* const* extensions, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    Kept file = SetAsideOne(base + extensions[i], false);
+    if (file.Path.empty()) continue;
+    file.RemoveNew = true;
     files_.push_back(std::move(file));
   }
 }
@@ -151,7 +182,7 @@ bool EarlierResults::PutBack(bool removeNew) {
   for (const Kept& f : files_) {
     switch (f.Way) {
       case How::None:
-        if (removeNew && IsRegularFile(f.Resolved) && !DeleteFile(f.Resolved)) {
+        if ((removeNew || f.RemoveNew) && IsRegularFile(f.Resolved) && !DeleteFile(f.Resolved)) {
           fail(f.Path + ": the run's file cannot be removed (" + Reason(errno) + ")");
         }
         break;
@@ -195,11 +226,23 @@ bool EarlierResults::KeepsAny() const {
   return false;
 }
 
-void EarlierResults::Discard() {
+bool EarlierResults::Discard() {
+  std::string failed;
   for (const Kept& f : files_) {
-    if (f.Way == How::Renamed) DeleteFile(f.Aside);
+    if (f.Way != How::Renamed || DeleteFile(f.Aside)) continue;
+    const int error = errno;
+    if (FileExists(f.Aside)) failed += "\r\n" + f.Aside + " (" + Reason(error) + ")";
   }
   files_.clear();
+  if (failed.empty()) return true;
+  // Left there, it would be taken for the earlier results of a run that
+  // did not end, and put back over this run's.
+  if (leftBehind_) leftBehind_();
+  ShowMessage("RUN FILE : THE EARLIER RESULTS SET ASIDE CANNOT ALL BE REMOVED; THE RUN'S RESULTS ARE WHOLE, AND "
+              "THE NEXT RUN OF THE MODEL REMOVES THESE FILES, OLDER THAN THEM, AND DOES NOT PUT THEM BACK" +
+                  failed,
+              MsgIcon::Critical);
+  return false;
 }
 
 }  // namespace kadon

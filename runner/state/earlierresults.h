@@ -12,8 +12,11 @@
 #define KADON_RUNNER_STATE_EARLIERRESULTS_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "common/runlock.h"
 
 namespace kadon {
 
@@ -28,15 +31,23 @@ std::string KeptResultPath(const std::string& path);
 // these names.
 void ClearStaleRunFiles(const std::string& base);
 
-// The earlier results that a run of `base` ended without its end (a kill, a
-// power cut) left set aside: each is put back in the place of what that
-// run wrote, or, where that run had finished its results (`finished`),
-// removed. The run that holds the model's lock calls it before it touches
-// any other file, so that whatever it does next (a refusal too) finds the
-// earlier results in their places. The one line that tells what was done
-// (with what could not be done, the system's reason and where the file
-// waits), or "" when nothing was set aside.
-std::string RecoverInterruptedRun(const std::string& base, bool finished);
+// The first-run copies a back analysis that starts anew writes beside the
+// model (of the listing, the extremes, graphic result and run summary files
+// and the trace), and the copy of the listing's set-up pages.
+inline constexpr const char* kFirstRunFiles[] = {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp"};
+
+// The earlier results (the first-run copies among them) that the last run
+// of `base` left set aside, as its lock file's `note` tells: a run that
+// ended without its end (a kill, a power cut) had them put back in the
+// place of what it wrote, or, where it had finished its results, removed;
+// a run that could not remove them at its end left them older than the
+// results in their places: removed, never put back. The run that holds the
+// model's lock calls it before it touches any other file, so that whatever
+// it does next (a refusal too) finds the earlier results in their places.
+// The one line that tells what was done (with what could not be done, the
+// system's reason and where the file waits), or "" when nothing was set
+// aside.
+std::string RecoverInterruptedRun(const std::string& base, RunNote note);
 
 class EarlierResults {
 public:
@@ -50,14 +61,24 @@ public:
   EarlierResults(const EarlierResults&) = delete;
   EarlierResults& operator=(const EarlierResults&) = delete;
 
+  // Sets aside the files `base` + each of `extensions` as well, as the
+  // constructor does, once the run is about to write them (the first-run
+  // copies of a back analysis). Where there was none, the run's file is
+  // removed by every put back: it tells nothing of a run that did not end.
+  void SetAsideToo(const std::string& base, const char* const* extensions, size_t count);
+
   // Every file as it was, the run's file in its place going; where there
   // was none and `removeNew` is set, the run's file is removed. One box
   // names every file that cannot be put back, with the system's reason and
   // where the earlier file waits. Once: afterwards nothing is kept.
   // False when a file could not be put back.
   bool PutBack(bool removeNew = true);
-  // The run finished: the set-aside files go.
-  void Discard();
+  // The run finished: the set-aside files go. A file that cannot be
+  // removed is named in one box with the system's reason, and the action
+  // given to OnLeftBehind runs (it notes for the next run that the file is
+  // older than the results in its place). False then.
+  bool Discard();
+  void OnLeftBehind(std::function<void()> action) { leftBehind_ = std::move(action); }
   // Whether an earlier file is kept (set aside, held or appended to).
   bool KeepsAny() const;
 
@@ -78,8 +99,11 @@ private:
     std::string Aside;     // Renamed: the hidden name
     std::uintmax_t Size = 0;  // Appended: the length it had
     std::string Bytes;     // Held: the whole file
+    bool RemoveNew = false;  // None: the run's file goes at every put back
   };
+  Kept SetAsideOne(const std::string& path, bool appends);
   std::vector<Kept> files_;
+  std::function<void()> leftBehind_;
 };
 
 }  // namespace kadon

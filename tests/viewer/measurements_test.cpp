@@ -80,16 +80,22 @@ TEST(Measurements, MeanOfTheSetsInTheWindowTakenNegativeInMetres) {
   EXPECT_TRUE(t.log.Boxes().empty());
 }
 
-// A "#" line without a date is a comment: the set goes on after it, as the
-// runner reads it.
+// A "#" line without a whole date (year, month and day) is a comment: the
+// set goes on after it, as the runner reads it; also a comment that begins
+// with a number, which is no set of the year 2, 10 or 2020.
 TEST(Measurements, ACommentInsideASetLetsTheSetGoOn) {
-  Loaded t("STEP 1 2024 3 10\r\nCAL\r\nEND\r\n",
-           "# comment before the sets\r\n#1 2024 3 10\r\n1 10\r\n# probe turned\r\n2 20\r\n\r\n");
-  EXPECT_EQ(t.Point(1, 1).Depth, 1.0f);
-  EXPECT_FLOAT_EQ(t.Point(1, 1).Value, -0.010f);
-  EXPECT_EQ(t.Point(1, 2).Depth, 2.0f);
-  EXPECT_FLOAT_EQ(t.Point(1, 2).Value, -0.020f);
-  EXPECT_TRUE(t.log.Boxes().empty());
+  for (const char* comment : {"# probe turned", "# 2nd probe", "# 10 m casing extension", "# 2020 casing replaced"}) {
+    SCOPED_TRACE(comment);
+    Loaded t("STEP 1 2024 3 10\r\nCAL\r\nEND\r\n", (std::string("# comment before the sets\r\n#1 2024 3 10\r\n1 10\r\n") +
+                                                    comment + "\r\n2 20\r\n\r\n")
+                                                       .c_str());
+    EXPECT_EQ(t.Point(1, 1).Depth, 1.0f);
+    EXPECT_FLOAT_EQ(t.Point(1, 1).Value, -0.010f);
+    EXPECT_EQ(t.Point(1, 2).Depth, 2.0f);
+    EXPECT_FLOAT_EQ(t.Point(1, 2).Value, -0.020f);
+    EXPECT_EQ(t.m.BackStepTable[1].CalcFlag, 1);
+    EXPECT_TRUE(t.log.Boxes().empty());
+  }
 }
 
 TEST(Measurements, SingleValuePointsAreHalfAMetreApart) {

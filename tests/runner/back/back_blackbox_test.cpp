@@ -1262,10 +1262,11 @@ std::vector<std::vector<std::string>> MeasureA27DegreeSand(BackJob& job, const s
   return data;
 }
 
-// One set of readings written four ways fits the same Ka: top-down, deepest
+// One set of readings written five ways fits the same Ka: top-down, deepest
 // first (a probe pulled up from the bottom of its casing), with eight
 // readings below the wall toe at 12 m (a casing fixed in the ground below
-// the wall), and deepest first with them; in both run modes. The readings
+// the wall), deepest first with them, and top-down with notes inside the
+// set that begin with a number ("# 2nd probe"); in both run modes. The readings
 // below the toe are told in the report, and no way of writing them is
 // warned about.
 TEST(BackBlackBox, ReadingsInAnyOrderFitTheSameKa) {
@@ -1275,6 +1276,12 @@ TEST(BackBlackBox, ReadingsInAnyOrderFitTheSameKa) {
     ASSERT_EQ(set.size(), 47u);
     std::vector<std::string> withBelow = set;
     for (int k = 1; k <= 8; ++k) withBelow.push_back(FmtN(12 + 0.5 * k, 2, 1) + "  0.000");
+    // An engineer's notes inside the set: comments, not the headers of
+    // sets dated in the years 2, 10 and 2020.
+    std::vector<std::string> withNotes = set;
+    withNotes.insert(withNotes.begin() + 30, "# 2020 casing replaced");
+    withNotes.insert(withNotes.begin() + 20, "# 10 m casing extension");
+    withNotes.insert(withNotes.begin() + 5, "# 2nd probe");
     struct Way {
       const char* name;
       std::vector<std::string> lines;
@@ -1285,6 +1292,7 @@ TEST(BackBlackBox, ReadingsInAnyOrderFitTheSameKa) {
         {"deepest first", {set.rbegin(), set.rend()}, 0},
         {"eight below the toe", withBelow, 8},
         {"deepest first, eight below the toe", {withBelow.rbegin(), withBelow.rend()}, 8},
+        {"top-down, with notes that begin with a number", withNotes, 0},
     };
     double first = -1;
     for (const Way& way : ways) {
@@ -1739,7 +1747,8 @@ TEST(BackBlackBox, TheRecordBesideARestartFile) {
 // A run that fits nothing fails as a refused run does: status 1, one box
 // naming the cause, the cause in the listing kept aside in .refused.out,
 // and the earlier results (listing, graphic result, summary, restart
-// file) as they were. A continued run whose restart step ends no group of
+// file, and the first-run copies of an earlier back analysis, which a run
+// that starts anew rewrites) as they were. A continued run whose restart step ends no group of
 // the command file runs no group; a run whose only measured load belongs
 // to the strut its group builds (whose creep it does not fit) compares
 // nothing. Both run modes.
@@ -1782,8 +1791,14 @@ TEST(BackBlackBox, ARunThatFitsNothingFails) {
         job.Forward();
       }
       if (!c.mea.empty()) WriteLines(job.File(".mea"), c.mea);
+      // The first-run copies of an earlier back analysis beside them.
+      for (const char* ext : {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp"}) {
+        WriteLines(job.File(ext), {std::string("앞선 역해석의 첫 해석 ") + ext});
+      }
+      const std::vector<const char*> kept = {".out",  ".kd2",  ".tot",  ".sav",  ".fout",
+                                             ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp"};
       std::vector<std::string> earlier;
-      for (const char* ext : {".out", ".kd2", ".tot", ".sav"}) earlier.push_back(ReadBytes(job.File(ext)));
+      for (const char* ext : kept) earlier.push_back(ReadBytes(job.File(ext)));
       job.Back(c.back);
       EXPECT_EQ(RunBackAlone(job), 1);
       const std::vector<std::string> log = BoxLines(job.MessageLog());
@@ -1794,7 +1809,7 @@ TEST(BackBlackBox, ARunThatFitsNothingFails) {
       EXPECT_EQ(CountContaining(ReadLines(job.File(".refused.out")), " ***** ERROR IN BACK ANALYSIS: NOTHING IS FITTED: "),
                 1u);
       size_t i = 0;
-      for (const char* ext : {".out", ".kd2", ".tot", ".sav"}) EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
+      for (const char* ext : kept) EXPECT_EQ(ReadBytes(job.File(ext)), earlier[i++]) << ext;
     }
   }
 }

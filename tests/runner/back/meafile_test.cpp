@@ -398,7 +398,8 @@ std::vector<std::string> Warned(const BackInputsRun& r) {
 // The lines an engineer's field file holds that the readers once passed
 // over in silence, or read wrongly: load lines of supports the model does
 // not have (wall.dat: struts 1 and 2, anchor 1), loads not above 0, a
-// comment inside a set, two sets of one window that read other depths,
+// comment inside a set (also one that begins with a number), a date
+// written another way, two sets of one window that read other depths,
 // a last line cut short, and a line not read among displacements written
 // alone. Each is one counted warning naming the line (or the window), and
 // what is read is the table given; sets that share their depths are not
@@ -415,6 +416,9 @@ TEST(MeaFile, EveryLineNotReadIsTold) {
   const std::string window = "STE 1 2005 3 10 2005 3 14";
   const std::string tail =
       "; A READING IS A DEPTH IN m FROM THE WALL TOP AND A DISPLACEMENT IN mm, OR A DISPLACEMENT ALONE";
+  const std::string otherwise =
+      "; A SET BEGINS WITH # AND ITS DATE AS THREE NUMBERS, YEAR MONTH DAY (# 2020 3 15): THE READINGS AFTER IT "
+      "ARE READ WITH THE SET BEFORE IT";
   const Case cases[] = {
       {"strut 3 of two, strut 4.5",
        {"# 2005 3 10", "S 3 50", "S 1 20", "S 4.5 7", "2 10", ""}, false, {{2, -0.01f}}, {{1, {20, 1}}},
@@ -431,6 +435,16 @@ TEST(MeaFile, EveryLineNotReadIsTold) {
       {"a comment inside a set, the set goes on",
        {"# 2005 3 10", "1 10", "# probe turned at 1 m", "#", "2 20", "3 30", ""}, false,
        {{1, -0.01f}, {2, -0.02f}, {3, -0.03f}}, {}, {}},
+      {"comments that begin with a number, the set goes on",
+       {"# 2005 3 10", "1 10", "# 2nd probe", "2 20", "# 10 m casing extension", "3 30", "# 2020 casing replaced",
+        "4 40", "#3 2005 3 12 after rain", "1 14", "2 24", "3 34", "4 44", ""},
+       false, {{1, -0.012f}, {2, -0.022f}, {3, -0.032f}, {4, -0.042f}}, {}, {}},
+      {"a date written another way is no set header, and told",
+       {"# 2005 3 10", "1 10", "# 2005-3-12", "2 20", "# 2005 3", "3 30", "# 2005.03.12 B", "4 40", ""}, false,
+       {{1, -0.01f}, {2, -0.02f}, {3, -0.03f}, {4, -0.04f}}, {},
+       {"LINE 3 OF @ IS NO SET HEADER: \"# 2005-3-12\"" + otherwise,
+        "LINE 5 OF @ IS NO SET HEADER: \"# 2005 3\"" + otherwise,
+        "LINE 7 OF @ IS NO SET HEADER: \"# 2005.03.12 B\"" + otherwise}},
       {"the second set re-reads the top at its end",
        {"# 2005 3 10", "0 4", "1 3", "2 2", "# 2005 3 12", "0 6", "1 5", "2 4", "0 8", ""}, false,
        {{0, -0.005f}, {0, -0.008f}, {1, -0.004f}, {2, -0.003f}}, {},
@@ -562,7 +576,11 @@ TEST(MeaFile, GeneratedFilesReadAsTheRuleSays) {
           std::snprintf(line, sizeof line, "%.1f %.1f", d / 2.0, mm);
           mea.push_back(line);
           set[d].push_back(mm);
-          if (pick(0, 9) == 0) mea.push_back(pick(0, 1) ? "# note: probe turned" : "");
+          // Lines inside a set that end nothing: comments, some beginning
+          // with a number as an engineer's notes do, and empty lines.
+          static const char* const kGoesOn[] = {"# note: probe turned", "# 2nd probe", "# 10 m casing extension",
+                                                "# 2020 casing replaced", ""};
+          if (pick(0, 9) == 0) mea.push_back(kGoesOn[pick(0, 4)]);
           if (pick(0, 5) == 0) {
             const bool strut = pick(0, 1) == 1;
             const int n = pick(-1, 5);

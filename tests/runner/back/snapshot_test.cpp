@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -422,6 +424,65 @@ TEST_F(RestartFile, TheRecordNamesItsRestartFile) {
   older.replace(0, 8, "KDSAVST1");
   WriteBytes(dir / "model.savstate", older);
   EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::MissingOrDamaged);
+}
+
+// The drivers write the restart file and its record as one pair: both are
+// whole on the disk before either takes its place. A full disk at either
+// file, or a folder in the record's place, leaves the earlier pair as it
+// was, byte for byte and still one pair, names the file that failed with
+// the system's reason, and leaves no temporary file.
+TEST_F(RestartFile, ThePairIsWrittenWholeOrNotAtAll) {
+  const std::string input = ctx.InputFilePath;
+  std::vector<StateDigest> states(7, StateDigest{});
+  states[3][2] = 0x123456789ABCDEF0ull;
+  ASSERT_EQ(WriteRestartPair(input, 6, 2, 5, 5, layers, supports, states), "");
+  std::vector<StateDigest> read;
+  ASSERT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+  EXPECT_EQ(read, states);
+  const std::string sav = ReadBytes(dir / "model.sav");
+  const std::string record = ReadBytes(dir / "model.savstate");
+
+  struct Case {
+    const char* what;
+    int passing;  // prepares that pass before the full disk
+    const char* failed;
+    int error;
+  };
+  const Case cases[] = {
+      {"the disk full at the restart file", 0, "model.sav", ENOSPC},
+      {"the disk full at the record", 1, "model.savstate", ENOSPC},
+  };
+  layers.At(1, 1).Ka = 0.41f;
+  states[4][1] = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AtomicTextFile::FailNextCommitForTesting(c.passing);
+    errno = 0;
+    EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, states), dir / c.failed);
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(ReadBytes(dir / "model.sav"), sav);
+    EXPECT_EQ(ReadBytes(dir / "model.savstate"), record);
+    EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+    EXPECT_EQ(dir.Entries().size(), 2u) << "no temporary file left";
+  }
+
+  // A folder where the record goes: no earlier restart file is lost, and
+  // the new one is not put where no record names it.
+  std::filesystem::remove(dir / "model.savstate");
+  std::filesystem::create_directory(dir / "model.savstate");
+  errno = 0;
+  EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, states), dir / "model.savstate");
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(ReadBytes(dir / "model.sav"), sav);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "model.savstate"));
+  EXPECT_EQ(dir.Entries().size(), 2u);
+
+  // Written whole: the new pair.
+  std::filesystem::remove(dir / "model.savstate");
+  ASSERT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, states), "");
+  EXPECT_NE(ReadBytes(dir / "model.sav"), sav);
+  ASSERT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+  EXPECT_EQ(read, states);
 }
 
 // Runs of a real model.

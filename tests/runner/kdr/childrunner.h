@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/ui.h"
 #include "platform/qt/qtplatform.h"
 #include "runner/kdr/runnerwindow.h"
 #include "runner/run/runanalysis.h"
@@ -26,6 +27,8 @@ inline RunnerProcedures EnterRunnerChild(const KdrJob& job) {
          1);
   setenv("KADON_HOME", job.Home().c_str(), 1);
   setenv("KADON_MSGLOG", job.InHome("messages.log").c_str(), 1);
+  // The boxes go to this job's log, whatever the test process read before.
+  ResetUiServiceForTesting();
   std::filesystem::current_path(job.ModelFolder());
   static int argc = 1;
   static char name[] = "kdr";

@@ -26,9 +26,11 @@ using kdrtest::ReadLines;
 const char* kCantilever = KADON_TEST_DATA "/runner/back/replay-cantilever.dat";
 
 // A restart file that cannot be written, with no older one left behind.
-const std::string kRestartBox =
-    "재시작 파일을 쓰지 못했습니다. 이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 "
-    "처음부터 시작합니다.";
+const std::string kNoOlderRestartFile =
+    "이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 처음부터 시작합니다.";
+const std::string kRestartBox = "재시작 파일을 쓰지 못했습니다. " + kNoOlderRestartFile;
+// The record of the model beside it cannot be written (after step 2).
+const std::string kRecordBox = "재시작 파일의 모델 기록을 쓰지 못했으므로 단계 2 이후의 재시작점은 없습니다. ";
 
 // The result files of a run, the total summary last.
 const char* const kResultFiles[] = {".out", ".kd1", ".kd2", ".kd3", ".tot"};
@@ -328,6 +330,21 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
          return " ***** WARNING IN RESTART FILE " + base +
                 ".sav CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2";
        }},
+      // The record beside the restart file cannot be written: the box names
+      // the record, and no restart file is left that no record names.
+      {"record of the model", {}, ".savstate", 0,
+       [](const std::string& base) {
+         return std::vector<std::string>{
+             base + ".savstate (Is a directory)\\r\\n" + kRecordBox + kNoOlderRestartFile,
+             "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\nRESTART FILE " + base +
+                 ".sav : ITS RECORD OF THE MODEL " + base +
+                 ".savstate CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2\\r\\n\\r\\nSee the listing " + base +
+                 ".out"};
+       },
+       [](const std::string& base) {
+         return " ***** WARNING IN RESTART FILE " + base + ".sav : ITS RECORD OF THE MODEL " + base +
+                ".savstate CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -382,6 +399,19 @@ TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
   EXPECT_NE(job.ViewerRecord(), "");
 }
 
+// The cantilever as wall.dat fitted at step 2 by the optimizer, with a
+// restart point after it (SAV): the base of its files, "" when the run
+// failed or wrote no restart file.
+std::string FittedWithARestartPoint(KdrJob& job) {
+  job.WithOptimizer();
+  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
+  const std::string base = StripExtension(model);
+  kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
+  WriteMeasurements(base);
+  job.Config("2", model);
+  return job.Run() == 0 && std::filesystem::is_regular_file(base + ".sav") ? base : "";
+}
+
 // A restart file that cannot be written because the user made the older
 // one read-only (which stops only an unprivileged user): the user's restart
 // point is never removed. A box names the file and the reason and says the
@@ -390,15 +420,8 @@ TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
 TEST(KdrBack, AProtectedRestartFileIsKept) {
   KdrJob job;
   if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
-  job.WithOptimizer();
-  const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
-  const std::string base = StripExtension(model);
-  const std::vector<std::string> saving = {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""};
-  kdrtest::WriteLines(base + ".back", saving);
-  WriteMeasurements(base);
-  job.Config("2", model);
-  ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
-  ASSERT_TRUE(std::filesystem::is_regular_file(base + ".sav"));
+  const std::string base = FittedWithARestartPoint(job);
+  ASSERT_NE(base, "") << testing::PrintToString(BoxTexts(job));
   ASSERT_EQ(chmod((base + ".sav").c_str(), 0444), 0);
   const std::string kept = ReadBytes(base + ".sav");
   std::filesystem::remove(job.InHome("messages.log"));
@@ -427,6 +450,49 @@ TEST(KdrBack, AProtectedRestartFileIsKept) {
   EXPECT_FALSE(std::filesystem::exists(base + ".sav.old"));
 }
 
+// The record of the model beside the restart file cannot be written (the
+// user made the earlier one read-only, which stops only an unprivileged
+// user): the earlier restart point is kept whole. Its restart file is
+// renamed aside, so that a continued run starts anew rather than resume a
+// fit this run replaced, and the box names the record and where the
+// earlier restart file is kept; the earlier record stays and still names
+// it, so that the pair put back by hand is continued.
+TEST(KdrBack, TheEarlierRestartPointIsKeptWhenItsRecordCannotBeWritten) {
+  KdrJob job;
+  if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
+  const std::string base = FittedWithARestartPoint(job);
+  ASSERT_NE(base, "") << testing::PrintToString(BoxTexts(job));
+  const std::string earlierSav = ReadBytes(base + ".sav");
+  const std::string earlierRecord = ReadBytes(base + ".savstate");
+  ASSERT_EQ(chmod((base + ".savstate").c_str(), 0444), 0);
+  // Other readings: another fit, another restart file.
+  kdrtest::WriteLines(base + ".mea", {"# 2020 1 1", "0 14", "1 11", "2 8", ""});
+  std::filesystem::remove(job.InHome("messages.log"));
+
+  EXPECT_EQ(job.Run(), 0);
+  const std::vector<std::string> boxes = BoxTexts(job);
+  ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], base + ".savstate (Permission denied)\\r\\n" + kRecordBox + "이전 재시작 파일은 " + base +
+                          ".sav.old 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다.");
+  EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN RESTART FILE " + base +
+                                                     ".sav : ITS RECORD OF THE MODEL " + base +
+                                                     ".savstate CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; "
+                                                     "THE OLDER RESTART FILE IS RENAMED TO " +
+                                                     base + ".sav.old"));
+  EXPECT_FALSE(std::filesystem::exists(base + ".sav"));
+  EXPECT_EQ(ReadBytes(base + ".sav.old"), earlierSav);
+  EXPECT_EQ(ReadBytes(base + ".savstate"), earlierRecord);
+
+  // The earlier pair put back by hand is continued after its last group:
+  // no refusal, no group fitted again.
+  std::filesystem::rename(base + ".sav.old", base + ".sav");
+  kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
+  std::filesystem::remove(job.InHome("messages.log"));
+  EXPECT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+  EXPECT_FALSE(Contains(ReadLines(base + ".out"), "RESTART FILE"));
+  EXPECT_FALSE(Contains(job.MessageLog(), "RESTART FILE")) << testing::PrintToString(BoxTexts(job));
+}
+
 // A restart file that is a link into a folder that takes no new file (the
 // rewrite cannot put its temporary file there, nor rename the file aside):
 // the user's link and the file it names are kept as they were, and the box
@@ -438,13 +504,8 @@ TEST(KdrBack, ARestartFileLinkIsKept) {
     SCOPED_TRACE(folderRefuses ? "read-only folder" : "writable folder");
     KdrJob job;
     if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
-    job.WithOptimizer();
-    const std::string model = job.ModelFromFile(kCantilever, "wall.dat");
-    const std::string base = StripExtension(model);
-    kdrtest::WriteLines(base + ".back", {"RES", "STE 2 2020 1 1", "CAL", "SAV", "END", ""});
-    WriteMeasurements(base);
-    job.Config("2", model);
-    ASSERT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
+    const std::string base = FittedWithARestartPoint(job);
+    ASSERT_NE(base, "") << testing::PrintToString(BoxTexts(job));
     const std::string kept = job.InModel("kept");
     std::filesystem::create_directory(kept);
     std::filesystem::rename(base + ".sav", kept + "/wall.sav");

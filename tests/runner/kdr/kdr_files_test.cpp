@@ -244,13 +244,16 @@ TEST(KdrFiles, TheNextRunClearsWhatAKilledRunLeft) {
 // set aside under hidden names and its own partial files in their places.
 // The next run of the model, once it holds the lock and before anything
 // else, puts the earlier set back (or, where the killed run had finished
-// its results, removes it) and says so in one line; what it does next,
+// its results, or had finished but could not remove the set, removes it)
+// and says so in one line; what it does next,
 // refused or not, starts from there. A run refused because another run of
 // the model goes on (a held lock) leaves the set as it found it.
 TEST(KdrFiles, TheNextRunPutsBackWhatAKilledRunSetAside) {
   struct Case {
     const char* what;
-    bool killedRunFinished;  // the killed run had noted its results whole
+    // What the killed run noted in its lock file: its results whole, or a
+    // set-aside file it could not remove at its end.
+    RunNote killedRunNoted;
     bool nextRefused;        // the next run refuses the model (a wall without stiffness)
     bool lockHeld;           // another run of the model goes on
     int status;
@@ -258,13 +261,19 @@ TEST(KdrFiles, TheNextRunPutsBackWhatAKilledRunSetAside) {
     const char* resultsOf;   // whose results lie in place at the end: "earlier", "killed", "next"
   };
   const Case cases[] = {
-      {"killed part way, next refused", false, true, false, 1, "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK",
-       "earlier"},
-      {"killed part way, next runs", false, false, false, 0, "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK",
+      {"killed part way, next refused", RunNote::None, true, false, 1,
+       "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK", "earlier"},
+      {"killed part way, next runs", RunNote::None, false, false, 0, "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK",
        "next"},
-      {"killed after finishing, next refused", true, true, false, 1,
+      {"killed after finishing, next refused", RunNote::Finished, true, false, 1,
        "IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED", "killed"},
-      {"a run going on", false, false, true, 1, "", "killed"},
+      // The run before finished, but could not remove what it had set aside:
+      // older than its results, that is never put back over them.
+      {"finished, its set-aside files left behind, next refused", RunNote::LeftBehind, true, false, 1,
+       "COULD NOT REMOVE THE EARLIER RESULTS IT HAD SET ASIDE; OLDER THAN THE RESULTS IN THEIR PLACE, THEY ARE "
+       "REMOVED, NOT PUT BACK",
+       "killed"},
+      {"a run going on", RunNote::None, false, true, 1, "", "killed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,14 +290,14 @@ TEST(KdrFiles, TheNextRunPutsBackWhatAKilledRunSetAside) {
       std::ofstream(job.InModel(".wall 1" + ext + ".kept"), std::ios::binary) << "earlier " << ext << "\r\n";
       std::ofstream(Base(model) + ext, std::ios::binary) << "killed run's " << ext << "\r\n";
     }
-    if (c.killedRunFinished) {
-      // The killed run: it held the lock and noted its results whole; a
-      // kill leaves its lock file.
+    if (c.killedRunNoted != RunNote::None) {
+      // The run before: it held the lock and noted what it left; a kill
+      // leaves its lock file, and so does a set-aside file left behind.
       const pid_t killed = fork();
       if (killed == 0) {
         FileLock lock;
         if (TakeRunLock(model, lock) != FileLock::Outcome::Held) _exit(2);
-        MarkRunFinished(model);
+        NoteRun(model, c.killedRunNoted);
         _exit(0);
       }
       int status = 0;
@@ -307,7 +316,7 @@ TEST(KdrFiles, TheNextRunPutsBackWhatAKilledRunSetAside) {
     const std::vector<std::string> log = job.MessageLog();
     size_t told = 0;
     for (const std::string& line : log) {
-      if (line.find("ENDED WITHOUT ITS END") == std::string::npos) continue;
+      if (line.find("RUN FILE : A RUN OF ") == std::string::npos) continue;
       ++told;
       EXPECT_NE(line.find(c.line), std::string::npos) << line;
       EXPECT_NE(line.find(Base(model)), std::string::npos) << line;

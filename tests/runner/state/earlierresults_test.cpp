@@ -200,19 +200,27 @@ TEST(EarlierResults, AKilledRunsSetAsideResultsArePutBackOrRemoved) {
   struct Case {
     const char* what;
     std::vector<std::string> setAside;  // extensions with a ".wall<ext>.kept"
-    bool finished;
+    RunNote note;
     const char* line;  // "" none
   };
   const Case cases[] = {
-      {"the whole set, killed part way", {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}, false,
-       "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK (.out, .dbg, .kd1, .kd2, .kd3, .tot)"},
-      {"a part of the set, killed part way", {".out", ".kd2"}, false,
-       "THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK (.out, .kd2)"},
-      {"killed after it finished", {".out", ".kd2"}, true,
-       "IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED (.out, .kd2)"},
-      {"nothing set aside", {}, false, ""},
+      {"the whole set, killed part way", {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"}, RunNote::None,
+       "ENDED WITHOUT ITS END; THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK (.out, .dbg, .kd1, .kd2, .kd3, .tot)"},
+      {"a part of the set, killed part way", {".out", ".kd2"}, RunNote::None,
+       "ENDED WITHOUT ITS END; THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK (.out, .kd2)"},
+      {"a back analysis with its first-run copies, killed part way", {".out", ".kd2", ".fout", ".fkd2", ".temp"},
+       RunNote::None,
+       "ENDED WITHOUT ITS END; THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK (.out, .kd2, .fout, .fkd2, .temp)"},
+      {"killed after it finished", {".out", ".kd2"}, RunNote::Finished,
+       "ENDED WITHOUT ITS END; IT HAD FINISHED ITS RESULTS, THE EARLIER RESULTS IT HAD SET ASIDE ARE REMOVED (.out, "
+       ".kd2)"},
+      {"finished, the set-aside files left behind", {".out", ".fkd1"}, RunNote::LeftBehind,
+       "COULD NOT REMOVE THE EARLIER RESULTS IT HAD SET ASIDE; OLDER THAN THE RESULTS IN THEIR PLACE, THEY ARE "
+       "REMOVED, NOT PUT BACK (.out, .fkd1)"},
+      {"nothing set aside", {}, RunNote::None, ""},
   };
-  const std::vector<std::string> all = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
+  const std::vector<std::string> all = {".out",  ".dbg",  ".kd1",  ".kd2",  ".kd3",  ".tot",
+                                        ".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Folder f;
@@ -220,19 +228,99 @@ TEST(EarlierResults, AKilledRunsSetAsideResultsArePutBackOrRemoved) {
     for (const std::string& ext : all) Write(base + ext, "killed run's " + ext);
     for (const std::string& ext : c.setAside) Write(f / (".지하 벽" + ext + ".kept"), "earlier " + ext);
     Write(f / ".other.out.kept", "another model's");
-    const std::string line = RecoverInterruptedRun(base, c.finished);
+    const std::string line = RecoverInterruptedRun(base, c.note);
     if (*c.line == '\0') {
       EXPECT_EQ(line, "");
     } else {
-      EXPECT_EQ(line, "RUN FILE : A RUN OF " + base + " ENDED WITHOUT ITS END; " + c.line);
+      EXPECT_EQ(line, "RUN FILE : A RUN OF " + base + " " + c.line);
     }
     for (const std::string& ext : all) {
       const bool aside = std::find(c.setAside.begin(), c.setAside.end(), ext) != c.setAside.end();
-      EXPECT_EQ(ReadBytes(base + ext), aside && !c.finished ? "earlier " + ext : "killed run's " + ext) << ext;
+      EXPECT_EQ(ReadBytes(base + ext), aside && c.note == RunNote::None ? "earlier " + ext : "killed run's " + ext)
+          << ext;
     }
-    EXPECT_EQ(Names(f.Path()), (std::vector<std::string>{".other.out.kept", "지하 벽.dbg", "지하 벽.kd1", "지하 벽.kd2",
-                                                         "지하 벽.kd3", "지하 벽.out", "지하 벽.tot"}));
+    std::vector<std::string> want = {".other.out.kept"};
+    for (const std::string& ext : all) want.push_back("지하 벽" + ext);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Names(f.Path()), want);
   }
+}
+
+// The first-run copies of a back analysis are set aside once the run is
+// about to write them, and put back with the other results; a copy the run
+// wrote where there was none goes at every put back, as it tells nothing
+// of a run that did not end. A finished run lets them go.
+TEST(EarlierResults, FirstRunCopiesAreSetAsideWhenTheRunWritesThem) {
+  for (const bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "finished" : "put back");
+    Folder f;
+    const std::string base = f / "벽체 1";
+    const std::vector<std::string> before = {".fout", ".fkd2", ".temp"};
+    Write(base + ".out", "earlier .out");
+    for (const std::string& ext : before) Write(base + ext, "earlier " + ext);
+    {
+      EarlierResults kept(base);
+      EXPECT_EQ(ReadBytes(base + ".fout"), "earlier .fout");  // not the run's yet
+      kept.SetAsideToo(base, kFirstRunFiles, std::size(kFirstRunFiles));
+      for (const char* ext : kFirstRunFiles) {
+        EXPECT_FALSE(std::filesystem::exists(base + ext)) << ext;
+        Write(base + ext, std::string("the run's ") + ext);
+      }
+      Write(base + ".out", "the run's .out");
+      if (finished) {
+        EXPECT_TRUE(kept.Discard());
+      } else {
+        EXPECT_TRUE(kept.PutBack(false));
+      }
+    }
+    for (const char* ext : kFirstRunFiles) {
+      const bool was = std::find(before.begin(), before.end(), ext) != before.end();
+      if (finished) {
+        EXPECT_EQ(ReadBytes(base + ext), std::string("the run's ") + ext);
+      } else if (was) {
+        EXPECT_EQ(ReadBytes(base + ext), "earlier " + std::string(ext));
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(base + ext)) << ext;
+      }
+    }
+    EXPECT_EQ(ReadBytes(base + ".out"), finished ? "the run's .out" : "earlier .out");
+    for (const std::string& name : Names(f.Path())) EXPECT_NE(name[0], '.') << name;
+  }
+}
+
+// A set-aside file a finished run cannot remove (a folder took its place)
+// fails the end: one box names it with the system's reason, the action
+// given for it runs once, and the run's files stay.
+TEST(EarlierResults, ASetAsideFileThatCannotBeRemovedIsNamed) {
+  Folder f;
+  const std::string base = f / "wall";
+  for (const std::string& ext : kResults) Write(base + ext, "earlier " + ext);
+  EarlierResults kept(base);
+  int leftBehind = 0;
+  kept.OnLeftBehind([&leftBehind] { ++leftBehind; });
+  for (const std::string& ext : kResults) Write(base + ext, "the run's " + ext);
+  const std::string aside = KeptResultPath(base + ".kd3");
+  std::filesystem::remove(aside);
+  std::filesystem::create_directories(aside + "/x");
+  EXPECT_FALSE(kept.Discard());
+  EXPECT_EQ(leftBehind, 1);
+  const std::vector<std::string> log = f.MessageLog();
+  ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+  EXPECT_NE(log[0].find("RUN FILE : THE EARLIER RESULTS SET ASIDE CANNOT ALL BE REMOVED; THE RUN'S RESULTS ARE WHOLE, "
+                        "AND THE NEXT RUN OF THE MODEL REMOVES THESE FILES, OLDER THAN THEM, AND DOES NOT PUT THEM "
+                        "BACK\\r\\n" +
+                        aside + " (Is a directory)"),
+            std::string::npos)
+      << log[0];
+  for (const std::string& ext : kResults) EXPECT_EQ(ReadBytes(base + ext), "the run's " + ext);
+  for (const std::string& ext : kResults) {
+    if (ext != ".kd3") {
+      EXPECT_FALSE(std::filesystem::exists(KeptResultPath(base + ext))) << ext;
+    }
+  }
+  // Once: nothing is kept afterwards.
+  EXPECT_TRUE(kept.Discard());
+  EXPECT_EQ(leftBehind, 1);
 }
 
 }  // namespace
