@@ -132,7 +132,12 @@ class LineReader {
   }
 
  private:
-  static std::string Quoted(std::string_view line) { return "\"" + TextForMessage(Cp949ToUtf8(line)) + "\""; }
+  static std::string Quoted(std::string_view line) {
+    std::string quoted(1, '"');
+    quoted += TextForMessage(Cp949ToUtf8(line));
+    quoted += '"';
+    return quoted;
+  }
 
   const std::string& path_;
   std::vector<std::string_view> lines_;
