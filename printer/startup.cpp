@@ -11,7 +11,7 @@
 #include "printer/resultreader.h"
 #include "printer/resultset.h"
 #include "viewer/profilevoid.h"
-#include "viewer/stepblocks.h"
+#include "viewer/resultfiles.h"
 
 namespace kadon::kdp {
 
@@ -38,35 +38,27 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
   // that is there but cannot be opened is the step table's failure below,
   // named with the system's reason.
   if (FileStatus(GraphicResultPath()) == 2) return StartOutcome::Silent;
+  // The graphic result file and its run summary are judged by the reader
+  // the viewer judges them by: a damaged graphic result file is refused
+  // with the reader's reason (file, line and what was expected).
+  const std::string kd3 = StripExtension(GraphicResultPath()) + ".kd3";
+  const ResultVerdict verdict = JudgeResultFiles(GraphicResultPath(), kd3);
+  if (verdict.Fault == ResultFault::GraphicDamaged) return fail(verdict.Text);
   std::string failure;
-  // The reader's reason names the file, the line and what it expected.
   if (!BuildStepTable(GraphicResultPath(), failure)) return fail(failure);
   if (!ReadProfileVoid(PrintSettings.DataFilePath, PrintProfileVoid)) {
     return fail(PrintSettings.DataFilePath + ": the file cannot be read (" + std::strerror(errno) + ")");
   }
-  // Fewer steps than the run counted: the graphic result file was cut. The
-  // steps it holds can still be printed; the user is told they are not all.
-  const std::string kd3 = StripExtension(GraphicResultPath()) + ".kd3";
-  int steps = 0;
-  errno = 0;
-  const bool counted = ReadRunStepCount(kd3, steps);
-  const int error = errno;
-  if (!counted && FileStatus(kd3) != 2) {
+  // Results that are not one whole run's can still be printed; the user is
+  // told in one box, and the program ends with status 1 as the viewer does.
+  // A run summary that is there but cannot be read, or is damaged, cannot
+  // vouch for the steps; without one there is nothing to check against.
+  if (verdict.Fault == ResultFault::SummaryDamaged) {
     g_resultFault = true;
-    // A run summary that is there but cannot be read cannot vouch for the
-    // steps: the user is told, and may still print them.
-    ShowMessage(kd3 + ": the run summary cannot be read (" +
-                    (error != 0 ? std::string(std::strerror(error)) : std::string("line 2 gives no step count")) +
-                    "); the steps of " + GraphicResultPath() + " cannot be checked against it.",
-                MsgIcon::Exclamation);
-  }
-  if (counted && StepTableCount != steps) g_resultFault = true;
-  if (counted && StepTableCount < steps) {
-    ShowMessage(CutResultText(GraphicResultPath(), StepTableCount, kd3, steps), MsgIcon::Exclamation);
-  } else if (counted && StepTableCount > steps) {
-    // More steps than the run summary counts: the two files are not of one
-    // run, and the user is told before choosing what to print.
-    ShowMessage(MoreStepsText(GraphicResultPath(), StepTableCount, kd3, steps), MsgIcon::Exclamation);
+    ShowMessage(SummaryFaultText(kd3, verdict.Text, GraphicResultPath()), MsgIcon::Exclamation);
+  } else if (verdict.Fault == ResultFault::NotOneRun) {
+    g_resultFault = true;
+    ShowMessage(verdict.Text, MsgIcon::Exclamation);
   }
   return StartOutcome::ShowWindow;
 }

@@ -1,16 +1,13 @@
 #include "viewer/kdvmain.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "common/genSub.h"
 #include "common/kadoncfg.h"
 #include "platform/core/files.h"
-#include "platform/core/gccwarnings.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
-#include "viewer/stepblocks.h"
+#include "viewer/resultfiles.h"
 
 namespace kadon {
 
@@ -19,16 +16,6 @@ namespace {
 [[noreturn]] void EndWithMessage(const std::string& text) {
   ShowMessage(text);
   EndProgramAtOnce(1);
-}
-
-// Why the run summary gives no step to show: the system's reason when the
-// file cannot be opened, else what its second line lacks.
-std::string SummaryFault(const std::string& kd3Path) {
-  TextReader probe;
-  KADON_GCC12_RESTRICT_OFF  // a false positive of GCC 12 (gccwarnings.h)
-  if (!probe.Open(kd3Path)) return "(" + std::string(std::strerror(errno != 0 ? errno : EIO)) + ")";
-  KADON_GCC12_RESTRICT_ON
-  return "(no step to show: line 2 gives no step count)";
 }
 
 }  // namespace
@@ -49,30 +36,31 @@ void ViewerMain(const LoadStepView& loadWindow) {
   LoadBackCommands(base, *measurements);
   LoadMeasurements(base, *measurements);
 
+  // The graphic result file and the run summary are judged by the reader
+  // the print program judges them by, so that both end alike.
   const std::string summaryError = "Error In " + base + ".kd3  ";
-  int stepBound = 0;
-  int stepCount = 0;
-  if (!ReadStepBound(base + ".kd3", stepBound, stepCount)) {
-    EndWithMessage(summaryError + SummaryFault(base + ".kd3"));
+  const ResultVerdict verdict = JudgeResultFiles(base + ".kd2", base + ".kd3");
+  switch (verdict.Fault) {
+    case ResultFault::GraphicDamaged:
+      EndWithMessage(verdict.Text);
+    case ResultFault::SummaryMissing:
+    case ResultFault::SummaryDamaged:
+      EndWithMessage(summaryError + "(" + verdict.Text + ")");
+    case ResultFault::None:
+    case ResultFault::NotOneRun:
+      break;
   }
 
-  StepViewer viewer(*window, start, *measurements, stepBound);
+  StepViewer viewer(*window, start, *measurements, verdict.StepBound);
   std::string failure;
   if (!viewer.Prepare(failure)) EndWithMessage(failure);
-  // A graphic result file without a block to show fits the run summary no
-  // better than one without steps.
-  if (viewer.StepBound() < 1) EndWithMessage(summaryError + "(" + base + ".kd2 holds no step block)");
   // Step counts that differ, either way, are no one run's results: fewer
   // steps than the run counted, the file was cut; more, the run summary is
   // another run's. The steps the file holds are shown, the user is told, and
-  // the viewer ends with status 1.
-  const int inFile = viewer.StepsInFile();
-  if (inFile < stepCount || viewer.StepBlocksShown() < stepCount) {
-    ShowMessage(CutResultText(base + ".kd2", viewer.StepBlocksShown(), base + ".kd3", stepCount),
-                MsgIcon::Exclamation);
-    ViewerEndStatus() = 1;
-  } else if (inFile > stepCount || viewer.StepBlocksShown() > stepCount) {
-    ShowMessage(MoreStepsText(base + ".kd2", inFile, base + ".kd3", stepCount), MsgIcon::Exclamation);
+  // the viewer ends with status 1; with no step to show it ends at once.
+  if (verdict.Fault == ResultFault::NotOneRun) {
+    if (viewer.StepBound() < 1) EndWithMessage(verdict.Text);
+    ShowMessage(verdict.Text, MsgIcon::Exclamation);
     ViewerEndStatus() = 1;
   }
   ViewSteps(viewer, runCommand);

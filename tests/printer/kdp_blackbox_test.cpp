@@ -173,8 +173,9 @@ TEST(KdpBlackBox, ResultsThatAreNotOneRunsAreToldAndEndWithStatusOne) {
 }
 
 // A step block one of whose tables is short of a line (the lines after it
-// moved up) is no block of the run: the print is refused with one box that
-// names the file, the block and the table, and kdp ends with status 1.
+// moved up) is no block of the run: kdp refuses the file at its start, as
+// the viewer does, with one box that names the file, the block and the
+// table, and ends with status 1.
 // Lines in another order, each record once, are a whole table.
 TEST(KdpBlackBox, AStepBlockWhoseTableIsShortIsTold) {
   struct Case {
@@ -184,13 +185,14 @@ TEST(KdpBlackBox, AStepBlockWhoseTableIsShortIsTold) {
     int status;
     const char* told;  // part of the box; "" none
   } const cases[] = {
-      // The element line 1 completes the node table, the lines move up to
-      // the iteration line, whose first number no anchor has.
-      {"the first node line dropped", 1, false, 1, "anchor line 1 of 1 has the record number 3, expected 0 to 1"},
+      // The element line 1 completes the node table, the lines move up: the
+      // strut line stands where the last element line was expected.
+      {"the first node line dropped", 1, false, 1,
+       "line 40, element line 4 of 4, holds 2 values where at least 5 are expected"},
       {"the third node line dropped", 3, false, 1,
-       "node line 5 of 5 has the record number 1, which an earlier line named: the table is short of a line"},
+       "line 36, node line 5 of 5, names record 1, which an earlier line named: the table is short of a line"},
       {"the last node line dropped", 5, false, 1,
-       "node line 5 of 5 has the record number 1, which an earlier line named: the table is short of a line"},
+       "line 36, node line 5 of 5, names record 1, which an earlier line named: the table is short of a line"},
       {"the node lines in reverse order", 0, true, 0, ""},
   };
   for (const Case& c : cases) {
@@ -210,7 +212,8 @@ TEST(KdpBlackBox, AStepBlockWhoseTableIsShortIsTold) {
     ASSERT_EQ(run.messages.size(), 1u) << ::testing::PrintToString(run.messages);
     EXPECT_NE(run.messages[0].find(job.kd2), std::string::npos) << run.messages[0];
     EXPECT_NE(run.messages[0].find(c.told), std::string::npos) << run.messages[0];
-    EXPECT_NE(run.messages[0].find("STEP 2"), std::string::npos) << run.messages[0];
+    EXPECT_NE(run.messages[0].find("step block 2 (STEP   2): "), std::string::npos) << run.messages[0];
+    EXPECT_TRUE(run.pdfs.empty());
   }
 }
 
@@ -262,14 +265,14 @@ TEST(KdpBlackBox, StartUpFailures) {
       {"a missing data file", 1, "{cfg}: line 9 names {dat}: No such file or directory"},
       {"101 positive steps", 1, "graphic result file {kd2} holds more than 100 steps"},
       {"a graphic result file cut short", 1,
-       "graphic result file {kd2} ends where the model section's node line 3 of 5 was expected"},
+       "{kd2}: the file ends where the model section's node line 3 of 5 was expected"},
       // A number quoted in the box is cut as a quoted line is.
       {"a count of a million digits", 1,
-       "graphic result file {kd2}: count 1 of line 3 is {digits} ..., expected a count of 0 or more"},
+       "{kd2}: line 3, the six counts: value 1 ({digits} ...) is not a finite number"},
       {"no graphic result file", 0, ""},
       // One that is there but cannot be opened is no missing file.
       {"a graphic result file that links to itself", 1,
-       "graphic result file {kd2} cannot be opened: Too many levels of symbolic links"},
+       "{kd2}: the file cannot be read (Too many levels of symbolic links)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

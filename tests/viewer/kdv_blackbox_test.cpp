@@ -257,9 +257,12 @@ const FailureCase kFailureCases[] = {
     {"NoStepsNoStruts",
      [](KdvJob& j) { WriteBytes(j.InModel("t1.kd3"), "TEST WALL\r\n0 5 0 0 0\r\n"); },
      KDV_SUMMARY_ERROR "(no step to show: line 2 gives no step count)"},
+    // The run summary counts a step that the graphic result file does not
+    // hold: the graphic result file was cut, and it is the one named.
     {"NoStepBlock",
      [](KdvJob& j) { WriteBytes(j.InModel("t1.kd2"), T1ModelPart() + "STEP   -1000\r\n"); },
-     KDV_SUMMARY_ERROR "({base}.kd2 holds no step block)"},
+     "{base}.kd2: the file holds 0 of the 1 steps that {base}.kd3 counts; the file may be cut. Run the analysis "
+     "again."},
     {"BlockCutShort",
      [](KdvJob& j) {
        const std::string kd2 = ViewerFixture("t1.kd2");
@@ -310,9 +313,10 @@ TEST(Kdv, ADamagedTableIsToldNamingTheResultFile) {
     const char* told;  // part of the one box; "" none
   } const cases[] = {
       {"a strut number no strut has", "   1    25.500\r\n", "   7    25.500\r\n", 1,
-       "t1.kd2: step block 1: strut number 7 lies outside 0 to 1"},
+       "t1.kd2: step block 1 (STEP   1): line 25, strut line 1 of 1, has the record number 7, expected 0 to 1"},
       {"a node line dropped", " 3   .004   2 \r\n", "", 1,
-       "t1.kd2: step block 1: the node table is short: its line 5 of 5 names node 1, which an earlier line named"},
+       "t1.kd2: step block 1 (STEP   1): line 20, node line 5 of 5, names record 1, which an earlier line named: the "
+       "table is short of a line"},
       {"node lines in another order", " 2   .002   1 \r\n 3   .004   2 \r\n", " 3   .004   2 \r\n 2   .002   1 \r\n", 0,
        ""},
   };
@@ -328,7 +332,7 @@ TEST(Kdv, ADamagedTableIsToldNamingTheResultFile) {
       continue;
     }
     ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
-    EXPECT_NE(messages[0].find(job.Base() + ".kd2: step block 1: "), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(job.Base() + ".kd2: step block 1 (STEP   1): "), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find(c.told), std::string::npos) << messages[0];
     EXPECT_EQ(messages[0].find("kdx2"), std::string::npos) << messages[0];
   }

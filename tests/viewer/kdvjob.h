@@ -60,8 +60,9 @@ class KdvJob {
     WriteBytes(Home() + "/kadon.cfg", text);
   }
 
-  // Runs kdv to its end; its exit status (-1 when it did not exit in time).
-  int Run(int timeoutSeconds = 60) {
+  // Runs kdv (or `program`, as kdp, which prints to PDF files in the job's
+  // folder) to its end; its exit status (-1 when it did not exit in time).
+  int Run(int timeoutSeconds = 60, const std::string& program = "kdv") {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string v = *e;
@@ -72,18 +73,19 @@ class KdvJob {
     env.push_back("KADON_UNATTENDED=1");
     env.push_back("KADON_MSGLOG=" + root_ / "messages.log");
     env.push_back("KADON_SNAPSHOT_DIR=" + Snapshots());
+    env.push_back("KADON_PRINT_TO_FILE=" + root_ / "print-%d.pdf");
     env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + std::string(KADON_TEST_DATA) +
                   "/kdr/screen-1280x1024.json");
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string program = std::string(KADON_BIN_DIR) + "/kdv";
-    char* argv[] = {program.data(), nullptr};
+    std::string path = std::string(KADON_BIN_DIR) + "/" + program;
+    char* argv[] = {path.data(), nullptr};
 
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(Home());
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
+    const int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data());
     std::filesystem::current_path(cwd);
     if (rc != 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -99,6 +101,9 @@ class KdvJob {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // Forgets the boxes of the runs so far.
+  void ClearMessages() { std::filesystem::remove(root_ / "messages.log"); }
 
   std::vector<std::string> SnapshotNames() const {
     std::vector<std::string> names;

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QImage>
 #include <regex>
+#include <sstream>
 
 #include "common/genSub.h"
 #include "common/textutil.h"
@@ -1132,6 +1133,88 @@ TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
     const auto warnings = std::count_if(listing.begin(), listing.end(),
                                         [](const std::string& l) { return l.rfind(" ***** WARNING", 0) == 0; });
     EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+// The hand checks of docs/model-file.md against runs of the bundled
+// example: a pre-loaded strut's force counts the wall's movement from the
+// initial strut-load pass, and MINIMUM lets the pressure behind a
+// cantilever fall below the active limit by MINIMUM x its displacement.
+// The figures the guide quotes are the listing's.
+TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
+  const std::string guide = ReadBytes(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  // The listing's rows of the result table at one depth: displacement (mm),
+  // moment and support force, in the order of the steps.
+  struct Row {
+    double disp, moment, react;
+  };
+  const auto rowsAt = [](const std::vector<std::string>& listing, const std::string& depth) {
+    std::vector<Row> rows;
+    bool inTable = false;
+    for (const std::string& l : listing) {
+      if (l.find("RESULTANTS OF PRESSURE") != std::string::npos) inTable = true;
+      if (l.rfind(">>", 0) == 0 || l.find("Step No.") != std::string::npos) inTable = false;
+      if (!inTable) continue;
+      std::istringstream in(l);
+      std::string node, d;
+      double press = 0, disp = 0, rot = 0, shear = 0, moment = 0, pinit = 0, react = 0;
+      if (!(in >> node >> d >> press >> disp >> rot >> shear >> moment) || d != depth) continue;
+      if (node.find_first_not_of("0123456789") != std::string::npos) continue;
+      in >> pinit >> react;
+      rows.push_back({disp, moment, react});
+    }
+    return rows;
+  };
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  std::vector<std::string> lines[2] = {example, example};
+  const auto output = std::find_if(lines[1].begin(), lines[1].end(),
+                                   [](const std::string& l) { return l.rfind("Output", 0) == 0; });
+  ASSERT_NE(output, lines[1].end());
+  lines[1].insert(output, "MINIMUM 0.01");
+  std::vector<std::string> listing[2];
+  for (int k = 0; k < 2; ++k) {
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines[k], "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    listing[k] = ReadLines(Base(model) + ".out");
+  }
+  // Strut 1 at 1.5 m: steps 1, -2 (the pass), 2 and 3.
+  const std::vector<Row> strut = rowsAt(listing[0], "1.50");
+  ASSERT_EQ(strut.size(), 4u);
+  EXPECT_TRUE(Contains(listing[0], " DISPLACEMENT DUE TO LOAD =   1.42 mm, P(disp) =     5.94 ton"));
+  const double k = 21000000 * 0.01198 / (20 * 3);  // per metre; times the spacing 3 per strut
+  for (size_t s : {2u, 3u}) {
+    const double moved = (strut[1].disp - strut[s].disp) / 1000;  // towards the excavation since the pass
+    EXPECT_NEAR(strut[s].react, 30 + 3 * k * moved, 0.2) << "step " << s;
+  }
+  EXPECT_DOUBLE_EQ(strut[0].disp, -10.59);
+  EXPECT_DOUBLE_EQ(strut[1].disp, 1.42);
+  EXPECT_DOUBLE_EQ(strut[2].react, 28.544);
+  EXPECT_DOUBLE_EQ(strut[3].disp, 1.77);
+  EXPECT_DOUBLE_EQ(strut[3].react, 25.572);
+  for (const char* quoted : {"at −10.59 mm there", "back to +1.42 mm", "at +1.77 mm: 0.35 mm back",
+                             "30 − 3 × 4193 × 0.00035 = 25.6 t", "25.572 t per", "28.544 t in step 2, at +1.53 mm"}) {
+    EXPECT_NE(guide.find(quoted), std::string::npos) << quoted;
+  }
+  EXPECT_DOUBLE_EQ(strut[2].disp, 1.53);
+
+  // Step 1, the cantilever dug to 2 m: its top and the excavation level.
+  const Row top = rowsAt(listing[0], "0.00").front(), base = rowsAt(listing[0], "2.00").front();
+  const Row stiffTop = rowsAt(listing[1], "0.00").front(), stiffBase = rowsAt(listing[1], "2.00").front();
+  const double statics = 1.0 / 3 * 1.8 * 8 / 6;  // Ka γ H³ / 6, 0.80
+  const double d0 = -top.disp / 1000, dH = -base.disp / 1000;
+  EXPECT_NEAR(-base.moment, statics - 10 * (d0 * 2 - (d0 - dH) * 4 / 6), 0.01);
+  EXPECT_NEAR(-stiffBase.moment, statics, 0.005);
+  EXPECT_DOUBLE_EQ(top.disp, -16.30);
+  EXPECT_DOUBLE_EQ(base.disp, -8.70);
+  EXPECT_DOUBLE_EQ(base.moment, -0.52);
+  EXPECT_DOUBLE_EQ(stiffTop.disp, -23.86);
+  EXPECT_DOUBLE_EQ(stiffBase.moment, -0.80);
+  for (const char* quoted : {"−16.30 mm, the wall at 2 m −8.70 mm", "−0.52 t·m/m, 35 % below",
+                             "= 0.80 t·m/m", "10 × (0.0326 − 0.0051) = 0.28 t·m/m", "moves −23.86 mm",
+                             "the statics' −0.80 t·m/m", "2,100,000 × 0.3 / 10 = 63,000 t/m"}) {
+    EXPECT_NE(guide.find(quoted), std::string::npos) << quoted;
   }
 }
 
