@@ -293,9 +293,10 @@ std::vector<std::string> DesignBlockOf(const std::vector<std::string>& fileLines
   // The block runs from its DESIGN line to the end line of the step
   // section; the blank lines before that line belong to the writer. Step
   // commands written after the block stay in it, where they were.
+  const ModelFileParse parse = ParseModelLines(fileLines);
   size_t first = 0;
-  while (first < fileLines.size() && !(LinePrefix(fileLines[first], 3) == "DES")) ++first;
-  if (first == fileLines.size()) return {};
+  while (first < fileLines.size() && parse.Lines[first].Kind != LineKind::Design) ++first;
+  if (first >= fileLines.size()) return {};
   size_t last = first + 1;
   while (last < fileLines.size() && !EndsStepSection(fileLines[last])) ++last;
   while (last > first + 1 && TrimBlanks(fileLines[last - 1], TrimEnds::Both, " \t").empty()) --last;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/genSub.h"
+#include "common/modelparse.h"
 #include "common/numtext.h"
 #include "common/stepkeywords.h"
 #include "common/textutil.h"
@@ -75,16 +76,32 @@ bool CutStepFile(const QString& text, StepFileCut& cut) {
   cut = StepFileCut{};
   if (text.isEmpty()) return true;
   std::vector<QString> lines = LinesWithBreaks(text);
+  // The file's one parse says where the steps are, as for every reader of
+  // the file: from the first STEP line to the first design block or the
+  // end line.
+  std::vector<std::string> bare;
+  bare.reserve(lines.size());
+  for (const QString& line : lines) bare.push_back(S(Bare(line)));
+  const ModelFileParse parse = ParseModelLines(bare);
   size_t first = 0;
-  while (first < lines.size() && !IsStepLine(lines[first]) && !IsEndLine(lines[first])) ++first;
-  if (first == lines.size()) return false;  // no end line at all
-  cut.head = Join(lines, 0, first);
-  size_t end = first;
-  if (IsStepLine(lines[first])) {
-    end = first + 1;
-    while (end < lines.size() && !IsEndLine(lines[end])) ++end;
+  size_t end = 0;
+  if (parse.HasSteps()) {
+    first = static_cast<size_t>(parse.FirstStepLine());
+    end = static_cast<size_t>(parse.StepSectionEnd());
+    for (size_t i = first; i < end; ++i) {
+      if (parse.Lines[i].Kind == LineKind::Design) {
+        end = i;
+        break;
+      }
+    }
     if (end == lines.size()) return false;  // steps without an end line
+  } else {
+    // No steps yet: they go before the end line (or the design block).
+    while (first < lines.size() && !IsEndLine(lines[first])) ++first;
+    if (first == lines.size()) return false;  // no end line at all
+    end = first;
   }
+  cut.head = Join(lines, 0, first);
   cut.steps = Join(lines, first, end);
   cut.tail = Join(lines, end, lines.size());
   return true;
