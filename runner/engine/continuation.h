@@ -47,13 +47,14 @@
 //  - The hinges are a branch of the elements' law (hingebranch.h): once
 //    the springs are solved, the hinged elements' inertias take a Newton
 //    step towards carrying their yield moments, or, when they carry them,
-//    the element that most exceeds its own becomes hinged; the springs are
-//    then solved again, until every element stands on its branch.
-//  - A hinged section that would have to go below kMechanism of its own
-//    inertia still above its yield moment is a mechanism: the wall cannot
-//    carry its load, and the step has no solution. So is a wall whose
-//    hinges leave its system without stiffness (a zero pivot), however
-//    many elements the mechanism takes.
+//    the element whose moment is largest over its length becomes hinged;
+//    the springs are then solved again, until every element stands on its
+//    branch.
+//  - A hinged section that would have to go below kMechanism
+//    (hingebranch.h) of its own inertia still above its yield moment is a
+//    mechanism: the wall cannot carry its load, and the step has no
+//    solution. So is a wall whose hinges leave its system without
+//    stiffness (a zero pivot), however many elements the mechanism takes.
 //
 // Every linear solution counts against one bound, kContinuationSolutions,
 // large enough for a wall yielding over many elements to reach its state;
@@ -80,9 +81,6 @@ inline constexpr int kBlockedNewtonSteps = 20;
 // The Newton points taken without a line search once the jumps are
 // segments.
 inline constexpr int kActiveSetSteps = 1000;
-// The fraction of its own inertia below which a softened section is taken
-// as a hinge that turns freely.
-inline constexpr float kMechanism = 1e-4f;
 
 // Why a continuation ended.
 enum class ContinuationEnd {

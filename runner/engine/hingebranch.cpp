@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/textutil.h"
-#include "runner/engine/continuation.h"
 #include "runner/engine/element.h"
 #include "runner/engine/hinges.h"
 #include "runner/engine/wallnodes.h"

@@ -36,6 +36,10 @@
 
 namespace kadon {
 
+// The fraction of its own inertia below which a softened section is taken
+// as a hinge that turns freely.
+inline constexpr float kMechanism = 1e-4f;
+
 class HingeBranches {
 public:
   // With `byRule`, the fallback of a step the branches do not solve: every
