@@ -457,7 +457,7 @@ private:
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart,
-                                bool softenByRule) {
+                                bool softenByRule, int budget) {
   RunModel& model = ctx;
   ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
@@ -496,7 +496,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   for (;;) {
     // Newton's method on the soil springs for the wall's current inertias.
     bool solved = false;
-    while (result.Solutions < kContinuationSolutions) {
+    while (result.Solutions < budget) {
       if (!solve(target)) return ended(ContinuationEnd::Singular);
       // The Newton point: solved when its branches are those it was solved
       // with.
@@ -522,7 +522,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         }
         continue;
       }
-      if (!(atTarget < residual) && result.Solutions < kContinuationSolutions) {
+      if (!(atTarget < residual) && result.Solutions < budget) {
         // The Newton point of the branches the Newton point takes: a
         // solution lying just past a spring's edge is found so, where the
         // residual jumps at the edge.

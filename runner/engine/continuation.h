@@ -76,6 +76,9 @@ namespace kadon {
 
 // The linear solutions a continuation may make.
 inline constexpr int kContinuationSolutions = 2000;
+// The linear solutions of each further attempt of the branches at a wall
+// that hinges, before the hinge rule's softening is tried.
+inline constexpr int kHingedFurtherAttempt = 500;
 // The Newton points taken where the line search is blocked.
 inline constexpr int kBlockedNewtonSteps = 20;
 // The Newton points taken without a line search once the jumps are
@@ -107,11 +110,11 @@ struct ContinuationResult {
 // jump of a law at a support's node is a segment from the first solution
 // on. With `softenByRule` the hinges are found by the hinge rule's
 // softening (hingebranch.h), the fallback of a step the branches do not
-// solve.
+// solve. `budget` bounds the linear solutions of this continuation.
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart = false,
-                                bool softenByRule = false);
+                                bool softenByRule = false, int budget = kContinuationSolutions);
 
 }  // namespace kadon
 

@@ -240,7 +240,9 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
       const int before = solutions;
       c = ContinueStep(ctx, work.Arrays, work.EntryInertia, iterationTrace, step,
                        [&](int solution) { beginIteration(shownCount + before + solution, lastError); },
-                       attempt.SegmentsFromStart, attempt.SoftenByRule);
+                       attempt.SegmentsFromStart, attempt.SoftenByRule,
+                       hinges && !attempt.SoftenByRule && &attempt != attempts ? kHingedFurtherAttempt
+                                                                               : kContinuationSolutions);
       solutions += c.Solutions;
       if (!c.Solved) continue;
       ElementLoadVector(model, work.Arrays.Loads, loadTrace);
