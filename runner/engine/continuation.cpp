@@ -4,7 +4,7 @@
 
 #include "common/numtext.h"
 #include "common/textutil.h"
-#include "runner/engine/hinges.h"
+#include "runner/engine/hingebranch.h"
 #include "runner/engine/solutioncheck.h"
 #include "runner/engine/springs.h"
 #include "runner/engine/wallnodes.h"
@@ -167,7 +167,7 @@ public:
   // The element end forces at `u` with the current branches' loads.
   void MemberForces(const LoadVector& u) {
     ElementLoadVector(m_, a_.Loads, nullptr);
-    ComputeMemberForces(a_.Loads, u, m_);
+    ComputeMemberForces(a_.Loads, u, m_, &a_.StiffnessInertia);
   }
 
 private:
@@ -452,24 +452,12 @@ private:
   LoadVector f_;
 };
 
-// Whether every element stands as the hinge rule leaves it at the element
-// forces the records hold (the records' inertias are those of the band).
-bool HingesHold(const RunModel& model, float tolerance) {
-  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
-    const ElementResult& e = model.ElementResults[At(k)];
-    if (HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, tolerance) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
-                                const std::vector<float>& entryInertia, float hingeExponent,
-                                EngineNotices& notices, TextWriter* trace, float step,
-                                const std::function<void(int)>& beginSolution, bool segmentsFromStart) {
+                                const std::vector<float>& entryInertia, TextWriter* trace, float step,
+                                const std::function<void(int)>& beginSolution, bool segmentsFromStart,
+                                bool softenByRule, int budget) {
   RunModel& model = ctx;
   ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
@@ -488,22 +476,27 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   double residual = system.Residual(u);
   const float tolerance = model.Iteration.Tolerance;
   int blocked = 0, activeSteps = 0;
+  HingeBranches hinges(softenByRule);
   const auto solve = [&](LoadVector& into) {
     ++result.Solutions;
     if (beginSolution) beginSolution(result.Solutions);
-    if (system.Solve(into)) return true;
-    result.End = ContinuationEnd::Singular;
-    return false;
+    return system.Solve(into);
   };
   const auto ended = [&](ContinuationEnd end) {
     result.End = end;
     result.Residual = std::sqrt(residual);
+    if (end == ContinuationEnd::Singular && hinges.Any()) {
+      // A wall whose hinges leave it no stiffness is a mechanism, however
+      // many elements it takes.
+      result.End = ContinuationEnd::Mechanism;
+      result.Element = hinges.Element(model);
+    }
     return result;
   };
   for (;;) {
     // Newton's method on the soil springs for the wall's current inertias.
     bool solved = false;
-    while (result.Solutions < kContinuationSolutions) {
+    while (result.Solutions < budget) {
       if (!solve(target)) return ended(ContinuationEnd::Singular);
       // The Newton point: solved when its branches are those it was solved
       // with.
@@ -529,7 +522,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         }
         continue;
       }
-      if (!(atTarget < residual) && result.Solutions < kContinuationSolutions) {
+      if (!(atTarget < residual) && result.Solutions < budget) {
         // The Newton point of the branches the Newton point takes: a
         // solution lying just past a spring's edge is found so, where the
         // residual jumps at the edge.
@@ -609,20 +602,18 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
       trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
                        ", Springs Solved");
     }
-    // The hinges at the moments of that solution: each element softened or
-    // stiffened by the rule until every one stands as the rule leaves it.
+    // The hinges at the moments of that solution: one step of the hinged
+    // elements' branches, and the springs solved again for it.
     system.MemberForces(u);
-    if (HingesHold(model, tolerance)) break;
-    float overstress = 0;
-    CheckPlasticHinges(ctx, hingeExponent, overstress, nullptr, notices);
-    // A section softened to almost nothing is a mechanism: the step has no
-    // solution (and the solutions of so soft a wall are rounding).
-    for (int k = 1; k <= nodes - 1; ++k) {
-      const ElementResult& e = model.ElementResults[At(k)];
-      if (e.Inertia < kMechanism * e.Inertia0) {
-        result.Element = k;
-        return ended(ContinuationEnd::Mechanism);
-      }
+    const HingeBranches::Verdict verdict = hinges.Next(model, arrays, u, tolerance);
+    if (verdict == HingeBranches::Verdict::Holds) break;
+    if (verdict == HingeBranches::Verdict::Mechanism) {
+      result.Element = hinges.Element(model);
+      return ended(ContinuationEnd::Mechanism);
+    }
+    if (trace) {
+      trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
+                       ", Hinges Moved");
     }
     AssembleStiffness(model, arrays);
     model.RebuildStiffness = 0;

@@ -22,10 +22,7 @@
 //    halved until the residual (each equation's out-of-balance force over
 //    the node's spring area, as the check weighs it) falls; a step that
 //    lowers it by no halving ends the continuation unsolved.
-//  - The wall's sections start again from the inertias they had when the
-//    step began (an excursion of the cycle may have softened them); an
-//    element whose moment then exceeds its yield moment by more than the
-//    tolerance is softened by the hinge rule and the soil solved again.
+//  - The wall starts from its sections whole.
 //
 //  - A spring's law jumps at the edges of its elastic range. At a node
 //    where a support acts the wall meets the soil's acting pressure alone,
@@ -47,16 +44,17 @@
 //    the Newton point itself, with the branches it gives, a bounded number
 //    of times (kBlockedNewtonSteps); a state blocked with nothing out of
 //    balance but rounding is taken as the state.
-//  - The wall's sections start again from the inertias they had when the
-//    step began (an excursion of the cycle may have softened them). At
-//    each solution of the springs, every element is held to the hinge
-//    rule at its moment: above its yield moment it is softened, softer
-//    than its section and below its yield moment it is stiffened again,
-//    and the soil is solved again, until every element stands as the
-//    rule leaves it (hinges.h, HingeRuleGap).
-//  - A section softened to almost nothing (kMechanism of its own inertia)
-//    still above its yield moment is a mechanism: the wall cannot carry its
-//    load, and the step has no solution.
+//  - The hinges are a branch of the elements' law (hingebranch.h): once
+//    the springs are solved, the hinged elements' inertias take a Newton
+//    step towards carrying their yield moments, or, when they carry them,
+//    the element whose moment is largest over its length becomes hinged;
+//    the springs are then solved again, until every element stands on its
+//    branch.
+//  - A hinged section that would have to go below kMechanism
+//    (hingebranch.h) of its own inertia still above its yield moment is a
+//    mechanism: the wall cannot carry its load, and the step has no
+//    solution. So is a wall whose hinges leave its system without
+//    stiffness (a zero pivot), however many elements the mechanism takes.
 //
 // Every linear solution counts against one bound, kContinuationSolutions,
 // large enough for a wall yielding over many elements to reach its state;
@@ -78,14 +76,14 @@ namespace kadon {
 
 // The linear solutions a continuation may make.
 inline constexpr int kContinuationSolutions = 2000;
+// The linear solutions of each further attempt of the branches at a wall
+// that hinges, before the hinge rule's softening is tried.
+inline constexpr int kHingedFurtherAttempt = 500;
 // The Newton points taken where the line search is blocked.
 inline constexpr int kBlockedNewtonSteps = 20;
 // The Newton points taken without a line search once the jumps are
 // segments.
 inline constexpr int kActiveSetSteps = 1000;
-// The fraction of its own inertia below which a softened section is taken
-// as a hinge that turns freely.
-inline constexpr float kMechanism = 1e-4f;
 
 // Why a continuation ended.
 enum class ContinuationEnd {
@@ -105,15 +103,18 @@ struct ContinuationResult {
 };
 
 // Continues the step from the displacements in arrays.Load (see the file
-// comment). `entryInertia` holds each element's inertia as the step began
-// (index 0 unused). `beginSolution` is called before each linear solution
-// with its number (the run window's display and pause point). With a trace
-// writer, one line per solution. With `segmentsFromStart` the jump of a
-// law at a support's node is a segment from the first solution on.
+// comment). `entryInertia` holds each element's inertia to start from, its
+// section's (index 0 unused). `beginSolution` is called before each linear
+// solution with its number (the run window's display and pause point).
+// With a trace writer, one line per solution. With `segmentsFromStart` the
+// jump of a law at a support's node is a segment from the first solution
+// on. With `softenByRule` the hinges are found by the hinge rule's
+// softening (hingebranch.h), the fallback of a step the branches do not
+// solve. `budget` bounds the linear solutions of this continuation.
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
-                                const std::vector<float>& entryInertia, float hingeExponent,
-                                EngineNotices& notices, TextWriter* trace, float step,
-                                const std::function<void(int)>& beginSolution, bool segmentsFromStart = false);
+                                const std::vector<float>& entryInertia, TextWriter* trace, float step,
+                                const std::function<void(int)>& beginSolution, bool segmentsFromStart = false,
+                                bool softenByRule = false, int budget = kContinuationSolutions);
 
 }  // namespace kadon
 

@@ -159,11 +159,15 @@ void RelaxDisplacements(LoadVector& load, RunModel& model, float relaxation) {
   }
 }
 
-void ComputeMemberForces(const ElementLoads& loads, const LoadVector& load, RunModel& model) {
+void ComputeMemberForces(const ElementLoads& loads, const LoadVector& load, RunModel& model,
+                         const std::vector<float>* inertia) {
   ElementMatrix em;
-  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+  const int elements = model.Counts.NodeCount - 1;
+  if (inertia && inertia->size() < static_cast<size_t>(elements > 0 ? elements : 0) + 1) inertia = nullptr;
+  for (int k = 1; k <= elements; ++k) {
     ElementResult& e = model.ElementResults[At(k)];
-    ElementStiffness(em, ElementLength(model, k), e.Modulus, e.Inertia, ElementForm::EndForces);
+    const float solved = inertia ? (*inertia)[static_cast<size_t>(k)] : e.Inertia;
+    ElementStiffness(em, ElementLength(model, k), e.Modulus, solved, ElementForm::EndForces);
     const int a = DisplacementEquation(k);
     const double d[4] = {load[At(a)], load[At(a + 1)], load[At(a + 2)], load[At(a + 3)]};
     const float fixedEnd[4] = {loads(k, 1), loads(k, 2), loads(k, 3), loads(k, 4)};
@@ -334,7 +338,7 @@ void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool de
   if (deckTrace && trace) WriteLoadVectorTrace(*trace, arrays.Load);
   BandSubstitute(arrays.Band, arrays.Load);
   RelaxDisplacements(arrays.Load, model, relaxation);
-  ComputeMemberForces(arrays.Loads, arrays.Load, model);
+  ComputeMemberForces(arrays.Loads, arrays.Load, model, &arrays.StiffnessInertia);
   ComputeSpringReactions(model);
   ComputeSupportForces(arrays.Load, model);
   if (deckTrace && trace) WriteSolutionTrace(*trace, model, arrays.Load);

@@ -65,7 +65,13 @@ void BuildLoadVector(const RunModel& model, const ElementLoads& loads, LoadVecto
 // `relaxation` is below 1, stores it in the nodes and sets the net
 // displacements of both sides. The relaxed values stay in `load`.
 void RelaxDisplacements(LoadVector& load, RunModel& model, float relaxation);
-void ComputeMemberForces(const ElementLoads& loads, const LoadVector& load, RunModel& model);
+// The end forces of every element at the displacements `load`. They are
+// those of the stiffness that solved the system: with `inertia` (index 0
+// unused, one per element, as SolverArrays::StiffnessInertia) each
+// element's inertia as the band holds it, which the hinge recovery may
+// have left behind the record's; else the records'.
+void ComputeMemberForces(const ElementLoads& loads, const LoadVector& load, RunModel& model,
+                         const std::vector<float>* inertia = nullptr);
 void ComputeSpringReactions(RunModel& model);
 void ComputeSupportForces(const LoadVector& load, RunModel& model);
 

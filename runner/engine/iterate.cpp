@@ -9,7 +9,7 @@
 #include "platform/core/files.h"
 #include "runner/engine/continuation.h"
 #include "runner/engine/convergence.h"
-#include "runner/engine/hinges.h"
+#include "runner/engine/hingebranch.h"
 #include "runner/engine/solutioncheck.h"
 #include "runner/state/listing.h"
 
@@ -69,38 +69,16 @@ void RestoreState(const IterationState& s, RunModel& m, SolverArrays& arrays) {
   m.RebuildStiffness = s.RebuildStiffness;
 }
 
-// Elements that the final solution was made with softer than the hinge
-// rule gives for its moments (softened by an earlier iterate, their moment
-// since fallen below the yield moment) take the rule's recovered inertia,
-// and the next solution is made with the inertias the records hold: the
-// iteration's own recovery raises the records alone.
-void RecoverSoftenedElements(RunModel& m, const SolverArrays& arrays, float exponent, float tolerance) {
-  const int nodes = m.Counts.NodeCount;
-  if (arrays.StiffnessInertia.size() < static_cast<size_t>(nodes > 0 ? nodes : 0)) return;
-  for (int k = 1; k <= nodes - 1; ++k) {
+// Gives every element its section's inertia: the hinges of a step are
+// found anew from the whole wall (hingebranch.h), whatever an earlier step
+// left.
+void WholeSections(RunModel& m) {
+  for (int k = 1; k <= m.Counts.NodeCount - 1; ++k) {
     ElementResult& e = m.ElementResults[At(k)];
-    const float used = arrays.StiffnessInertia[static_cast<size_t>(k)];
-    if (HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, used, e.Inertia0, tolerance) < 0) {
-      e.Inertia = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, used, e.Inertia0, exponent).Inertia;
-    }
-    if (e.Inertia != used) m.RebuildStiffness = 1;
-  }
-}
-
-// Gives every element the solution was made softer than its section its
-// section's inertia again; true when any was.
-bool RestoreSections(RunModel& m, const SolverArrays& arrays) {
-  const int nodes = m.Counts.NodeCount;
-  if (arrays.StiffnessInertia.size() < static_cast<size_t>(nodes > 0 ? nodes : 0)) return false;
-  bool any = false;
-  for (int k = 1; k <= nodes - 1; ++k) {
-    ElementResult& e = m.ElementResults[At(k)];
-    if (!(arrays.StiffnessInertia[static_cast<size_t>(k)] < e.Inertia0)) continue;
+    if (e.Inertia == e.Inertia0) continue;
     e.Inertia = e.Inertia0;
-    any = true;
+    m.RebuildStiffness = 1;
   }
-  if (any) m.RebuildStiffness = 1;
-  return any;
 }
 
 // Why the continuation left a step unsolved, for the listing.
@@ -109,6 +87,10 @@ std::string UnsolvedReason(const RunModel& m, const ContinuationResult& c, float
   switch (c.End) {
     case ContinuationEnd::Mechanism: {
       const int k = c.Element;
+      if (k < 1 || k > m.Counts.NodeCount - 1) {
+        why = "THE WALL IS A MECHANISM";
+        break;
+      }
       const ElementResult& e = m.ElementResults[At(k)];
       const float top = m.WallNodes[At(k)].Depth, bottom = m.WallNodes[At(k + 1)].Depth;
       why = "THE WALL IS A MECHANISM : ELEMENT " + std::to_string(k) + " (" + TrimBlanks(FmtN(top, 2, 2)) + " - " +
@@ -139,6 +121,10 @@ std::string UnsolvedReason(const RunModel& m, const ContinuationResult& c, float
 StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
                                 float hingeExponent, bool& convergedFlag) {
   RunModel& model = ctx;
+  // The hinge rule's exponent shapes only a path of softening; a hinge is
+  // solved as the branch of its element that carries the yield moment
+  // (hingebranch.h), which does not depend on it.
+  (void)hingeExponent;
   const bool deckTrace = model.OutputOption >= 4;
   TextWriter* trace = ctx.Trace.IsOpen() ? &ctx.Trace : nullptr;
   TextWriter* iterationTrace = model.OutputOption >= 3 ? trace : nullptr;
@@ -148,11 +134,16 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
   IterationConvergence convergence(model.Iteration.MaxIterations, model.Iteration.Tolerance);
   convergence.Start();
   StepIterationResult result;
-  // The inertias the step starts from, for a continuation.
+  // The iteration solves the springs of the wall with its sections whole;
+  // an element that then exceeds its yield moment is a hinge, which the
+  // continuation finds as a branch of the element's law. The continuation
+  // starts from the sections.
+  WholeSections(model);
   const int nodes = model.Counts.NodeCount;
   work.EntryInertia.resize(static_cast<size_t>(nodes > 0 ? nodes : 0) + 1);
-  for (int k = 1; k <= nodes - 1; ++k) work.EntryInertia[static_cast<size_t>(k)] = model.ElementResults[At(k)].Inertia;
+  for (int k = 1; k <= nodes - 1; ++k) work.EntryInertia[static_cast<size_t>(k)] = model.ElementResults[At(k)].Inertia0;
   SetRefillSprings(ctx);
+  SaveState(model, work.Arrays, work.Start);
   auto notConverged = [&] {
     ReportMessage(ctx, 3, "Calculation not converged in Step " + Str(step));
     NoteNotConverged(ctx, step);
@@ -170,7 +161,6 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     }
     WaitWhilePaused();
   };
-  bool sectionsRestored = false;
   for (;;) {
     bool converged = false, atLimit = false;
     for (;;) {
@@ -185,7 +175,7 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
       float error = 0;
       UpdateActiveSide(model, error, iterationTrace, step, iteration);
       UpdatePassiveSide(model, error, iterationTrace);
-      CheckPlasticHinges(ctx, hingeExponent, error, iterationTrace, work.Notices);
+      TraceHingeCheck(model, iterationTrace);
 
       const IterationConvergence::Verdict verdict = convergence.Judge(error);
       if (verdict == IterationConvergence::Verdict::Continue) continue;
@@ -194,10 +184,6 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
       break;
     }
 
-    // A step that may end here unsolved keeps what its final solution is
-    // made of.
-    const bool last = atLimit || (converged && convergence.Count() >= convergence.MaxIterations());
-    if (last && solverError != 1) SaveState(model, work.Arrays, work.Saved);
     // The step's result, from the springs and pressures of the last updates,
     // unrelaxed. After a bad pivot this solution writes its record and ends
     // the program.
@@ -205,6 +191,9 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     SolveFrame(ctx, work.Arrays, solverError, deckTrace, 1.0f);
     if (solverError == 1 || !(converged || atLimit)) break;
 
+    // A wall above its yield moment hinges: the iteration does not soften
+    // it, the continuation solves its hinges with its springs.
+    const bool hinges = ExceedsYieldMoment(model, convergence.Tolerance());
     if (converged) {
       // Converged means solved: the final solution must satisfy its springs'
       // laws and the beam's equilibrium. If it does not, the iteration goes
@@ -212,25 +201,15 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
       const StepSolutionCheck check =
           CheckStepSolution(model, work.Arrays, convergence.Tolerance(), iterationTrace, step);
       const IterationConvergence::Verdict verdict = convergence.JudgeSolution(check.Error);
-      if (verdict == IterationConvergence::Verdict::Converged) {
-        // Of the states the hinge rule accepts, the step takes the least
-        // softened: elements left softer than their sections are given their
-        // sections once more and the step is solved again within its limit
-        // (a wall that needs its hinges softens again), so that the path of
-        // the iteration does not decide which.
-        if (!sectionsRestored && convergence.Count() < convergence.MaxIterations() &&
-            RestoreSections(model, work.Arrays)) {
-          sectionsRestored = true;
-          continue;
-        }
-        break;
-      }
-      RecoverSoftenedElements(model, work.Arrays, hingeExponent, convergence.Tolerance());
-      if (verdict == IterationConvergence::Verdict::Continue) continue;
+      if (verdict == IterationConvergence::Verdict::Converged) break;
+      if (verdict == IterationConvergence::Verdict::Continue && !hinges) continue;
     }
+    // A step that may end unsolved keeps what its final solution is made
+    // of.
+    SaveState(model, work.Arrays, work.Saved);
 
-    // The iteration stopped at its limit short of the solution: the
-    // continuation goes on from there.
+    // The iteration stopped at its limit short of the solution, or the wall
+    // hinges: the continuation goes on from there.
     const float lastError = convergence.Error();
     const int shownCount = convergence.Count();
     int solutions = 0;
@@ -239,20 +218,31 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     // it can (a step it solves so keeps the result it always had); where
     // that fails short of a mechanism, it starts again from the
     // iteration's end with the jumps at supports' nodes segments from the
-    // first solution.
-    for (const bool segmentsFromStart : {false, true}) {
-      if (segmentsFromStart) {
-        if (c.End == ContinuationEnd::Mechanism) break;
-        RestoreState(work.Saved, model, work.Arrays);
+    // first solution, and then from the springs as the step began (the
+    // iteration's end may lie where the springs' branches lead Newton's
+    // method round). Where the branches of the hinges leave the step
+    // unsolved still, the hinge rule's softening is the fallback.
+    const struct Attempt {
+      bool SegmentsFromStart, SoftenByRule, FromStepStart;
+    } attempts[] = {{false, false, false}, {true, false, false}, {false, false, true},
+                    {true, false, true},   {false, true, false}, {true, true, false}};
+    bool first = true;
+    for (const Attempt& attempt : attempts) {
+      if (!first) {
+        if (c.End == ContinuationEnd::Mechanism || (attempt.SoftenByRule && !hinges)) break;
+        RestoreState(attempt.FromStepStart ? work.Start : work.Saved, model, work.Arrays);
         solverError = 0;
         ElementLoadVector(model, work.Arrays.Loads, loadTrace);
         SolveFrame(ctx, work.Arrays, solverError, deckTrace, 1.0f);
         if (solverError == 1) break;
       }
+      first = false;
       const int before = solutions;
-      c = ContinueStep(ctx, work.Arrays, work.EntryInertia, hingeExponent, work.Notices, iterationTrace, step,
+      c = ContinueStep(ctx, work.Arrays, work.EntryInertia, iterationTrace, step,
                        [&](int solution) { beginIteration(shownCount + before + solution, lastError); },
-                       segmentsFromStart);
+                       attempt.SegmentsFromStart, attempt.SoftenByRule,
+                       hinges && !attempt.SoftenByRule && &attempt != attempts ? kHingedFurtherAttempt
+                                                                               : kContinuationSolutions);
       solutions += c.Solutions;
       if (!c.Solved) continue;
       ElementLoadVector(model, work.Arrays.Loads, loadTrace);

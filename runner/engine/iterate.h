@@ -3,13 +3,20 @@
 //
 // Each iteration turns the acting pressures into element loads, solves the
 // beam on springs, lets the spring updates move every node's acting
-// pressure and spring towards what the new displacements ask for and lets
-// the hinge check soften over-stressed elements; the iteration stops when
-// the change of largest magnitude is within the tolerance or at the
-// iteration limit, and one last solution with the final springs and loads
-// is the step's result. A step that converged must also pass the check of
-// that final solution (solutioncheck.h); when it does not, the iteration
-// goes on to its limit.
+// pressure and spring towards what the new displacements ask for (the
+// hinge check writes its trace table and softens nothing); the iteration
+// stops when the change of largest magnitude is within the tolerance or at
+// the iteration limit, and one last solution with the final springs and
+// loads is the step's result. A step that converged must also pass the
+// check of that final solution (solutioncheck.h); when it does not, the
+// iteration goes on to its limit.
+//
+// The wall starts every step with its sections whole. Where the final
+// solution carries a moment above an element's yield moment, the wall
+// hinges: the step goes on at once with the continuation, which solves
+// the hinges as a branch of the elements' law together with the springs
+// (hingebranch.h); the inertias of the hinged elements are those the
+// listing and the result files show.
 //
 // The runner is single-threaded: the iteration lets the run window handle
 // its pending events once per iteration (or as the run's ProcessEvents hook
@@ -68,6 +75,7 @@ struct EngineWork {
   EngineNotices Notices;
   std::vector<float> EntryInertia;  // each element's inertia as the step began
   IterationState Saved;
+  IterationState Start;  // the step's springs as its set-up left them
 };
 
 // The outcome of the iteration of a step.

@@ -1,5 +1,6 @@
 #include "runner/engine/soilupdate.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/numtext.h"
@@ -109,6 +110,18 @@ void CheckPlasticHinges(RunContext& ctx, float exponent, float& maxChange, TextW
       trace->WriteLine(FmtN(k, 5, 0) + FmtN(t.Moment, 7, 3) + FmtN(e.YieldMoment, 7, 3) +
                        FmtN(e.Inertia0, 4, 8) + FmtN(e.Inertia, 4, 8));
     }
+  }
+}
+
+void TraceHingeCheck(const RunModel& model, TextWriter* trace) {
+  if (!trace) return;
+  trace->WriteLine(" wall no    mmax        my         i0           i");
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    if (!(e.YieldMoment > 0)) continue;
+    const float top = std::fabs(e.MomentTop), bottom = std::fabs(e.MomentBottom);
+    trace->WriteLine(FmtN(k, 5, 0) + FmtN(top > bottom ? top : bottom, 7, 3) + FmtN(e.YieldMoment, 7, 3) +
+                     FmtN(e.Inertia0, 4, 8) + FmtN(e.Inertia, 4, 8));
   }
 }
 

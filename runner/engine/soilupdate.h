@@ -31,6 +31,11 @@ void UpdatePassiveSide(RunModel& model, float& maxChange, TextWriter* trace);
 // whose end moments are both 0 keeps its inertia, with one warning per run.
 void CheckPlasticHinges(RunContext& ctx, float exponent, float& maxChange, TextWriter* trace,
                         EngineNotices& notices);
+// The hinge check's trace table of an iteration (nothing without a trace
+// writer): every element with a yield moment, its larger end moment and
+// its inertia, which the iteration leaves as they are (the hinges are a
+// branch of the element's law that the continuation solves).
+void TraceHingeCheck(const RunModel& model, TextWriter* trace);
 
 // Gives the nodes held by the refill of the built inner walls, and the
 // nodes of the built slabs, their spring and its preload; lists the refill

@@ -166,8 +166,19 @@ StepSolutionCheck CheckStepSolution(const RunModel& model, const SolverArrays& a
     const float used = static_cast<size_t>(k) < arrays.StiffnessInertia.size()
                            ? arrays.StiffnessInertia[static_cast<size_t>(k)]
                            : e.Inertia;
-    const float gap = HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, used, e.Inertia0, tolerance);
+    // The inertia written must be as soft as the one that solved it, no
+    // softer: either below the section breaks the rule below the yield
+    // moment.
+    const float softer = e.Inertia < used ? e.Inertia : used;
+    const float gap = HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, softer, e.Inertia0, tolerance);
     if (gap < 0) RaiseMaxChange(check.Error, gap);
+  }
+  // No concentrated moment acts on the wall: the end moments of neighbouring
+  // elements meet at every node. Moments that do not are not those of one
+  // solution.
+  for (int k = 1; k + 1 <= nodes - 1; ++k) {
+    const float gap = model.ElementResults[At(k)].MomentBottom - model.ElementResults[At(k + 1)].MomentTop;
+    if (std::fabs(gap) > tolerance) RaiseMaxChange(check.Error, gap);
   }
   RaiseEquilibrium(model, arrays, check.Error);
 

@@ -3,7 +3,9 @@
 // (here every step of the model) re-run at output level -1, against the
 // same steps analysed as an analysis run does at output level 0. They
 // should cost about the same. Argument 0 is a cantilever, 1 the strutted
-// example.
+// example; 3 to 6 are two walls that hinge, each beside the same wall with a
+// yield moment it never reaches (ModelText): a wall that hinges should
+// cost a few iterations more, not many times as much.
 //
 // The "Window" cases run with the step-result window (offscreen): a back
 // analysis lets it repaint and handle its events at most every 100 ms, an
@@ -66,6 +68,38 @@ std::string ModelPath(int which) {
   return KADON_SOURCE_DIR "/tests/data/runner/back/replay-cantilever.dat";
 }
 
+// The model's bytes. 3 and 4: a 20 m cantilever in sand on 401 nodes dug
+// from 2.2 m to 4.5 m in 24 steps, whose section (yield moment 6) hinges
+// from the thirteenth step on (its elastic moment reaches 10), and the
+// same wall with a yield moment of 30, which no step reaches. 5 and 6: the 16 m wall with three struts and two
+// anchors as written, which hinges in its later steps, and with its yield
+// moment three times as large. Else the file of ModelPath.
+std::string ModelText(int which) {
+  if (which < 3) return testing::ReadBytes(ModelPath(which));
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  if (which >= 5) {
+    const std::string text = testing::ReadBytes(KADON_SOURCE_DIR "/tests/data/model/sixteen.dat");
+    return which == 6 ? replaced(text, "   32.64 ", "   97.92 ") : text;
+  }
+  std::string text = testing::ReadBytes(KADON_SOURCE_DIR "/tests/data/engine/hinge.dat");
+  text = replaced(text, "VWALL   1    10 ", "VWALL   1    20 ");
+  text = replaced(text, "Division    .25", "Division    .05");
+  if (which == 4) text = replaced(text, "1      1      1     6\r\n", "1      1      1     30\r\n");
+  text = text.substr(0, text.find("STEP  1"));
+  for (int k = 1; k <= 24; ++k) {
+    char depth[16];
+    std::snprintf(depth, sizeof depth, "%.1f", 2.1 + 0.1 * k);
+    text += "STEP  " + std::to_string(k) + "  Excavation to " + depth + " m\r\n";
+    if (k == 1) text += "      ITERATION 20 0.01 1\r\n";
+    text += "      EXCAVATION " + std::string(depth) + "\r\n\r\n";
+  }
+  return text + "END\r\n";
+}
+
 RunWindow* TheWindow() {
   static frmkdr* window = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -83,7 +117,7 @@ RunWindow* TheWindow() {
 // recorded values, the snapshot the model as read.
 struct Model {
   Model(int which, RunWindow* window)
-      : driver(testing::RunDriver::FromBytes(testing::ReadBytes(ModelPath(which)), "wall.dat")),
+      : driver(testing::RunDriver::FromBytes(ModelText(which), "wall.dat")),
         b(std::make_unique<BackRun>(ctx, window)) {
     BindRunWindow(b->Run);
     if (!StartBackRun(*b, driver.InputPath())) std::fprintf(stderr, "the run was refused\n");
@@ -96,14 +130,17 @@ struct Model {
 };
 
 Model& TheModel(int which, bool window) {
-  static std::unique_ptr<Model> models[3][2];
+  static std::unique_ptr<Model> models[7][2];
   auto& m = models[which][window ? 1 : 0];
   if (!m) m = std::make_unique<Model>(which, window ? TheWindow() : nullptr);
   return *m;
 }
 
 void Label(benchmark::State& state) {
-  state.SetLabel(state.range(0) == 1 ? "strutted example" : "cantilever");
+  const char* names[] = {"cantilever", "strutted example", "two-strut example (ss1)",
+                         "401-node cantilever, hinging", "401-node cantilever, never yielding",
+                         "16 m wall, hinging", "16 m wall, never yielding"};
+  state.SetLabel(names[state.range(0)]);
 }
 
 // The iterations of the steps of one evaluation, summed (shown as a
@@ -152,7 +189,7 @@ void Measure(benchmark::State& state, Model& m, bool (*once)(Model&)) {
 void BM_GroupEvaluation(benchmark::State& state) {
   Measure(state, TheModel(static_cast<int>(state.range(0)), false), GroupEvaluation);
 }
-BENCHMARK(BM_GroupEvaluation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupEvaluation)->DenseRange(0, 1)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 
 void BM_AnalysisStepsLevel0(benchmark::State& state) {
   Model& m = TheModel(static_cast<int>(state.range(0)), false);

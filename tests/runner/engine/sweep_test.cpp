@@ -10,7 +10,12 @@
 //    displacement, the beam's equilibrium with its supports (stepchecks.h)
 //    and the hinge rule: an element softened below its own stiffness
 //    carries its yield moment, no element carries more;
+//  - neighbouring elements' end moments meet at every node (no
+//    concentrated moment acts on the wall);
 //  - relaxation changes the path of the iteration, never its answer.
+//
+// The yield moment is swept too, from a fifth of the section's to three
+// times it, on walls that hinge over much of that range.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -45,6 +50,9 @@ struct StepOutcome {
   double Largest = 0;         // largest displacement magnitude, mm
   double Moment = 0;          // largest moment magnitude, t.m per m of wall
   std::vector<double> Struts, Anchors;  // force of every acting support, t
+  std::vector<int> Hinged;              // elements softer than their sections
+  std::vector<double> ElementMoment;    // each element's larger end moment (index 0 unused)
+  std::vector<double> ElementSmaller;   // and its smaller one
 };
 
 struct RunOutcome {
@@ -72,6 +80,25 @@ std::string HingeFault(const RunContext& ctx) {
   return {};
 }
 
+// Moment continuity at every inner node: element k's moment at its lower
+// end is element k + 1's at its upper end (the wall carries lateral loads
+// alone), to the rounding of single-precision end forces.
+std::string ContinuityFault(const RunContext& ctx) {
+  const float tol = ctx.Iteration.Tolerance;
+  for (int k = 1; k + 1 <= ctx.Counts.NodeCount - 1; ++k) {
+    const ElementResult& e = ctx.ElementResults[At(k)];
+    const ElementResult& f = ctx.ElementResults[At(k + 1)];
+    const double gap = std::fabs(static_cast<double>(e.MomentBottom) - f.MomentTop);
+    const double slack = tol + 1e-4 * std::max(std::fabs(e.MomentBottom), std::fabs(f.MomentTop));
+    if (gap > slack) {
+      return "moments of elements " + std::to_string(k) + " and " + std::to_string(k + 1) + " differ at node " +
+             std::to_string(k + 1) + " (" + std::to_string(e.MomentBottom) + ", " + std::to_string(f.MomentTop) +
+             ")";
+    }
+  }
+  return {};
+}
+
 // Runs a model given as its bytes and keeps every step (the pass of the
 // initial strut loads under its negative step number).
 RunOutcome RunModelText(const std::string& text) {
@@ -92,10 +119,16 @@ RunOutcome RunModelText(const std::string& text) {
       for (int i = 1; i <= ctx.Counts.NodeCount; ++i) {
         s.Largest = std::max(s.Largest, 1000.0 * std::fabs(ctx.WallNodes[At(i)].Disp));
       }
+      s.ElementMoment.push_back(0);
+      s.ElementSmaller.push_back(0);
       for (int k = 1; k <= ctx.Counts.NodeCount - 1; ++k) {
         const ElementResult& e = ctx.ElementResults[At(k)];
-        s.Moment = std::max({s.Moment, std::fabs(static_cast<double>(e.MomentTop)),
-                             std::fabs(static_cast<double>(e.MomentBottom))});
+        const double m = std::max(std::fabs(static_cast<double>(e.MomentTop)), std::fabs(static_cast<double>(e.MomentBottom)));
+        s.Moment = std::max(s.Moment, m);
+        s.ElementMoment.push_back(m);
+        s.ElementSmaller.push_back(
+            std::min(std::fabs(static_cast<double>(e.MomentTop)), std::fabs(static_cast<double>(e.MomentBottom))));
+        if (e.Inertia < e.Inertia0) s.Hinged.push_back(k);
       }
       for (int k = 1; k <= ctx.Counts.StrutCount; ++k) {
         const StrutSupport& st = ctx.StrutSupports[At(k)];
@@ -118,6 +151,7 @@ RunOutcome RunModelText(const std::string& text) {
           s.Fault = failures.GetTestPartResult(0).message();
         } else {
           s.Fault = HingeFault(ctx);
+          if (s.Fault.empty()) s.Fault = ContinuityFault(ctx);
         }
         s.Holds = s.Fault.empty();
       }
@@ -205,7 +239,7 @@ void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
 }
 
 // Relaxed runs equal the unrelaxed one, step by step: displacements within
-// 0.05 mm, support forces within 0.05 t.
+// 0.05 mm, moments within 0.05 t.m/m, support forces within 0.05 t.
 void CheckSameAnswer(const std::string& name, const RunOutcome& plain, const std::vector<SweepCase>& relaxed) {
   for (const SweepCase& c : relaxed) {
     SCOPED_TRACE(name + " relaxation " + c.Value);
@@ -215,12 +249,26 @@ void CheckSameAnswer(const std::string& name, const RunOutcome& plain, const std
       SCOPED_TRACE("step " + std::to_string(a.Step));
       EXPECT_EQ(a.Converged, b.Converged);
       EXPECT_NEAR(a.Largest, b.Largest, 0.05);
+      EXPECT_NEAR(a.Moment, b.Moment, 0.05);
       ASSERT_EQ(a.Struts.size(), b.Struts.size());
       for (size_t s = 0; s < a.Struts.size(); ++s) EXPECT_NEAR(a.Struts[s], b.Struts[s], 0.05) << "strut " << s + 1;
       ASSERT_EQ(a.Anchors.size(), b.Anchors.size());
       for (size_t s = 0; s < a.Anchors.size(); ++s) EXPECT_NEAR(a.Anchors[s], b.Anchors[s], 0.05) << "anchor " << s + 1;
     }
   }
+}
+
+// The model relaxed by k / `steps` for k from `first` to `steps`, each run
+// held to the sweep's rules and to the unrelaxed run's answer.
+void CheckRelaxationSweep(const std::string& name, const std::string& model, int first, int steps) {
+  const RunOutcome plain = RunModelText(IntoStepOne(model, "ITERATION 20 0.01 1"));
+  std::vector<SweepCase> cases;
+  for (int k = first; k <= steps; ++k) {
+    const double r = static_cast<double>(k) / steps;
+    cases.push_back({Fixed(r, 2), RunModelText(IntoStepOne(model, "ITERATION 20 0.01 " + Fixed(r, 2)))});
+  }
+  CheckSweep(name + " relaxation", cases);
+  CheckSameAnswer(name, plain, cases);
 }
 
 struct SweepModel {
@@ -297,18 +345,7 @@ TEST_P(Sweep, WaterLevelByQuarterMetre) {
   CheckSweep(std::string(m.Name) + " water", cases);
 }
 
-TEST_P(Sweep, RelaxationChangesNothing) {
-  const SweepModel& m = Model();
-  const std::string model = Text();
-  const RunOutcome plain = RunModelText(IntoStepOne(model, "ITERATION 20 0.01 1"));
-  std::vector<SweepCase> cases;
-  for (int k = 1; k <= 20; ++k) {
-    const double r = k / 20.0;
-    cases.push_back({Fixed(r, 2), RunModelText(IntoStepOne(model, "ITERATION 20 0.01 " + Fixed(r, 2)))});
-  }
-  CheckSweep(std::string(m.Name) + " relaxation", cases);
-  CheckSameAnswer(m.Name, plain, cases);
-}
+TEST_P(Sweep, RelaxationChangesNothing) { CheckRelaxationSweep(Model().Name, Text(), 1, 20); }
 
 // The points of the sweeps worked out independently (Newton's method on the
 // same piecewise-linear springs with a line search, to a residual below
@@ -384,6 +421,165 @@ TEST(SweepFourLayers, SandFrictionAngleByQuarterDegrees) {
     cases.push_back({Fixed(phi, 2), RunModelText(WithPhi(model, m, phi, 2))});
   }
   CheckSweep("four-layers sand", cases);
+}
+
+// The wall's yield moment (the last field of its VWALL line) times
+// `factor`.
+std::string WithYieldMoment(const std::string& model, double yieldMoment, double factor) {
+  const size_t at = model.find("\r\nVWALL");
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return model;
+  const size_t end = model.find("\r\n", at + 2);
+  std::string line = model.substr(at + 2, end - at - 2);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  const size_t last = line.find_last_of(' ');
+  EXPECT_EQ(std::atof(line.c_str() + last + 1), yieldMoment) << line;
+  line = line.substr(0, last + 1) + Fixed(yieldMoment * factor, 4);
+  return model.substr(0, at + 2) + line + model.substr(end);
+}
+
+struct HingeModel {
+  const char* Name;
+  const char* Path;  // below the test data folder
+  double YieldMoment;
+};
+
+// Walls whose yield moment is reached: a soldier-pile wall with two
+// struts, the 16 m wall with three struts and two anchors, the four-layer
+// wall, and a 10 m sheet-pile wall on two anchors whose last step casts a
+// base slab at the excavation level and digs nothing.
+const HingeModel kHingeModels[] = {
+    {"strutted-fine", "/engine/strutted-fine.dat", 40},
+    {"sixteen", "/model/sixteen.dat", 32.64},
+    {"four-layers", "/engine/four-layers.dat", 32.64},
+    {"sheet-piles", "/engine/sheet-piles.dat", 92.9},
+};
+
+class HingeSweep : public ::testing::TestWithParam<int> {
+protected:
+  const HingeModel& Model() const { return kHingeModels[GetParam()]; }
+  std::string Text() const { return testing::ReadBytes(std::string(KADON_TEST_DATA) + Model().Path); }
+};
+
+// Every yield moment from a fifth of the section's to three times it by
+// hundredths: each step converges to a solution that passes every rule,
+// or the wall is a mechanism there and in a neighbouring run.
+TEST_P(HingeSweep, YieldMomentByHundredths) {
+  const HingeModel& m = Model();
+  const std::string model = Text();
+  std::vector<SweepCase> cases;
+  for (int k = 20; k <= 300; ++k) {
+    const double factor = k / 100.0;
+    cases.push_back({Fixed(factor, 2), RunModelText(WithYieldMoment(model, m.YieldMoment, factor))});
+  }
+  CheckSweep(std::string(m.Name) + " yield moment", cases);
+}
+
+std::string HingeModelName(const ::testing::TestParamInfo<int>& info) {
+  const char* names[] = {"StruttedFine", "Sixteen", "FourLayers", "SheetPiles"};
+  return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HingeSweep, ::testing::Values(0, 1, 2, 3), HingeModelName);
+
+// Relaxation from 0.05 to 1 by hundredths on two walls that hinge: the
+// answer of every step is the unrelaxed one.
+TEST(HingeRelaxation, RelaxationByHundredthsChangesNothing) {
+  for (int which : {1, 3}) {
+    const HingeModel& m = kHingeModels[which];
+    CheckRelaxationSweep(m.Name, testing::ReadBytes(std::string(KADON_TEST_DATA) + m.Path), 5, 100);
+  }
+}
+
+// A 10 m sheet-pile wall on two anchors whose last step casts a base slab
+// at the excavation level and digs nothing: the slab takes no load until
+// the wall moves, so the step ends where the one before it ended, with the
+// section as written (92.9 t.m/m, not reached) and with yield moments its
+// steps exceed.
+TEST(HingePoints, ASlabCastAtTheExcavationLevelChangesNothing) {
+  const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/sheet-piles.dat");
+  for (double factor : {1.0, 0.4, 0.3}) {
+    SCOPED_TRACE("yield moment x " + Fixed(factor, 2));
+    const RunOutcome run = RunModelText(WithYieldMoment(model, 92.9, factor));
+    ASSERT_FALSE(run.Refused);
+    ASSERT_EQ(run.Steps.size(), 4u);
+    for (const StepOutcome& s : run.Steps) {
+      EXPECT_TRUE(s.Converged) << "step " << s.Step;
+      EXPECT_TRUE(s.Holds) << "step " << s.Step << ": " << s.Fault;
+    }
+    const StepOutcome &cut = run.Steps[2], &slab = run.Steps[3];
+    EXPECT_NEAR(slab.Largest, cut.Largest, 0.05);
+    EXPECT_NEAR(slab.Moment, cut.Moment, 0.05);
+    ASSERT_EQ(slab.Anchors.size(), cut.Anchors.size());
+    for (size_t a = 0; a < cut.Anchors.size(); ++a) EXPECT_NEAR(slab.Anchors[a], cut.Anchors[a], 0.05) << a;
+    EXPECT_EQ(slab.Hinged, cut.Hinged);
+    if (factor < 1) {
+      EXPECT_FALSE(cut.Hinged.empty());
+    }
+  }
+}
+
+// The cantilever of yield moment 6 whose elastic moment peaks at a node:
+// softening the element above the node, the one below or both would each
+// carry 6 there. The hinge forms in the element whose elastic moment is
+// the largest over its length (the mean of its end moments), and its
+// neighbours hinge only if they still exceed 6; relaxation does not change
+// which.
+TEST(HingePoints, TheHingeFormsWhereTheElasticMomentIsLargest) {
+  const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/hinge.dat");
+  const RunOutcome elastic = RunModelText(WithYieldMoment(model, 6, 100));
+  ASSERT_EQ(elastic.Steps.size(), 1u);
+  ASSERT_TRUE(elastic.Steps[0].Hinged.empty());
+  const std::vector<double>& m = elastic.Steps[0].ElementMoment;
+  const std::vector<double>& smaller = elastic.Steps[0].ElementSmaller;
+  size_t peak = 1;
+  for (size_t k = 2; k < m.size(); ++k) {
+    if (m[k] + smaller[k] > m[peak] + smaller[peak]) peak = k;
+  }
+  ASSERT_GT(m[peak], 6.0);
+  const RunOutcome plain = RunModelText(model);
+  const RunOutcome relaxed = RunModelText(Replace(model, "ITERATION 20 0.01 1", "ITERATION 20 0.01 0.3"));
+  for (const RunOutcome* run : {&plain, &relaxed}) {
+    ASSERT_EQ(run->Steps.size(), 1u);
+    const StepOutcome& s = run->Steps[0];
+    EXPECT_TRUE(s.Converged);
+    EXPECT_TRUE(s.Holds) << s.Fault;
+    ASSERT_FALSE(s.Hinged.empty());
+    EXPECT_NE(std::find(s.Hinged.begin(), s.Hinged.end(), static_cast<int>(peak)), s.Hinged.end()) << peak;
+    for (int k : s.Hinged) EXPECT_NEAR(s.ElementMoment[static_cast<size_t>(k)], 6.0, 0.01) << k;
+  }
+  EXPECT_EQ(plain.Steps[0].Hinged, relaxed.Steps[0].Hinged);
+  EXPECT_NEAR(plain.Steps[0].Largest, relaxed.Steps[0].Largest, 0.05);
+}
+
+// A wall on a fixed toe in sand without subgrade reaction, overloaded by a
+// surcharge pressure its section cannot carry, from 8 m to 97 m long: the
+// second step is a mechanism however many elements it takes (and so is the
+// first of a long wall, a cantilever on its toe), named so in the listing,
+// and the run goes on to its end.
+TEST(HingePoints, AMechanismOfAnyLengthIsNamed) {
+  const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/kdr/nonconv.dat");
+  for (int length : {8, 24, 50, 97}) {
+    SCOPED_TRACE(std::to_string(length) + " m");
+    std::string text = Replace(model, "VWALL   1    8 ", "VWALL   1    " + std::to_string(length) + (length < 10 ? " " : ""));
+    text = Replace(text, "PRESSURE 0 5 8 5", "PRESSURE 0 5 " + std::to_string(length) + " 5");
+    const RunOutcome run = RunModelText(text);
+    ASSERT_FALSE(run.Refused);
+    ASSERT_EQ(run.Steps.size(), 2u);  // the run went to its end
+    EXPECT_FALSE(run.Steps[1].Converged);
+    // Every step left unsolved is named a mechanism; none ends on a pivot.
+    for (const StepOutcome& s : run.Steps) {
+      const std::string named = " ***** CALCULATION NOT CONVERGED IN STEP " + std::to_string(static_cast<int>(s.Step)) +
+                                " BECAUSE THE WALL IS A MECHANISM";
+      const bool found = std::any_of(run.Listing.begin(), run.Listing.end(),
+                                     [&](const std::string& l) { return l.rfind(named, 0) == 0; });
+      EXPECT_EQ(found, !s.Converged) << "step " << s.Step;
+      if (s.Converged) {
+        EXPECT_TRUE(s.Holds) << s.Fault;
+      }
+    }
+    for (const std::string& line : run.Listing) EXPECT_EQ(line.find("Zero or Negative Diagonal"), std::string::npos);
+  }
 }
 
 }  // namespace

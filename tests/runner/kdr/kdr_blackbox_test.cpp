@@ -1264,8 +1264,9 @@ TEST(KdrRun, AVeryLongStepLineIsCutInItsWarning) {
 // range warning) and a
 // yield moment of 100 t.m, which the pass before step 2 exceeds whatever the
 // section's stiffness. The listing names the pass "Step -2", apart from
-// steps 2 and 3 (which carry the pre-load on and fail too), and so do the
-// run summary and its box.
+// steps 2 and 3 (which carry the pre-load on and have a solution: the wall
+// hinges at 7 m, carrying its yield moment there), and so do the run
+// summary and its box.
 TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
   std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
   ASSERT_GE(lines.size(), 24u);
@@ -1293,7 +1294,7 @@ TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
             1);
   const std::vector<std::string> log = job.MessageLog();
   ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
-  EXPECT_EQ(log[0], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : -2 2 3");
+  EXPECT_EQ(log[0], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : -2");
   EXPECT_NE(log[1].find("Calculation not converged in Step -2"), std::string::npos) << log[1];
 }
 

@@ -1,0 +1,242 @@
+#include "runner/engine/hingebranch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/textutil.h"
+#include "runner/engine/element.h"
+#include "runner/engine/hinges.h"
+#include "runner/engine/wallnodes.h"
+
+namespace kadon {
+
+namespace {
+
+// The largest change of an inertia in one Newton step, as a factor.
+constexpr double kLargestFactor = 10.0;
+
+float ElementLength(const RunModel& model, int k) {
+  return model.WallNodes[At(k + 1)].Depth - model.WallNodes[At(k)].Depth;
+}
+
+// How far a hinged element's moment may stand from its yield moment: well
+// within the tolerance that the check of the final solution allows.
+double HoldTolerance(const ElementResult& e, float tolerance) {
+  return std::max(0.1 * tolerance, 1e-5 * e.YieldMoment);
+}
+
+// Whether the upper end carries the larger moment.
+bool UpperEnd(const ElementResult& e) { return std::fabs(e.MomentTop) >= std::fabs(e.MomentBottom); }
+
+// The degrees of freedom of element k in `u`.
+void ElementDisplacements(const LoadVector& u, int k, double d[4]) {
+  const int a = DisplacementEquation(k);
+  for (int j = 0; j < 4; ++j) d[j] = u[At(a + j)];
+}
+
+// The end moment (with its sign) of element k that its displacements `d`
+// make, without the fixed-end forces.
+double LinearEndMoment(const ElementResult& e, float length, const double d[4], bool upper) {
+  ElementMatrix em;
+  ElementStiffness(em, length, e.Modulus, e.Inertia, ElementForm::EndForces);
+  const float none[4] = {0, 0, 0, 0};
+  const EndForces f = ElementEndForces(em, d, none);
+  return upper ? f.MomentTop : f.MomentBottom;
+}
+
+// Solves a x = b in place (a dense, with partial pivoting); false when it
+// is singular.
+bool SolveDense(std::vector<std::vector<double>>& a, std::vector<double>& b) {
+  const size_t n = b.size();
+  for (size_t c = 0; c < n; ++c) {
+    size_t pivot = c;
+    for (size_t r = c + 1; r < n; ++r) {
+      if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+    }
+    if (!(std::fabs(a[pivot][c]) > 0)) return false;
+    std::swap(a[c], a[pivot]);
+    std::swap(b[c], b[pivot]);
+    for (size_t r = c + 1; r < n; ++r) {
+      const double f = a[r][c] / a[c][c];
+      for (size_t j = c; j < n; ++j) a[r][j] -= f * a[c][j];
+      b[r] -= f * b[c];
+    }
+  }
+  for (size_t c = n; c-- > 0;) {
+    double s = b[c];
+    for (size_t j = c + 1; j < n; ++j) s -= a[c][j] * b[j];
+    b[c] = s / a[c][c];
+    if (!std::isfinite(b[c])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float LargerEndMoment(const ElementResult& e) {
+  const float top = std::fabs(e.MomentTop), bottom = std::fabs(e.MomentBottom);
+  return top > bottom ? top : bottom;
+}
+
+bool ExceedsYieldMoment(const RunModel& model, float tolerance) {
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    if (e.YieldMoment > 0 && LargerEndMoment(e) - e.YieldMoment > tolerance) return true;
+  }
+  return false;
+}
+
+HingeBranches::Verdict HingeBranches::ByRule(RunModel& model, float tolerance) {
+  const int elements = model.Counts.NodeCount - 1;
+  bool holds = true;
+  for (int k = 1; k <= elements && holds; ++k) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    holds = HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, tolerance) == 0;
+  }
+  if (holds) return Verdict::Holds;
+  for (int k = 1; k <= elements; ++k) {
+    ElementResult& e = model.ElementResults[At(k)];
+    if (!(e.YieldMoment > 0)) continue;
+    e.Inertia = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, 1.0f).Inertia;
+    if (e.Inertia < e.Inertia0 && std::find(hinged_.begin(), hinged_.end(), k) == hinged_.end()) hinged_.push_back(k);
+    if (e.Inertia < kMechanism * e.Inertia0) {
+      mechanism_ = k;
+      return Verdict::Mechanism;
+    }
+  }
+  return Verdict::Changed;
+}
+
+int HingeBranches::Element(const RunModel& model) const {
+  if (mechanism_ != 0) return mechanism_;
+  int softest = 0;
+  double ratio = 2;
+  for (int k : hinged_) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    const double r = e.Inertia0 > 0 ? static_cast<double>(e.Inertia) / e.Inertia0 : 1;
+    if (r < ratio) ratio = r, softest = k;
+  }
+  return softest;
+}
+
+bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u,
+                               float tolerance) {
+  const size_t count = hinged_.size();
+  const int n = arrays.Band.Equations();
+  // g_k = |M_k| - My_k at the end that carries the larger moment, and its
+  // derivatives by the logarithm of each hinged inertia: the element's own
+  // end moment grows with its inertia at the displacements, and every
+  // displacement moves by -K^-1 (K_j u) where K_j is element j's stiffness.
+  std::vector<double> g(count);
+  std::vector<std::vector<double>> jacobian(count, std::vector<double>(count, 0.0));
+  std::vector<bool> upper(count);
+  for (size_t r = 0; r < count; ++r) {
+    const ElementResult& e = model.ElementResults[At(hinged_[r])];
+    upper[r] = UpperEnd(e);
+    g[r] = static_cast<double>(LargerEndMoment(e)) - e.YieldMoment;
+  }
+  LoadVector du(u.size(), 0.0);
+  for (size_t c = 0; c < count; ++c) {
+    const int j = hinged_[c];
+    const ElementResult& ej = model.ElementResults[At(j)];
+    ElementMatrix em;
+    ElementStiffness(em, ElementLength(model, j), ej.Modulus, ej.Inertia, ElementForm::Stiffness);
+    const int place[4] = {1, 3, 4, 6};
+    double d[4];
+    ElementDisplacements(u, j, d);
+    std::fill(du.begin(), du.end(), 0.0);
+    const int a = DisplacementEquation(j);
+    for (int r = 0; r < 4; ++r) {
+      double s = 0;
+      for (int q = 0; q < 4; ++q) {
+        const int lo = std::min(place[r], place[q]), hi = std::max(place[r], place[q]);
+        s += static_cast<double>(em(lo, hi)) * d[q];
+      }
+      if (a + r <= n) du[At(a + r)] = -s;
+    }
+    BandSubstitute(arrays.Band, du);
+    for (size_t r = 0; r < count; ++r) {
+      const int k = hinged_[r];
+      const ElementResult& ek = model.ElementResults[At(k)];
+      const float length = ElementLength(model, k);
+      double dd[4];
+      ElementDisplacements(du, k, dd);
+      double dm = LinearEndMoment(ek, length, dd, upper[r]);
+      if (k == j) {
+        double own[4];
+        ElementDisplacements(u, k, own);
+        dm += LinearEndMoment(ek, length, own, upper[r]);
+      }
+      const double moment = upper[r] ? ek.MomentTop : ek.MomentBottom;
+      jacobian[r][c] = moment < 0 ? -dm : dm;
+    }
+  }
+  std::vector<double> step(g.size());
+  for (size_t r = 0; r < count; ++r) step[r] = -g[r];
+  if (!SolveDense(jacobian, step)) {
+    // No derivative to go by: the hinge rule's own softening.
+    for (size_t r = 0; r < count; ++r) {
+      const ElementResult& e = model.ElementResults[At(hinged_[r])];
+      step[r] = std::log(static_cast<double>(e.YieldMoment) / LargerEndMoment(e));
+    }
+  }
+  const double largest = std::log(kLargestFactor);
+  for (size_t r = 0; r < count; ++r) {
+    ElementResult& e = model.ElementResults[At(hinged_[r])];
+    const double lowest = static_cast<double>(kMechanism) * e.Inertia0;
+    const double s = std::clamp(std::isfinite(step[r]) ? step[r] : 0.0, -largest, largest);
+    // Already as soft as a hinge that turns freely, and still above its
+    // yield moment: no inertia carries the load.
+    if (s < 0 && e.Inertia <= lowest * (1 + 1e-6) && g[r] > HoldTolerance(e, tolerance)) {
+      mechanism_ = hinged_[r];
+      return false;
+    }
+    const double next = std::log(static_cast<double>(e.Inertia)) + s;
+    const double inertia = std::clamp(std::exp(next), lowest, static_cast<double>(e.Inertia0));
+    e.Inertia = static_cast<float>(inertia);
+  }
+  return true;
+}
+
+HingeBranches::Verdict HingeBranches::Next(RunModel& model, const SolverArrays& arrays, const LoadVector& u,
+                                           float tolerance) {
+  mechanism_ = 0;
+  if (byRule_) return ByRule(model, tolerance);
+  // Back at its section and within its yield moment: elastic again.
+  hinged_.erase(std::remove_if(hinged_.begin(), hinged_.end(),
+                               [&](int k) {
+                                 const ElementResult& e = model.ElementResults[At(k)];
+                                 return !(e.Inertia < e.Inertia0) && LargerEndMoment(e) <= e.YieldMoment + tolerance;
+                               }),
+                hinged_.end());
+  bool off = false;
+  for (int k : hinged_) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    if (std::fabs(static_cast<double>(LargerEndMoment(e)) - e.YieldMoment) > HoldTolerance(e, tolerance)) off = true;
+  }
+  if (off) return NewtonStep(model, arrays, u, tolerance) ? Verdict::Changed : Verdict::Mechanism;
+
+  // Of the elements above their yield moments, the one whose moment is
+  // largest over its length (the mean of its end moments: at a peak that
+  // lies on a node the element on the side the moment falls off more slowly
+  // from, a choice no rounding of the solution turns) becomes hinged.
+  int next = 0;
+  double largest = 0;
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    if (!(e.YieldMoment > 0) || e.Inertia < e.Inertia0) continue;
+    if (!(LargerEndMoment(e) - e.YieldMoment > tolerance)) continue;
+    const double mean = (std::fabs(static_cast<double>(e.MomentTop)) + std::fabs(e.MomentBottom)) / 2;
+    if (next == 0 || mean > largest) next = k, largest = mean;
+  }
+  if (next == 0) return Verdict::Holds;
+  ElementResult& e = model.ElementResults[At(next)];
+  hinged_.push_back(next);
+  // The hinge rule's first softening, from which Newton's method goes on.
+  const double lowest = static_cast<double>(kMechanism) * e.Inertia0;
+  e.Inertia = static_cast<float>(
+      std::max(lowest, static_cast<double>(e.Inertia) * e.YieldMoment / LargerEndMoment(e)));
+  return Verdict::Changed;
+}
+
+}  // namespace kadon

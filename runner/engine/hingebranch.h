@@ -1,0 +1,83 @@
+// The plastic hinges of a step as a branch of the wall elements' law.
+//
+// An element is elastic, with its section's inertia, while its larger end
+// moment stays below its yield moment; past it the element carries its
+// yield moment, with the inertia that makes it carry exactly that (the
+// hinge rule's softened inertia, which the listing and the result files
+// show). The continuation (continuation.h) solves the springs for the
+// current inertias; between two such solutions this set of hinges takes
+// one step:
+//  - a hinged element back at its section's inertia that carries no more
+//    than its yield moment is elastic again;
+//  - while a hinged element's moment is off its yield moment, Newton's
+//    method on the logarithms of the hinged elements' inertias moves them
+//    together (the derivatives from the factorised system of the last
+//    solution, the springs on their branches): a few solutions, where
+//    softening by the overstress alone creeps towards the inertia;
+//  - once every hinged element carries its yield moment, of the elements
+//    still above their own the one whose moment is largest over its length
+//    (the mean of its end moments; the upper one of equals) becomes hinged,
+//    and the others only if they still exceed after it has taken its share.
+// The hinges are so found from the wall with its sections whole, one at a
+// time in that order: among the states the hinge rule accepts for the same
+// springs (a peak moment at a node could be carried by softening the
+// element above it, the one below it or both) the step takes this one,
+// whatever the path of its iteration or its relaxation.
+//
+// A hinged element that must go below kMechanism of its section's inertia
+// and still exceeds its yield moment makes the wall a mechanism.
+#ifndef KADON_RUNNER_ENGINE_HINGEBRANCH_H
+#define KADON_RUNNER_ENGINE_HINGEBRANCH_H
+
+#include <vector>
+
+#include "runner/engine/frame.h"
+#include "runner/state/runcontext.h"
+
+namespace kadon {
+
+// The fraction of its own inertia below which a softened section is taken
+// as a hinge that turns freely.
+inline constexpr float kMechanism = 1e-4f;
+
+class HingeBranches {
+public:
+  // With `byRule`, the fallback of a step the branches do not solve: every
+  // element is softened or recovered by the hinge rule's ratio at once
+  // (hinges.h), until every one stands as the rule leaves it. That finds a
+  // state the rule accepts, not necessarily the one the branches choose.
+  explicit HingeBranches(bool byRule = false) : byRule_(byRule) {}
+
+  enum class Verdict {
+    Holds,      // every element stands on its branch
+    Changed,    // inertias changed: the springs must be solved again
+    Mechanism,  // Element() cannot carry its load
+  };
+
+  // One step at the solution `u` whose member forces the records hold,
+  // with `arrays.Band` the factorisation of its system (see the file
+  // comment). `tolerance` is the iteration's tolerance.
+  Verdict Next(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
+
+  // The element of a mechanism, else the softest hinged element (0 when
+  // none is hinged).
+  int Element(const RunModel& model) const;
+  bool Any() const { return !hinged_.empty(); }
+private:
+  bool NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
+  Verdict ByRule(RunModel& model, float tolerance);
+
+  std::vector<int> hinged_;  // in the order they formed
+  bool byRule_ = false;
+  int mechanism_ = 0;
+};
+
+// The larger end moment of an element, in magnitude.
+float LargerEndMoment(const ElementResult& e);
+
+// Whether an element exceeds its yield moment by more than the tolerance.
+bool ExceedsYieldMoment(const RunModel& model, float tolerance);
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_ENGINE_HINGEBRANCH_H
