@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -949,6 +950,38 @@ TEST(KdrRun, AStepCommandAfterTheDesignBlockIsCarriedOut) {
   const std::vector<std::string> log = job.MessageLog();
   ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
   EXPECT_EQ(log[0].rfind("RUN SUMMARY : 1 WARNING(S)", 0), 0u) << log[0];
+}
+
+// UNIT S holds for the whole model wherever it stands before the steps:
+// struts read before it get the SI steel modulus too. Strut 1 of the
+// bundled example in SI: 210,000,000 x 0.01198 / (20 x 3) = 41,930 kN/m
+// per metre (4,193 t/m in metric units).
+TEST(KdrRun, UnitSAfterTheStrutsMakesTheirSpringsSI) {
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  std::map<std::string, std::string> kd2;
+  for (const bool atTop : {false, true}) {
+    std::vector<std::string> lines = example;
+    const auto strut2 = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.rfind("        2    4.5", 0) == 0; });
+    ASSERT_NE(strut2, lines.end());
+    if (atTop) {
+      lines.insert(lines.begin() + 1, "UNIT S");
+    } else {
+      lines.insert(strut2 + 1, "UNIT S");
+    }
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    EXPECT_TRUE(Contains(listing, ">> Unit =      SI <<")) << atTop;
+    const auto row = std::find_if(listing.begin(), listing.end(),
+                                  [](const std::string& l) { return l.rfind("              ( 0.003993", 0) == 0; });
+    ASSERT_NE(row, listing.end());
+    EXPECT_NE(row->find(" 41930 "), std::string::npos) << *row;
+    kd2[atTop ? "top" : "after"] = ReadBytes(Base(model) + ".kd2");
+  }
+  EXPECT_EQ(kd2["after"], kd2["top"]);
 }
 
 // The step commands whose fields docs/model-file.md names, one small model
