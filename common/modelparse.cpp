@@ -52,11 +52,11 @@ std::string SecondWord(const std::string& t) {
   return t.substr(b, t.find_first_of(" \t,", b) - b);
 }
 
-// The model-section row of a line, or nullptr. A PROFILE line whose second
-// word is CHANGE... is a profile change written outside a step: no record.
+// The model-section row of a line, or nullptr. A profile change written
+// outside a step is no record.
 const KeywordRow* ModelRowOf(const std::string& t) {
   const KeywordRow* row = KeywordOfNormalised(t, kModelRoles);
-  if (row != nullptr && row->record == ModelRecord::Profile && SecondWord(t).starts_with("C")) return nullptr;
+  if (row != nullptr && row->record == ModelRecord::Profile && IsProfileChange(t)) return nullptr;
   return row;
 }
 
@@ -223,6 +223,12 @@ private:
 };
 
 }  // namespace
+
+bool IsProfileChange(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  const KeywordRow* row = KeywordOfNormalised(t, kModelTableRole);
+  return row != nullptr && row->record == ModelRecord::Profile && SecondWord(t).starts_with("C");
+}
 
 ModelFileParse ParseModelLines(const std::vector<std::string>& lines) { return Parser(lines).Run(); }
 

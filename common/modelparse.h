@@ -21,6 +21,7 @@
 #define KADON_COMMON_MODELPARSE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/stepkeywords.h"
@@ -82,6 +83,10 @@ struct ModelFileParse {
 // Parses the file's lines (without their line ends; UTF-8 or CP949 alike,
 // since every keyword is ASCII).
 ModelFileParse ParseModelLines(const std::vector<std::string>& lines);
+
+// Whether a line is a PROFILE line whose second word begins with C: a
+// profile change, which outside a step is no PROFILE record.
+bool IsProfileChange(std::string_view line);
 
 // The unit system a model file's lines give: 'S' when a UNIT line of its
 // model section names S..., else 'M'.

@@ -757,12 +757,6 @@ void DatReader::EndStep() {
 
 }  // namespace
 
-bool IsProfileChange(std::string_view line) {
-  if (LinePrefix(line, 4) != "PROF") return false;
-  const std::string second = Fields(line, 2).Text(2);
-  return !second.empty() && (second[0] == 'C' || second[0] == 'c');
-}
-
 namespace {
 // The model file whose last read failed although it is there (a read
 // error, a folder or a pipe in its place, no permission to read).

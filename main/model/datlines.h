@@ -58,8 +58,6 @@ private:
 std::string LinePrefix(std::string_view line, size_t letters);
 // Field k of a split line, rounded half to even into an Int16.
 int16_t FieldInt(const Fields& line, int k);
-// A PROFILE CHANGE line: "PROF..." whose second word begins with C.
-bool IsProfileChange(std::string_view line);
 
 // Every line of the file as DSaveToDat writes it (UTF-8, no line ends).
 std::vector<std::string> DatFileLines();

@@ -4,6 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/input/prepare.h"
@@ -95,22 +96,23 @@ void ReadStepDepths(RunContext& ctx, BackStepTable& steps) {
   // a table without one.
   const int lastLine = static_cast<int>(ctx.StepLines.size());
   for (int guard = 0; guard <= lastLine; ++guard) {
-    InputLine = PrepareLine(line, true);
+    InputLine = NormalisedStepLine(line);
     SplitFields(5);
-    const std::string key = KeywordOfPrepared(InputLine);
-    if (key == "END") return;
-    if (key == "EXC") {
+    const LineKind kind = KindOfStepLine(ctx);
+    const StepCommand command = CommandOfStepLine(ctx);
+    if (kind == LineKind::End) return;
+    if (command == StepCommand::Excavation) {
       depth = static_cast<float>(std::fabs(RoundTenth(FieldSingle[2])));
-    } else if (key == "FIL") {
+    } else if (command == StepCommand::Fill) {
       if (FieldSingle[5] != 0) depth = FieldSingle[4];
-    } else if (key == "VOI") {
+    } else if (command == StepCommand::Void) {
       const int n = CInt(FieldDouble[2]);
       // Layer 0, and a layer the model does not have, leave the depth.
       if (n >= 1 && n <= ctx.Counts.ProfileCount &&
           n < static_cast<int>(ctx.ProfileLayers.size())) {
         depth = ctx.ProfileLayers[static_cast<size_t>(n)].Bottom;
       }
-    } else if (key == "STE") {
+    } else if (kind == LineKind::StepHead) {
       ctx.Counts.CurrentStep = FieldSingle[2];
     }
     NextStepLine(ctx, line, 0);

@@ -4,6 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "runner/back/seekstep.h"
 #include "runner/input/prepare.h"
 #include "runner/state/runutil.h"
@@ -93,13 +94,11 @@ void MarkSupportInstallSteps(RunContext& ctx, SupportParamTable& supports) {
   int step = 0;
   const int lines = static_cast<int>(ctx.StepLines.size());
   for (;;) {
-    std::string line = Upper(TrimBlanks(InputLine));
-    if (!line.empty() && line[0] == '\t') line = TrimBlanks(line.substr(1));
-    InputLine = line;
+    InputLine = NormalisedStepLine(InputLine);
     SplitFields(4);
-    const std::string key = line.substr(0, 3);
-    if (key == "END") break;
-    if (key == "CON") {
+    const LineKind kind = KindOfStepLine(ctx);
+    if (kind == LineKind::End) break;
+    if (CommandOfStepLine(ctx) == StepCommand::Construction) {
       const std::string kind = Upper(FieldText[2].substr(0, 3));
       const int number = CInt(FieldSingle[3]);
       int support = 0;
@@ -111,7 +110,7 @@ void MarkSupportInstallSteps(RunContext& ctx, SupportParamTable& supports) {
         support = counts.Struts + counts.Anchors + number;
       }
       if (support > 0) supports.At(step, support).Live = 2;
-    } else if (key == "STE") {
+    } else if (kind == LineKind::StepHead) {
       step = CInt(FieldSingle[2]);
     }
     // The closing END entry always ends the section; the cursor check only

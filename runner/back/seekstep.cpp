@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/genSub.h"
+#include "common/stepkeywords.h"
 #include "runner/input/prepare.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
@@ -16,11 +17,11 @@ bool SeekInputStep(RunContext& ctx, int step) {
   // with it, and a cursor past the table reads empty lines.
   const int last = static_cast<int>(ctx.StepLines.size());
   for (;;) {
-    InputLine = Upper(TrimBlanks(InputLine));
+    InputLine = NormalisedStepLine(InputLine);
     SplitFields(2);
-    const std::string key = InputLine.substr(0, 3);
-    if (key == "STE" && FieldSingle[2] == static_cast<float>(step)) return true;
-    if (key == "END" || ctx.StepCursor >= last) {
+    const LineKind kind = KindOfStepLine(ctx);
+    if (kind == LineKind::StepHead && FieldSingle[2] == static_cast<float>(step)) return true;
+    if (kind == LineKind::End || ctx.StepCursor >= last) {
       ReportMessage(ctx, 1, "STEP " + std::to_string(step) + " NOT FOUND IN THE STEP LINES");
       return false;
     }

@@ -207,6 +207,17 @@ void NextStepLine(RunContext& ctx, std::string& line, double start) {
   ++ctx.StepCursor;
 }
 
+LineKind KindOfStepLine(const RunContext& ctx) {
+  const int k = ctx.StepCursor - 1;
+  return k >= 1 && k < static_cast<int>(ctx.StepLineKinds.size()) ? ctx.StepLineKinds[static_cast<size_t>(k)]
+                                                                    : LineKind::End;
+}
+
+StepCommand CommandOfStepLine(const RunContext& ctx) {
+  if (KindOfStepLine(ctx) != LineKind::Command) return StepCommand::None;
+  return StepCommandOf(ctx.StepLines[static_cast<size_t>(ctx.StepCursor - 1)]);
+}
+
 bool ReadInputLine(RunContext& ctx) {
   if (ctx.InputCursor >= ctx.InputLimit || ctx.InputCursor >= static_cast<int>(ctx.InputLines.size())) {
     InputLine.clear();

@@ -26,6 +26,11 @@ bool PrepareInputFile(RunContext& ctx);
 // gives the empty text.
 void NextStepLine(RunContext& ctx, std::string& line, double start);
 
+// What the step line NextStepLine gave last is, as the file's parse says
+// (End past the table), and the step command it is (None unless a command).
+LineKind KindOfStepLine(const RunContext& ctx);
+StepCommand CommandOfStepLine(const RunContext& ctx);
+
 // Where the step line read last stands, for a warning about it: "IN STEP
 // s, LINE l : " and the line's text (l the line number in the input file),
 // cut by LineForMessage; "IN STEP s" alone when no step line was read.

@@ -278,13 +278,6 @@ bool CarryOutStepCommand(RunContext& ctx, StepCommand key, float wallBottom,
   return true;
 }
 
-// What the step line read last is, as the parse of the file says.
-LineKind KindOfLineRead(const RunContext& ctx) {
-  const int k = ctx.StepCursor - 1;
-  return k >= 1 && k < static_cast<int>(ctx.StepLineKinds.size()) ? ctx.StepLineKinds[static_cast<size_t>(k)]
-                                                                    : LineKind::End;
-}
-
 }  // namespace
 
 bool ReadStep(RunContext& ctx) {
@@ -305,7 +298,7 @@ bool ReadStep(RunContext& ctx) {
       NextStepLine(ctx, InputLine, 0);
     }
     readNext = true;
-    const LineKind kind = KindOfLineRead(ctx);
+    const LineKind kind = KindOfStepLine(ctx);
     NormaliseStepLine();
     if (kind != LineKind::StepHead && ctx.OutputOption >= 1) ctx.Listing.WriteLine(InputLine);
     if (kind == LineKind::StepHead || kind == LineKind::End) {

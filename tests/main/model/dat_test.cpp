@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/genSub.h"
+#include "common/modelparse.h"
 #include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datlines.h"

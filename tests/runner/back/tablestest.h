@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/modelparse.h"
 #include "platform/core/textfile.h"
 #include "runner/back/paramtables.h"
 #include "runner/state/runcontext.h"
@@ -43,9 +44,17 @@ inline void ShapeModel(RunModel& m, int steps, int profiles, int struts, int anc
   m.StrutSupports.assign(static_cast<size_t>(struts) + 1, {});
   m.AnchorSupports.assign(static_cast<size_t>(anchors) + 1, {});
   m.SlabSupports.assign(static_cast<size_t>(slabs) + 1, {});
+  // The step lines as a run keeps them, with what the file's parse says
+  // each is.
+  const ModelFileParse parse = ParseModelLines(stepLines);
   m.StepLines.assign(1, "");
-  for (const std::string& l : stepLines) m.StepLines.push_back(l);
+  m.StepLineKinds.assign(1, LineKind::Blank);
+  for (size_t i = 0; i < stepLines.size(); ++i) {
+    m.StepLines.push_back(stepLines[i]);
+    m.StepLineKinds.push_back(parse.Lines[i].Kind);
+  }
   m.StepLines.push_back("END");
+  m.StepLineKinds.push_back(LineKind::End);
   m.StepCursor = 1;
 }
 
