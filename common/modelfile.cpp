@@ -11,10 +11,6 @@
 
 namespace kadon {
 
-std::string UnitSystemOfLine(const std::string& line) {
-  return Upper(Fields(line, 2).Text(2)).starts_with("S") ? "S" : "M";
-}
-
 std::string ForceUnitLabel(std::string_view unitSystem) {
   return unitSystem == "M" ? " (t" : "(kN";
 }

@@ -9,10 +9,6 @@
 
 namespace kadon {
 
-// The unit system a unit line gives: "S" when its field 2, upper-cased,
-// begins with "S", else "M". Uses the shared line buffer.
-std::string UnitSystemOfLine(const std::string& line);
-
 // The unit system of the model file at `path`: "S" when a unit line of its
 // model section says so (UnitSystemOfLines; an editor's byte-order mark
 // before the first line is passed over), else "M". False,

@@ -23,6 +23,7 @@
 #include "common/kadoncfg.h"
 #include "common/meapoint.h"
 #include "common/modelfile.h"
+#include "common/modelparse.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
@@ -324,8 +325,8 @@ TEST(FieldsTest, OneLineReadersLeaveTheLineBufferAlone) {
   EXPECT_EQ(second, -3);
   unchanged();
 
-  EXPECT_EQ(UnitSystemOfLine("UNIT   si"), "S");
-  EXPECT_EQ(UnitSystemOfLine("UNIT"), "M");
+  EXPECT_EQ(UnitSystemOfLines({"UNIT   si"}), 'S');
+  EXPECT_EQ(UnitSystemOfLines({"UNIT"}), 'M');
   unchanged();
 
   // "depth reading", then a reading alone half a metre below the one
