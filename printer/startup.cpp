@@ -40,10 +40,15 @@ StartOutcome StartPrintProgram(const std::string& configPath) {
   if (FileStatus(GraphicResultPath()) == 2) return StartOutcome::Silent;
   // The graphic result file and its run summary are judged by the reader
   // the viewer judges them by: a damaged graphic result file is refused
-  // with the reader's reason (file, line and what was expected).
+  // with the reader's reason (file, line and what was expected), in the box
+  // the viewer shows. It names the damaged file first: the configuration
+  // is not at fault.
   const std::string kd3 = StripExtension(GraphicResultPath()) + ".kd3";
   const ResultVerdict verdict = JudgeResultFiles(GraphicResultPath(), kd3);
-  if (verdict.Fault == ResultFault::GraphicDamaged) return fail(verdict.Text);
+  if (verdict.Fault == ResultFault::GraphicDamaged) {
+    ShowMessage(verdict.Text);
+    return StartOutcome::Failed;
+  }
   std::string failure;
   if (!BuildStepTable(GraphicResultPath(), failure)) return fail(failure);
   if (!ReadProfileVoid(PrintSettings.DataFilePath, PrintProfileVoid)) {

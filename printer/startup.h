@@ -11,15 +11,17 @@ namespace kadon::kdp {
 enum class StartOutcome {
   ShowWindow,  // everything read: show the print window
   Silent,      // no graphic result file (none there): end without a window, status 0
-  Failed,      // configuration error shown: end with status 1
+  Failed,      // a configuration error or a damaged graphic result file shown: end with status 1
 };
 
 // Reads kadon.cfg at `configPath`, the unit line of the data file, builds
-// the step table and reads the void flags. A failure shows the box
-// "Error In Configuration File, Kadon.cfg" (OK) once, with a second line
-// that names the file and what is wrong: the configuration file's fault,
-// the model that line 9 names, or the reader's exact reason for a damaged
-// graphic result file (file, line and what was expected).
+// the step table and reads the void flags. A failure shows one box (OK).
+// A damaged graphic result file is named first, with the reader's exact
+// reason (file, line and what is wrong), as the viewer's box names it.
+// Any other failure shows "Error In Configuration File, Kadon.cfg" with a
+// second line that names the file and what is wrong: the configuration
+// file's fault, the model that line 9 names, or a step table it cannot
+// build.
 StartOutcome StartPrintProgram(const std::string& configPath);
 
 // Whether the last start told the user that the graphic result file and

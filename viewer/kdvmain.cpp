@@ -37,7 +37,8 @@ void ViewerMain(const LoadStepView& loadWindow) {
   LoadMeasurements(base, *measurements);
 
   // The graphic result file and the run summary are judged by the reader
-  // the print program judges them by, so that both end alike.
+  // the print program judges them by, so that both end alike. The judge
+  // reads the graphic result file once; the steps are cut from what it read.
   const std::string summaryError = "Error In " + base + ".kd3  ";
   const ResultVerdict verdict = JudgeResultFiles(base + ".kd2", base + ".kd3");
   switch (verdict.Fault) {
@@ -52,8 +53,7 @@ void ViewerMain(const LoadStepView& loadWindow) {
   }
 
   StepViewer viewer(*window, start, *measurements, verdict.StepBound);
-  std::string failure;
-  if (!viewer.Prepare(failure)) EndWithMessage(failure);
+  viewer.Prepare(verdict.Graphic);
   // Step counts that differ, either way, are no one run's results: fewer
   // steps than the run counted, the file was cut; more, the run summary is
   // another run's. The steps the file holds are shown, the user is told, and

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "common/genSub.h"
@@ -54,74 +55,193 @@ bool IsNumberText(std::string_view t) {
   return i == t.size();
 }
 
-// The lines of the file, as the text readers cut them (CR LF, LF or CR).
-std::vector<std::string_view> CutLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    size_t end = i;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    lines.push_back(bytes.substr(i, end - i));
-    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
-    i = end + 1;
+// The lines of the file one after another, as the text readers cut them
+// (CR LF, LF or CR). A result file runs to a hundred megabytes: its line
+// ends are looked for with memchr, the LF first and then a CR before it,
+// and no table of all the lines is built.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+  bool Valid() const { return begin_ < bytes_.size(); }
+  std::string_view Text() {
+    Cut();
+    return bytes_.substr(begin_, end_ - begin_);
   }
-  return lines;
-}
+  size_t Begin() const { return begin_; }
+  // The line's number in the file, from 1.
+  size_t Number() const { return number_; }
+  void Advance() {
+    Cut();
+    MoveTo(next_);
+  }
+  // Moves to the line that starts at `next`, the line after this one, its
+  // end found by the caller.
+  void MoveTo(size_t next) {
+    ++number_;
+    begin_ = next;
+    cut_ = false;
+  }
 
-std::string Nth(const char* what, int k, int count) {
-  return std::string(what) + " " + std::to_string(k) + " of " + std::to_string(count);
+ private:
+  // Finds the line's end when it is first asked for: most lines are record
+  // lines, whose reader finds the end as it goes.
+  void Cut() {
+    if (cut_) return;
+    cut_ = true;
+    const char* data = bytes_.data();
+    const size_t n = bytes_.size();
+    const size_t i = begin_;
+    if (i >= n) {
+      end_ = next_ = n;
+      return;
+    }
+    const void* lf = std::memchr(data + i, '\n', n - i);
+    const size_t nl = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - data) : n;
+    const void* cr = std::memchr(data + i, '\r', nl - i);
+    if (cr != nullptr) {
+      // The line ends at its CR: CR LF, or a CR alone.
+      const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - data);
+      end_ = at;
+      next_ = at + 1 == nl && nl < n ? nl + 1 : at + 1;
+    } else {
+      end_ = nl;
+      next_ = nl < n ? nl + 1 : n;
+    }
+  }
+
+  std::string_view bytes_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  size_t next_ = 0;
+  size_t number_ = 1;
+  bool cut_ = false;
+};
+
+// What a fixed line is, for a message: "node line 2 of 5", or a name alone
+// when `count` is 0. Built only when a line is damaged: a file has millions
+// of fixed lines.
+struct LineName {
+  const char* name;
+  int k = 0;
+  int count = 0;
+  std::string Text() const {
+    return count == 0 ? std::string(name)
+                      : std::string(name) + " " + std::to_string(k) + " of " + std::to_string(count);
+  }
+};
+
+// A record line of plain fields, judged without converting a number: the
+// record number written as digits alone (at most nine), then `fields` - 1
+// numbers, each a sign, digits with at most one point and an exponent (E or
+// D) of at most four digits, below 10^38 by its digits before the point
+// (leading zeros dropped) and its exponent, so within the single range;
+// blanks, commas and TABs between them; with `exactly`, nothing after them,
+// else any further fields; no control character. The line starts at
+// `begin`, the file ends at `end`; the record number, with `next` the start
+// of the following line (after CR LF, LF or CR), or -1 for any other line:
+// that one is judged by the full rule, which also words what is wrong. A
+// file has millions of record lines, so this one look is all most lines
+// get, their end found on the way.
+int PlainRecordLine(const char* begin, const char* end, int fields, bool exactly, const char*& next) {
+  const auto* p = reinterpret_cast<const unsigned char*>(begin);
+  const auto* const e = reinterpret_cast<const unsigned char*>(end);
+  auto separator = [](unsigned char c) { return c == ' ' || c == ',' || c == '\t'; };
+  auto lineEnd = [](unsigned char c) { return c == '\r' || c == '\n'; };
+  auto digit = [](unsigned char c) { return static_cast<unsigned>(c - '0') < 10; };
+  auto fieldEnds = [&](const unsigned char* q) { return q == e || separator(*q) || lineEnd(*q); };
+  while (p < e && separator(*p)) ++p;
+  const auto* const first = p;
+  int number = 0;
+  while (p < e && digit(*p)) number = number * 10 + (*p++ - '0');
+  if (p == first || p - first > 9 || !fieldEnds(p)) return -1;
+  for (int k = 2; k <= fields; ++k) {
+    while (p < e && separator(*p)) ++p;
+    if (p < e && (*p == '+' || *p == '-')) ++p;
+    const auto* const start = p;
+    while (p < e && *p == '0') ++p;
+    const auto* const whole = p;
+    while (p < e && digit(*p)) ++p;
+    const auto wholeDigits = p - whole;
+    bool any = p > start;
+    if (p < e && *p == '.') {
+      const auto* const fraction = ++p;
+      while (p < e && digit(*p)) ++p;
+      any = any || p > fraction;
+    }
+    int exponent = 0;
+    if (any && p < e && ((*p | 0x20) == 'e' || (*p | 0x20) == 'd')) {
+      ++p;
+      const bool negative = p < e && *p == '-';
+      if (p < e && (*p == '+' || *p == '-')) ++p;
+      const auto* const digits = p;
+      while (p < e && digit(*p)) exponent = exponent * 10 + (*p++ - '0');
+      if (p == digits || p - digits > 4) return -1;
+      if (negative) exponent = -exponent;
+    }
+    if (!any || wholeDigits > 38 || wholeDigits + exponent > 38 || !fieldEnds(p)) return -1;
+  }
+  if (exactly) {
+    while (p < e && separator(*p)) ++p;
+  } else {
+    for (; p < e && !lineEnd(*p); ++p) {
+      if (*p < 0x20 && *p != '\t') return -1;
+    }
+  }
+  if (p < e && !lineEnd(*p)) return -1;
+  if (p < e && *p++ == '\r' && p < e && *p == '\n') ++p;
+  next = reinterpret_cast<const char*>(p);
+  return number;
 }
 
 class LineReader {
  public:
-  LineReader(const std::string& path, std::vector<std::string_view> lines) : path_(path), lines_(std::move(lines)) {}
+  LineReader(const std::string& path, std::string_view bytes) : path_(path), bytes_(bytes), at_(bytes) {}
 
-  bool AtEnd() const { return next_ >= lines_.size(); }
-  size_t LineNumber() const { return next_; }  // of the line read last, from 1
-  std::string_view Peek() const { return lines_[next_]; }
-  std::string_view Take() { return lines_[next_++]; }
+  bool AtEnd() const { return !at_.Valid(); }
+  size_t LineNumber() const { return taken_; }  // of the line read last, from 1
+  std::string_view Peek() { return at_.Text(); }
+  size_t PeekBegin() const { return at_.Begin(); }
+  std::string_view Take() {
+    const std::string_view line = at_.Text();
+    taken_ = at_.Number();
+    at_.Advance();
+    return line;
+  }
 
   // The next fixed line, `what`, of the place `where` ("" for the header
   // and the model section, "step block k (STEP n)" in a block): its
   // fields, of which it holds `fields` (exactly, or at least), each a
   // finite number.
-  std::vector<double> Fixed(const std::string& where, const std::string& what, int fields, bool exactly) {
-    if (AtEnd()) Fail(where, (where.empty() ? "" : "is cut short: ") + std::string("the file ends where ") + what +
-                                 " was expected");
-    const std::string_view line = Take();
-    double number = 0;
-    if (!where.empty() && IsStepHeadLine(line, number)) {
-      Fail(where, "is cut short: line " + std::to_string(next_) + " is a step head line where " + what +
+  std::vector<double> Fixed(const std::string& where, const LineName& what, int fields, bool exactly) {
+    if (AtEnd()) {
+      Fail(where, (where.empty() ? "" : "is cut short: ") + std::string("the file ends where ") + what.Text() +
                       " was expected");
     }
-    for (const char c : line) {
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
-        Fail(where, "line " + std::to_string(next_) + ", " + what + ", holds a control character");
+    return Judge(Take(), where, what, fields, exactly);
+  }
+
+  // The same for a record line of a table of `count` records: its record
+  // number, which must lie from `from` to `count`. A line of plain fields
+  // (digits, a point, a sign) is judged here; any other is judged by the
+  // full rule, which also words the failure.
+  int Record(const std::string& where, const LineName& what, int fields, bool exactly, int from, int count) {
+    if (!AtEnd()) {
+      const char* next = nullptr;
+      const int n = PlainRecordLine(bytes_.data() + at_.Begin(), bytes_.data() + bytes_.size(), fields, exactly, next);
+      if (n >= from && n <= count) {
+        taken_ = at_.Number();
+        at_.MoveTo(static_cast<size_t>(next - bytes_.data()));
+        return n;
       }
     }
-    const Fields f(line, 100);
-    if (f.Count() < fields || (exactly && f.Count() > fields)) {
-      Fail(where, "line " + std::to_string(next_) + ", " + what + ", holds " + std::to_string(f.Count()) +
-                      (f.Count() == 1 ? " value" : " values") + " where " + (exactly ? "" : "at least ") +
-                      std::to_string(fields) + " are expected: " + Quoted(line));
-    }
-    std::vector<double> values;
-    for (int k = 1; k <= fields; ++k) {
-      const std::string& text = f.Text(k);
-      const double v = f.Double(k);
-      if (!IsNumberText(text) || !(std::fabs(v) <= FLT_MAX)) {
-        Fail(where, "line " + std::to_string(next_) + ", " + what + ": value " + std::to_string(k) + " (" +
-                        TextForMessage(Cp949ToUtf8(text)) + ") is not a finite number");
-      }
-      values.push_back(v);
-    }
-    return values;
+    const std::vector<double> v = Fixed(where, what, fields, exactly);
+    return RecordNumber(where, what, v[0], from, count);
   }
 
   // A record number of a table of `count` records.
-  int Record(const std::string& where, const std::string& what, double v, int from, int count) {
+  int RecordNumber(const std::string& where, const LineName& what, double v, int from, int count) const {
     if (v != std::floor(v) || v < from || v > count) {
-      Fail(where, "line " + std::to_string(next_) + ", " + what + ", has the record number " + NumberText(v) +
+      Fail(where, "line " + std::to_string(taken_) + ", " + what.Text() + ", has the record number " + NumberText(v) +
                       ", expected " + std::to_string(from) + " to " + std::to_string(count));
     }
     return static_cast<int>(v);
@@ -132,6 +252,37 @@ class LineReader {
   }
 
  private:
+  std::vector<double> Judge(std::string_view line, const std::string& where, const LineName& what, int fields,
+                            bool exactly) const {
+    double number = 0;
+    if (!where.empty() && IsStepHeadLine(line, number)) {
+      Fail(where, "is cut short: line " + std::to_string(taken_) + " is a step head line where " + what.Text() +
+                      " was expected");
+    }
+    for (const char c : line) {
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+        Fail(where, "line " + std::to_string(taken_) + ", " + what.Text() + ", holds a control character");
+      }
+    }
+    const Fields f(line, 100);
+    if (f.Count() < fields || (exactly && f.Count() > fields)) {
+      Fail(where, "line " + std::to_string(taken_) + ", " + what.Text() + ", holds " + std::to_string(f.Count()) +
+                      (f.Count() == 1 ? " value" : " values") + " where " + (exactly ? "" : "at least ") +
+                      std::to_string(fields) + " are expected: " + Quoted(line));
+    }
+    std::vector<double> values;
+    for (int k = 1; k <= fields; ++k) {
+      const std::string& text = f.Text(k);
+      const double v = f.Double(k);
+      if (!IsNumberText(text) || !(std::fabs(v) <= FLT_MAX)) {
+        Fail(where, "line " + std::to_string(taken_) + ", " + what.Text() + ": value " + std::to_string(k) + " (" +
+                        TextForMessage(Cp949ToUtf8(text)) + ") is not a finite number");
+      }
+      values.push_back(v);
+    }
+    return values;
+  }
+
   static std::string Quoted(std::string_view line) {
     std::string quoted(1, '"');
     quoted += TextForMessage(Cp949ToUtf8(line));
@@ -140,15 +291,16 @@ class LineReader {
   }
 
   const std::string& path_;
-  std::vector<std::string_view> lines_;
-  size_t next_ = 0;
+  std::string_view bytes_;
+  LineCursor at_;
+  size_t taken_ = 0;
 };
 
 void ReadHeaderAndModel(LineReader& in, GraphicResultFacts& facts) {
   if (in.AtEnd()) in.Fail("", "the file is empty");
   in.Take();  // the title: free text
-  in.Fixed("", "the wall bottom", 1, true);
-  const std::vector<double> counts = in.Fixed("", "the six counts", 6, true);
+  in.Fixed("", {"the wall bottom"}, 1, true);
+  const std::vector<double> counts = in.Fixed("", {"the six counts"}, 6, true);
   for (size_t g = 0; g < 6; ++g) {
     if (counts[g] != std::floor(counts[g]) || counts[g] < 0 || counts[g] > 32767) {
       in.Fail("", "line 3: count " + std::to_string(g + 1) + " is " + NumberText(counts[g]) +
@@ -156,27 +308,28 @@ void ReadHeaderAndModel(LineReader& in, GraphicResultFacts& facts) {
     }
     facts.Counts[g] = static_cast<int>(counts[g]);
   }
-  const char* names[] = {"profile line", "node line", "strut line", "anchor line", "slab line", "inner-wall line"};
+  const char* names[] = {"the model section's profile line", "the model section's node line",
+                         "the model section's strut line",   "the model section's anchor line",
+                         "the model section's slab line",    "the model section's inner-wall line"};
   const int values[] = {2, 3, 2, 3, 2, 3};
   for (size_t g = 0; g < 6; ++g) {
     for (int k = 1; k <= facts.Counts[g]; ++k) {
-      const std::string what = "the model section's " + Nth(names[g], k, facts.Counts[g]);
-      const std::vector<double> v = in.Fixed("", what, values[g], true);
-      in.Record("", what, v[0], 0, facts.Counts[g]);
+      in.Record("", {names[g], k, facts.Counts[g]}, values[g], true, 0, facts.Counts[g]);
     }
   }
 }
 
 // One table of a step block: `count` lines of at least `fields` fields,
-// each record named once.
-void ReadTable(LineReader& in, const std::string& block, const char* name, int count, int fields) {
-  std::vector<char> seen(static_cast<size_t>(count) + 1, 0);
+// each record named once. `seen` is the caller's, to spare an allocation
+// per table.
+void ReadTable(LineReader& in, const std::string& block, const char* name, int count, int fields,
+               std::vector<char>& seen) {
+  seen.assign(static_cast<size_t>(count) + 1, 0);
   for (int k = 1; k <= count; ++k) {
-    const std::string what = Nth(name, k, count);
-    const std::vector<double> v = in.Fixed(block, what, fields, false);
-    const int n = in.Record(block, what, v[0], 0, count);
+    const LineName what{name, k, count};
+    const int n = in.Record(block, what, fields, false, 0, count);
     if (n == 0 || seen[static_cast<size_t>(n)] != 0) {
-      in.Fail(block, "line " + std::to_string(in.LineNumber()) + ", " + what + ", names record " +
+      in.Fail(block, "line " + std::to_string(in.LineNumber()) + ", " + what.Text() + ", names record " +
                          std::to_string(n) +
                          (n == 0 ? ", which is no record" : ", which an earlier line named") +
                          ": the table is short of a line");
@@ -185,17 +338,42 @@ void ReadTable(LineReader& in, const std::string& block, const char* name, int c
   }
 }
 
-void ReadBlocks(LineReader& in, GraphicResultFacts& facts) {
+// What a block's number stands for in a message.
+std::string StepOfBlock(double number) {
+  return number > 0 ? "step " + NumberText(number) : "the initial strut loads of step " + NumberText(-number);
+}
+
+// The place of a block's head number in the run's order: step s's block of
+// initial strut loads (-s) right before step s itself. The runner writes
+// each step once and in order, so the places grow from block to block.
+double OrderOf(double number) { return 2 * std::fabs(number) + (number > 0 ? 1 : 0); }
+
+void ReadBlocks(LineReader& in, GraphicResultFacts& facts, std::string_view bytes) {
   const std::array<int, 6>& c = facts.Counts;
   // Up to the first head line the runner writes nothing; both programs
   // look past such lines.
   double number = 0;
+  size_t wordAt = 0;
   while (!in.AtEnd() && !IsStepHeadLine(in.Peek(), number)) in.Take();
   bool ended = false;
   int k = 0;
+  // The last block numbered other than 0 (a block numbered 0 is no step:
+  // the viewer stops before it), for the order of the steps.
+  int earlier = 0;
+  double earlierNumber = 0;
+  size_t earlierLine = 0;
+  std::vector<char> seen;
+  size_t chunkBegin = 0;
+  auto closeChunk = [&](size_t end) {
+    if (k > 0 && facts.Chunks.size() < static_cast<size_t>(k)) {
+      facts.Chunks.push_back(bytes.substr(chunkBegin, end - chunkBegin));
+    }
+  };
   while (!in.AtEnd()) {
+    const size_t lineBegin = in.PeekBegin();
     const std::string_view head = in.Take();
-    if (!IsStepHeadLine(head, number)) continue;  // a message line
+    if (!IsStepHeadLine(head, number, wordAt)) continue;  // a message line
+    closeChunk(lineBegin);
     if (ended) {
       in.Fail("", "line " + std::to_string(in.LineNumber()) + " is a step head line after the end line");
     }
@@ -210,22 +388,38 @@ void ReadBlocks(LineReader& in, GraphicResultFacts& facts) {
                       NumberText(kEndStep) + ", the end line's number");
     }
     ++k;
-    const size_t word = head.find("STEP");
-    const std::string shownHead(head.substr(word, head.find_last_not_of(' ') + 1 - word));
+    const std::string shownHead(head.substr(wordAt, head.find_last_not_of(' ') + 1 - wordAt));
     const std::string block = "step block " + std::to_string(k) + " (" + TextForMessage(shownHead) + ")";
+    // A step number that repeats or goes back: the viewer would show, and
+    // the print program print, one step's results under another's number.
+    if (number != 0) {
+      if (earlier > 0 && OrderOf(number) <= OrderOf(earlierNumber)) {
+        in.Fail(block, "line " + std::to_string(in.LineNumber()) +
+                           (number == earlierNumber ? " repeats " + StepOfBlock(number)
+                                                    : " goes back to " + StepOfBlock(number) + " after " +
+                                                          StepOfBlock(earlierNumber)) +
+                           " (step block " + std::to_string(earlier) + ", line " + std::to_string(earlierLine) +
+                           "); the runner writes each step once, in order");
+      }
+      earlier = k;
+      earlierNumber = number;
+      earlierLine = in.LineNumber();
+    }
+    chunkBegin = lineBegin + wordAt + 4;
     if (in.AtEnd()) in.Fail(block, "is cut short: the file ends where the step name was expected");
     in.Take();  // the name: free text
-    in.Fixed(block, "the value line", 5, true);
-    ReadTable(in, block, "node line", c[1], 3);
-    ReadTable(in, block, "element line", c[1] > 0 ? c[1] - 1 : 0, 5);
-    ReadTable(in, block, "strut line", c[2], 2);
-    ReadTable(in, block, "anchor line", c[3], 2);
-    ReadTable(in, block, "slab line", c[4], 2);
-    ReadTable(in, block, "inner-wall line", c[5], 2);
-    in.Fixed(block, "the iteration line", 2, false);
+    in.Fixed(block, {"the value line"}, 5, true);
+    ReadTable(in, block, "node line", c[1], 3, seen);
+    ReadTable(in, block, "element line", c[1] > 0 ? c[1] - 1 : 0, 5, seen);
+    ReadTable(in, block, "strut line", c[2], 2, seen);
+    ReadTable(in, block, "anchor line", c[3], 2, seen);
+    ReadTable(in, block, "slab line", c[4], 2, seen);
+    ReadTable(in, block, "inner-wall line", c[5], 2, seen);
+    in.Fixed(block, {"the iteration line"}, 2, false);
     facts.HeadNumbers.push_back(number);
     if (number > 0) ++facts.Steps;
   }
+  closeChunk(bytes.size());
 }
 
 std::string ErrnoText(int error) { return std::strerror(error != 0 ? error : EIO); }
@@ -234,17 +428,19 @@ std::string ErrnoText(int error) { return std::strerror(error != 0 ? error : EIO
 
 bool ReadGraphicResultFile(const std::string& kd2Path, GraphicResultFacts& facts, std::string& failure) {
   facts = GraphicResultFacts{};
-  std::string bytes;
+  auto bytes = std::make_shared<std::string>();
   errno = 0;
-  if (!ReadWholeFile(kd2Path, bytes)) {
+  if (!ReadWholeFile(kd2Path, *bytes)) {
     failure = kd2Path + ": the file cannot be read (" + ErrnoText(errno) + ")";
     return false;
   }
-  LineReader in(kd2Path, CutLines(bytes));
+  facts.Bytes = bytes;
+  LineReader in(kd2Path, *bytes);
   try {
     ReadHeaderAndModel(in, facts);
-    ReadBlocks(in, facts);
+    ReadBlocks(in, facts, *bytes);
   } catch (const Damage& d) {
+    facts = GraphicResultFacts{};
     failure = d.what;
     return false;
   }
@@ -259,12 +455,13 @@ bool ReadRunSummaryFile(const std::string& kd3Path, RunSummaryFacts& facts, std:
     reason = ErrnoText(errno);
     return false;
   }
-  const std::vector<std::string_view> lines = CutLines(bytes);
-  if (lines.size() < 2) {
+  LineCursor line(bytes);
+  if (line.Valid()) line.Advance();
+  if (!line.Valid()) {
     reason = "no step to show: line 2 gives no step count";
     return false;
   }
-  const Fields f(lines[1], 100);
+  const Fields f(line.Text(), 100);
   int* counts[] = {&facts.Steps, &facts.Nodes, &facts.Struts, &facts.Anchors, &facts.Slabs};
   facts.FieldsGiven = std::min(f.Count(), 5);
   for (int k = 1; k <= facts.FieldsGiven; ++k) {

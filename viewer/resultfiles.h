@@ -22,12 +22,20 @@
 // fields. Every value is a finite number (in single precision); a record
 // number is whole and names a record of its table, in a step block each
 // record once. A fixed line that is empty, missing or a head line, and a
-// head line after the end line, are damage.
+// head line after the end line, are damage. So is a step number that
+// repeats or goes back: the runner writes each step once and in order, the
+// block of a step's initial strut loads (numbered -s) right before the
+// step's own (s); a block numbered 0 is left out of that order.
+//
+// The file is read once: the reader keeps its bytes and the text of each
+// block, which the viewer cuts its one-step files from.
 #ifndef KADON_VIEWER_RESULTFILES_H
 #define KADON_VIEWER_RESULTFILES_H
 
 #include <array>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kadon {
@@ -40,6 +48,11 @@ struct GraphicResultFacts {
   std::vector<double> HeadNumbers;
   // The blocks numbered above 0: the construction steps of the run.
   int Steps = 0;
+  // The file's bytes as read, and the text of every block before the end
+  // line, a view into them: from after its head word STEP up to the next
+  // head line (or the file's end), line ends included.
+  std::shared_ptr<const std::string> Bytes;
+  std::vector<std::string_view> Chunks;
 };
 
 // Reads the graphic result file whole. False, with `failure` naming the

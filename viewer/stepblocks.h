@@ -1,9 +1,10 @@
 // The step blocks of a graphic result file and the viewer's one-step file.
 //
-// The viewer reads the graphic result file once and keeps it cut into its
-// step blocks; the block of the step shown is copied into the one-step file
-// (<base>.kdx2): "STEP", the block's bytes exactly as the graphic result
-// file holds them, line ends included, and one CR LF.
+// The viewer cuts its blocks from the graphic result file as the one reader
+// of result files (resultfiles.h) read and judged it, in that one pass; the
+// block of the step shown is copied into the one-step file (<base>.kdx2):
+// "STEP", the block's bytes exactly as the graphic result file holds them,
+// line ends included, and one CR LF.
 //
 // A block begins at a head line: a line that, trimmed of blanks, is "STEP",
 // one or more blanks and an integer, and nothing else. Head lines are
@@ -41,11 +42,16 @@ struct StepBlocks {
   int StepsInFile = 0;
 };
 
-// Reads the graphic result file and cuts it into at most `stepBound` blocks
-// (see StepBlocks::StepBound). False, with `failure` naming the file, the
-// block and what was expected, when the file cannot be read, its model
-// section is damaged or a block is cut short: its fixed lines run past the
-// file's end or one of them is a head line.
+struct GraphicResultFacts;
+
+// Cuts the blocks of a graphic result file that ReadGraphicResultFile has
+// read and judged whole: at most `stepBound` of them (see
+// StepBlocks::StepBound). Reads nothing.
+void CutStepBlocks(const GraphicResultFacts& file, int stepBound, StepBlocks& blocks);
+
+// Reads and judges the graphic result file (ReadGraphicResultFile) and cuts
+// it (CutStepBlocks). False, with the reader's failure (the file, the line
+// or block and what is wrong), when the file cannot be read or is damaged.
 bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& blocks,
                      std::string& failure);
 

@@ -92,6 +92,8 @@ bool StepViewer::Prepare(std::string& failure) {
   return SplitStepBlocks(ResultBase() + ".kd2", initialBound_, blocks_, failure);
 }
 
+void StepViewer::Prepare(const GraphicResultFacts& judged) { CutStepBlocks(judged, initialBound_, blocks_); }
+
 bool StepViewer::Act(int16_t command, std::string& failure) {
   switch (command) {
     case kViewFirst:

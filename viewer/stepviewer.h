@@ -25,6 +25,7 @@
 #include "viewer/graphicresult.h"
 #include "viewer/measurements.h"
 #include "viewer/profilevoid.h"
+#include "viewer/resultfiles.h"
 #include "viewer/stepblocks.h"
 #include "viewer/viewerstart.h"
 
@@ -87,6 +88,9 @@ class StepViewer {
   // becomes the blocks present. False, with `failure` set, when the file
   // cannot be read or is damaged.
   bool Prepare(std::string& failure);
+  // The same from the graphic result file as the start-up read and judged
+  // it (JudgeResultFiles): the file is not read again.
+  void Prepare(const GraphicResultFacts& judged);
 
   // Acts on one command: first, next, continue (as next), previous and last
   // show a step; every other command does nothing. False, with `failure`

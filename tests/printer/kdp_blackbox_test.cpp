@@ -252,27 +252,29 @@ TEST(KdpBlackBox, ARefusedResultFileEndsWithStatusOne) {
   EXPECT_NE(run.messages[0].find("block 4"), std::string::npos) << run.messages[0];
 }
 
-// Each failure keeps the box's first line and names the file and what is
-// wrong on a second line ("{cfg}", "{dat}" and "{kd2}" stand for the
-// job's files).
+// Each failure of the configuration keeps the box's first line and names
+// the file and what is wrong on a second line; a damaged graphic result
+// file is named first, in the box the viewer shows ("{cfg}", "{dat}" and
+// "{kd2}" stand for the job's files).
 TEST(KdpBlackBox, StartUpFailures) {
   struct Case {
     const char* what;
     int status;
-    const char* second;  // the box's second line; "" for no box
+    const char* second;  // the box's second line (its only one without the first); "" for no box
+    bool configBox = true;  // the box begins "Error In Configuration File, Kadon.cfg"
   } cases[] = {
       {"a sixth further name", 1, "{cfg}: has more than 5 names after line 9"},
       {"a missing data file", 1, "{cfg}: line 9 names {dat}: No such file or directory"},
       {"101 positive steps", 1, "graphic result file {kd2} holds more than 100 steps"},
       {"a graphic result file cut short", 1,
-       "{kd2}: the file ends where the model section's node line 3 of 5 was expected"},
+       "{kd2}: the file ends where the model section's node line 3 of 5 was expected", false},
       // A number quoted in the box is cut as a quoted line is.
       {"a count of a million digits", 1,
-       "{kd2}: line 3, the six counts: value 1 ({digits} ...) is not a finite number"},
+       "{kd2}: line 3, the six counts: value 1 ({digits} ...) is not a finite number", false},
       {"no graphic result file", 0, ""},
       // One that is there but cannot be opened is no missing file.
       {"a graphic result file that links to itself", 1,
-       "{kd2}: the file cannot be read (Too many levels of symbolic links)"},
+       "{kd2}: the file cannot be read (Too many levels of symbolic links)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,7 +319,8 @@ TEST(KdpBlackBox, StartUpFailures) {
       EXPECT_TRUE(run.messages.empty());
     } else {
       ASSERT_EQ(run.messages.size(), 1u);
-      EXPECT_EQ(run.messages[0], "kdp\tmsgbox\tok\tError In Configuration File, Kadon.cfg\\r\\n" + second + "\tok");
+      const std::string first = c.configBox ? "Error In Configuration File, Kadon.cfg\\r\\n" : "";
+      EXPECT_EQ(run.messages[0], "kdp\tmsgbox\tok\t" + first + second + "\tok");
     }
   }
 }

@@ -17,16 +17,27 @@ using test::ScratchDir;
 using test::ViewerFixture;
 using test::WriteBytes;
 
-// The model and block 1 of `kd2`, read as the viewer reads them.
+// The model and block 1 of `kd2`, read as the viewer reads them: the file
+// judged and cut (SplitStepBlocks), or, with `judged` false, block 1 cut by
+// hand (from its head word to the next head line) for the readers alone.
 struct Read {
-  explicit Read(const std::string& kd2) {
+  explicit Read(const std::string& kd2, bool judged = true) {
     WriteBytes(dir / "t.kd2", kd2);
     StepBlocks blocks;
-    ok = SplitStepBlocks(dir / "t.kd2", 5, blocks, failure) && blocks.StepBound >= 1 &&
-         ReadGraphicModel(dir / "t.kd2", records, failure) &&
-         WriteOneStepFile(dir / "t.kdx2", blocks.StepChunks[1], failure) &&
-         ReadOneStepFile(dir / "t.kdx2", records, failure);
+    std::string_view chunk;
+    if (judged) {
+      ok = SplitStepBlocks(dir / "t.kd2", 5, blocks, failure) && blocks.StepBound >= 1;
+      if (ok) chunk = blocks.StepChunks[1];
+    } else {
+      const size_t head = kd2.find("STEP   1 ") + 4;
+      byHand = kd2.substr(head, kd2.find("STEP   -1000") - head);
+      chunk = byHand;
+      ok = true;
+    }
+    ok = ok && ReadGraphicModel(dir / "t.kd2", records, failure) &&
+         WriteOneStepFile(dir / "t.kdx2", chunk, failure) && ReadOneStepFile(dir / "t.kdx2", records, failure);
   }
+  std::string byHand;
   ScratchDir dir;
   ViewerRecords records;
   std::string failure;
@@ -168,11 +179,13 @@ TEST(GraphicResult, RecordNumbersDecideTheEntry) {
 
 TEST(GraphicResult, ValuesSpreadOverLines) {
   // Delimited values may stand on several lines; the empty rest of the last
-  // value line is passed over before the first node line.
+  // value line is passed over before the first node line. The readers take
+  // such a file; the judge of result files refuses it (a value more or less
+  // on a line would shift every later one), so the blocks are cut by hand.
   std::string kd2 = ReplaceOnce(ViewerFixture("t1.kd2"), "   2   5   1   1   0   0\r\n",
                                 "   2,5\r\n   1   1   0   0\r\n");
   kd2 = ReplaceOnce(kd2, " 3   8   9   0  -1 \r\n", " 3   8   9\r\n 0  -1 \r\n");
-  Read t(kd2);
+  Read t(kd2, false);
   ASSERT_TRUE(t.ok) << t.failure;
   EXPECT_EQ(t.records.StepValue5, -1);
   EXPECT_EQ(t.records.NodeValues[2].Displacement, 0.002f);

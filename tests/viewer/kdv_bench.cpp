@@ -5,11 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
+#include <string_view>
 
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
 #include <ctime>
+#include <time.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,10 +20,20 @@
 #include "common/recordingtarget.h"
 #include "platform/core/files.h"
 #include "platform/qt/qtplatform.h"
+#include "viewer/resultfiles.h"
+#include "viewer/stepheadline.h"
 #include "viewer/stepviewer.h"
 
 namespace kadon {
 namespace {
+
+// The processor time of the process, in seconds (the time the issue of a
+// slow first step was measured in).
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // A view that draws on the recording target and shows nothing.
 class RecordingView : public StepView {
@@ -117,6 +130,73 @@ void BM_FirstStepOfAResultFile(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FirstStepOfAResultFile)->Args({401, 30})->Args({999, 100})->Unit(benchmark::kMillisecond);
+
+// What any reader of the file must spend before its first step, the floor
+// the judge is held against: the file read whole and its lines cut, each
+// looked at for a head line, as the viewer cut its blocks before it judged
+// them. The number of head lines, so that nothing is optimised away.
+int ReadAndCutLines(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return -1;
+  int heads = 0;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const void* lf = std::memchr(bytes.data() + i, '\n', bytes.size() - i);
+    const size_t nl = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) : bytes.size();
+    const void* cr = std::memchr(bytes.data() + i, '\r', nl - i);
+    const size_t end = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes.data()) : nl;
+    double number = 0;
+    if (IsStepHeadLine(std::string_view(bytes).substr(i, end - i), number)) ++heads;
+    i = nl + 1;
+  }
+  return heads;
+}
+
+// The viewer's way to its first step on large result files (arguments: the
+// file's size in MB, 999 nodes a step): the graphic result file and the run
+// summary judged in one read, the blocks cut from it and step 1 drawn, as
+// the program does before its window shows. ms_judge is the judge, ms_cut
+// the floor above on the same file in the same iteration, ms_first_step the
+// cut of the blocks and the drawing of step 1. The judge should cost about
+// what the floor does.
+void BM_JudgedFirstStep(benchmark::State& state) {
+  const int nodes = 999;
+  // One block of 999 nodes is about 0.0605 MB.
+  const int steps = static_cast<int>(static_cast<double>(state.range(0)) / 0.0605);
+  const std::string folder = MakeTempFile("", "kdvbench");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directories(folder);
+  ViewerStart start;
+  start.DataFilePath = WriteBigModel(folder, nodes, steps);
+  std::ofstream(folder + "/big.kd3", std::ios::binary)
+      << "BIG WALL\r\n " << steps << "   " << nodes << "   3   0   0 \r\n";
+  Measurements measurements;
+  RecordingView view;
+  double judge = 0, cut = 0, first = 0;
+  for (auto _ : state) {
+    const double t0 = ProcessSeconds();
+    benchmark::DoNotOptimize(ReadAndCutLines(folder + "/big.kd2"));
+    const double t1 = ProcessSeconds();
+    ResultVerdict verdict = JudgeResultFiles(folder + "/big.kd2", folder + "/big.kd3");
+    if (verdict.Fault != ResultFault::None) state.SkipWithError(verdict.Text.c_str());
+    const double t2 = ProcessSeconds();
+    StepViewer viewer(view, start, measurements, verdict.StepBound);
+    std::string failure;
+    viewer.Prepare(verdict.Graphic);
+    if (!viewer.Begin(failure)) state.SkipWithError(failure.c_str());
+    cut += t1 - t0;
+    judge += t2 - t1;
+    first += ProcessSeconds() - t2;
+    benchmark::DoNotOptimize(viewer.CurrentStep());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ms_cut"] = 1000 * cut / n;
+  state.counters["ms_judge"] = 1000 * judge / n;
+  state.counters["ms_first_step"] = 1000 * first / n;
+  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(folder + "/big.kd2")) / 1e6;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_JudgedFirstStep)->Arg(11)->Arg(50)->Arg(112)->Unit(benchmark::kMillisecond);
 
 void BM_IdleViewerCpuTime(benchmark::State& state) {
   unsetenv("KADON_UNATTENDED");

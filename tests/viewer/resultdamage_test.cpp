@@ -5,7 +5,9 @@
 // random mutations of the run summary and the graphic result file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,17 @@ const DamageRow kDamageRows[] = {
      ".kd2: line 7, the model section's node line 2 of 5, holds 4 values where 3 are expected"},
     {"a block numbered below the end line", false, "STEP   -1000\r\n", "STEP   -10000\r\n",
      ".kd2: line 61 is a step head line numbered below -1000, the end line's number"},
+    // Step numbers that repeat or go back: shown and printed, step 2's
+    // results would carry step 1's number.
+    {"step 2's block renumbered as step 1", false, "STEP   2 \r\n", "STEP   1 \r\n",
+     ".kd2: step block 3 (STEP   1): line 45 goes back to step 1 after the initial strut loads of step 2 "
+     "(step block 2, line 29); the runner writes each step once, in order"},
+    {"the block of initial strut loads renumbered as step 1", false, "STEP  -2 \r\n", "STEP   1 \r\n",
+     ".kd2: step block 2 (STEP   1): line 29 repeats step 1 (step block 1, line 13); the runner writes each "
+     "step once, in order"},
+    {"the block of initial strut loads of a step already shown", false, "STEP  -2 \r\n", "STEP  -1 \r\n",
+     ".kd2: step block 2 (STEP  -1): line 29 goes back to the initial strut loads of step 1 after step 1 "
+     "(step block 1, line 13); the runner writes each step once, in order"},
     // The run summary: the viewer's bound (steps and struts) left out step
     // 2, and its box blamed the graphic result file.
     {"a summary without the strut", true, " 2   5   1   1   0 ", " 2   5   0   1   0 ",
@@ -128,6 +141,8 @@ TEST_P(ResultDamage, BothProgramsEndAlike) {
     ASSERT_EQ(o->boxes.size(), 1u) << ::testing::PrintToString(o->boxes);
     EXPECT_EQ(NamedFile(job, o->boxes[0]), file) << o->boxes[0];
     if (!row.inSummary) {
+      // The box names the damaged file first, in both programs.
+      EXPECT_TRUE(o->boxes[0].starts_with(job.Base() + ".kd2: ")) << o->boxes[0];
       EXPECT_NE(o->boxes[0].find(job.Base() + row.told), std::string::npos) << o->boxes[0];
     } else {
       EXPECT_NE(o->boxes[0].find(row.told), std::string::npos) << o->boxes[0];
@@ -213,6 +228,82 @@ TEST(ResultDamageMutations, BothProgramsEndAlike) {
   }
   // The mutations find damage, not only harmless changes.
   EXPECT_GE(refused, 12);
+}
+
+// Step numbers renumbered at random in a five-block run (steps 1 to 4, step
+// 3 with initial strut loads): one head line given another block's number,
+// or a number from -5 to 5. The rule, stated here on its own: each block
+// comes after the one before it in the run's order, where step s's block
+// of initial strut loads (-s) stands right before step s; a block numbered
+// 0 is left out. A file that breaks it is refused by both programs with
+// status 1 and one box that begins with the graphic result file's name and
+// says the step repeats or goes back; any other is ended alike by both.
+TEST(ResultDamageMutations, StepNumbersThatRepeatOrGoBack) {
+  const std::vector<int> run = {1, 2, -3, 3, 4};
+  const std::string kd3 = "TEST WALL\r\n 4   5   1   1   0 \r\n";
+  auto fileOf = [](const std::vector<int>& heads) {
+    std::string kd2 = T1ModelPart();
+    for (const int n : heads) {
+      std::string head = std::to_string(n);
+      head = "STEP" + std::string(n < 0 ? 2 : 3, ' ') + head + " \r\n";
+      kd2 += head + T1BlockBody();
+    }
+    return kd2 + "STEP   -1000\r\n";
+  };
+  auto inOrder = [](const std::vector<int>& heads) {
+    std::pair<int, int> last{0, 0};  // (step, 0 for its strut loads, 1 for itself)
+    for (const int n : heads) {
+      if (n == 0) continue;
+      const std::pair<int, int> place{std::abs(n), n > 0 ? 1 : 0};
+      if (place <= last) return false;
+      last = place;
+    }
+    return true;
+  };
+  std::mt19937 random(20261214);
+  auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  int refused = 0;
+  int kept = 0;
+  for (int k = 0; k < 24; ++k) {
+    std::vector<int> heads = run;
+    const size_t at = static_cast<size_t>(pick(0, 4));
+    if (k % 2 == 0) {
+      size_t other = static_cast<size_t>(pick(0, 3));
+      if (other >= at) ++other;
+      heads[at] = heads[other];
+    } else {
+      heads[at] = pick(-5, 5);
+    }
+    KdvJob job;
+    WriteBytes(job.InModel("t1.kd2"), fileOf(heads));
+    WriteBytes(job.InModel("t1.kd3"), kd3);
+    SCOPED_TRACE("heads " + ::testing::PrintToString(heads));
+    const Outcome kdv = RunProgram(job, "kdv");
+    const Outcome kdp = RunProgram(job, "kdp");
+    ASSERT_NE(kdv.status, -1);
+    EXPECT_EQ(kdv.status, kdp.status) << ::testing::PrintToString(kdv.boxes) << ::testing::PrintToString(kdp.boxes);
+    EXPECT_EQ(kdv.boxes.size(), kdp.boxes.size())
+        << ::testing::PrintToString(kdv.boxes) << ::testing::PrintToString(kdp.boxes);
+    const std::string told = "; the runner writes each step once, in order";
+    if (!inOrder(heads)) {
+      ++refused;
+      EXPECT_EQ(kdv.status, 1);
+      for (const Outcome* o : {&kdv, &kdp}) {
+        ASSERT_EQ(o->boxes.size(), 1u) << ::testing::PrintToString(o->boxes);
+        EXPECT_TRUE(o->boxes[0].starts_with(job.Base() + ".kd2: step block ")) << o->boxes[0];
+        EXPECT_TRUE(o->boxes[0].ends_with(told)) << o->boxes[0];
+      }
+      EXPECT_TRUE(job.SnapshotNames().empty());
+    } else {
+      ++kept;
+      for (const Outcome* o : {&kdv, &kdp}) {
+        for (const std::string& box : o->boxes) EXPECT_EQ(box.find(told), std::string::npos) << box;
+      }
+    }
+  }
+  // Both sides of the rule are met.
+  EXPECT_GE(refused, 8);
+  EXPECT_GE(kept, 3);
 }
 
 }  // namespace

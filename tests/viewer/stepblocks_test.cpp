@@ -189,6 +189,46 @@ TEST(StepBlocks, FilesWithFewerBlocksThanTheBound) {
   EXPECT_EQ(zeroBlock.blocks.StepBound, 1);
 }
 
+// The runner writes each step once and in order, a step's block of initial
+// strut loads (-s) right before its own: a number that repeats or goes back
+// is damage, named with both blocks' lines (block k's head line is line
+// 13 + 16 (k - 1) of these files); a block numbered 0 stands outside the
+// order (the cut stops before it).
+TEST(StepBlocks, StepNumbersRunOnceAndInOrder) {
+  const struct {
+    std::initializer_list<const char*> heads;
+    const char* failure;  // "" for a file that is cut
+  } cases[] = {
+      {{"STEP   1 ", "STEP   2 ", "STEP   3 "}, ""},
+      {{"STEP   1 ", "STEP  -2 ", "STEP   2 ", "STEP  -3 ", "STEP   3 "}, ""},
+      {{"STEP  -1 ", "STEP   1 "}, ""},
+      {{"STEP   1 ", "STEP   0 ", "STEP   2 "}, ""},
+      {{"STEP   1 ", "STEP   1 "}, "step block 2 (STEP   1): line 29 repeats step 1 (step block 1, line 13)"},
+      {{"STEP   1 ", "STEP   2 ", "STEP   1 "},
+       "step block 3 (STEP   1): line 45 goes back to step 1 after step 2 (step block 2, line 29)"},
+      {{"STEP   1 ", "STEP   2 ", "STEP  -2 "},
+       "step block 3 (STEP  -2): line 45 goes back to the initial strut loads of step 2 after step 2 "
+       "(step block 2, line 29)"},
+      {{"STEP  -2 ", "STEP  -2 ", "STEP   2 "},
+       "step block 2 (STEP  -2): line 29 repeats the initial strut loads of step 2 (step block 1, line 13)"},
+      {{"STEP   2 ", "STEP   0 ", "STEP   2 "}, "step block 3 (STEP   2): line 45 repeats step 2 (step block 1, line 13)"},
+      {{"STEP   3 ", "STEP  -1 "},
+       "step block 2 (STEP  -1): line 29 goes back to the initial strut loads of step 1 after step 3 "
+       "(step block 1, line 13)"},
+  };
+  for (const auto& c : cases) {
+    Split s(StepsFile(c.heads), 9);
+    SCOPED_TRACE(StepsFile(c.heads).substr(T1ModelPart().size(), 12));
+    if (*c.failure == '\0') {
+      EXPECT_TRUE(s.ok) << s.failure;
+    } else {
+      EXPECT_FALSE(s.ok);
+      EXPECT_EQ(s.failure.find(s.path + ": " + c.failure + "; the runner writes each step once, in order"), 0u)
+          << s.failure;
+    }
+  }
+}
+
 // Damaged files: each stops with a failure naming the file and the block.
 struct DamagedCase {
   const char* name;
@@ -223,14 +263,14 @@ const DamagedCase kDamagedCases[] = {
     {"CutInsideNodeLines", CutInsideNodes(),
      "step block 1 (STEP   1) is cut short: the file ends where node line 4 of 5 was expected"},
     {"NodeNumberAboveCount", ReplaceOnce(ViewerFixture("t1.kd2"), " 5   0   0 ", " 6   0   0 "),
-     "step block 1: node number 6 lies outside 0 to 5"},
+     "step block 1 (STEP   1): line 20, node line 5 of 5, has the record number 6, expected 0 to 5"},
     {"ModelSectionEndsEarly", T1ModelPart().substr(0, T1ModelPart().find(" 1   5   30")),
-     "the file ends where the anchor number was expected"},
+     "the file ends where the model section's anchor line 1 of 1 was expected"},
     {"HeadLineAmongFixedLines", ReplaceOnce(ViewerFixture("t1.kd2"), "   1    12.500", "STEP 7"),
      "step block 1 (STEP   1) is cut short: line 26 is a step head line where anchor line 1 "
      "of 1 was expected"},
     {"ModelRecordNumberAboveCount", ReplaceOnce(ViewerFixture("t1.kd2"), " 2   4 ", " 3   4 "),
-     "profile number 3 lies outside 0 to 2"},
+     "line 5, the model section's profile line 2 of 2, has the record number 3, expected 0 to 2"},
     {"EmptyFile", "", "the file is empty"},
 };
 
