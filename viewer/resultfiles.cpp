@@ -1,5 +1,6 @@
 #include "viewer/resultfiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -56,9 +57,8 @@ bool IsNumberText(std::string_view t) {
 }
 
 // The lines of the file one after another, as the text readers cut them
-// (CR LF, LF or CR). A result file runs to a hundred megabytes: its line
-// ends are looked for with memchr, the LF first and then a CR before it,
-// and no table of all the lines is built.
+// (CR LF, LF or CR). A result file runs to a hundred megabytes: no table of
+// all its lines is built.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
@@ -95,18 +95,14 @@ class LineCursor {
       end_ = next_ = n;
       return;
     }
-    const void* lf = std::memchr(data + i, '\n', n - i);
-    const size_t nl = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - data) : n;
-    const void* cr = std::memchr(data + i, '\r', nl - i);
-    if (cr != nullptr) {
-      // The line ends at its CR: CR LF, or a CR alone.
-      const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - data);
-      end_ = at;
-      next_ = at + 1 == nl && nl < n ? nl + 1 : at + 1;
-    } else {
-      end_ = nl;
-      next_ = nl < n ? nl + 1 : n;
-    }
+    // A byte at a time: the lines cut here are few and short (the record
+    // lines, nearly all of a file, are cut by their reader), and a search
+    // for the LF first would run to the file's end on every line of a file
+    // whose lines end in CR alone.
+    size_t at = i;
+    while (at < n && data[at] != '\r' && data[at] != '\n') ++at;
+    end_ = at;
+    next_ = at < n && data[at] == '\r' && at + 1 < n && data[at + 1] == '\n' ? at + 2 : std::min(at + 1, n);
   }
 
   std::string_view bytes_;

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/viewer/viewertest.h"
 #include "viewer/graphicresult.h"
@@ -227,6 +233,58 @@ TEST(StepBlocks, StepNumbersRunOnceAndInOrder) {
           << s.failure;
     }
   }
+}
+
+// Node line 2 of t1's block written with seeded random fields, separators
+// and further fields: the file is taken exactly when the line holds a
+// record number whose value is 2 and two numbers, where a number is a
+// sign, digits with at most one point and an exponent (E or D), and its
+// value lies within the single range. Otherwise the failure names the line.
+TEST(StepBlocks, RecordLinesAreTakenByTheNumberRule) {
+  const std::vector<std::string> numbers = {
+      "0",      ".002",  "-.5",   "+1.",   "007",   "1E-05", "2.5e+3", "1D5",  "-3d-2", "3E38",
+      "4E38",   "1E39",  ".5E38", "1E-9999", std::string(38, '9'), std::string(39, '9'),
+      "0000000000000000000000000000000000000000001", "1.5E0038", "1E",   "1E+",  ".",    "-",
+      "+",      "nan",   "inf",   "-inf",  "0x10",  "1..2",  "1.2.3",  "--1",  "1-",   "E5",
+      "1E5.5",  "1_0",   "1E12345", "\x7f" "1"};
+  const std::vector<std::string> records = {"2", "02", "2.0", "+2", "2E0", "2.5", "x2", "20", "0"};
+  const std::vector<std::string> separators = {" ", "   ", ",", "\t", " , "};
+  auto isNumber = [](const std::string& t) {
+    static const std::regex form(R"(^[+-]?(\d+\.?\d*|\.\d+)([EeDd][+-]?\d+)?$)");
+    if (!std::regex_match(t, form)) return false;
+    std::string e = t;
+    for (char& ch : e) ch = ch == 'D' || ch == 'd' ? 'E' : ch;
+    return std::fabs(std::strtod(e.c_str(), nullptr)) <= FLT_MAX;
+  };
+  auto valueOf = [](const std::string& t) {
+    std::string e = t;
+    for (char& ch : e) ch = ch == 'D' || ch == 'd' ? 'E' : ch;
+    return std::strtod(e.c_str(), nullptr);
+  };
+  std::mt19937 random(104);
+  auto any = [&random](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  };
+  int taken = 0;
+  for (int k = 0; k < 400; ++k) {
+    const std::string record = any(records);
+    const std::string a = any(numbers);
+    const std::string b = any(numbers);
+    std::string line = (k % 3 == 0 ? "" : " ") + record + any(separators) + a + any(separators) + b;
+    if (k % 4 == 0) line += any(separators) + any(numbers);  // a further field, never judged
+    if (k % 5 == 0) line += " ";
+    const std::string kd2 = ReplaceOnce(ViewerFixture("t1.kd2"), " 2   .002   1 \r\n", line + "\r\n");
+    Split split(kd2, 5);
+    const bool expected = isNumber(record) && valueOf(record) == 2 && isNumber(a) && isNumber(b);
+    SCOPED_TRACE(::testing::PrintToString(line));
+    EXPECT_EQ(split.ok, expected) << split.failure;
+    if (!split.ok) {
+      EXPECT_NE(split.failure.find("line 17, node line 2 of 5"), std::string::npos) << split.failure;
+    }
+    taken += split.ok ? 1 : 0;
+  }
+  EXPECT_GE(taken, 40);
+  EXPECT_LE(taken, 360);
 }
 
 // Damaged files: each stops with a failure naming the file and the block.
