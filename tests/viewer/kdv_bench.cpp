@@ -27,8 +27,8 @@
 namespace kadon {
 namespace {
 
-// The processor time of the process, in seconds (the time the issue of a
-// slow first step was measured in).
+// The processor time of the process, in seconds: on a shared machine it
+// tells the viewer's own cost better than the wall clock.
 double ProcessSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -173,21 +173,35 @@ void BM_JudgedFirstStep(benchmark::State& state) {
   Measurements measurements;
   RecordingView view;
   double judge = 0, cut = 0, first = 0;
+  // The floor and the judge take turns to go first: the one that follows
+  // is given memory the other has just freed, which costs no page faults.
+  bool floorFirst = true;
   for (auto _ : state) {
-    const double t0 = ProcessSeconds();
-    benchmark::DoNotOptimize(ReadAndCutLines(folder + "/big.kd2"));
-    const double t1 = ProcessSeconds();
-    ResultVerdict verdict = JudgeResultFiles(folder + "/big.kd2", folder + "/big.kd3");
-    if (verdict.Fault != ResultFault::None) state.SkipWithError(verdict.Text.c_str());
-    const double t2 = ProcessSeconds();
-    StepViewer viewer(view, start, measurements, verdict.StepBound);
-    std::string failure;
-    viewer.Prepare(verdict.Graphic);
-    if (!viewer.Begin(failure)) state.SkipWithError(failure.c_str());
-    cut += t1 - t0;
-    judge += t2 - t1;
-    first += ProcessSeconds() - t2;
-    benchmark::DoNotOptimize(viewer.CurrentStep());
+    double t0 = 0;
+    if (floorFirst) {
+      t0 = ProcessSeconds();
+      benchmark::DoNotOptimize(ReadAndCutLines(folder + "/big.kd2"));
+      cut += ProcessSeconds() - t0;
+    }
+    {
+      t0 = ProcessSeconds();
+      const ResultVerdict verdict = JudgeResultFiles(folder + "/big.kd2", folder + "/big.kd3");
+      if (verdict.Fault != ResultFault::None) state.SkipWithError(verdict.Text.c_str());
+      judge += ProcessSeconds() - t0;
+      t0 = ProcessSeconds();
+      StepViewer viewer(view, start, measurements, verdict.StepBound);
+      std::string failure;
+      viewer.Prepare(verdict.Graphic);
+      if (!viewer.Begin(failure)) state.SkipWithError(failure.c_str());
+      first += ProcessSeconds() - t0;
+      benchmark::DoNotOptimize(viewer.CurrentStep());
+    }
+    if (!floorFirst) {
+      t0 = ProcessSeconds();
+      benchmark::DoNotOptimize(ReadAndCutLines(folder + "/big.kd2"));
+      cut += ProcessSeconds() - t0;
+    }
+    floorFirst = !floorFirst;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ms_cut"] = 1000 * cut / n;
