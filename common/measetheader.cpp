@@ -109,11 +109,18 @@ bool IsMeaSetHeader(const std::string& line) {
 bool IsMeaDateOtherwiseWritten(const std::string& line) {
   if (line.empty() || line.front() != '#' || IsMeaSetHeader(line)) return false;
   const Fields f(line, 100);
-  const int first = DatePartsOf(f.Text(2));
+  // The date may stand against the "#" ("#2020-3-15", "#20200315 10:30"),
+  // where a label stands otherwise: a label is short ("#3", "#A7", "#12"),
+  // a date is joined or compact.
+  const std::string label = f.Text(1).substr(1);
+  const int labelParts = DatePartsOf(label);
+  const bool dateLabel =
+      labelParts >= 2 || (labelParts == 1 && std::find_if_not(label.begin(), label.end(), IsDigit) - label.begin() >= 6);
+  const int first = dateLabel ? labelParts : DatePartsOf(f.Text(2));
   if (first == 0) return false;
   // A whole date in one field: whatever follows it, a set was meant.
   if (first >= 3) return true;
-  int k = 2;
+  int k = dateLabel ? 2 : 3;
   while (k <= f.Count() && k <= 4 && DatePartsOf(f.Text(k)) > 0) ++k;
   for (; k <= f.Count(); ++k) {
     if (!IsTimeField(f.Text(k))) return false;

@@ -869,7 +869,7 @@ TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
   // The same day written another way: no header.
   auto otherwise = [&](int day) -> std::string {
     const std::string d = std::to_string(day);
-    switch (pick(0, 9)) {
+    switch (pick(0, 10)) {
       case 0: return "# 2005 3";
       case 1: return "# 2005 3 10:30";
       case 2: return "# 200503" + twoDigits(day) + " 10:30";
@@ -879,6 +879,7 @@ TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
       case 6: return "# 2005.3." + d;
       case 7: return "# 2005년 3월 " + d + "일";
       case 8: return "#2005 3 " + d;
+      case 9: return "#200503" + twoDigits(day) + " 10:30";
       default: return "# 2005-03-" + twoDigits(day) + " 09:15:00";
     }
   };
@@ -888,7 +889,9 @@ TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
   auto reading = [&](int halfMetres, double mm) {
     char text[64];
     std::snprintf(text, sizeof text, pick(0, 5) == 0 ? "%.1f,%.1f" : "%.1f %.1f", halfMetres / 2.0, mm);
-    return (pick(0, 5) == 0 ? "\t" : "") + std::string(text);
+    std::string line(pick(0, 5) == 0 ? "\t" : "");
+    line += text;
+    return line;
   };
   int toldInAll = 0, lastReadings = 0;
   for (int file = 0; file < 300; ++file) {
