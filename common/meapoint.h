@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/genSub.h"
-#include "common/measetheader.h"
 
 namespace kadon {
 

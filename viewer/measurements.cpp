@@ -4,6 +4,7 @@
 
 #include "common/genSub.h"
 #include "common/meapoint.h"
+#include "common/measetheader.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
@@ -56,45 +57,30 @@ void ShowReadError(const std::string& file) {
   ShowMessage(file + "을 읽을 수가 없습니다." + CRLF + "확인후 다시 실행하십시오");
 }
 
-// The day number of a date text of three fields (year, month, day).
+// The day number of a date text of three fields (year, month, day), by
+// the rule of the sets' own dates.
 int64_t DateOf(const std::string& date) {
   const Fields f(date, 3);
-  return DaySerial(CInt(f.Single(1)), CInt(f.Single(2)), CInt(f.Single(3)));
+  return MeaDayNumber(f.Single(1), f.Single(2), f.Single(3));
 }
 
-// Reads the set whose "#" line was just handled into row `step`, as its
-// c-th set. Leaves the next "#" line, or the file's last line, in `line`.
-// A read error shows the measurement file's message and closes the file.
-void LoadMeasurementSet(LineFile& file, const std::string& messageFile, int step, int c,
-                        std::string& line, Measurements& m) {
+// The readings of one set into row `step`, top down, matched by depth with
+// the sets of the window before it, as the runner reads them. False when
+// the set holds more readings than a row (those before stay).
+bool LoadMeasurementSet(const MeaSet& set, int step, Measurements& m) {
   std::vector<MeasuredPoint>& row = m.MeasuredDisplacements[static_cast<size_t>(step)];
-  // The set's readings (depth, mm) in the file's order; folded into the row
-  // top down when the set ends, as the runner reads them.
   std::vector<MeaPointLine> readings;
-  auto fold = [&] { FoldMeasuredSet(readings, row); };
-  try {
-    int k = 0;
-    line = file.Next();
-    while (!file.AtEnd()) {
-      line = NormaliseTab(line);
-      const char first = line.empty() ? '\0' : line.front();
-      // A "#" line without a whole date is a comment: the set goes on.
-      if (IsMeaSetHeader(line)) break;
-      if (first >= '0' && first <= '9') {
-        const Fields point(line, 3);
-        ++k;
-        if (k > kMeasuredPoints) throw ReadError{};
-        readings.push_back(ReadMeaPointLine(point, k == 1 ? nullptr : &readings.back().Depth));
-      }
-      line = file.Next();
+  bool fits = true;
+  for (const MeaLine& l : set.Lines) {
+    if (l.Kind != MeaLineKind::Reading) continue;
+    if (static_cast<int>(readings.size()) == kMeasuredPoints) {
+      fits = false;
+      break;
     }
-    fold();
-  } catch (const ReadError&) {
-    // The readings before the failure stay in the row.
-    fold();
-    ShowReadError(messageFile);
-    file.Close();
+    readings.push_back(l.Point);
   }
+  FoldMeasuredSet(readings, row);
+  return fits;
 }
 
 }  // namespace
@@ -147,47 +133,28 @@ void LoadMeasurements(const std::string& resultBase, Measurements& m) {
   const std::string path = resultBase + ".mea";
   if (FileStatus(path) == 2) return;
   const std::string messageFile = "계측치 파일 " + path;
-  LineFile file;
-  try {
-    file.Open(path);
-    std::string line = file.Next();
-    if (!line.empty() && line.front() == '\t') line = TrimBlanks(std::string_view(line).substr(1));
-    for (int step = 1; step <= kLastMeasuredRow && step <= m.LastMeasuredStep; ++step) {
-      BackStepRow& row = m.BackStepTable[static_cast<size_t>(step)];
-      int c = 0;
-      if (row.Date1.empty()) continue;
-      const int64_t d1 = DateOf(row.Date1);
-      const int64_t d2 = std::max(d1, DateOf(row.Date2));
-      bool found = false;
-      while (!file.AtEnd()) {
-        line = Normalise(line);
-        if (!IsMeaSetHeader(line)) {
-          line = file.Next();
-          continue;
-        }
-        const Fields f(line, 4);
-        const int64_t date = DaySerial(CInt(f.Single(2)), CInt(f.Single(3)), CInt(f.Single(4)));
-        if (date < d1) {
-          line = file.Next();
-          continue;
-        }
-        if (date > d2) break;
-        ++c;
-        found = true;
-        LoadMeasurementSet(file, messageFile, step, c, line, m);
-      }
-      if (!found) {
-        // The next step scans the file from its start again.
-        row.CalcFlag = 0;
-        file.Close();
-        file.Open(path);
-        line = file.Next();
+  const MeaSets file = ReadMeaSets(path);
+  if (!file.Read || file.LineCount == 0) {
+    ShowReadError(messageFile);
+    return;
+  }
+  size_t cursor = 0;
+  for (int step = 1; step <= kLastMeasuredRow && step <= m.LastMeasuredStep; ++step) {
+    BackStepRow& row = m.BackStepTable[static_cast<size_t>(step)];
+    if (row.Date1.empty()) continue;
+    const int64_t d1 = DateOf(row.Date1);
+    const int64_t d2 = std::max(d1, DateOf(row.Date2));
+    const std::vector<const MeaSet*> sets = SetsOfWindow(file, cursor, d1, d2);
+    if (sets.empty()) row.CalcFlag = 0;
+    for (const MeaSet* set : sets) {
+      if (!LoadMeasurementSet(*set, step, m)) {
+        // Told for the set, and again for the file, which is read no further.
+        ShowReadError(messageFile);
+        ShowReadError(messageFile);
+        return;
       }
     }
-  } catch (const ReadError&) {
-    ShowReadError(messageFile);
   }
-  file.Close();
 }
 
 }  // namespace kadon

@@ -9,15 +9,16 @@
 // trimming, upper-casing and dropping one leading TAB. "STE n y m d [y m d]"
 // starts a measured step; its lines up to the next "STE" or "END" may hold
 // "CAL" (flag 1) and "SAV" (flag + 10). "END" ends the commands.
-// Measurement file: sets headed by "#label y m d", each followed by support
-// loads ("S", "A") and point lines beginning with a digit: "depth mm" or
-// "mm" alone (its depth 0.5 m below the point before, the first at 0). The
-// points of a set are sorted by depth, top down, as the runner sorts them.
+// Measurement file: read by the one reader the back analysis reads it with
+// (common/measetheader.h), every line alike, the last one included whether
+// or not a line end follows it: the sets are the runner's sets, and their
+// readings ("depth mm", or "mm" alone 0.5 m below the reading before) are
+// sorted by depth, top down, as the runner sorts them. Support loads are
+// passed over.
 //
-// The main loops test for the file's end before they interpret the line in
-// hand, so the last line of either file is read but never interpreted: a
-// command file ends with its END line, a measurement file needs a line (an
-// empty one will do) after its last point line.
+// The command file's main loop tests for the file's end before it
+// interprets the line in hand, so its last line is read but never
+// interpreted: a command file ends with its END line.
 #ifndef KADON_VIEWER_MEASUREMENTS_H
 #define KADON_VIEWER_MEASUREMENTS_H
 
@@ -65,9 +66,10 @@ void LoadBackCommands(const std::string& resultBase, Measurements& m);
 // Reads <resultBase>.mea into MeasuredDisplacements for the steps 1 to
 // LastMeasuredStep (never above row 100), and sets the calculation flag of a
 // step without a set in its window to 0. A read error (the file cannot be
-// opened or is empty, a set of more than 200 points) shows "계측치 파일
-// <base>.mea을 읽을 수가 없습니다." CR LF "확인후 다시 실행하십시오"; a set that
-// fails shows it twice, once for the set and once for the file.
+// opened or read to its end, or is empty) shows "계측치 파일 <base>.mea을 읽을
+// 수가 없습니다." CR LF "확인후 다시 실행하십시오"; a set of more than 200
+// readings shows it twice, once for the set and once for the file, and the
+// steps after it are not read (the readings before it stay).
 void LoadMeasurements(const std::string& resultBase, Measurements& m);
 
 }  // namespace kadon

@@ -5,8 +5,8 @@
 #include "common/dates.h"
 #include "common/genSub.h"
 #include "common/meapoint.h"
+#include "common/measetheader.h"
 #include "common/numtext.h"
-#include "platform/core/textfile.h"
 #include "platform/core/ui.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
@@ -15,46 +15,32 @@ namespace kadon {
 
 namespace {
 
-// Whole value of a date field, half to even, kept in a range where the day
-// arithmetic cannot overflow.
-long DateField(double v) {
-  return static_cast<long>(std::clamp(CIntValue(v), -1.0e7, 1.0e7));
-}
-
-// The open measurement file and the state of its reading.
+// The measurement file, read once, and the state of its reading for the
+// steps' windows.
 struct MeaReader {
   RunContext& ctx;
   MeasuredDisplacementTable& disp;
   MeasuredLoadTable& loads;
   float outputOption;
-  TextReader file;
+  MeaSets file;
 
   bool Tracing() const { return outputOption >= 1; }
   void Trace(const std::string& line) {
     if (Tracing()) ctx.Trace.WriteLine(line);
   }
 
-  // Opens the file and reads its first line into InputLine.
-  bool OpenAtFirstLine() {
-    file.Close();
-    if (!file.Open(MeaFilePath(ctx))) return false;
-    file.SkipByteOrderMark();
-    return file.ReadLine(InputLine);
-  }
-  bool NextLine() { return file.IsOpen() && file.ReadLine(InputLine); }
-
-  bool ReadMeaSet(int step, int sets);
+  bool ReadMeaSet(int step, const MeaSet& set);
   bool ReadLoadLine(int step, int number, int support, const char* label);
-  // The line being read as the file holds it (trimmed).
-  std::string lineText;
+  // The line being read.
+  const MeaLine* line = nullptr;
   bool ReadPointLine(int step, int& points);
-  void FoldSet(int step, int sets);
+  void FoldSet(int step);
   void WarnUnmatchedDepths(int step, int sets, const BackStep& b);
   // Points of the current step's sets that found no room in its row.
   int dropped = 0;
-  void WarnUnreadLine(const std::string& text);
+  void WarnUnreadLine();
   void TellUnreadLines();
-  void WarnCutLastLine(const std::string& text);
+  void WarnCutLastLine();
   // The lines of the set being read that are not read, told when it ends.
   struct UnreadLine {
     long Line;
@@ -64,8 +50,8 @@ struct MeaReader {
   std::vector<UnreadLine> unread;
   // Whether each reading of the set was a displacement written alone.
   std::vector<bool> setAlone;
-  void WarnUnreadLoadLine(const std::string& text);
-  void WarnDateOtherwiseWritten(const std::string& text);
+  void WarnUnreadLoadLine();
+  void TellDatesOtherwiseWritten();
 
   // Why the file cannot be read, when the reader knows more than that.
   std::string reason;
@@ -91,8 +77,8 @@ bool MeaReader::ReadLoadLine(int step, int number, int support, const char* labe
   const bool strut = label == kAtStrut;
   const int count = strut ? ctx.Counts.StrutCount : ctx.Counts.AnchorCount;
   const std::string kind = strut ? "STRUT" : "ANCHOR";
-  const std::string where = "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
-                            " IS NOT READ: \"" + TrimBlanks(lineText) + "\"; ";
+  const std::string where = "BACK ANALYSIS: LINE " + std::to_string(line->Number) + " OF " + MeaFilePath(ctx) +
+                            " IS NOT READ: \"" + line->Text + "\"; ";
   if (number < 1 || number > count) {
     ReportMessage(ctx, 1, where + "THE MODEL HAS " +
                               (count == 0 ? "NO " + kind
@@ -100,7 +86,8 @@ bool MeaReader::ReadLoadLine(int step, int number, int support, const char* labe
                                                 ", NUMBERED 1 TO " + std::to_string(count)));
     return true;
   }
-  const float force = FieldSingle[3];
+  const Fields f(line->Key, 3);
+  const float force = f.Single(3);
   if (!(force > 0)) {
     ReportMessage(ctx, 1, where + "A MEASURED LOAD IS A FORCE ABOVE 0");
     return true;
@@ -112,7 +99,7 @@ bool MeaReader::ReadLoadLine(int step, int number, int support, const char* labe
   // 200 t, or as many kN.
   if (force > 200 * UnitFactor(ctx)) {
     ctx.Listing.WriteLine("Measured Load =" + FmtN(force, 5, 3) + "  is too big at step " +
-                          PrintForm(step) + label + PrintForm(FieldSingle[2]));
+                          PrintForm(step) + label + PrintForm(f.Single(2)));
   }
   m.load = (static_cast<float>(b - 1) * m.load + force) / static_cast<float>(b);
   m.count = b;
@@ -124,27 +111,26 @@ bool MeaReader::ReadLoadLine(int step, int number, int support, const char* labe
 bool MeaReader::ReadPointLine(int step, int& points) {
   ++points;
   if (points > kBackMaxPoints) {
-    reason = "LINE " + std::to_string(file.LineNumber()) + ": A SET HOLDS AT MOST " +
+    reason = "LINE " + std::to_string(line->Number) + ": A SET HOLDS AT MOST " +
              std::to_string(kBackMaxPoints) + " READINGS (STEP " + std::to_string(step) + ")";
     return false;
   }
-  const MeaPointLine line = ReadMeaPointLine(Fields(InputLine, 3), points == 1 ? nullptr : &setReadings.back().Depth);
-  const float depth = line.Depth;
-  const float measured = line.Reading;
+  const float depth = line->Point.Depth;
+  const float measured = line->Point.Reading;
   if (measured > 1000) {
     ctx.Listing.WriteLine("Measured displacement " + FmtN(measured, 5, 3) +
                           "  is too big at step " + PrintForm(step) + " at depth = " +
                           PrintForm(depth));
   }
-  setReadings.push_back(line);
-  setAlone.push_back(Fields(InputLine, 3).Text(2).empty());
+  setReadings.push_back(line->Point);
+  setAlone.push_back(line->Alone);
   return true;
 }
 
 // The set's readings into the step's points, matched by depth: each point
 // the running mean of -mm / 1000 over the sets of the step that read its
 // depth. The lines of the set that were not read are told first.
-void MeaReader::FoldSet(int step, int sets) {
+void MeaReader::FoldSet(int step) {
   TellUnreadLines();
   setAlone.clear();
   FoldMeasuredSet(setReadings, disp[static_cast<size_t>(step)], &dropped);
@@ -180,32 +166,40 @@ void MeaReader::WarnUnmatchedDepths(int step, int sets, const BackStep& b) {
   ReportMessage(ctx, 1, text);
 }
 
-// A line of a set that is neither a reading, a load nor a set header
-// (a negative depth, a number without its leading digit such as ".5 1.2",
-// a word): nothing of it is used, and the engineer is told which line.
-void MeaReader::WarnUnreadLoadLine(const std::string& text) {
+// A line of a set that begins with S or A and is no load form ("ANCHOR
+// HEAD 38", "S1 120"): nothing of it is used, and the engineer is told
+// which line.
+void MeaReader::WarnUnreadLoadLine() {
   ReportMessage(ctx, 1,
-                "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
-                    " IS NOT READ: \"" + text +
+                "BACK ANALYSIS: LINE " + std::to_string(line->Number) + " OF " + MeaFilePath(ctx) +
+                    " IS NOT READ: \"" + line->Text +
                     "\"; A LOAD IS S (OR STRUT) OR A (OR ANCHOR), THE SUPPORT'S NUMBER AND THE FORCE");
 }
 
-// A "#" line that reads as a date written some other way ("# 2020-3-15",
-// "# 2020 3") is no set header: the engineer meant a set there, and is
-// told that its readings join the set before it.
-void MeaReader::WarnDateOtherwiseWritten(const std::string& text) {
-  ReportMessage(ctx, 1,
-                "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
-                    " IS NO SET HEADER: \"" + text +
-                    "\"; A SET BEGINS WITH # AND ITS DATE AS THREE NUMBERS, YEAR MONTH DAY (# 2020 3 15): "
-                    "THE READINGS AFTER IT ARE READ WITH THE SET BEFORE IT");
+// Every "#" line of the file that reads as a date written another way
+// ("# 2020-3-15", "# 2020 3", "# 20200315 10:30") is no set header: the
+// engineer meant a set there, and its readings, which belong to no date,
+// are compared by no step. Each is told once, wherever it stands (before
+// the first set too, or among sets no window holds), before the windows
+// are read.
+void MeaReader::TellDatesOtherwiseWritten() {
+  for (const MeaSet& set : file.Sets) {
+    if (set.Dated) continue;
+    ReportMessage(ctx, 1,
+                  "BACK ANALYSIS: LINE " + std::to_string(set.Header.Number) + " OF " + MeaFilePath(ctx) +
+                      " IS NO SET HEADER: \"" + set.Header.Text +
+                      "\"; A SET BEGINS WITH # AND ITS DATE AS THREE NUMBERS, YEAR MONTH DAY (# 2020 3 15), "
+                      "WHICH A TIME MAY FOLLOW: THE READINGS AFTER IT, UP TO THE NEXT SET, ARE NOT READ");
+  }
 }
 
-// Told when the set ends: a displacement written alone takes its depth
-// from the reading before it, so the ones after a line not read stand
-// 0.5 m higher than the engineer counted, and the warning says where.
-void MeaReader::WarnUnreadLine(const std::string& text) {
-  unread.push_back({file.LineNumber(), text, setReadings.size()});
+// A line of a set that is neither a reading, a load nor a "#" line (a
+// negative depth, a number without its leading digit such as ".5 1.2", a
+// word), told when the set ends: a displacement written alone takes its
+// depth from the reading before it, so the ones after a line not read
+// stand 0.5 m higher than the engineer counted, and the warning says where.
+void MeaReader::WarnUnreadLine() {
+  unread.push_back({line->Number, line->Text, setReadings.size()});
 }
 
 void MeaReader::TellUnreadLines() {
@@ -233,75 +227,48 @@ void MeaReader::TellUnreadLines() {
 
 // The file's last line has no line end: it may have been cut short, in
 // the middle of its number; what it holds is read as it stands.
-void MeaReader::WarnCutLastLine(const std::string& text) {
+void MeaReader::WarnCutLastLine() {
   ReportMessage(ctx, 1,
-                "BACK ANALYSIS: LINE " + std::to_string(file.LineNumber()) + " OF " + MeaFilePath(ctx) +
-                    ", ITS LAST, HAS NO LINE END; THE FILE MAY BE CUT: \"" + text + "\" IS READ AS IT STANDS");
+                "BACK ANALYSIS: LINE " + std::to_string(line->Number) + " OF " + MeaFilePath(ctx) +
+                    ", ITS LAST, HAS NO LINE END; THE FILE MAY BE CUT: \"" + line->Text + "\" IS READ AS IT STANDS");
 }
 
-// Whether the line just split is a load line: the word S or A, or STRUT or
-// ANCHOR spelled out in part or whole, then the support's number and the
-// force. Any other word line ("ANCHOR HEAD 38", "S1 120") is no load.
-bool IsLoadForm() {
-  const std::string& word = FieldText[1];
-  const std::string full = word.front() == 'S' ? "STRUT" : "ANCHOR";
-  if (word.size() > full.size() || full.compare(0, word.size(), word) != 0) return false;
-  auto number = [](const std::string& f, bool sign) {
-    if (f.empty()) return false;
-    const char c = f.front();
-    return (c >= '0' && c <= '9') || (sign && (c == '.' || c == '-' || c == '+'));
-  };
-  return number(FieldText[2], false) && number(FieldText[3], true);
-}
-
-// The data lines of one set, up to the next set header (left in InputLine)
-// or the end of the file. The file's last line is read like any other,
-// whether or not a line end follows it.
-bool MeaReader::ReadMeaSet(int step, int sets) {
+// The lines of one set into the step's tables. The file's last line is
+// read like any other, whether or not a line end follows it.
+bool MeaReader::ReadMeaSet(int step, const MeaSet& set) {
   int points = 0;
   setReadings.clear();
-  if (!NextLine()) {
-    FoldSet(step, sets);
-    return file.IsOpen() && file.ErrorCode() == 0;
-  }
-  for (;;) {
-    const bool last = file.AtEnd();
-    const std::string text = TrimBlanks(InputLine);
-    lineText = text;
-    InputLine = Upper(TrimBlanks(InputLine));
-    if (!InputLine.empty() && InputLine.front() == '\t') {
-      InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
-    }
-    SplitFields(3);
-    const char first = InputLine.empty() ? '\0' : InputLine.front();
-    if ((first == 'S' || first == 'A') && !IsLoadForm()) {
-      WarnUnreadLoadLine(text);
-    } else if (first == 'S') {
-      const int n = CInt(FieldSingle[2]);
-      if (!ReadLoadLine(step, n, n, kAtStrut)) return false;
-    } else if (first == 'A') {
-      const int n = CInt(FieldSingle[2]);
-      if (!ReadLoadLine(step, n, ctx.Counts.StrutCount + n, kAtAnchor)) return false;
-    } else if (IsMeaSetHeader(InputLine)) {
-      FoldSet(step, sets);
-      return true;
-    } else if (first == '#') {
-      // A comment: the set goes on after it.
-      if (IsMeaDateOtherwiseWritten(InputLine)) WarnDateOtherwiseWritten(text);
-    } else if (first >= '0' && first <= '9') {
-      if (!ReadPointLine(step, points)) return false;
-    } else if (first != '\0') {
-      WarnUnreadLine(text);
-    }
-    if (last) {
-      if (!file.LineEnded() && (first == 'S' || first == 'A' || (first >= '0' && first <= '9'))) {
-        WarnCutLastLine(text);
+  for (const MeaLine& l : set.Lines) {
+    line = &l;
+    switch (l.Kind) {
+      case MeaLineKind::Load: {
+        const int n = CInt(Fields(l.Key, 2).Single(2));
+        const bool strut = l.Key.front() == 'S';
+        if (!ReadLoadLine(step, n, strut ? n : ctx.Counts.StrutCount + n, strut ? kAtStrut : kAtAnchor)) {
+          return false;
+        }
+        break;
       }
-      FoldSet(step, sets);
-      return file.ErrorCode() == 0;
+      case MeaLineKind::NoLoad:
+        WarnUnreadLoadLine();
+        break;
+      case MeaLineKind::Reading:
+        if (!ReadPointLine(step, points)) return false;
+        break;
+      case MeaLineKind::Other:
+        WarnUnreadLine();
+        break;
+      case MeaLineKind::Empty:
+      case MeaLineKind::Comment:  // the set goes on after it
+      case MeaLineKind::SetHeader:
+      case MeaLineKind::NoHeader:
+        break;
     }
-    if (!NextLine()) return false;
+    const bool data = l.Kind == MeaLineKind::Load || l.Kind == MeaLineKind::NoLoad || l.Kind == MeaLineKind::Reading;
+    if (l.Number == file.LineCount && !file.LastLineEnded && data) WarnCutLastLine();
   }
+  FoldSet(step);
+  return true;
 }
 
 // The per-step trace of the points read: rows of ten depths and values.
@@ -389,14 +356,16 @@ void TraceTables(MeaReader& r) {
 // when the file cannot be read; `twice` when the failure came from inside
 // a set, which reports it itself before the file reader does.
 bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
-  if (!r.OpenAtFirstLine()) {
-    // Opened, and not one line in it.
-    if (r.file.IsOpen() && r.file.ErrorCode() == 0) r.reason = "THE FILE IS EMPTY: IT HOLDS NO SET";
+  r.file = ReadMeaSets(MeaFilePath(r.ctx));
+  // A read that fails part way is no end of the file: the later sets are
+  // missing, and the file cannot be read.
+  if (!r.file.Read) return false;
+  if (r.file.LineCount == 0) {
+    r.reason = "THE FILE IS EMPTY: IT HOLDS NO SET";
     return false;
   }
-  if (!InputLine.empty() && InputLine.front() == '\t') {
-    InputLine = TrimBlanks(std::string_view(InputLine).substr(1));
-  }
+  r.TellDatesOtherwiseWritten();
+  size_t cursor = 0;
   for (int s = 1; s <= r.ctx.Counts.StepCount; ++s) {
     if (s > kBackMaxSteps) return false;
     int sets = 0;
@@ -406,43 +375,22 @@ bool ReadWindows(MeaReader& r, BackStepTable& steps, bool& twice) {
       const long d2 = std::max(d1, CalendarDayOfText(b.date2));
       r.Trace("");
       r.Trace("Step = " + FmtN(s, 3, 0) + "  " + b.date1 + "  " + b.date2);
-      // The scan starts with the current line: where the previous step's
-      // scan stopped, or the first line after a rewind.
-      while (!r.file.AtEnd()) {
-        InputLine = Upper(TrimBlanks(InputLine));
-        if (IsMeaSetHeader(InputLine)) {
-          SplitFields(4);
-          const float year = FieldSingle[2];
-          const float month = FieldSingle[3];
-          const float day = FieldSingle[4];
-          const long v = CalendarDay(DateField(year), DateField(month), DateField(day));
-          if (v > d2) break;  // the header serves the next step
-          if (v >= d1) {
-            r.Trace("Measuerd Date = " + FmtN(year, 6, 0) + FmtN(month, 4, 0) + FmtN(day, 4, 0));
-            ++sets;
-            if (!r.ReadMeaSet(s, sets)) {
-              // The readings before the failure stay in the table.
-              r.FoldSet(s, sets);
-              twice = true;
-              return false;
-            }
-            continue;  // with the line that ended the set
-          }
+      for (const MeaSet* set : SetsOfWindow(r.file, cursor, d1, d2)) {
+        r.Trace("Measuerd Date = " + FmtN(set->Year, 6, 0) + FmtN(set->Month, 4, 0) + FmtN(set->Day, 4, 0));
+        ++sets;
+        if (!r.ReadMeaSet(s, *set)) {
+          // The readings before the failure stay in the table.
+          r.FoldSet(s);
+          twice = true;
+          return false;
         }
-        if (!r.NextLine()) return false;
       }
-      // A read error is no end of the file: the later sets are missing.
-      if (r.file.ErrorCode() != 0) return false;
       r.WarnUnmatchedDepths(s, sets, b);
       r.dropped = 0;
-      if (sets == 0) {
-        b.Flag = 0;
-        if (!r.OpenAtFirstLine()) return false;
-      }
+      if (sets == 0) b.Flag = 0;
     }
     TraceStepPoints(r, s);
   }
-  r.file.Close();
 
   // Loads carried forward to the steps that have none.
   const int supports =
@@ -481,9 +429,9 @@ long CalendarDay(long year, long month, long day) {
 }
 
 long CalendarDayOfText(const std::string& dateText) {
-  // Split apart from InputLine, which holds the reader's current line.
+  // The rule of the sets' own dates.
   const Fields date(dateText, 3);
-  return CalendarDay(DateField(date.Single(1)), DateField(date.Single(2)), DateField(date.Single(3)));
+  return static_cast<long>(MeaDayNumber(date.Single(1), date.Single(2), date.Single(3)));
 }
 
 void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTable& displacements,
@@ -497,7 +445,6 @@ void ReadMeaFile(RunContext& ctx, BackStepTable& steps, MeasuredDisplacementTabl
   MeaReader r{ctx, displacements, loads, outputOption, {}, {}, {}, {}, {}, {}, {}};
   bool twice = false;
   if (!ReadWindows(r, steps, twice)) {
-    r.file.Close();
     if (!r.reason.empty()) {
       // What is wrong is known: said once, in the box and the listing.
       ReportMessage(ctx, 2, "BACK ANALYSIS: " + MeaFilePath(ctx) + " CANNOT BE READ: " + r.reason);

@@ -8,22 +8,27 @@
 //   mm               a displacement point 0.5 m below the one before (the
 //                    first point of a set at depth 0)
 //
-// The readings of a set may come in any order: each set is sorted by depth
+// The file is read once, by the reader the viewer shares
+// (common/measetheader.h): every line alike, the last one included. The
+// readings of a set may come in any order: each set is sorted by depth
 // (top down) as it is read, so that the comparison, which walks the wall
 // from its top, sees them all; a depth written twice is kept twice. The
 // sets of one window are matched by depth: each depth is the mean of the
 // sets that read it, and a window whose sets read other depths is told
-// once, with those depths. A "#" line without a date is a comment, passed
-// over inside a set too. Lines before the first set and the sets of no
-// window are skipped; a line of a set that is read but is none of the
-// above (a minus sign, a point or another letter first, a word that is no
-// load form such as "ANCHOR HEAD 38"), a load of a strut or anchor number
-// the model does not have, and a load not above 0 are left out with a
-// warning in the listing naming the file, the line and its text (after a
-// line left out among displacements written alone, the warning says at
-// which depths those after it are read). The file's last line is read like
-// any other, whatever its line end; without one it may have been cut, and
-// the listing says so.
+// once, with those depths. A "#" line that is neither a set header nor a
+// date written another way is a comment, passed over inside a set too. A
+// "#" line that reads as a date written another way ("# 2020 3",
+// "# 2020-3-15", "# 20200315 10:30") begins a set of its own that no window
+// holds, so that its readings are never compared as another day's; each
+// such line is told once, wherever it stands. Lines before the first set
+// and the sets of no window are skipped; a line of a set that is read but
+// is none of the above (a minus sign, a point or another letter first, a
+// word that is no load form such as "ANCHOR HEAD 38"), a load of a strut or
+// anchor number the model does not have, and a load not above 0 are left
+// out with a warning in the listing naming the file, the line and its text
+// (after a line left out among displacements written alone, the warning
+// says at which depths those after it are read). The file's last line has
+// no line end when it may have been cut, and the listing says so.
 #ifndef KADON_RUNNER_BACK_MEAFILE_H
 #define KADON_RUNNER_BACK_MEAFILE_H
 
@@ -53,9 +58,9 @@ long CalendarDayOfText(const std::string& dateText);
 // carried from the last step that has them. At output level 1 or more the
 // trace tables go to the trace file; "too big" warnings go to the listing
 // at any level (a load above 200 t, or 2000 kN in SI). When the file cannot
-// be read the message box is shown (twice for a failure inside a set; once,
-// with the reason and a listing line, for a set of more than 80 readings
-// and for an empty file),
+// be read (or a read of it fails part way) the message box is shown (twice
+// for a failure inside a set; once, with the reason and a listing line, for
+// a set of more than 80 readings and for an empty file),
 // `backReadError` is set to 1 and the reader returns without its trace
 // tables; values read before stay.
 // A failure whose reason the reader knows (a set of more than 80 readings,

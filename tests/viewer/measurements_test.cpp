@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/viewer/viewertest.h"
 
@@ -94,6 +96,39 @@ TEST(Measurements, ACommentInsideASetLetsTheSetGoOn) {
     EXPECT_EQ(t.Point(1, 2).Depth, 2.0f);
     EXPECT_FLOAT_EQ(t.Point(1, 2).Value, -0.020f);
     EXPECT_EQ(t.m.BackStepTable[1].CalcFlag, 1);
+    EXPECT_TRUE(t.log.Boxes().empty());
+  }
+}
+
+// Every line of the measurement file is read, the last one included with
+// or without its line end, by the reader the back analysis shares: the sets
+// are the runner's sets. Step 1 is the day 2024 3 10.
+TEST(Measurements, EveryLineIsReadTheLastIncluded) {
+  struct Case {
+    const char* name;
+    const char* mea;
+    std::vector<std::pair<float, float>> points;  // depth (m), value (m)
+    float flag;
+  };
+  const Case cases[] = {
+      {"the last line a reading without a line end", "#1 2024 3 10\r\n0 10\r\n1 20", {{0, -0.01f}, {1, -0.02f}}, 1},
+      {"the last line a reading with its line end", "#1 2024 3 10\r\n0 10\r\n1 20\r\n", {{0, -0.01f}, {1, -0.02f}}, 1},
+      {"LF and CR line ends", "#1 2024 3 10\n0 10\r1 20\r", {{0, -0.01f}, {1, -0.02f}}, 1},
+      {"tab-led header and readings", "\t#1 2024 3 10\r\n\t0 10\r\n \t1 20\r\n", {{0, -0.01f}, {1, -0.02f}}, 1},
+      {"a header on the last line: a set without readings", "#1 2024 3 9\r\n0 10\r\n#2 2024 3 10", {}, 1},
+      {"a date written another way begins no set of the window", "#1 2024 3 10\r\n0 10\r\n# 2024 3\r\n1 20\r\n",
+       {{0, -0.01f}}, 1},
+      {"nor does a date and a time", "# 20240310 10:30\r\n0 10\r\n", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded t("STEP 1 2024 3 10\r\nCAL\r\nEND\r\n", c.mea);
+    for (size_t k = 0; k < c.points.size(); ++k) {
+      EXPECT_EQ(t.Point(1, static_cast<int>(k) + 1).Depth, c.points[k].first) << k;
+      EXPECT_FLOAT_EQ(t.Point(1, static_cast<int>(k) + 1).Value, c.points[k].second) << k;
+    }
+    EXPECT_FALSE(t.Point(1, static_cast<int>(c.points.size()) + 1).Read);
+    EXPECT_EQ(t.m.BackStepTable[1].CalcFlag, c.flag);
     EXPECT_TRUE(t.log.Boxes().empty());
   }
 }

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <map>
 #include <random>
 #include <set>
@@ -18,6 +18,7 @@
 #include "common/numtext.h"
 #include "platform/core/files.h"
 #include "tests/runner/back/backtest.h"
+#include "viewer/measurements.h"
 
 namespace kadon::testing {
 namespace {
@@ -77,9 +78,9 @@ const std::vector<MeaCase>& MeaCases() {
         ""},
        0, 0, {{{1, 1}, {2, -0.01f}}, {{2, 1}, {2, -0.02f}}, {{3, 1}, {2, -0.04f}}}, {},
        {{1, 1}, {2, 1}, {3, 1}}},
-      {"a TAB-indented header is not seen by the scan",
+      {"a TAB-indented header is a header wherever it stands",
        {"STE 1 2005 3 10", "CAL", "END"},
-       {"measurements", "\t# 2005 3 10", "2 10", ""}, 0, 0, {}, {}, {}},
+       {"measurements", "\t# 2005 3 10", "2 10", ""}, 0, 0, {{{1, 1}, {2, -0.01f}}}, {}, {{1, 1}}},
       {"a TAB-indented first line is read",
        {"STE 1 2005 3 10", "CAL", "END"},
        {"\t# 2005 3 10", "\t2 10", ""}, 0, 0, {{{1, 1}, {2, -0.01f}}}, {}, {{1, 1}}},
@@ -417,8 +418,8 @@ TEST(MeaFile, EveryLineNotReadIsTold) {
   const std::string tail =
       "; A READING IS A DEPTH IN m FROM THE WALL TOP AND A DISPLACEMENT IN mm, OR A DISPLACEMENT ALONE";
   const std::string otherwise =
-      "; A SET BEGINS WITH # AND ITS DATE AS THREE NUMBERS, YEAR MONTH DAY (# 2020 3 15): THE READINGS AFTER IT "
-      "ARE READ WITH THE SET BEFORE IT";
+      "; A SET BEGINS WITH # AND ITS DATE AS THREE NUMBERS, YEAR MONTH DAY (# 2020 3 15), WHICH A TIME MAY FOLLOW: "
+      "THE READINGS AFTER IT, UP TO THE NEXT SET, ARE NOT READ";
   const Case cases[] = {
       {"strut 3 of two, strut 4.5",
        {"# 2005 3 10", "S 3 50", "S 1 20", "S 4.5 7", "2 10", ""}, false, {{2, -0.01f}}, {{1, {20, 1}}},
@@ -439,9 +440,9 @@ TEST(MeaFile, EveryLineNotReadIsTold) {
        {"# 2005 3 10", "1 10", "# 2nd probe", "2 20", "# 10 m casing extension", "3 30", "# 2020 casing replaced",
         "4 40", "#3 2005 3 12 after rain", "1 14", "2 24", "3 34", "4 44", ""},
        false, {{1, -0.012f}, {2, -0.022f}, {3, -0.032f}, {4, -0.042f}}, {}, {}},
-      {"a date written another way is no set header, and told",
+      {"a date written another way is no set header, its readings are in no set, and it is told",
        {"# 2005 3 10", "1 10", "# 2005-3-12", "2 20", "# 2005 3", "3 30", "# 2005.03.12 B", "4 40", ""}, false,
-       {{1, -0.01f}, {2, -0.02f}, {3, -0.03f}, {4, -0.04f}}, {},
+       {{1, -0.01f}}, {},
        {"LINE 3 OF @ IS NO SET HEADER: \"# 2005-3-12\"" + otherwise,
         "LINE 5 OF @ IS NO SET HEADER: \"# 2005 3\"" + otherwise,
         "LINE 7 OF @ IS NO SET HEADER: \"# 2005.03.12 B\"" + otherwise}},
@@ -659,6 +660,353 @@ TEST(MeaFile, GeneratedFilesReadAsTheRuleSays) {
     }
     EXPECT_EQ(Warned(r).size(), static_cast<size_t>(warnings)) << ::testing::PrintToString(Warned(r));
   }
+}
+
+
+// The measurements the viewer loads from the command and measurement files
+// beside a reader run's model.
+Measurements ViewerReads(const BackInputsRun& r) {
+  Measurements m;
+  const std::string base = StripExtension(r.run.InputPath());
+  LoadBackCommands(base, m);
+  LoadMeasurements(base, m);
+  return m;
+}
+
+// kdr's and the viewer's readings of steps 1 to `steps`: the same points in
+// the same order with the same values, and the same steps without a set.
+// Returns the number of points.
+int ExpectReadAlike(const BackInputsRun& r, const Measurements& m, int steps) {
+  int points = 0;
+  for (int s = 1; s <= steps; ++s) {
+    const std::vector<MeasuredPoint>& kdr = r.disp[static_cast<size_t>(s)];
+    const std::vector<MeasuredPoint>& kdv = m.MeasuredDisplacements[static_cast<size_t>(s)];
+    for (int j = 1; j <= kBackMaxPoints; ++j) {
+      const MeasuredPoint& a = kdr[static_cast<size_t>(j)];
+      const MeasuredPoint& b = kdv[static_cast<size_t>(j)];
+      EXPECT_EQ(a.Read, b.Read) << "step " << s << " point " << j;
+      EXPECT_FLOAT_EQ(a.Depth, b.Depth) << "step " << s << " point " << j;
+      EXPECT_FLOAT_EQ(a.Value, b.Value) << "step " << s << " point " << j;
+      points += a.Read ? 1 : 0;
+    }
+    EXPECT_FALSE(kdv[kBackMaxPoints + 1].Read) << "step " << s;
+    EXPECT_EQ(r.steps[static_cast<size_t>(s)].Flag, m.BackStepTable[static_cast<size_t>(s)].CalcFlag) << "step " << s;
+  }
+  return points;
+}
+
+// The warnings that name a "#" line as no set header, by line number.
+std::vector<long> NoHeaderLines(const BackInputsRun& r) {
+  std::vector<long> lines;
+  const std::string mea = StripExtension(r.run.InputPath()) + ".mea";
+  const std::string head = " ***** WARNING IN BACK ANALYSIS: LINE ";
+  for (const std::string& w : Warned(r)) {
+    if (w.find(" IS NO SET HEADER: ") == std::string::npos) continue;
+    EXPECT_EQ(w.rfind(head, 0), 0u) << w;
+    lines.push_back(std::stol(w.substr(head.size())));
+    EXPECT_NE(w.find(" OF " + mea + " IS NO SET HEADER: \""), std::string::npos) << w;
+    EXPECT_NE(w.find("THE READINGS AFTER IT, UP TO THE NEXT SET, ARE NOT READ"), std::string::npos) << w;
+  }
+  return lines;
+}
+
+// A "#" line that is neither a whole date nor a comment never joins its
+// readings to the set before: they form a set of their own that no window
+// holds, and the line is told once, wherever it stands. A whole date
+// followed by a time is a header, and so is a header led by a tab. Steps 2
+// (2020 1 2) and 4 (2020 1 4); each row the smallest file that shows it,
+// read alike by kdr and the viewer.
+TEST(MeaFile, ADateWrittenAnotherWayBeginsASetNoWindowHolds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> mea;
+    bool cut;  // the last line without its line end
+    std::vector<std::pair<float, float>> step2, step4;  // depth (m), value (m)
+    std::vector<long> told;                              // lines named as no set header
+  };
+  const Case cases[] = {
+      {"a date cut short", {"# 2020 1 2", "1 2", "2 5", "# 2020 1", "1 20", "2 21", ""}, false,
+       {{1, -0.002f}, {2, -0.005f}}, {}, {4}},
+      {"a compact date and a time", {"# 2020 1 2", "1 2", "# 20200104 10:30", "1 20", ""}, false,
+       {{1, -0.002f}}, {}, {3}},
+      {"a date without its day and a time", {"# 2020 1 2", "1 2", "# 2020 1 10:30", "1 20", ""}, false,
+       {{1, -0.002f}}, {}, {3}},
+      {"a whole date and a time is a header", {"# 2020 1 2", "1 2", "# 2020 1 4 10:30", "1 20", ""}, false,
+       {{1, -0.002f}}, {{1, -0.02f}}, {}},
+      {"the first header written another way", {"# 2020-1-2", "1 2", "# 2020 1 4", "1 20", ""}, false,
+       {}, {{1, -0.02f}}, {1}},
+      {"a tab-led header before any set", {"\t# 2020 1 2", "1 2", "\t #3 2020 1 4", "1 20", ""}, false,
+       {{1, -0.002f}}, {{1, -0.02f}}, {}},
+      {"before the first set and among sets no window holds",
+       {"# 2020 1", "Inclinometer I-3", "# 2020 1 1", "1 9", "# 2019-12-31", "1 8", "# 2020 1 2", "1 2", ""}, false,
+       {{1, -0.002f}}, {}, {1, 5}},
+      {"on the last line, without its line end", {"# 2020 1 2", "1 2", "# 2020.1.4"}, true,
+       {{1, -0.002f}}, {}, {3}},
+      {"Korean units, then the window's own set", {"# 2020 1 2", "1 2", "# 2020년 1월 4일", "1 30", "# 2020 1 4", "1 20", ""},
+       false, {{1, -0.002f}}, {{1, -0.02f}}, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackInputsRun r;
+    r.WriteBack({"STE 2 2020 1 2", "CAL", "STE 4 2020 1 4", "CAL", "END"});
+    std::string bytes = Cp949Text(c.mea);
+    if (c.cut) bytes.resize(bytes.size() - 2);
+    r.WriteSide(".mea", bytes);
+    r.Read(0);
+    ASSERT_EQ(r.error, 0);
+    for (const auto& [step, want] : {std::pair{2, c.step2}, std::pair{4, c.step4}}) {
+      const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(step)];
+      for (size_t j = 0; j < want.size(); ++j) {
+        EXPECT_FLOAT_EQ(row[j + 1].Depth, want[j].first) << "step " << step << " point " << j + 1;
+        EXPECT_FLOAT_EQ(row[j + 1].Value, want[j].second) << "step " << step << " point " << j + 1;
+      }
+      EXPECT_FALSE(row[want.size() + 1].Read) << "step " << step;
+      EXPECT_EQ(r.steps[static_cast<size_t>(step)].Flag, want.empty() ? 0.0f : 1.0f) << "step " << step;
+    }
+    EXPECT_EQ(NoHeaderLines(r), c.told);
+    // Nothing else is said of these files.
+    EXPECT_EQ(Warned(r).size(), c.told.size()) << ::testing::PrintToString(Warned(r));
+    ExpectReadAlike(r, ViewerReads(r), 7);
+    EXPECT_TRUE(r.run.MessageLog().empty()) << ::testing::PrintToString(r.run.MessageLog());
+  }
+}
+
+// The file's last line is read by kdr and the viewer alike, a reading with
+// or without a line end after it: the test file of three struts (three
+// sets of 45 readings, at steps 2, 4 and 6) without its closing empty line,
+// and cut after its last number.
+TEST(MeaFile, TheLastLineIsReadByKdrAndTheViewer) {
+  std::ifstream in(std::string(KADON_TEST_DATA) + "/runner/back/three-strut.mea", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(whole.substr(whole.size() - 4), "\r\n\r\n");
+  struct Case {
+    const char* name;
+    size_t cut;  // bytes taken off the end
+  };
+  for (const Case c : {Case{"as written", 0}, Case{"without its empty last line", 2}, Case{"without a line end", 4}}) {
+    SCOPED_TRACE(c.name);
+    BackInputsRun r("back/three-strut.dat");
+    std::ifstream back(std::string(KADON_TEST_DATA) + "/runner/back/three-strut.back", std::ios::binary);
+    r.WriteSide(".back", std::string((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>()));
+    r.WriteSide(".mea", whole.substr(0, whole.size() - c.cut));
+    r.Read(0);
+    ASSERT_EQ(r.error, 0);
+    EXPECT_EQ(ExpectReadAlike(r, ViewerReads(r), 7), 135);
+    // The deepest reading of step 6 is the file's last: 15.5 m, 32.353160 mm.
+    EXPECT_FLOAT_EQ(r.disp[6][45].Depth, 15.5f);
+    EXPECT_FLOAT_EQ(r.disp[6][45].Value, -0.032353160f);
+    EXPECT_TRUE(r.run.MessageLog().empty()) << ::testing::PrintToString(r.run.MessageLog());
+  }
+}
+
+// The valid measurement files of tests/data and examples/ (each beside its
+// model and command file): kdr reads them without a word.
+TEST(MeaFile, TheValidFilesAreReadWithoutAWord) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const std::string& root : {std::string(KADON_TEST_DATA), std::string(KADON_TEST_DATA) + "/../../examples"}) {
+    if (!fs::exists(root)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      if (e.path().extension() != ".mea") continue;
+      fs::path dat = e.path();
+      dat.replace_extension(".dat");
+      fs::path back = e.path();
+      back.replace_extension(".back");
+      if (!fs::exists(dat) || !fs::exists(back)) continue;
+      SCOPED_TRACE(e.path().string());
+      ++files;
+      auto bytes = [](const fs::path& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      };
+      BackInputsRun r(RunDriver::FromBytes(bytes(dat), dat.filename().string()));
+      r.WriteSide(".back", bytes(back));
+      r.WriteSide(".mea", bytes(e.path()));
+      r.Read(1);
+      ASSERT_EQ(r.error, 0);
+      EXPECT_TRUE(Warned(r).empty()) << ::testing::PrintToString(Warned(r));
+      EXPECT_TRUE(r.run.MessageLog().empty());
+      EXPECT_GT(ExpectReadAlike(r, ViewerReads(r), 7), 0);
+    }
+  }
+  EXPECT_GE(files, 1);
+}
+
+// Generated measurement files as engineers write them, read by kdr and the
+// viewer: three windows of one to three sets each, headers in every whole-
+// date form (a label, a tab or blanks before, a time or words after, commas
+// between, points after the numbers), dates written another way in every
+// form before the first set, among the sets and after the last, numbered
+// and plain comments, blank and tab-led lines, CR LF, LF or both, the last
+// line a reading or not, with or without its line end. The rules: (1) a
+// reading belongs to the set whose header it follows; the readings after a
+// date written another way belong to no set, and each such line is told
+// once, with its number; (2) kdr and the viewer read the same sets and
+// readings. The expected points follow from rule (1) and the matching of a
+// window's sets by depth (the k-th reading at a depth with the k-th of the
+// other sets, the mean of those that have it, top down).
+TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
+  std::mt19937 random(20261214);
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  struct Window {
+    int step, day1, day2;
+  };
+  const Window windows[] = {{2, 10, 10}, {4, 12, 14}, {6, 20, 21}};
+  auto twoDigits = [](int day) { return std::string(day < 10 ? "0" : "") + std::to_string(day); };
+  // A header of a whole date in March 2005: a header wherever it stands.
+  auto header = [&](int k, int day) -> std::string {
+    const std::string d = std::to_string(day);
+    switch (pick(0, 6)) {
+      case 0: return "# 2005 3 " + d;
+      case 1: return "#" + std::to_string(k) + " 2005 3 " + d;
+      case 2: return "\t# 2005 3 " + d;
+      case 3: return "  #A 2005 3 " + d + " 10:30";
+      case 4: return "# 2005 3 " + d + " after rain";
+      case 5: return "# 2005. 3. " + d + ".";
+      default: return "\t #" + std::to_string(k) + ",2005,03," + twoDigits(day) + "\t";
+    }
+  };
+  // The same day written another way: no header.
+  auto otherwise = [&](int day) -> std::string {
+    const std::string d = std::to_string(day);
+    switch (pick(0, 10)) {
+      case 0: return "# 2005 3";
+      case 1: return "# 2005 3 10:30";
+      case 2: return "# 200503" + twoDigits(day) + " 10:30";
+      case 3: return "# 200503" + twoDigits(day);
+      case 4: return "# 2005-3-" + d;
+      case 5: return "\t# 2005/03/" + twoDigits(day) + " B";
+      case 6: return "# 2005.3." + d;
+      case 7: return "# 2005년 3월 " + d + "일";
+      case 8: return "#2005 3 " + d;
+      case 9: return "#200503" + twoDigits(day) + " 10:30";
+      default: return "# 2005-03-" + twoDigits(day) + " 09:15:00";
+    }
+  };
+  static const char* const kGoesOn[] = {"# note: probe turned", "# 2nd probe", "# 10 m casing extension",
+                                        "# 2020 casing replaced", "# 1.5 m casing joint", "# 2차 계측",
+                                        "# 3) read again", "", "   ", "\t"};
+  auto reading = [&](int halfMetres, double mm) {
+    char text[64];
+    std::snprintf(text, sizeof text, pick(0, 5) == 0 ? "%.1f,%.1f" : "%.1f %.1f", halfMetres / 2.0, mm);
+    std::string line(pick(0, 5) == 0 ? "\t" : "");
+    line += text;
+    return line;
+  };
+  int toldInAll = 0, lastReadings = 0;
+  for (int file = 0; file < 300; ++file) {
+    SCOPED_TRACE("file " + std::to_string(file));
+    std::vector<std::string> mea = {"Inclinometer I-3"};
+    // Per step, the sets of its window: depth in half metres -> readings.
+    std::map<int, std::vector<std::map<int, std::vector<double>>>> sets;
+    std::vector<long> told;
+    // The set the next line belongs to: a step and its set, or none.
+    int currentStep = 0;
+    auto add = [&](const std::string& line) { mea.push_back(line); };
+    auto addOtherwise = [&](int day) {
+      add(otherwise(day));
+      told.push_back(static_cast<long>(mea.size()));
+      currentStep = 0;
+      // Readings no window compares: far from the window's readings, so
+      // that one joining a set would move its mean.
+      for (int n = pick(0, 3); n > 0; --n) add(reading(pick(0, 20), 90 + pick(0, 99) / 10.0));
+    };
+    if (pick(0, 3) == 0) addOtherwise(9);
+    for (const Window& w : windows) {
+      if (pick(0, 3) == 0) {
+        add(header(0, w.day1 - 1));
+        add(reading(2, 99));
+        currentStep = 0;
+      }
+      std::vector<int> base;
+      for (int d = 0; d <= 20; ++d) {
+        if (pick(0, 2) > 0) base.push_back(d);
+      }
+      if (base.empty()) base.push_back(pick(0, 20));
+      const int count = pick(1, 3);
+      for (int k = 0; k < count; ++k) {
+        add(header(k + 1, w.day1 + std::min(k, w.day2 - w.day1)));
+        sets[w.step].emplace_back();
+        currentStep = w.step;
+        std::vector<int> depths = base;
+        if (pick(0, 2) == 0) depths.push_back(pick(0, 20));
+        std::shuffle(depths.begin(), depths.end(), random);
+        for (int d : depths) {
+          const double mm = pick(-300, 300) / 10.0;
+          add(reading(d, mm));
+          sets[w.step].back()[d].push_back(mm);
+          if (pick(0, 7) == 0) add(kGoesOn[pick(0, 9)]);
+        }
+        if (pick(0, 3) == 0) addOtherwise(w.day1 + std::min(k, w.day2 - w.day1));
+      }
+    }
+    if (pick(0, 2) == 0) {
+      add(header(9, 31));
+      add(reading(1, 5));
+      currentStep = 0;
+    }
+    if (pick(0, 2) == 0) addOtherwise(31);
+    // The last line: a reading of the set it stands in, or another line.
+    if (pick(0, 1) == 0) {
+      const int d = pick(0, 20);
+      const double mm = pick(-300, 300) / 10.0;
+      add(reading(d, currentStep != 0 ? mm : 95.5));
+      if (currentStep != 0) sets[currentStep].back()[d].push_back(mm);
+      ++lastReadings;
+    } else if (pick(0, 1) == 0) {
+      add(kGoesOn[pick(0, 9)]);
+    }
+    // Line ends: CR LF, LF, or either line by line; the last one may be
+    // missing.
+    const int ends = pick(0, 2);
+    const bool lastEnded = pick(0, 2) > 0;
+    std::string bytes;
+    for (size_t i = 0; i < mea.size(); ++i) {
+      std::string line = Cp949Text({mea[i]});
+      line.resize(line.size() - 2);
+      bytes += line;
+      if (i + 1 < mea.size() || lastEnded) bytes += ends == 0 || (ends == 2 && pick(0, 1) == 0) ? "\r\n" : "\n";
+    }
+    BackInputsRun r;
+    r.WriteBack({"STE 2 2005 3 10", "CAL", "STE 4 2005 3 12 2005 3 14", "CAL", "STE 6 2005 3 20 2005 3 21", "CAL",
+                 "END"});
+    r.WriteSide(".mea", bytes);
+    r.Read(0);
+    ASSERT_EQ(r.error, 0);
+    for (const auto& [step, stepSets] : sets) {
+      std::map<int, std::vector<std::vector<double>>> matched;
+      for (const auto& set : stepSets) {
+        for (const auto& [d, readings] : set) {
+          auto& occurrences = matched[d];
+          if (occurrences.size() < readings.size()) occurrences.resize(readings.size());
+          for (size_t k = 0; k < readings.size(); ++k) occurrences[k].push_back(readings[k]);
+        }
+      }
+      std::vector<std::pair<double, double>> want;
+      for (const auto& [d, occurrences] : matched) {
+        for (const auto& readings : occurrences) {
+          double sum = 0;
+          for (double mm : readings) sum += mm;
+          want.emplace_back(d / 2.0, -sum / static_cast<double>(readings.size()) / 1000.0);
+        }
+      }
+      const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(step)];
+      ASSERT_LE(want.size(), 80u);
+      for (size_t j = 0; j < want.size(); ++j) {
+        EXPECT_FLOAT_EQ(row[j + 1].Depth, static_cast<float>(want[j].first)) << "step " << step << " point " << j + 1;
+        EXPECT_NEAR(row[j + 1].Value, want[j].second, 1e-6) << "step " << step << " point " << j + 1;
+      }
+      EXPECT_FALSE(row[want.size() + 1].Read) << "step " << step;
+    }
+    EXPECT_EQ(NoHeaderLines(r), told);
+    for (const std::string& w : Warned(r)) EXPECT_EQ(w.find(" IS NOT READ: "), std::string::npos) << w;
+    ExpectReadAlike(r, ViewerReads(r), 7);
+    EXPECT_TRUE(r.run.MessageLog().empty()) << ::testing::PrintToString(r.run.MessageLog());
+    toldInAll += static_cast<int>(told.size());
+  }
+  // The generator made every kind of file it means to.
+  EXPECT_GT(toldInAll, 200);
+  EXPECT_GT(lastReadings, 100);
 }
 
 }  // namespace
