@@ -5,7 +5,8 @@
 // program's plain saves (the model page's and the design window's exit) of
 // the second, alike: the same refusal, the same warnings but for their line
 // numbers and the lines told as skipped, the same extremes, graphic result
-// and run summary files.
+// and run summary files. The saves must also keep every comment line of the
+// second.
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
@@ -372,7 +373,11 @@ TEST_F(OneReader, EveryStageIsAnalysedAndCounted) {
 
 // ---------------------------------------------------------------------------
 // Generated models: every model of the source tree, changed in ways that
-// must not change its meaning.
+// must not change its meaning: layout, spelling and groups (Change), and
+// the lines kd keeps as they stand and the end lines (KeptChange): comment
+// lines and rows numbered 0 inside and after tables, comments between
+// records and in steps, DEG as the end line, END in the model section, and
+// design blocks between steps, opened and saved on the step page.
 
 class Transformer {
 public:
