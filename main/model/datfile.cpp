@@ -3,7 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
+#include <map>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -55,40 +59,76 @@ namespace {
 // ---------------------------------------------------------------------------
 // Writer
 
-// The keyword on a table's first row, as many blanks on the others.
-std::string Keyword(const char* keyword, int row) {
-  std::string k(keyword);
-  return row == 1 ? k : std::string(k.size(), ' ');
+// The lines of the model section kept as read, by the record they
+// followed: each is written back after that record, in the file's order.
+class KeptByPlace {
+public:
+  KeptByPlace() {
+    for (const KeptModelLine& k : KeptModelLines) lines_[{k.after, k.row}].push_back(&k.text);
+  }
+  // The lines after the records `first` to `last` of `place` (all of a
+  // place by default), in the file's order. True when a line was written.
+  bool Write(std::vector<std::string>& out, ModelPlace place, int first = std::numeric_limits<int>::min(),
+             int last = std::numeric_limits<int>::max()) const {
+    bool wrote = false;
+    for (auto it = lines_.lower_bound({place, first}); it != lines_.end() && it->first.first == place &&
+                                                        it->first.second <= last;
+         ++it) {
+      for (const std::string* line : it->second) out.push_back(*line);
+      wrote = true;
+    }
+    return wrote;
+  }
+
+private:
+  std::map<std::pair<ModelPlace, int>, std::vector<const std::string*>> lines_;
+};
+
+// A table's rows, each followed by the kept lines that followed it. The
+// keyword stands on the first row, as many blanks on the others; a row
+// after kept lines (which end the group for every reader) starts a group of
+// its own with the keyword, so that it is read as the table's row it is.
+template <typename RowLines>
+void WriteTable(std::vector<std::string>& out, const KeptByPlace& kept, ModelPlace place, int count,
+                int capacity, const char* keyword, RowLines rowLines) {
+  const int rows = std::min(count, capacity);
+  bool opens = true;
+  const std::string blanks(std::string(keyword).size(), ' ');
+  for (int i = 1; i <= rows; ++i) {
+    rowLines(i, opens ? std::string(keyword) : blanks);
+    // The lines of records the page deleted stay after the last one left.
+    opens = kept.Write(out, place, i == 1 ? std::numeric_limits<int>::min() : i,
+                       i == rows ? std::numeric_limits<int>::max() : i);
+  }
+  if (rows <= 0) kept.Write(out, place);
+  out.emplace_back();
 }
 
-// The project line and the lines of the model section kept as read.
-void WriteProjectLines(std::vector<std::string>& out) {
+// The project line and what followed it.
+void WriteProjectLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  kept.Write(out, ModelPlace::Start);
   out.push_back("PROJECT    " + ProjectData.name);
+  kept.Write(out, ModelPlace::Project);
   out.emplace_back();
-
-  if (!KeptModelLines.empty()) {
-    out.insert(out.end(), KeptModelLines.begin(), KeptModelLines.end());
-    out.emplace_back();
-  }
 }
 
 // The SOIL table: a line of number and name, a line of values.
-void WriteSoilLines(std::vector<std::string>& out) {
-  for (int i = 1; i <= RecordCounts.soils && i <= kSoilCapacity; ++i) {
-    const SoilRecord& s = SoilData[i];
-    out.push_back(FixedLine(Keyword("SOIL", i)).Blanks(2).Int(s.number).Blanks(2).Text(s.name).str());
-    out.push_back(FixedLine()
-                      .Blanks(10).Single(s.unitWeight)
-                      .At(20).Single(s.submergedWeight)
-                      .At(28).Single(s.cohesionTop)
-                      .At(36).Single(s.frictionTop)
-                      .At(43).Single(s.subgradeTop)
-                      .At(55).Single(s.cohesionBottom)
-                      .At(65).Single(s.frictionBottom)
-                      .At(72).Single(s.subgradeBottom)
-                      .str());
-  }
-  out.emplace_back();
+void WriteSoilLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  WriteTable(out, kept, ModelPlace::Soil, RecordCounts.soils, kSoilCapacity, "SOIL",
+             [&](int i, const std::string& key) {
+               const SoilRecord& s = SoilData[i];
+               out.push_back(FixedLine(key).Blanks(2).Int(s.number).Blanks(2).Text(s.name).str());
+               out.push_back(FixedLine()
+                                 .Blanks(10).Single(s.unitWeight)
+                                 .At(20).Single(s.submergedWeight)
+                                 .At(28).Single(s.cohesionTop)
+                                 .At(36).Single(s.frictionTop)
+                                 .At(43).Single(s.subgradeTop)
+                                 .At(55).Single(s.cohesionBottom)
+                                 .At(65).Single(s.frictionBottom)
+                                 .At(72).Single(s.subgradeBottom)
+                                 .str());
+             });
 }
 
 // Whether the profile is the one the soils seeded as they were read.
@@ -107,137 +147,150 @@ bool ProfileIsTheSoilsSeed() {
 
 // The PROFILE table. A file without one is written without one: the seed
 // the soils gave the page is no profile of the runner's.
-void WriteProfileLines(std::vector<std::string>& out) {
-  if (ProfileIsTheSoilsSeed()) return;
-  for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
-    const ProfileRecord& p = ProfileData[i];
-    out.push_back(FixedLine(Keyword("PROFILE", i))
-                      .Blanks(2).Int(p.number)
-                      .At(15).Single(p.bottomDepth)
-                      .At(25).Int(p.retainedSoil)
-                      .At(32).Int(p.excavationSoil)
-                      .str());
+void WriteProfileLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  if (ProfileIsTheSoilsSeed()) {
+    kept.Write(out, ModelPlace::Profile);
+    return;
   }
-  out.emplace_back();
+  WriteTable(out, kept, ModelPlace::Profile, RecordCounts.profiles, kProfileCapacity, "PROFILE",
+             [&](int i, const std::string& key) {
+               const ProfileRecord& p = ProfileData[i];
+               out.push_back(FixedLine(key)
+                                 .Blanks(2).Int(p.number)
+                                 .At(15).Single(p.bottomDepth)
+                                 .At(25).Int(p.retainedSoil)
+                                 .At(32).Int(p.excavationSoil)
+                                 .str());
+             });
 }
 
 // The VWALL table of the wall sections.
-void WriteVWallLines(std::vector<std::string>& out) {
-  for (int i = 1; i <= RecordCounts.vwalls && i <= kVWallCapacity; ++i) {
-    const VWallRecord& v = VWallData[i];
-    out.push_back(FixedLine(Keyword("VWALL", i))
-                      .Blanks(2).Int(v.number)
-                      .At(13).Single(v.depth)
-                      .At(21).Single(v.area)
-                      .At(38).Single(v.inertia)
-                      .At(53).Single(v.modulus)
-                      .At(65).Single(v.spacing)
-                      .At(74).Single(v.passiveWidth)
-                      .At(81).Single(v.activeWidth)
-                      .At(87).Single(v.yieldMoment)
-                      .str());
-  }
-  out.emplace_back();
+void WriteVWallLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  WriteTable(out, kept, ModelPlace::VWall, RecordCounts.vwalls, kVWallCapacity, "VWALL",
+             [&](int i, const std::string& key) {
+               const VWallRecord& v = VWallData[i];
+               out.push_back(FixedLine(key)
+                                 .Blanks(2).Int(v.number)
+                                 .At(13).Single(v.depth)
+                                 .At(21).Single(v.area)
+                                 .At(38).Single(v.inertia)
+                                 .At(53).Single(v.modulus)
+                                 .At(65).Single(v.spacing)
+                                 .At(74).Single(v.passiveWidth)
+                                 .At(81).Single(v.activeWidth)
+                                 .At(87).Single(v.yieldMoment)
+                                 .str());
+             });
 }
 
 // The STRUT table.
-void WriteStrutLines(std::vector<std::string>& out) {
-  for (int i = 1; i <= RecordCounts.struts && i <= kStrutCapacity; ++i) {
-    const StrutRecord& s = StrutData[i];
-    out.push_back(FixedLine(Keyword("STRUT", i))
-                      .Blanks(2).Int(s.number)
-                      .At(13).Single(s.depth)
-                      .At(21).Single(s.area)
-                      .At(38).Single(s.length)
-                      .At(53).Single(s.spacing)
-                      .At(61).Single(s.initialForce)
-                      .At(69).Single(s.loss)
-                      .At(77).Single(s.initialDisplacement)
-                      .At(85).Single(s.rakerAngle)
-                      .str());
-  }
-  out.emplace_back();
+void WriteStrutLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  WriteTable(out, kept, ModelPlace::Strut, RecordCounts.struts, kStrutCapacity, "STRUT",
+             [&](int i, const std::string& key) {
+               const StrutRecord& s = StrutData[i];
+               out.push_back(FixedLine(key)
+                                 .Blanks(2).Int(s.number)
+                                 .At(13).Single(s.depth)
+                                 .At(21).Single(s.area)
+                                 .At(38).Single(s.length)
+                                 .At(53).Single(s.spacing)
+                                 .At(61).Single(s.initialForce)
+                                 .At(69).Single(s.loss)
+                                 .At(77).Single(s.initialDisplacement)
+                                 .At(85).Single(s.rakerAngle)
+                                 .str());
+             });
 }
 
 // The ANCHOR table.
-void WriteAnchorLines(std::vector<std::string>& out) {
-  for (int i = 1; i <= RecordCounts.anchors && i <= kAnchorCapacity; ++i) {
-    const AnchorRecord& a = AnchorData[i];
-    out.push_back(FixedLine(Keyword("ANCHOR", i))
-                      .Blanks(2).Int(a.number)
-                      .At(13).Single(a.depth)
-                      .At(21).Single(a.area)
-                      .At(36).Single(a.angle)
-                      .At(43).Single(a.freeLength)
-                      .At(50).Single(a.spacing)
-                      .At(60).Single(a.initialTension)
-                      .At(68).Single(a.loss)
-                      .At(73).Single(a.initialDisplacement)
-                      .str());
-  }
-  out.emplace_back();
+void WriteAnchorLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  WriteTable(out, kept, ModelPlace::Anchor, RecordCounts.anchors, kAnchorCapacity, "ANCHOR",
+             [&](int i, const std::string& key) {
+               const AnchorRecord& a = AnchorData[i];
+               out.push_back(FixedLine(key)
+                                 .Blanks(2).Int(a.number)
+                                 .At(13).Single(a.depth)
+                                 .At(21).Single(a.area)
+                                 .At(36).Single(a.angle)
+                                 .At(43).Single(a.freeLength)
+                                 .At(50).Single(a.spacing)
+                                 .At(60).Single(a.initialTension)
+                                 .At(68).Single(a.loss)
+                                 .At(73).Single(a.initialDisplacement)
+                                 .str());
+             });
 }
 
 // The SLAB table.
-void WriteSlabLines(std::vector<std::string>& out) {
-  for (int i = 1; i <= RecordCounts.slabs && i <= kSlabCapacity; ++i) {
-    const SlabRecord& s = SlabData[i];
-    out.push_back(FixedLine(Keyword("SLAB", i))
-                      .Blanks(2).Int(s.number)
-                      .At(13).Single(s.depth)
-                      .At(21).Single(s.thickness)
-                      .At(31).Single(s.length)
-                      .At(41).Single(s.displacement)
-                      .str());
-  }
-  out.emplace_back();
+void WriteSlabLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  WriteTable(out, kept, ModelPlace::Slab, RecordCounts.slabs, kSlabCapacity, "SLAB",
+             [&](int i, const std::string& key) {
+               const SlabRecord& s = SlabData[i];
+               out.push_back(FixedLine(key)
+                                 .Blanks(2).Int(s.number)
+                                 .At(13).Single(s.depth)
+                                 .At(21).Single(s.thickness)
+                                 .At(31).Single(s.length)
+                                 .At(41).Single(s.displacement)
+                                 .str());
+             });
 }
 
 // The WALL table of the inner walls.
-void WriteInnerWallLines(std::vector<std::string>& out) {
-  for (int i = 1; i <= RecordCounts.innerWalls && i <= kInnerWallCapacity; ++i) {
-    const InnerWallRecord& w = WallData[i];
-    out.push_back(FixedLine(Keyword("WALL", i))
-                      .Blanks(2).Int(w.number)
-                      .At(13).Single(w.topDepth)
-                      .At(23).Single(w.bottomDepth)
-                      .At(38).Single(w.thickness)
-                      .At(53).Single(w.plasticMoment)
-                      .str());
-  }
-  out.emplace_back();
+void WriteInnerWallLines(std::vector<std::string>& out, const KeptByPlace& kept) {
+  WriteTable(out, kept, ModelPlace::InnerWall, RecordCounts.innerWalls, kInnerWallCapacity, "WALL",
+             [&](int i, const std::string& key) {
+               const InnerWallRecord& w = WallData[i];
+               out.push_back(FixedLine(key)
+                                 .Blanks(2).Int(w.number)
+                                 .At(13).Single(w.topDepth)
+                                 .At(23).Single(w.bottomDepth)
+                                 .At(38).Single(w.thickness)
+                                 .At(53).Single(w.plasticMoment)
+                                 .str());
+             });
 }
 
-// The single values of the model: division, solution, output and the print points.
-void WriteSingleValueLines(std::vector<std::string>& out) {
+// The single values of the model: division, solution, output and the print
+// points, each followed by the kept lines that followed it (also when the
+// value is no longer written).
+void WriteSingleValueLines(std::vector<std::string>& out, const KeptByPlace& kept) {
   // A division is never read as 0: 0 is a model without the line, which the
   // runner divides by its own interval (a written 0 it refuses).
   if (ProjectData.division != 0) {
     out.push_back(FixedLine("Division").At(12).Single(ProjectData.division).str());
   }
+  kept.Write(out, ModelPlace::Division);
   out.push_back(FixedLine("Solution").At(12).Int(ProjectData.solution).str());
+  kept.Write(out, ModelPlace::Solution);
   out.push_back(FixedLine("Output").At(12).Int(ProjectData.output).str());
+  kept.Write(out, ModelPlace::Output);
   if (ProjectData.noEcho == -1) out.push_back("NO-ECHO");
+  kept.Write(out, ModelPlace::NoEcho);
   if (!ProjectData.pointsPlus.empty()) {
     out.push_back(FixedLine("Point Plus").At(17).Text(ProjectData.pointsPlus).str());
   }
+  kept.Write(out, ModelPlace::PointPlus);
   if (!ProjectData.pointsMinus.empty()) {
     out.push_back(FixedLine("Point Minus").At(17).Text(ProjectData.pointsMinus).str());
   }
+  kept.Write(out, ModelPlace::PointMinus);
   out.emplace_back();
 }
 
-// The model section, table by table in the order the reader expects.
+// The model section, table by table in the order the reader expects, the
+// lines the page does not model each after the record it followed.
 void WriteModelSection(std::vector<std::string>& out) {
-  WriteProjectLines(out);
-  WriteSoilLines(out);
-  WriteProfileLines(out);
-  WriteVWallLines(out);
-  WriteStrutLines(out);
-  WriteAnchorLines(out);
-  WriteSlabLines(out);
-  WriteInnerWallLines(out);
-  WriteSingleValueLines(out);
+  const KeptByPlace kept;
+  WriteProjectLines(out, kept);
+  WriteSoilLines(out, kept);
+  WriteProfileLines(out, kept);
+  WriteVWallLines(out, kept);
+  WriteStrutLines(out, kept);
+  WriteAnchorLines(out, kept);
+  WriteSlabLines(out, kept);
+  WriteInnerWallLines(out, kept);
+  WriteSingleValueLines(out, kept);
 }
 
 // A step's line as read, after the writer's indent (no reader heeds the
@@ -260,10 +313,15 @@ void WriteStepSection(std::vector<std::string>& out) {
   out.insert(out.end(), KeptStepLines.begin(), KeptStepLines.end());
 }
 
-// The design block, then the step commands that stood after it.
-void WriteDesignAndKeptLines(std::vector<std::string>& out) {
+// The design block (written from the design data, or `asOnDisk`), then
+// the step commands that stood after it.
+void WriteDesignAndKeptLines(std::vector<std::string>& out, const std::vector<std::string>* asOnDisk = nullptr) {
   const size_t before = out.size();
-  WriteDesignBlock(out);
+  if (asOnDisk != nullptr) {
+    out.insert(out.end(), asOnDisk->begin(), asOnDisk->end());
+  } else {
+    WriteDesignBlock(out);
+  }
   if (KeptDesignLines.empty()) return;
   if (out.size() == before) {
     out.push_back("DESIGN");
@@ -272,9 +330,18 @@ void WriteDesignAndKeptLines(std::vector<std::string>& out) {
   out.insert(out.end(), KeptDesignLines.begin(), KeptDesignLines.end());
 }
 
-// The end line and what followed it in the file.
+// The end line and what followed it in the file. A DEG end line stays
+// where it stood, with what followed it, and END closes the file after them
+// unless one is there: the file kdr's own rewrite makes of it, so that no
+// run says the file has no end line.
 void WriteEnd(std::vector<std::string>& out) {
   out.emplace_back();
+  auto isEnd = [](const std::string& line) { return NormalisedStepLine(line).starts_with("END"); };
+  if (!KeptTailLines.empty() && EndsStepSection(KeptTailLines.front()) && !isEnd(KeptTailLines.front())) {
+    out.insert(out.end(), KeptTailLines.begin(), KeptTailLines.end());
+    if (std::none_of(KeptTailLines.begin(), KeptTailLines.end(), isEnd)) out.push_back("END");
+    return;
+  }
   out.push_back("END");
   out.insert(out.end(), KeptTailLines.begin(), KeptTailLines.end());
 }
@@ -290,18 +357,20 @@ std::string BackupPathOf(const std::string& path) {
 }
 
 std::vector<std::string> DesignBlockOf(const std::vector<std::string>& fileLines) {
-  // The block runs from its DESIGN line to the end line of the step
-  // section; the blank lines before that line belong to the writer. Step
-  // commands written after the block stay in it, where they were.
+  // Only the lines the file's parse says are a design block's, wherever
+  // the blocks stand (between steps too): the steps, and the step commands
+  // written after a block, the writer puts in place itself, and none of
+  // them may be written twice. The blank lines after the last block belong
+  // to the writer's layout.
   const ModelFileParse parse = ParseModelLines(fileLines);
-  size_t first = 0;
-  while (first < fileLines.size() && parse.Lines[first].Kind != LineKind::Design) ++first;
-  if (first >= fileLines.size()) return {};
-  size_t last = first + 1;
-  while (last < fileLines.size() && !EndsStepSection(fileLines[last])) ++last;
-  while (last > first + 1 && TrimBlanks(fileLines[last - 1], TrimEnds::Both, " \t").empty()) --last;
-  return std::vector<std::string>(fileLines.begin() + static_cast<std::ptrdiff_t>(first),
-                                  fileLines.begin() + static_cast<std::ptrdiff_t>(last));
+  std::vector<std::string> block;
+  for (size_t i = 0; i < fileLines.size(); ++i) {
+    // The end line of a file without steps reads as a line of a design
+    // block before it: the writer writes its own.
+    if (parse.Lines[i].Kind == LineKind::Design && !EndsStepSection(fileLines[i])) block.push_back(fileLines[i]);
+  }
+  while (!block.empty() && TrimBlanks(block.back(), TrimEnds::Both, " \t").empty()) block.pop_back();
+  return block;
 }
 
 std::vector<std::string> DatFileLines() {
@@ -328,10 +397,9 @@ bool DSaveToDat(const std::string& path) {
     WriteModelSection(lines);
     WriteStepSection(lines);
     std::vector<std::string> onDisk;
-    if (FileExists(path) && ReadAllLines(path, onDisk)) {
-      const std::vector<std::string> block = DesignBlockOf(onDisk);
-      lines.insert(lines.end(), block.begin(), block.end());
-    }
+    std::vector<std::string> block;
+    if (FileExists(path) && ReadAllLines(path, onDisk)) block = DesignBlockOf(onDisk);
+    WriteDesignAndKeptLines(lines, &block);
     WriteEnd(lines);
   } else {
     lines = DatFileLines();
@@ -438,19 +506,25 @@ private:
   // From the first STEP line to the end of the file: steps up to the end
   // line, design blocks among them, the rest kept.
   void ReadStepSection();
+  int ModelEndLine() const;
   void StartStep(const std::string& line);
   void EndStep();
   void AddStepLine(const std::string& line);
   // The design block of lines [first, last): the design program's lines.
   void ReadDesign(int first, int last);
   void KeepModelLines(const ParsedRecord& r);
+  // Keeps a line of the model section after the record read last.
+  void Keep(const std::string& line);
+  // The lines that follow a table's records stand after its record `count`.
+  void AfterTable(ModelPlace place, int count);
 
   // The records of a table group: the keyword line (fields shifted by one)
   // and its rows, added after the records read so far (a table given in
   // several groups is the union of its groups). `fill` fills record `k`
   // from the split line, whose fields start at `f` + 1.
   template <typename Fill>
-  void ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, const char* keyword, Fill fill);
+  void ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, const char* keyword,
+                ModelPlace place, Fill fill);
 
   const std::string& Line(int i) const { return lines_[static_cast<size_t>(i)]; }
 
@@ -460,17 +534,23 @@ private:
   StepRecord* step_ = nullptr;  // the step being read; nullptr beyond the table
   bool keptStep_ = false;       // a step beyond the table is being read
   bool designSeenInLastStep_ = false;  // the last step holds a design block
+  // The record read last in the model section: where a kept line stands.
+  std::pair<ModelPlace, int> place_{ModelPlace::Start, 0};
 };
 
 template <typename Fill>
 void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity,
-                         const char* keyword, Fill fill) {
+                         const char* keyword, ModelPlace place, Fill fill) {
   bool warned = false;
   for (int k = 0; k < r.Count; ++k) {
     const Fields row(Line(r.First + k), split);
     const int f = k == 0 ? 1 : 0;
-    // A keyword line without a record (no number) holds none.
-    if (row.Single(f + 1) == 0) continue;
+    // A keyword line without a record (no number) holds none: no program
+    // reads it, and it stays as written.
+    if (row.Single(f + 1) == 0) {
+      Keep(Line(r.First + k));
+      continue;
+    }
     if (count < capacity) {
       ++count;
       fill(row, count, f);
@@ -479,11 +559,31 @@ void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int c
       warned = true;
     }
   }
+  AfterTable(place, count);
+}
+
+// The end line of a file without steps: its last END line after every
+// record (the writer's closing line), or the number of lines when it has
+// none. An END among the records ends nothing and is kept where it stands.
+int DatReader::ModelEndLine() const {
+  const int n = static_cast<int>(lines_.size());
+  if (p_.HasSteps()) return p_.FirstStepLine();
+  for (int i = n - 1; i >= 0; --i) {
+    const ParsedLine& line = p_.Lines[static_cast<size_t>(i)];
+    if (line.Kind == LineKind::Record || line.Kind == LineKind::RecordRow) return n;
+    if (line.Text.starts_with("END") && EndsStepSection(line.Text)) return i;
+  }
+  return n;
 }
 
 void DatReader::Run() {
   using M = ModelRecord;
-  const int steps = p_.FirstStepLine();
+  const int steps = ModelEndLine();
+  // What follows the end line of a file without steps is kept after the
+  // writer's END, as the tail of a file with steps is.
+  for (int i = steps + 1; !p_.HasSteps() && i < static_cast<int>(lines_.size()); ++i) {
+    KeptTailLines.push_back(Line(i));
+  }
   for (int i = 0; i < steps;) {
     const ParsedLine& line = p_.Lines[static_cast<size_t>(i)];
     if (line.Kind == LineKind::Design) {
@@ -493,8 +593,15 @@ void DatReader::Run() {
       i = last;
       continue;
     }
+    if (line.Kind == LineKind::Blank) {
+      ++i;  // the layout's: the writer puts its own
+      continue;
+    }
     if (line.Kind != LineKind::Record) {
-      ++i;  // a row of a record read, an empty line, or one no program reads
+      // A line no program reads (a comment, a row after the end of its
+      // table, a misspelt keyword): kept where it stands.
+      Keep(Line(i));
+      ++i;
       continue;
     }
     const ParsedRecord& r = p_.Records[static_cast<size_t>(line.Record)];
@@ -503,9 +610,18 @@ void DatReader::Run() {
       case M::Project: ReadProject(Line(r.First)); break;
       case M::Profile: ReadProfiles(r); break;
       case M::Division: ReadDivision(r); break;
-      case M::Solution: ProjectData.solution = FieldInt(Fields(Line(r.First), 2), 2); break;
-      case M::NoEcho: ProjectData.noEcho = -1; break;
-      case M::Output: ProjectData.output = FieldInt(Fields(Line(r.First), 2), 2); break;
+      case M::Solution:
+        ProjectData.solution = FieldInt(Fields(Line(r.First), 2), 2);
+        place_ = {ModelPlace::Solution, 0};
+        break;
+      case M::NoEcho:
+        ProjectData.noEcho = -1;
+        place_ = {ModelPlace::NoEcho, 0};
+        break;
+      case M::Output:
+        ProjectData.output = FieldInt(Fields(Line(r.First), 2), 2);
+        place_ = {ModelPlace::Output, 0};
+        break;
       case M::Point: ReadPoints(Line(r.First)); break;
       case M::Soil: ReadSoils(r); break;
       case M::VWall: ReadVWalls(r); break;
@@ -523,12 +639,14 @@ void DatReader::ReadProject(const std::string& line) {
   // The whole name, commas included: a name of many words must survive a
   // save.
   ProjectData.name = TextFromField(line, 2);
+  place_ = {ModelPlace::Project, 0};
 }
 
 void DatReader::ReadDivision(const ParsedRecord& r) {
   const float division = Fields(Line(r.First), 2).Single(2);
   if (division != 0) {
     ProjectData.division = division;
+    place_ = {ModelPlace::Division, 0};
     return;
   }
   // A division of 0 is the runner's refusal, not a model without the line
@@ -543,13 +661,23 @@ void DatReader::ReadPoints(const std::string& line) {
   const Fields f(line, kMaxFields);
   if (upper.find("PLU") != std::string::npos) {
     ProjectData.pointsPlus = f.Rest(3);
+    place_ = {ModelPlace::PointPlus, 0};
   } else if (upper.find("MIN") != std::string::npos) {
     ProjectData.pointsMinus = f.Rest(3);
+    place_ = {ModelPlace::PointMinus, 0};
+  } else {
+    Keep(line);  // a POINT line of neither side is no one's: kept as written
   }
 }
 
+void DatReader::Keep(const std::string& line) { KeptModelLines.push_back({place_.first, place_.second, line}); }
+
 void DatReader::KeepModelLines(const ParsedRecord& r) {
-  for (int k = 0; k < r.Count; ++k) KeptModelLines.push_back(Line(r.First + k));
+  for (int k = 0; k < r.Count; ++k) Keep(Line(r.First + k));
+}
+
+void DatReader::AfterTable(ModelPlace place, int count) {
+  if (count > 0) place_ = {place, count};
 }
 
 // Two lines a soil; each soil also seeds the profile layer of its position
@@ -560,7 +688,10 @@ void DatReader::ReadSoils(const ParsedRecord& r) {
   for (int k = 0; k < r.Count; k += 2) {
     const int numberField = k == 0 ? 2 : 1;
     const Fields soilLine(Line(r.First + k), kMaxFields);
-    if (soilLine.Single(numberField) == 0) continue;
+    if (soilLine.Single(numberField) == 0) {
+      Keep(Line(r.First + k));  // a SOIL line without a soil: no program reads it
+      continue;
+    }
     if (RecordCounts.soils >= kSoilCapacity) {
       if (!warned) CapacityMessage("SOIL", kSoilCapacity);
       warned = true;
@@ -582,6 +713,7 @@ void DatReader::ReadSoils(const ParsedRecord& r) {
       ProfileFromSoils = true;
     }
   }
+  AfterTable(ModelPlace::Soil, RecordCounts.soils);
 }
 
 void DatReader::ReadProfiles(const ParsedRecord& r) {
@@ -590,7 +722,7 @@ void DatReader::ReadProfiles(const ParsedRecord& r) {
   if (!profileGiven_) RecordCounts.profiles = 0;
   profileGiven_ = true;
   ProfileFromSoils = false;
-  ReadRows(r, 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", ModelPlace::Profile, [](const Fields& row, int k, int f) {
     ProfileRecord p{FieldInt(row, f + 1), row.Single(f + 2), FieldInt(row, f + 3), FieldInt(row, f + 4)};
     // A row without an excavation soil has the retained one (the keyword
     // row keeps its 0, which the runner reads the same way).
@@ -600,7 +732,7 @@ void DatReader::ReadProfiles(const ParsedRecord& r) {
 }
 
 void DatReader::ReadVWalls(const ParsedRecord& r) {
-  ReadRows(r, 11, RecordCounts.vwalls, kVWallCapacity, "VWALL", [](const Fields& row, int k, int f) {
+  ReadRows(r, 11, RecordCounts.vwalls, kVWallCapacity, "VWALL", ModelPlace::VWall, [](const Fields& row, int k, int f) {
     VWallRecord v;
     v.number = FieldInt(row, f + 1);
     v.depth = row.Single(f + 2);
@@ -616,7 +748,7 @@ void DatReader::ReadVWalls(const ParsedRecord& r) {
 }
 
 void DatReader::ReadStruts(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.struts, kStrutCapacity, "STRUT", [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.struts, kStrutCapacity, "STRUT", ModelPlace::Strut, [](const Fields& row, int k, int f) {
     StrutRecord s;
     s.number = FieldInt(row, f + 1);
     s.depth = row.Single(f + 2);
@@ -632,7 +764,7 @@ void DatReader::ReadStruts(const ParsedRecord& r) {
 }
 
 void DatReader::ReadAnchors(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR", [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR", ModelPlace::Anchor, [](const Fields& row, int k, int f) {
     AnchorRecord a;
     a.number = FieldInt(row, f + 1);
     a.depth = row.Single(f + 2);
@@ -648,14 +780,14 @@ void DatReader::ReadAnchors(const ParsedRecord& r) {
 }
 
 void DatReader::ReadSlabs(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.slabs, kSlabCapacity, "SLAB", [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.slabs, kSlabCapacity, "SLAB", ModelPlace::Slab, [](const Fields& row, int k, int f) {
     SlabData[k] = SlabRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3), row.Single(f + 4),
                              row.Single(f + 5)};
   });
 }
 
 void DatReader::ReadInnerWalls(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.innerWalls, kInnerWallCapacity, "WALL", [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.innerWalls, kInnerWallCapacity, "WALL", ModelPlace::InnerWall, [](const Fields& row, int k, int f) {
     WallData[k] = InnerWallRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3),
                                   row.Single(f + 4), row.Single(f + 5)};
   });

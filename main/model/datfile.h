@@ -18,7 +18,6 @@
 // is a value starting in column n (columns count CP949 bytes from 1):
 //
 //   PROJECT    <name>
-//   [kept lines: UNIT, GAP, EGAP, MINIMUM, EARTH, EXCAVATION, FILL, as read]
 //   SOIL  no  <name>
 //             γt @20 γsub @28 c.top @36 Φ.top @43 ks.top @55 c.bot @65 Φ.bot
 //             @72 ks.bot                                  (two lines a soil)
@@ -38,6 +37,13 @@
 // for singles) followed by one blank: " 1 ", "-2 ", " .5 ", " 2.1E+07 ".
 // When a line already reaches a value's column, the previous value's
 // trailing blank is the only separator.
+//
+// Every line of the model section that the page does not model (comments,
+// rows read into no table, the runner's own records such as UNIT or GAP)
+// is written back as read, right after the record it followed; a table row
+// after such lines carries its keyword again, so that it stays a row of its
+// table for every reader. A DEG end line stays the end line, END closing
+// the file after it.
 #ifndef KADON_MAIN_MODEL_DATFILE_H
 #define KADON_MAIN_MODEL_DATFILE_H
 

@@ -61,9 +61,10 @@ int16_t FieldInt(const Fields& line, int k);
 
 // Every line of the file as DSaveToDat writes it (UTF-8, no line ends).
 std::vector<std::string> DatFileLines();
-// The design block of a file's lines as they stand (step commands written
-// after it included), from its DESIGN line up to the blank lines before the
-// end line of the step section; none when it has no block.
+// The lines of a file's design blocks as they stand, every block in the
+// file's order, without the blank lines after the last; none when it has no
+// block. No step line is among them: the steps, and the step commands
+// written after a block, are the writer's to place.
 std::vector<std::string> DesignBlockOf(const std::vector<std::string>& fileLines);
 
 // The design block: written after the steps when there are design wall

@@ -15,7 +15,7 @@ std::array<SlabRecord, kSlabCapacity + 1> SlabData;
 std::array<InnerWallRecord, kInnerWallCapacity + 1> WallData;
 std::array<StepRecord, kStepCapacity + 1> StepData;
 RecordCountTable RecordCounts;
-std::vector<std::string> KeptModelLines;
+std::vector<KeptModelLine> KeptModelLines;
 std::vector<std::string> KeptStepLines;
 std::vector<std::string> KeptDesignLines;
 std::vector<std::string> KeptTailLines;

@@ -171,11 +171,41 @@ extern std::array<InnerWallRecord, kInnerWallCapacity + 1> WallData;
 extern std::array<StepRecord, kStepCapacity + 1> StepData;
 extern RecordCountTable RecordCounts;
 
-// Lines of the model section that the main program does not model (UNIT,
-// GAP, EGAP, MINIMUM and the model-section EARTH, EXCAVATION and FILL lines
-// with their continuation rows), kept as read so that a save does not drop
-// them; the writer puts them after the project line.
-extern std::vector<std::string> KeptModelLines;
+// Where a line of the model section that the model page does not model
+// stands: after the record it followed in the file (`Start`: before every
+// record). A table's place also names the record (`row`, from 1, as read).
+enum class ModelPlace : uint8_t {
+  Start,
+  Project,
+  Soil,
+  Profile,
+  VWall,
+  Strut,
+  Anchor,
+  Slab,
+  InnerWall,
+  Division,
+  Solution,
+  Output,
+  NoEcho,
+  PointPlus,
+  PointMinus,
+};
+
+// A line of the model section that the model page does not model, kept as
+// read: a comment, a row read into no table (after a comment or a row
+// numbered 0 inside its table), a misspelt keyword, and the records only
+// the runner reads (UNIT, GAP, EGAP, MINIMUM and the model-section EARTH,
+// EXCAVATION and FILL lines with their rows). The writer puts each back
+// after the record it followed, so that a save deletes nothing the
+// engineer wrote and every program reads the saved file as the original.
+struct KeptModelLine {
+  ModelPlace after = ModelPlace::Start;
+  int row = 0;  // the table record it followed (from 1); 0 for the others
+  std::string text;
+  bool operator==(const KeptModelLine&) const = default;
+};
+extern std::vector<KeptModelLine> KeptModelLines;
 
 // The steps of the file beyond the step table, their lines kept as read
 // (each step's STEP line and command lines, then an empty line), so that a
@@ -189,7 +219,8 @@ extern std::vector<std::string> KeptStepLines;
 extern std::vector<std::string> KeptDesignLines;
 
 // The lines after the end line of the step section, as read: the runner
-// never reads them, and a save writes them after its end line unchanged.
+// never reads them, and a save writes them after its end line unchanged. A
+// DEG end line is the first of them: the save keeps it as the end line.
 extern std::vector<std::string> KeptTailLines;
 
 // True when the profile layers are the ones each soil seeds (the file had

@@ -83,20 +83,36 @@ bool CutStepFile(const QString& text, StepFileCut& cut) {
   bare.reserve(lines.size());
   for (const QString& line : lines) bare.push_back(S(Bare(line)));
   const ModelFileParse parse = ParseModelLines(bare);
+  auto kind = [&](size_t i) { return parse.Lines[i].Kind; };
   size_t first = 0;
   size_t end = 0;
   if (parse.HasSteps()) {
+    // Every step is shown, up to the end line: a design block between two
+    // steps (or one with step commands after it) is a part of the step it
+    // stands in and stays there. Only a block that closes the steps, with
+    // nothing of a step after it, is left to the tail, where the writer
+    // puts the design block.
     first = static_cast<size_t>(parse.FirstStepLine());
     end = static_cast<size_t>(parse.StepSectionEnd());
-    for (size_t i = first; i < end; ++i) {
-      if (parse.Lines[i].Kind == LineKind::Design) {
+    if (end == lines.size()) return false;  // steps without an end line
+    size_t closing = end;
+    while (closing > first && (kind(closing - 1) == LineKind::Design || kind(closing - 1) == LineKind::Blank)) {
+      --closing;
+    }
+    for (size_t i = closing; i < end; ++i) {
+      if (kind(i) == LineKind::Design) {
         end = i;
         break;
       }
     }
-    if (end == lines.size()) return false;  // steps without an end line
   } else {
-    // No steps yet: they go before the end line (or the design block).
+    // No steps yet: they go after the model's last record, before the
+    // design block or the end line that follows it (an END among the
+    // records ends nothing, and steps put before it would leave the
+    // records after it out of the model's section).
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (kind(i) == LineKind::Record || kind(i) == LineKind::RecordRow) first = i + 1;
+    }
     while (first < lines.size() && !IsEndLine(lines[first])) ++first;
     if (first == lines.size()) return false;  // no end line at all
     end = first;
@@ -127,8 +143,17 @@ QString JoinStepFile(const StepFileCut& cut) {
 
 StepTextBlocks SplitStepBlocks(const QString& stepText) {
   StepTextBlocks b;
-  const QString text = UpperAscii(WithFinalLineBreak(stepText));
-  std::vector<QString> lines = LinesWithBreaks(text);
+  std::vector<QString> lines = LinesWithBreaks(WithFinalLineBreak(stepText));
+  // The step lines are upper-cased; a design block's lines stay as written
+  // (a member's size name is the design program's text, letter case and
+  // all).
+  std::vector<std::string> bare;
+  bare.reserve(lines.size());
+  for (const QString& line : lines) bare.push_back(S(Bare(line)));
+  const ModelFileParse parse = ParseModelLines(bare);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (parse.Lines[i].Kind != LineKind::Design) lines[i] = UpperAscii(lines[i]);
+  }
   int position = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (IsStepLine(lines[i])) {

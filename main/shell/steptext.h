@@ -18,11 +18,14 @@ bool IsStepLine(const QString& line);
 // An end line: trimmed and upper-cased, it begins with "DES" or "END".
 bool IsEndLine(const QString& line);
 
-// The file cut at line starts: the head is the lines before the first STEP
-// line or end line; when that line is a STEP line, the step text runs from
-// it up to the first end line after it, else the step text is empty; the
-// tail is the rest. False when a non-empty file has no end line where one
-// is needed.
+// The file cut at line starts where the file's parse says its steps begin
+// and end: the head is the lines before the first STEP line; the step text
+// runs from it to the end line (END or DEG), design blocks between steps
+// included, but for a design block that closes the steps, which starts the
+// tail; the tail is the rest. A file without steps gets an empty step text
+// after its last model record, before the design block or end line that
+// follows it. False when a non-empty file has no end line where one is
+// needed.
 struct StepFileCut {
   QString head, steps, tail;
 };
@@ -47,7 +50,8 @@ struct StepTextBlocks {
   std::vector<int> startPosition;  // the position of each block in the text
   int Count() const { return static_cast<int>(blocks.size()); }
 };
-// Splits the upper-cased text, its last line ended first.
+// Splits the text, its last line ended first and upper-cased but for the
+// lines of a design block, which stay as written.
 StepTextBlocks SplitStepBlocks(const QString& stepText);
 // The blocks joined again, the steps numbered 1, 2, 3 on their STEP lines
 // ("STEP " + i + " " + fields 3 to 10, each with one blank); block 0 is

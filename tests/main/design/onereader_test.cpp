@@ -5,11 +5,13 @@
 // program's plain saves (the model page's and the design window's exit) of
 // the second, alike: the same refusal, the same warnings but for their line
 // numbers and the lines told as skipped, the same extremes, graphic result
-// and run summary files.
+// and run summary files. The saves must also keep every comment line of the
+// second.
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <set>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -18,6 +20,8 @@
 
 #include "common/modelparse.h"
 #include "common/stepkeywords.h"
+#include "main/shell/steptext.h"
+#include "platform/qt/qtext.h"
 #include "tests/main/design/kdrcompare.h"
 #include "tests/main/design/pagestest.h"
 
@@ -27,7 +31,12 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A told skip: a line no pass reads, said once.
-bool IsToldLine(const std::string& line) { return line.find("UNKNOWN STEP COMMAND") != std::string::npos; }
+bool IsToldLine(const std::string& line) {
+  // The box about a file without an END line (the result files' copy too)
+  // goes with it: a save always writes the END line, and the box says
+  // nothing of the model's meaning (as for the messages, WithoutLineNumbers).
+  return line.find("UNKNOWN STEP COMMAND") != std::string::npos || line.find("HAS NO END LINE") != std::string::npos;
+}
 
 std::string WithoutToldLines(const std::string& text) {
   std::string out;
@@ -66,6 +75,57 @@ std::string Report(const std::string& what, const std::string& a, const std::str
          FirstDifference(Canonical(x.kd1 + x.kd2 + x.kd3), Canonical(y.kd1 + y.kd2 + y.kd3));
 }
 
+// The comment lines of a model: lines no program reads that begin with no
+// digit, sign or point (those are rows read into no table), by their text
+// without the blanks around it.
+std::multiset<std::string> CommentLines(const std::string& bytes) {
+  const Lines lines = CrlfLines(bytes);
+  const ModelFileParse p = ParseModelLines(lines);
+  std::multiset<std::string> out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (p.Lines[i].Kind != LineKind::Unknown) continue;
+    const std::string t = TrimBlanks(lines[i], TrimEnds::Both, " \t");
+    if (t.empty() || EndsStepSection(t) || std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' ||
+        t[0] == '+' || t[0] == '.') {
+      continue;
+    }
+    out.insert(t);
+  }
+  return out;
+}
+
+// The model opened on the step page and saved with no edit (UTF-8 lines).
+// Every STEP line of the file must be on the page.
+Lines OnTheStepPage(const Lines& lines) {
+  QString text;
+  for (const std::string& l : lines) text += QString::fromStdString(l) + "\r\n";
+  StepFileCut cut;
+  if (!CutStepFile(text, cut)) throw std::runtime_error("the step page cannot open the model");
+  cut.steps = RenumberSteps(cut.steps);
+  const size_t shown = static_cast<size_t>(SplitStepBlocks(cut.steps).Count());
+  if (shown != ParseModelLines(lines).StepHeads.size()) {
+    throw std::runtime_error("the step page shows " + std::to_string(shown) + " steps of " +
+                             std::to_string(ParseModelLines(lines).StepHeads.size()));
+  }
+  return CrlfLines(S(JoinStepFile(cut)));
+}
+
+// The steps of a model typed on the step page of the same model without
+// them (its lines from the first STEP line to the end line removed).
+Lines TypedOnTheStepPage(const Lines& lines) {
+  const ModelFileParse p = ParseModelLines(lines);
+  const Lines typed(lines.begin() + p.FirstStepLine(), lines.begin() + p.StepSectionEnd());
+  Lines without(lines.begin(), lines.begin() + p.FirstStepLine());
+  without.insert(without.end(), lines.begin() + p.StepSectionEnd(), lines.end());
+  QString text;
+  for (const std::string& l : without) text += QString::fromStdString(l) + "\r\n";
+  StepFileCut cut;
+  if (!CutStepFile(text, cut)) throw std::runtime_error("the step page cannot open the model");
+  if (!cut.steps.isEmpty()) throw std::runtime_error("steps shown in a model without steps");
+  for (const std::string& l : typed) cut.steps += QString::fromStdString(l) + "\r\n";
+  return CrlfLines(S(JoinStepFile(cut)));
+}
+
 class OneReader : public KdPagesTest {
 protected:
   void SetUp() override {
@@ -91,12 +151,21 @@ protected:
       const std::string saved = save(quick_ + "/m/saved.dat", second);
       const KdrOutcome c = kdr_->Run(saved);
       if (!SameButTold(a, c)) return Report(std::string("saved by the ") + way, first, saved, a, c);
+      // A save deletes no line the engineer wrote.
+      if (CommentLines(saved) != CommentLines(second)) {
+        return std::string("comment lines not kept by the ") + way + " save (" +
+               std::to_string(CommentLines(second).size()) + " before, " +
+               std::to_string(CommentLines(saved).size()) + " after):\n--- model\n" + Cp949ToUtf8(second) +
+               "--- saved\n" + Cp949ToUtf8(saved);
+      }
+      comments += static_cast<int>(CommentLines(second).size());
     }
     return "";
   }
 
   std::string quick_;
   std::unique_ptr<KdrRunner> kdr_;
+  int comments = 0;  // comment lines the saves kept
 };
 
 // An anchored wall of four stages in two clays over sand.
@@ -226,6 +295,52 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"an END line in the model section", InsertAfter("VWALL", {"", "END"}), Same(), false},
       {"a line after DEG", InsertAfter("      EXCAVATION 8", {"DEG", "Division 2", "      EXCAVATION 12"}), Same(),
        false},
+      {"comment lines in the model section and in the steps",
+       [](Lines l) {
+         l.insert(l.begin(), "* 흙막이 검토, section A-A (2024)");
+         l = InsertAfter("UNIT M", {"' 지반조사 BH-3에서"})(l);
+         l = Replace("       2   stiff clay", {"# stiff clay below 4.3 m", "SOIL   2   stiff clay"})(l);
+         l = InsertAfter("        2    5", {"  버팀보 끝"})(l);
+         l = InsertAfter("Division", {"// division kept at half a metre"})(l);
+         return InsertAfter("STEP  2", {"  * strut first, then the cut"})(l);
+       },
+       Same(), false},
+      {"rows numbered 0 inside tables",
+       [](Lines l) {
+         l = Replace("        2    5", {"        0    0       0        0     0     0       0       0     0",
+                                      "STRUT   2    5       .01      20     3     0       .1      0     0"})(l);
+         return InsertAfter("          3    30", {"          0    0         0      0"})(l);
+       },
+       Same(), false},
+      {"a comment between two strut rows leaves strut 2 in no table",
+       InsertAfter("STRUT   1", {"* strut 2 below"}),
+       [](Lines l) {
+         l = Replace("        2    5", {})(l);
+         return InsertAfter("Output", {"* strut 2 below", "        2    5       .01      20     3     0       .1      0     0"})(l);
+       },
+       false},
+      {"DEG as the end line", Replace("END", {"DEG"}), Same(), false},
+      {"DEG as the end line, text after it", Replace("END", {"deg", "  the model ends here", "Division 2"}), Same(),
+       false},
+      {"an END line in the model section, steps typed on the step page",
+       [](Lines l) { return TypedOnTheStepPage(InsertAfter("VWALL", {"", "END"})(l)); }, Same(), false},
+      {"a design block between two steps on the step page",
+       [](Lines l) {
+         return OnTheStepPage(InsertAfter("      EXCAVATION 2", {"DESIGN", "", "DSTRUT     1.5",
+                                                               "STSIZE    H-300x300x10x15     .000204", ""})(l));
+       },
+       [](Lines l) { return OnTheStepPage(l); }, false},
+      {"a design block with a step command after it, on the step page",
+       [](Lines l) {
+         l = Replace("      CONSTRUCTION STRUT 1", {})(l);
+         return OnTheStepPage(InsertAfter("      EXCAVATION 2", {"DESIGN", "", "DSTRUT     1.5",
+                                                               "      CONSTRUCTION STRUT 1"})(l));
+       },
+       [](Lines l) {
+         l = Replace("      CONSTRUCTION STRUT 1", {})(l);
+         return OnTheStepPage(InsertAfter("      EXCAVATION 2", {"      CONSTRUCTION STRUT 1"})(l));
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,7 +373,11 @@ TEST_F(OneReader, EveryStageIsAnalysedAndCounted) {
 
 // ---------------------------------------------------------------------------
 // Generated models: every model of the source tree, changed in ways that
-// must not change its meaning.
+// must not change its meaning: layout, spelling and groups (Change), and
+// the lines kd keeps as they stand and the end lines (KeptChange): comment
+// lines and rows numbered 0 inside and after tables, comments between
+// records and in steps, DEG as the end line, END in the model section, and
+// design blocks between steps, opened and saved on the step page.
 
 class Transformer {
 public:
@@ -279,10 +398,16 @@ public:
   // has no steps.
   Lines Variant(Lines lines, std::string& done) {
     if (!ParseModelLines(lines).HasSteps()) return {};
+    onStepPage_ = false;
     const int changes = 1 + Pick(4);
     for (int k = 0; k < changes; ++k) done += Change(lines) + "; ";
+    const int kept = Pick(3);
+    for (int k = 0; k < kept; ++k) done += KeptChange(lines) + "; ";
     return lines;
   }
+  // Whether the variant (and the original it is compared with) is to go
+  // through the step page.
+  bool OnStepPage() const { return onStepPage_; }
 
 private:
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -425,6 +550,99 @@ private:
     }
   }
 
+  // The changes of the lines kd keeps as they stand, and of the end lines.
+  std::string KeptChange(Lines& lines) {
+    switch (Pick(5)) {
+      case 0: return CommentInTable(lines);
+      case 1: return CommentBetweenRecords(lines);
+      case 2: return DegAsTheEndLine(lines);
+      case 3: return EndInTheModelSection(lines);
+      default: return DesignBlockBetweenSteps(lines);
+    }
+  }
+
+  // A comment line that begins with a keyword's letters by no chance (and
+  // with no character an earth table's row may begin with).
+  std::string Remark() {
+    static const Lines remarks = {"메모: 지반조사 BH-3", "검토 2024.03, section A-A", "참고  흙막이 설계",
+                                  "주석\t버팀보 위치 확인"};
+    return Indent() + remarks[static_cast<size_t>(Pick(static_cast<int>(remarks.size())))];
+  }
+
+  // A comment line or a row numbered 0 inside a table of the model section
+  // (the rows after it start a group of their own with the keyword, as they
+  // must to stay rows), or after the table's last row.
+  std::string CommentInTable(Lines& lines) {
+    const ModelFileParse p = ParseModelLines(lines);
+    std::vector<std::pair<int, const ParsedRecord*>> at;  // before a record's line; nullptr: after the table
+    for (const ParsedRecord& r : p.Records) {
+      if (r.InStep()) continue;
+      const ModelRecord m = r.Model();
+      if (m == ModelRecord::Soil) {
+        for (int k = 2; k < r.Count; k += 2) at.push_back({r.First + k, &r});
+      } else if (m == ModelRecord::Profile || m == ModelRecord::VWall || m == ModelRecord::Strut ||
+                 m == ModelRecord::Anchor || m == ModelRecord::Slab || m == ModelRecord::InnerWall) {
+        for (int k = 1; k < r.Count; ++k) at.push_back({r.First + k, &r});
+      } else {
+        continue;
+      }
+      at.push_back({r.First + r.Count, nullptr});
+    }
+    if (at.empty()) return "none";
+    const auto [i, r] = at[static_cast<size_t>(Pick(static_cast<int>(at.size())))];
+    static const Lines inside = {"* 버팀보 2단", "# stiff clay below", "' checked", "// moved up",
+                                 "      0    0    0    0", "0"};
+    const std::string added = Pick(3) == 0 ? Remark() : inside[static_cast<size_t>(Pick(static_cast<int>(inside.size())))];
+    if (r != nullptr) {
+      std::string& l = lines[static_cast<size_t>(i)];
+      l = Indent() + r->Row->keyword + " " + TrimBlanks(l, TrimEnds::Leading, " \t");
+    }
+    lines.insert(lines.begin() + i, added);
+    return std::string(r != nullptr ? "inside a table: " : "after a table: ") + added;
+  }
+
+  // A comment line between two records of the model section, or after a
+  // STEP line.
+  std::string CommentBetweenRecords(Lines& lines) {
+    const ModelFileParse p = ParseModelLines(lines);
+    std::vector<int> at = LinesOf(p, {LineKind::Record});
+    for (const int h : p.StepHeads) at.push_back(h + 1);
+    const int i = at[static_cast<size_t>(Pick(static_cast<int>(at.size())))];
+    const std::string added = Remark();
+    lines.insert(lines.begin() + i, added);
+    return "comment: " + added;
+  }
+
+  // DEG instead of the END that ends the steps.
+  std::string DegAsTheEndLine(Lines& lines) {
+    const ModelFileParse p = ParseModelLines(lines);
+    if (p.SectionEnd < 0 || !p.Lines[static_cast<size_t>(p.SectionEnd)].Text.starts_with("END")) return "none";
+    lines[static_cast<size_t>(p.SectionEnd)] = Indent() + (Pick(2) ? "DEG" : "deg");
+    return "DEG";
+  }
+
+  // An END line in the model section, before one of its records.
+  std::string EndInTheModelSection(Lines& lines) {
+    const ModelFileParse p = ParseModelLines(lines);
+    const std::vector<int> at = LinesOf(p, {LineKind::Record});
+    if (at.empty()) return "none";
+    const int i = at[static_cast<size_t>(Pick(static_cast<int>(at.size())))];
+    lines.insert(lines.begin() + i, Indent() + "END");
+    return "END in the model section";
+  }
+
+  // A design block between two steps; the model is then opened and saved
+  // on the step page (and so is the original it is compared with).
+  std::string DesignBlockBetweenSteps(Lines& lines) {
+    const ModelFileParse p = ParseModelLines(lines);
+    if (p.StepHeads.size() < 2 || p.SectionEnd < 0) return "none";
+    const int h = p.StepHeads[static_cast<size_t>(1 + Pick(static_cast<int>(p.StepHeads.size()) - 1))];
+    const Lines block = {"DESIGN", "", "DSTRUT     2.5", "STSIZE    H-300x300x10x15     .000204      .00136      13.1      7.51", ""};
+    lines.insert(lines.begin() + h, block.begin(), block.end());
+    onStepPage_ = true;
+    return "design block between steps, on the step page";
+  }
+
   static std::string KeyOf(const std::string& spelling) {
     const KeywordRow* row = KeywordOfNormalised(Upper(spelling), kStepCommandRole);
     return row != nullptr ? row->key : "";
@@ -432,6 +650,7 @@ private:
 
   std::mt19937 rng_;
   std::vector<std::pair<std::string, StepCommand>> spellings_;
+  bool onStepPage_ = false;
 };
 
 TEST_F(OneReader, GeneratedModelsKeepTheirMeaning) {
@@ -444,11 +663,17 @@ TEST_F(OneReader, GeneratedModelsKeepTheirMeaning) {
     const Lines lines = CrlfLines(Cp949ToUtf8(original));
     for (int v = 0; v < kVariantsPerModel; ++v) {
       std::string done;
-      const Lines variant = transform.Variant(lines, done);
+      Lines variant = transform.Variant(lines, done);
       if (variant.empty()) break;
       ++models;
-      if (!kdr_->Run(original).refused) ++analysed;
-      const std::string failure = Compare(original, Bytes(variant));
+      std::string first = original;
+      if (transform.OnStepPage()) {
+        // The page writes the steps in upper case: the original goes through it too.
+        first = Bytes(OnTheStepPage(lines));
+        variant = OnTheStepPage(variant);
+      }
+      if (!kdr_->Run(first).refused) ++analysed;
+      const std::string failure = Compare(first, Bytes(variant));
       if (!failure.empty()) {
         ADD_FAILURE() << model << ", variant " << v << " (" << done << ")\n" << failure;
         return;
@@ -457,7 +682,10 @@ TEST_F(OneReader, GeneratedModelsKeepTheirMeaning) {
   }
   EXPECT_GE(models, 2000);
   EXPECT_GE(analysed, models / 2);
-  std::printf("%d models, %d analysed, %d kdr runs\n", models, analysed, kdr_->runs);
+  // The saves kept comment lines of hundreds of models, not of a few.
+  EXPECT_GE(comments, 1000);
+  std::printf("%d models, %d analysed, %d kdr runs, %d comment lines kept\n", models, analysed, kdr_->runs,
+              comments);
   RecordProperty("models", models);
 }
 

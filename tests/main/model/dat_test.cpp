@@ -320,7 +320,9 @@ TEST_F(DatFile, ReaderEdgeCases) {
   // DIVISION 0, which the runner refuses, is kept as written, not read as
   // the 0.5 of a model without the line.
   EXPECT_EQ(ProjectData.division, 0.0f);
-  EXPECT_NE(std::find(KeptModelLines.begin(), KeptModelLines.end(), "DIVISION 0"), KeptModelLines.end());
+  EXPECT_NE(std::find_if(KeptModelLines.begin(), KeptModelLines.end(),
+                         [](const KeptModelLine& k) { return k.text == "DIVISION 0"; }),
+            KeptModelLines.end());
   EXPECT_EQ(ProjectData.pointsPlus, "5 10 ");
   EXPECT_EQ(ProjectData.pointsMinus, "2.5 ");
   // The OUTPUT line after the step's empty line is still in the step for the

@@ -161,7 +161,7 @@ const KdcheckCommand datDump(
                   "minus=[%s]\n",
                   p.name.c_str(), N(p.division).c_str(), p.solution, p.noEcho, p.output,
                   p.pointsPlus.c_str(), p.pointsMinus.c_str());
-      for (const std::string& line : KeptModelLines) std::printf("kept [%s]\n", line.c_str());
+      for (const KeptModelLine& line : KeptModelLines) std::printf("kept [%s]\n", line.text.c_str());
       for (int i = 1; i <= RecordCounts.soils; ++i) {
         const SoilRecord& s = SoilData[i];
         std::printf("soil %d number=%d name=[%s] unitweight=%s submerged=%s ctop=%s phitop=%s "

@@ -44,6 +44,60 @@ TEST(StepFileCutTest, CutsAtLineStartsOnly) {
   }
 }
 
+// The cut is where the file's parse says the steps begin and end: a design
+// block between two steps, or one with a step command after it, is shown
+// in the step it stands in; a block that closes the steps starts the tail;
+// DEG ends the steps as END does; a file without steps takes the typed
+// steps after its last record, not before an END among the records.
+TEST(StepFileCutTest, TheCutIsWhereTheParseSaysTheStepsBeginAndEnd) {
+  struct Case {
+    const char* text;
+    const char* head;
+    const char* steps;
+    const char* tail;
+    int shown;  // steps on the page
+  } cases[] = {
+      {"PROJ A\r\nSTEP 1 A\r\nEXCAVATION 2\r\nDESIGN\r\n\r\nDSTRUT 1.5\r\nSTSIZE    H-300x300x10x15\r\n"
+       "STEP 2 B\r\nEXCAVATION 4\r\n\r\nEND\r\n",
+       "PROJ A\r\n",
+       "STEP 1 A\r\nEXCAVATION 2\r\nDESIGN\r\n\r\nDSTRUT 1.5\r\nSTSIZE    H-300x300x10x15\r\nSTEP 2 B\r\n"
+       "EXCAVATION 4\r\n\r\n",
+       "END\r\n", 2},
+      {"P\r\nSTEP 1 A\r\nDESIGN\r\nDSTRUT 1.5\r\nEXCAVATION 3\r\nEND\r\n", "P\r\n",
+       "STEP 1 A\r\nDESIGN\r\nDSTRUT 1.5\r\nEXCAVATION 3\r\n", "END\r\n", 1},
+      {"P\r\nSTEP 1 A\r\nEXC 2\r\n\r\nDESIGN\r\n\r\nDSTRUT 1.5\r\n\r\nEND\r\n", "P\r\n",
+       "STEP 1 A\r\nEXC 2\r\n\r\n", "DESIGN\r\n\r\nDSTRUT 1.5\r\n\r\nEND\r\n", 1},
+      {"P\r\nSTEP 1 A\r\nEXC 2\r\nSTEP 2 B\r\nDEG\r\nnote\r\n", "P\r\n", "STEP 1 A\r\nEXC 2\r\nSTEP 2 B\r\n",
+       "DEG\r\nnote\r\n", 2},
+      {"PROJECT A\r\nVWALL 1 16 .02 .0004 2.1E7 1.5 .4 .4 0\r\n\r\nEND\r\nSTRUT 1 1.5 .01 20 3 0 0 0 0\r\n"
+       "\r\nEND\r\n",
+       "PROJECT A\r\nVWALL 1 16 .02 .0004 2.1E7 1.5 .4 .4 0\r\n\r\nEND\r\nSTRUT 1 1.5 .01 20 3 0 0 0 0\r\n\r\n", "",
+       "END\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StepFileCut cut;
+    ASSERT_TRUE(CutStepFile(T(c.text), cut));
+    EXPECT_EQ(cut.head, T(c.head));
+    EXPECT_EQ(cut.steps, T(c.steps));
+    EXPECT_EQ(cut.tail, T(c.tail));
+    EXPECT_EQ(JoinStepFile(cut), T(c.text));
+    EXPECT_EQ(SplitStepBlocks(cut.steps).Count(), c.shown);
+  }
+  // The page's rebuild numbers the steps and keeps the design lines as
+  // written: a member's size name is the design program's text.
+  StepFileCut cut;
+  ASSERT_TRUE(CutStepFile(T(cases[0].text), cut));
+  EXPECT_EQ(RenumberSteps(cut.steps),
+            T("STEP 1 A \r\nEXCAVATION 2\r\nDESIGN\r\n\r\nDSTRUT 1.5\r\nSTSIZE    H-300x300x10x15\r\nSTEP 2 B \r\n"
+              "EXCAVATION 4\r\n\r\n"));
+  // Steps typed into the model without steps come after its last record.
+  ASSERT_TRUE(CutStepFile(T(cases[4].text), cut));
+  cut.steps = T("STEP 1 CUT\r\nEXCAVATION 2\r\n");
+  EXPECT_EQ(JoinStepFile(cut), T("PROJECT A\r\nVWALL 1 16 .02 .0004 2.1E7 1.5 .4 .4 0\r\n\r\nEND\r\n"
+                                 "STRUT 1 1.5 .01 20 3 0 0 0 0\r\n\r\nSTEP 1 CUT\r\nEXCAVATION 2\r\nEND\r\n"));
+}
+
 TEST(StepBlocksTest, SplitAndRebuildRenumber) {
   const QString text = T("junk\r\nSTEP 5 exc1\r\nexc 2\r\nSTEP 5, a,b c d e f g h i j\r\nSTEP 9\r\ngwl 1");
   StepTextBlocks b = SplitStepBlocks(text);
