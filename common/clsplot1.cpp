@@ -14,7 +14,9 @@ namespace kadon {
 
 namespace {
 
-// The constants of the original drawing code, exact as it used them.
+// Pi and ln 10 to ten digits, and the default face: every arc, rotated text
+// and logarithmic axis of the suite is placed with these values, so the
+// screen, the print and its preview fall on the same pixels.
 constexpr double kPi = 3.141592654;
 constexpr double kLn10 = 2.302585093;
 constexpr const char* kDefaultFace = "굴림체";

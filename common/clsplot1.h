@@ -164,7 +164,9 @@ private:
                 double across1, double across2, Colour maincolor, Colour subcolor);
   void GridLine(bool xAxis, double v, double across1, double across2, double Thick);
 
-  // The fields, in the order of the original class.
+  // The drawing state: the current point, the axis mode and world window
+  // with their scales, the cached thickness and height that a 0 reuses, the
+  // target and its font and colours.
   double lastX_ = 0;
   double lastY_ = 0;
   int mode = 0;

@@ -111,7 +111,9 @@ void RunProgram(const std::string& program, const std::vector<std::string>& args
 // window events. Zero, negative, NaN and infinite times return at once.
 void WaitSeconds(float seconds);
 
-// Plane geometry, in degrees with the original's constants.
+// Plane geometry, in degrees, converted with 0.01745329 (kDegree) and
+// 57.29578: the points and directions of every drawing that uses them follow
+// from these seven-digit values, so they are kept exact, not taken from pi.
 // Direction (degrees, -90..270) and distance from (x1,y1) to (x2,y2).
 void DistanceAngle(double x1, double y1, double x2, double y2, double& angle,
                    double& distance);

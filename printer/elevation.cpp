@@ -73,7 +73,8 @@ void Strut(clsplot1& plot, double d, double width) {
 }
 
 void Anchor(clsplot1& plot, double d, double angle, double width) {
-  // The original's constant, not pi: the drawn angles depend on it.
+  // 3.1415, not pi: the step screen draws its anchors with the same value
+  // (screenp.cpp), so the printed anchor falls as the one on the screen.
   const double a = angle * 3.1415 / 180;
   const double t = std::tan(a), s1 = std::sin(a), c1 = std::cos(a);
   plot.pline(-10, d - V(plot, 10 * t), 90, d + V(plot, 90 * t), width);

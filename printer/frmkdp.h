@@ -5,9 +5,9 @@
 // the program.
 //
 // The window is 8650 x 7000 twips (15 twips a pixel), fixed, centred on the
-// screen. Handlers that the original guarded with armed flags are driven by
-// user signals only (clicked, not toggled): what the program sets itself
-// never fires them.
+// screen. Handlers are driven by user signals only (clicked, not toggled):
+// what the program sets itself never fires them, so no flag needs to guard
+// them.
 #ifndef KADON_PRINTER_FRMKDP_H
 #define KADON_PRINTER_FRMKDP_H
 

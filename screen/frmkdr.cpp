@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <cmath>
@@ -235,6 +237,17 @@ void frmkdr::SetMessageText(const std::string& wholeText) {
   QString shown = Q(wholeText);
   shown.replace("\r\n", "\n");
   txtMsg->setPlainText(shown);
+  txtMsg->moveCursor(QTextCursor::End);
+}
+
+void frmkdr::AppendMessageText(const std::string& addition) {
+  // Only the new text is laid out: a run that tells thousands of lines
+  // would otherwise lay the whole box out again for each.
+  QString added = Q(addition);
+  added.replace("\r\n", "\n");
+  QTextCursor end(txtMsg->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(added);
   txtMsg->moveCursor(QTextCursor::End);
 }
 

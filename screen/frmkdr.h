@@ -49,6 +49,7 @@ public:
   void SetStepNameText(const std::string& text) override;
   void SetIterationTexts(const std::string& iteration, const std::string& error) override;
   void SetMessageText(const std::string& wholeText) override;
+  void AppendMessageText(const std::string& addition) override;
   clsplot1& Plot() override { return plot_; }
   void DrawingFinished() override;
 

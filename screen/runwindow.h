@@ -26,6 +26,9 @@ public:
   virtual void SetIterationTexts(const std::string& iteration, const std::string& error) = 0;
   // The whole text of the run's messages (line breaks CR LF).
   virtual void SetMessageText(const std::string& wholeText) = 0;
+  // Adds `addition` (CR LF and a message) at the end of the text shown: the
+  // box then shows what SetMessageText of the whole text would.
+  virtual void AppendMessageText(const std::string& addition) = 0;
   // The plotting object bound to the step screen's picture.
   virtual clsplot1& Plot() = 0;
   // The step screen is complete (the picture may be saved as a snapshot).

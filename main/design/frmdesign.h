@@ -126,7 +126,7 @@ public slots:
   void mnuDCopy_Click();
   void mnuDDelete_Click();
   void ClearRecordAfterLast(QTableWidget* list, int optionIndex);
-  // A key (original key code and shift bits) or a released mouse button
+  // A key (its virtual key code and shift bits, keycodes.h) or a released mouse button
   // (1 left, 2 right, 4 middle) on one of the lists.
   void ShortCut(QTableWidget* lstview, int KeyCode, int Shift);
   void DPopup(QTableWidget* lstview, int Button, const QPoint& globalPos);

@@ -107,8 +107,9 @@ void Report::Run() {
   ProcessPendingEvents();
   sel_ = &app_.GetSelection();
   sel_->Font().SetName("굴림체");
-  // The auto-format settings of the original are accepted and change
-  // nothing: no office suite's settings are touched.
+  // The report turns the word processor's typing auto-format off; the
+  // document service accepts these settings and changes nothing, so no
+  // office suite's settings are touched.
   for (const char* option :
        {"AutoFormatAsYouTypeApplyHeadings", "AutoFormatAsYouTypeApplyBorders",
         "AutoFormatAsYouTypeApplyBulletedLists", "AutoFormatAsYouTypeApplyNumberedLists",

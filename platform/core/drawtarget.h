@@ -3,7 +3,7 @@
 // The plotting class draws only through this interface, in device twips, so
 // that the same drawing code serves the screen, the printer and the
 // recording target of the tests. Every operation the class may use is here,
-// named after the property or operation of the original platform it stands
+// named after the picture-box or printer property or operation it stands
 // for. Implementations never throw and never crash on a value the class can
 // pass: zero or negative sizes, huge or non-finite coordinates, empty texts
 // and angles outside 0..2*pi are drawn as well as they can be or skipped.

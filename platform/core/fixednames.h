@@ -26,7 +26,8 @@ inline constexpr const char* kDefaultModel = "data/ss1.DAT";
 inline constexpr const char* kPrinterSettingsFile = "kadon-printers.cfg";
 
 // The optimizer's trace file, in the current folder (the model's folder,
-// where the runner runs). The original wrote a fixed path on drive C.
+// where the runner runs): each model's back analysis keeps its optimizer
+// trace beside its own results, and no fixed drive path is needed.
 inline constexpr const char* kOptimizerTrace = "minlo.txt";
 
 // The runner's scratch copy of the analysis input file, in the current folder.

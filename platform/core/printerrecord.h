@@ -1,6 +1,6 @@
 // The suite's own printer settings record: which printer the suite prints
-// on and, per printer, the port it prints to. It stands for the system's
-// printer settings of the original platform, which the suite never changes,
+// on and, per printer, the port it prints to. It stands in for the system's
+// printer settings, which the suite never changes,
 // so that "print to file" (the port "FILE:") works on any machine.
 //
 // The file (kadon-printers.cfg in the program folder) is a small CP949 text

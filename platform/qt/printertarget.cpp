@@ -80,8 +80,8 @@ std::string WhyNotWritable(const std::string& path) {
 PrinterTarget::PrinterTarget() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   fore_ = 0;
   back_ = 16777215;
-  // Page positions count from the paper's corner, as on the original
-  // printers, whatever margins the driver reserves.
+  // Page positions count from the paper's corner, whatever margins the
+  // driver reserves: the print offsets of kadon.cfg are measured from there.
   printer_->setFullPage(true);
 }
 

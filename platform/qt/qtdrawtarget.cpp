@@ -352,7 +352,7 @@ bool QtDrawTarget::PaintPicture(const Picture& picture, double x, double y, doub
   QPainter* p = ActivePainter();
   if (p == nullptr) return false;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  // A negative width or height mirrors the picture, as on the original.
+  // A negative width or height mirrors the picture about its placing point.
   const QImage image = pic->Image().mirrored(w < 0, h < 0);
   const QRectF target(w < 0 ? px + w : px, h < 0 ? py + h : py, std::fabs(w), std::fabs(h));
   p->drawImage(target, image);
@@ -436,8 +436,9 @@ void ImageTarget::Resize(int width, int height) {
   height = std::clamp(height, 1, 20000);
   QImage next(width, height, QImage::Format_RGB32);
   next.fill(ToQColor(back_));
-  // 96 pixels an inch, so that point sizes come out as on the original's
-  // screen.
+  // 96 pixels an inch, the resolution the window layouts (15 twips a pixel)
+  // are drawn for: a text's point size covers the same pixels on every screen
+  // and in the snapshots.
   next.setDotsPerMeterX(3780);
   next.setDotsPerMeterY(3780);
   if (!image_.isNull()) {

@@ -133,7 +133,10 @@ void ConstructSlab(RunContext& ctx, int n) {
   out.WriteLine(">> SLAB DATA <<");
   out.WriteLine("                                  *1       *2 ");
   out.WriteLine("SLAB   Depth  Thkness  Length    Dini    Pdisp   Spring");
-  out.WriteLine("  No    (m)      (m2)    (m)     (mm)    (t/m)   (t/m)");
+  // The thickness is a length, as the model gives it and the echo heads it;
+  // the forces follow the model's unit.
+  const std::string u = ForceUnitLabel(ctx);
+  out.WriteLine("  No    (m)      (m)     (m)     (mm)   " + u + "/m)  " + u + "/m)");
   const float refDispMm = 1000 * node.RefDisp;
   out.WriteLine(F(n, 4, 0) + F(l.Depth, 5, 2) + F(l.Thickness, 5, 3) + F(l.Length, 6, 1) + F(refDispMm, 5, 2) +
                 F(node.SlabPreload, 6, 2) + F(node.SlabSpring, 8, 0));

@@ -150,9 +150,10 @@ void PrintInitialStrutResults(RunContext& ctx) {
     out.WriteLine(" STRUT NO. " + FmtN(k, 3, 0) + ",  INITIAL LOAD = " + FmtN(s.Pini, 4, 2) +
                   "  AT DEPTH = " + FmtN(s.Depth, 3, 1));
     out.WriteLine(" DISPLACEMENT DUE TO LOAD = " + FmtN(s.Dini * 1000.0f, 3, 2) +
-                  " mm, P(disp) = " + FmtN(s.Pdisp, 5, 2) + " ton");
+                  " mm, P(disp) = " + FmtN(s.Pdisp, 5, 2) + ForcePerMetreWord(ctx, " ton"));
     if (s.Loss != 0) {
-      out.WriteLine(" INITIAL LOAD IS CHANGED TO " + FmtN((1 - s.Loss) * s.Pini, 4, 2) + " t");
+      out.WriteLine(" INITIAL LOAD IS CHANGED TO " + FmtN((1 - s.Loss) * s.Pini, 4, 2) +
+                    ForcePerMetreWord(ctx, " t"));
     }
     out.WriteLine("");
   }
@@ -373,6 +374,9 @@ void BindRunWindow(AnalysisRun& run) {
   run.Ctx.Hooks.MessageTextChanged = [window](const std::string& text) {
     window->SetMessageText(text);
   };
+  run.Ctx.Hooks.MessageAppended = [window](const std::string& addition) {
+    window->AppendMessageText(addition);
+  };
   run.Ctx.Hooks.ShowInputTitle = [window](RunContext& c) {
     // The path in its own case (it names a file on a case-sensitive file
     // system); only the title is upper-cased.
@@ -403,6 +407,7 @@ void HideRunWindow(AnalysisRun& run) {
   run.MessagesWhenHidden = run.Ctx.MessageText.size();
   run.Ctx.Hooks.ShowIteration = {};
   run.Ctx.Hooks.MessageTextChanged = {};
+  run.Ctx.Hooks.MessageAppended = {};
 }
 
 void ShowRunWindow(AnalysisRun& run) {

@@ -117,8 +117,7 @@ void NoteRunWarning(RunContext& ctx, const std::string& text) {
   const int step = static_cast<int>(std::lround(ctx.Counts.CurrentStep));
   const std::string entry =
       step > 0 && text.find("STEP ") == std::string::npos ? "STEP " + std::to_string(step) + " : " + text : text;
-  if (std::find(ctx.Warnings.begin(), ctx.Warnings.end(), entry) == ctx.Warnings.end())
-    ctx.Warnings.push_back(entry);
+  ctx.Warnings.Add(entry);
 }
 
 void NoteNotConverged(RunContext& ctx, float step) {
@@ -146,9 +145,14 @@ void ReportMessage(RunContext& ctx, int kind, const std::string& text) {
     if (kind == 1) ctx.Listing.WriteLine((own("WARNING") ? " ***** " : " ***** WARNING IN ") + text);
     if (kind == 2) ctx.Listing.WriteLine((own("ERROR") ? " ***** " : " ***** ERROR IN ") + text);
   }
+  const size_t before = ctx.MessageText.size();
   ctx.MessageText += CRLF;
   ctx.MessageText += text;
-  if (ctx.Hooks.MessageTextChanged) ctx.Hooks.MessageTextChanged(ctx.MessageText);
+  if (ctx.Hooks.MessageAppended) {
+    ctx.Hooks.MessageAppended(ctx.MessageText.substr(before));
+  } else if (ctx.Hooks.MessageTextChanged) {
+    ctx.Hooks.MessageTextChanged(ctx.MessageText);
+  }
 }
 
 namespace {

@@ -48,7 +48,9 @@ void PageBreak(RunContext& ctx, int& count);
 
 // kind 0: nothing. kind 1: the listing line " ***** WARNING IN " + text;
 // kind 2: " ***** ERROR IN " + text; any other kind no listing line. Every
-// kind but 0 appends CR LF and the text to the run's message text.
+// kind but 0 appends CR LF and the text to the run's message text and hands
+// the window only what was appended (RunHooks::MessageAppended). A warning
+// is counted once per step (NoteRunWarning), by one look-up.
 void ReportMessage(RunContext& ctx, int kind, const std::string& text);
 
 // The values a range check of a group found outside their bounds, for the
@@ -80,6 +82,12 @@ std::string RunSummaryLine(size_t warnings, const std::vector<int>& notConverged
 
 // The force unit label of the run's model (common/modelfile.h).
 inline std::string ForceUnitLabel(const RunModel& model) { return ForceUnitLabel(model.UnitSystem); }
+// The unit after a force per metre of wall that a listing line names in
+// words: `metric` (" ton", " t") in metric units, " kN/m" in SI; the units
+// are told apart as ForceUnitLabel tells them.
+inline std::string ForcePerMetreWord(const RunModel& model, const char* metric) {
+  return ForceUnitLabel(model) == ForceUnitLabel("M") ? metric : " kN/m";
+}
 
 // Refuses the run: an error line in the listing and the message text, the
 // same text in a message box, the run files flushed and closed, and

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/textfile.h"
@@ -128,11 +129,54 @@ struct RunModel {
   int RebuildStiffness = 0;  // the next solution reassembles the beam stiffness
 };
 
+// The warnings a run's summary reports: each text once, in the order first
+// told. The index makes "told already?" one look-up, so a model with tens
+// of thousands of told lines costs no more per warning than one with few.
+class WarningList {
+public:
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+  using value_type = std::string;
+
+  WarningList() = default;
+  WarningList(const std::vector<std::string>& texts) { *this = texts; }  // NOLINT: a list is its texts
+  WarningList& operator=(const std::vector<std::string>& texts) {
+    texts_.clear();
+    index_.clear();
+    for (const std::string& t : texts) Add(t);
+    return *this;
+  }
+  operator const std::vector<std::string>&() const { return texts_; }  // NOLINT
+  const std::vector<std::string>& Texts() const { return texts_; }
+
+  // Adds `text` unless the list holds it already; true when it was added.
+  bool Add(const std::string& text) {
+    if (!index_.insert(text).second) return false;
+    texts_.push_back(text);
+    return true;
+  }
+  size_t size() const { return texts_.size(); }
+  bool empty() const { return texts_.empty(); }
+  const_iterator begin() const { return texts_.begin(); }
+  const_iterator end() const { return texts_.end(); }
+  const std::string& back() const { return texts_.back(); }
+  const std::string& operator[](size_t i) const { return texts_[i]; }
+  friend bool operator==(const WarningList& a, const std::vector<std::string>& b) { return a.texts_ == b; }
+
+private:
+  std::vector<std::string> texts_;
+  std::unordered_set<std::string> index_;
+};
+
 // Callbacks through which the run window follows the run. All may be empty.
 struct RunContext;
 struct RunHooks {
   // The run's message text changed (the window shows the whole text).
   std::function<void(const std::string& wholeText)> MessageTextChanged;
+  // A message was added: `addition` (CR LF and the message) follows the
+  // text the window shows. Set, it is called instead of MessageTextChanged,
+  // so each message crosses to the window once, not the whole text again.
+  std::function<void(const std::string& addition)> MessageAppended;
   // The node list is built: the window shows the input path and title.
   std::function<void(RunContext&)> ShowInputTitle;
   // The window's pause button is honoured once before the model is read.
@@ -188,7 +232,7 @@ struct RunContext : RunModel {
   // and the steps that stopped at their iteration limit, in order, each
   // once. Kept out of the snapshot: a restored model does not take back
   // what the user must be told.
-  std::vector<std::string> Warnings;
+  WarningList Warnings;
   std::vector<int> NotConvergedSteps;
 
   RunHooks Hooks;

@@ -74,7 +74,7 @@ TEST(PlotScript, ParsesTextsTablesBooleansAndComments) {
 
 TEST(PlotScript, CallsByNameCheckNamesAndArguments) {
   PlotOn t;
-  // Names are matched without regard to case, as the original's calls by name.
+  // Names are matched without regard to case: PLINE and pline are one member.
   PlotCallResult r = CallPlotMember(t.plot, "PLINE", {PlotArg::Num(0), PlotArg::Num(0),
                                                       PlotArg::Num(1), PlotArg::Num(0),
                                                       PlotArg::Num(0), PlotArg::Num(1)},

@@ -175,6 +175,31 @@ TEST(LoadCommands, SlopeChangesAddTheWedgeLoad) {
   EXPECT_EQ(Count(listing, "  AT   X =  100.0   P =  103.92"), 1);
 }
 
+// A slope's angle is read to a whole degree, a half to the even one; the
+// wedge is that of the whole degree (as the guide says of SLOPE 26.6 4).
+TEST(LoadCommands, ASlopeAngleIsAWholeDegree) {
+  struct Case {
+    const char* line;
+    int degrees;
+    const char* note;
+  } cases[] = {
+      {"SLOPE 26.6 4", 27, "  SLOPE CHANGES   0.0 ->  27.0"},
+      {"SLOPE 26.4 4", 26, "  SLOPE CHANGES   0.0 ->  26.0"},
+      {"SLOPE 22.5 4", 22, "  SLOPE CHANGES   0.0 ->  22.0"},
+      {"SLOPE 23.5 4", 24, "  SLOPE CHANGES   0.0 ->  24.0"},
+      {"SLOPE -26.6 4", -27, "  SLOPE CHANGES   0.0 -> -27.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoadRun s({{c.line}});
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.after[0].SlopeList[1].SlopeAngle, c.degrees);
+    // 1.8 t/m3 x 4 m x tan of the whole degree.
+    EXPECT_NEAR(s.after[0].SlopeList[1].P2, 1.8 * 4 * std::tan(c.degrees * kPi / 180), 1e-4);
+    EXPECT_EQ(Count(s.Listing(), c.note), 1);
+  }
+}
+
 TEST(LoadCommands, DirectPressures) {
   LoadRun s({{"PRESSURE 0 2 4 2"}, {"PRESSURE 0 -2 4 -2"}, {"PRESSURE 1 0 3 0"}, {"PRESSURE 6 1 8 3"}});
   ASSERT_TRUE(s.ok);

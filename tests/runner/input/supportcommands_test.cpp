@@ -60,7 +60,7 @@ const Lines kSlabBlock = {
     ">> SLAB DATA <<",
     "                                  *1       *2 ",
     "SLAB   Depth  Thkness  Length    Dini    Pdisp   Spring",
-    "  No    (m)      (m2)    (m)     (mm)    (t/m)   (t/m)",
+    "  No    (m)      (m)     (m)     (mm)    (t/m)   (t/m)",
     "   1    3.00    0.250    10.0   -6.00  -315.00   52500",
     "",
     "Note 1) Dini is ininitial displacement of anchor location in last step",

@@ -9,8 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/core/files.h"
 #include "platform/qt/qtplatform.h"
@@ -106,6 +109,22 @@ TEST_F(WindowTest, TextsShowWhatTheRunGives) {
   window->SetMessageText(messages);
   EXPECT_EQ(window->txtMsg->toPlainText(),
             QString::fromUtf8("\nWARNING : RANGE OF PARAMETER IN SOIL DATA\nsecond"));
+  // Messages added one by one show as the whole text set at once, from an
+  // empty box, after a whole text, and after the box was emptied.
+  const std::vector<std::string> added = {"\r\nWARNING : UNKNOWN STEP COMMAND 현장 A", "\r\n",
+                                          "\r\nthird"};
+  for (const std::string& start : {std::string(), messages, std::string()}) {
+    window->SetMessageText(start);
+    std::string whole = start;
+    for (const std::string& a : added) {
+      window->AppendMessageText(a);
+      whole += a;
+    }
+    const QString shown = window->txtMsg->toPlainText();
+    window->SetMessageText(whole);
+    EXPECT_EQ(shown, window->txtMsg->toPlainText()) << start;
+    EXPECT_EQ(window->txtMsg->textCursor().position(), window->txtMsg->document()->characterCount() - 1);
+  }
 }
 
 TEST_F(WindowTest, ButtonsSetTheRunCommand) {

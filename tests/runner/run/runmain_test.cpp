@@ -87,6 +87,7 @@ class MessageRecordingWindow : public WindowStandIn {
 public:
   explicit MessageRecordingWindow(std::string& sink) : sink_(sink) {}
   void SetMessageText(const std::string& t) override { sink_ = t; }
+  void AppendMessageText(const std::string& t) override { sink_ += t; }
 
 private:
   std::string& sink_;

@@ -4,7 +4,9 @@
 // out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "common/genSub.h"
+#include "common/numtext.h"
 #include "runner/state/listing.h"
 #include "runner/run/runanalysis.h"
 #include "runner/run/testcalls.h"
@@ -560,6 +563,125 @@ TEST(RunAnalysis, AVeryLongTitleIsShownAsWideAsTheListingHeaderGivesIt) {
   ASSERT_FALSE(run.outcome.Refused);
   // The listing's header leaves the title 49 columns before "Time :".
   EXPECT_EQ(run.window.texts["project"], "LONG " + std::string(44, 'A'));
+}
+
+// Each told line costs the same however many came before it: each message
+// crosses to the window once (the bytes handed over are the message text's
+// own, where sending the whole text anew would hand over about n^2 / 2
+// lines), and each warning is counted once, in its step.
+TEST(RunAnalysis, ThousandsOfToldLinesCrossToTheWindowOnceEach) {
+  const int told = 20000;
+  FixtureRun run("small.dat");
+  std::ifstream in(run.input, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::string notes;
+  for (int n = 1; n <= told; ++n) notes += "      * note " + std::to_string(n) + "\r\n";
+  const size_t at = bytes.find("      EXCAVATION 4");
+  ASSERT_NE(at, std::string::npos);
+  bytes.insert(at, notes);
+  std::ofstream(run.input, std::ios::binary) << bytes;
+  run.Run(RunOptions{});
+  ASSERT_FALSE(run.outcome.Refused);
+  const std::string& messages = run.outcome.MessageText;
+  EXPECT_EQ(run.window.texts["messages"], messages);
+  EXPECT_EQ(run.window.messageBytes, messages.size());
+  ASSERT_EQ(run.outcome.Warnings.size(), static_cast<size_t>(told));
+  // small.dat's step 2 command EXCAVATION 4 stood on line 24.
+  EXPECT_EQ(run.outcome.Warnings.front(), "WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 24 : * note 1 (THE LINE IS SKIPPED)");
+  EXPECT_EQ(run.outcome.Warnings.back(),
+            "WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 20023 : * note 20000 (THE LINE IS SKIPPED)");
+  size_t lines = 0;
+  for (size_t p = messages.find("\r\n"); p != std::string::npos; p = messages.find("\r\n", p + 2)) ++lines;
+  EXPECT_EQ(lines, static_cast<size_t>(told));
+}
+
+// The labels of the slab heads and of the initial-strut pass follow the
+// model's unit, by ForceUnitLabel's rule. One section in metric and in SI:
+// the SI model is the metric one with every force ten times (unit weights,
+// cohesion, subgrade reactions, moduli, pre-load and yield moment), so its
+// displacements are the same and the figures under the labels ten times.
+TEST(UnitLabels, SlabHeadsAndTheInitialStrutPassInEitherUnit) {
+  struct Case {
+    const char* unit;
+    int factor;
+    const char* slabUnits;
+    const char* pdispUnit;
+    const char* changedUnit;
+  } cases[] = {
+      {"M", 1, "  No    (m)      (m)     (m)     (mm)    (t/m)   (t/m)", " ton", " t"},
+      {"S", 10, "  No    (m)      (m)     (m)     (mm)   (kN/m)  (kN/m)", " kN/m", " kN/m"},
+  };
+  // The figure before `unit` at the end of the line that begins with `head`.
+  const auto figure = [](const std::vector<std::string>& lines, const std::string& head,
+                         const std::string& unit, std::string& line) -> double {
+    for (const std::string& l : lines) {
+      if (l.rfind(head, 0) != 0) continue;
+      line = l;
+      if (l.size() < unit.size() || l.compare(l.size() - unit.size(), unit.size(), unit) != 0) return NAN;
+      const size_t end = l.size() - unit.size();
+      const size_t start = l.find_last_of(' ', end - 1) + 1;
+      return std::stod(l.substr(start, end - start));
+    }
+    return NAN;
+  };
+  double pdisp[2] = {0, 0};
+  double changed[2] = {0, 0};
+  for (size_t i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.unit);
+    const auto times = [&c](double v) { return CStr(v * c.factor); };
+    kdrtest::Folder folder;
+    kdrtest::WindowStandIn window;
+    const std::string input = folder / "단위 labels.dat";
+    kdrtest::WriteLines(input, {
+        "PROJECT    Unit labels 현장 A",
+        std::string("UNIT ") + c.unit,
+        "",
+        "SOIL   1   Sandy clay",
+        "           " + times(1.8) + "  " + times(1) + "  " + times(1) + "  28  " + times(2000) + "  " +
+            times(1) + "  28  " + times(2000),
+        "",
+        "PROFILE   1    20        1      1",
+        "",
+        "VWALL   1    10   .01198   .000204   " + times(2.1e7) + "   1.5   .3   1.5   " + times(32.64),
+        "",
+        "STRUT   1    1.5   .01198   20   3   " + times(30) + "   5   0   0",
+        "",
+        "SLAB   1    3.5   .25   10   0",
+        "",
+        "Division    .5",
+        "Output      1",
+        "",
+        "STEP  1  Excavation to 2 m",
+        "      EXCAVATION 2",
+        "",
+        "STEP  2  Strut 1, slab 1 and excavation to 5 m",
+        "      CONSTRUCTION STRUT 1",
+        "      EXCAVATION 4",
+        "      CONSTRUCTION SLAB 1",
+        "      EXCAVATION 5",
+        "",
+        "END",
+    });
+    const RunOutcome outcome = RunAnalysis(window, input, RunOptions{});
+    ASSERT_FALSE(outcome.Refused);
+    const std::vector<std::string> lines = kdrtest::ReadLines(StripExtension(input) + ".out");
+    const auto slab = std::find(lines.begin(), lines.end(), "SLAB   Depth  Thkness  Length    Dini    Pdisp   Spring");
+    ASSERT_NE(slab, lines.end());
+    ASSERT_NE(slab + 1, lines.end());
+    EXPECT_EQ(*(slab + 1), c.slabUnits);
+    std::string line;
+    pdisp[i] = figure(lines, " DISPLACEMENT DUE TO LOAD =", c.pdispUnit, line);
+    EXPECT_FALSE(std::isnan(pdisp[i])) << line;
+    changed[i] = figure(lines, " INITIAL LOAD IS CHANGED TO", c.changedUnit, line);
+    EXPECT_FALSE(std::isnan(changed[i])) << line;
+  }
+  // 30 per strut at 3 m, 5 % off: 9.5 t/m, 95 kN/m.
+  EXPECT_DOUBLE_EQ(changed[0], 9.5);
+  EXPECT_DOUBLE_EQ(changed[1], 95);
+  EXPECT_NE(pdisp[0], 0);
+  EXPECT_NEAR(pdisp[1], 10 * pdisp[0], 0.1);
 }
 
 }  // namespace

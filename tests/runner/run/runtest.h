@@ -118,7 +118,14 @@ public:
     texts["error"] = e;
     iterations.push_back(i + " " + e);
   }
-  void SetMessageText(const std::string& t) override { texts["messages"] = t; }
+  void SetMessageText(const std::string& t) override {
+    texts["messages"] = t;
+    messageBytes += t.size();
+  }
+  void AppendMessageText(const std::string& t) override {
+    texts["messages"] += t;
+    messageBytes += t.size();
+  }
   clsplot1& Plot() override { return plot; }
   void DrawingFinished() override { ++drawings; }
 
@@ -130,6 +137,7 @@ public:
   int shown = 0;
   int navigationDisabled = 0;
   int drawings = 0;
+  size_t messageBytes = 0;  // bytes of message text handed to the window
 };
 
 }  // namespace kadon::kdrtest

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
@@ -201,6 +204,53 @@ TEST(ReportMessage, KindsGoToTheListingAndTheMessageText) {
   EXPECT_EQ(l.Lines(), (std::vector<std::string>{
                            " ***** WARNING : RANGE OF PARAMETER IN SOIL DATA",
                            " ***** ERROR IN STEP DATA"}));
+}
+
+// With the window's append hook set, each message crosses alone, and what
+// crossed adds up to the message text; the whole-text hook is not called.
+TEST(ReportMessage, TheWindowGetsEachMessageOnce) {
+  ListingOnly l;
+  std::string shown;
+  size_t calls = 0;
+  int wholeTexts = 0;
+  l.ctx.Hooks.MessageTextChanged = [&](const std::string&) { ++wholeTexts; };
+  l.ctx.Hooks.MessageAppended = [&](const std::string& addition) {
+    shown += addition;
+    ++calls;
+  };
+  const std::vector<std::pair<int, std::string>> messages = {
+      {1, "WARNING : UNKNOWN STEP COMMAND IN STEP 2, LINE 30 : * 현장 메모"}, {0, "NOTHING"},
+      {3, "Step 2 not converged"}, {2, "STEP DATA"}, {1, ""}};
+  for (const auto& [kind, text] : messages) {
+    const size_t before = shown.size();
+    ReportMessage(l.ctx, kind, text);
+    if (kind == 0) continue;
+    EXPECT_EQ(shown.substr(before), "\r\n" + text);
+  }
+  EXPECT_EQ(calls, 4u);
+  EXPECT_EQ(shown, l.ctx.MessageText);
+  EXPECT_EQ(wholeTexts, 0);
+}
+
+// The summary's list keeps each text once whatever it was set to: a list
+// put back from a copy (the back analysis restores it) is indexed anew.
+TEST(RunSummary, AWarningListPutBackCountsAsItsTexts) {
+  WarningList list;
+  EXPECT_TRUE(list.Add("A"));
+  EXPECT_TRUE(list.Add("B"));
+  EXPECT_FALSE(list.Add("A"));
+  const std::vector<std::string> kept = list;
+  EXPECT_TRUE(list.Add("C"));
+  list = kept;
+  EXPECT_EQ(list, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(list.Add("C"));
+  EXPECT_FALSE(list.Add("B"));
+  list = std::vector<std::string>{"B", "B"};
+  EXPECT_EQ(list, (std::vector<std::string>{"B"}));
+  EXPECT_TRUE(list.Add("A"));
+  list = std::vector<std::string>{};
+  EXPECT_TRUE(list.empty());
+  EXPECT_TRUE(list.Add("B"));
 }
 
 // What the run's summary counts: a warning per step (the same text in two
