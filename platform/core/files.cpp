@@ -413,9 +413,35 @@ bool CopyFileWhole(const std::string& from, const std::string& to) {
   return ok;
 }
 
+bool KeepAlsoAs(const std::string& from, const std::string& to) {
+  struct stat st{};
+  if (lstat(from.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (unlink(to.c_str()) != 0 && errno != ENOENT) return false;
+  if (link(from.c_str(), to.c_str()) == 0) return true;
+  // A file system without hard links (FAT, some network shares) takes a
+  // copy instead; any other failure is the folder's.
+  if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
+      errno != ENOSYS) {
+    return false;
+  }
+  return CopyFileWhole(from, to);
+}
+
 bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+  // Two names of one file (a file kept under a second name that nothing
+  // replaced meanwhile): the system's rename leaves both, so `from` goes
+  // here, as a rename would take it away.
+  struct stat a{}, b{};
+  if (lstat(from.c_str(), &a) == 0 && lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+      S_ISREG(a.st_mode)) {
+    return unlink(from.c_str()) == 0;
+  }
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

@@ -57,7 +57,12 @@ bool CopyFileWhole(const std::string& from, const std::string& to);
 // Test hook: makes the next CopyFileWhole fail at its end as a full disk
 // would (ENOSPC), after its copy is written.
 void FailNextWholeCopyForTesting();
+// Gives the regular file `from` the second name `to`, replacing a file of
+// that name: a hard link, which needs no room on the disk and leaves `from`
+// in place as it is, or a whole copy where the file system has no links.
+bool KeepAlsoAs(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
+// RenameFile: `from` is gone afterwards, also where both name one file.
 bool RenameFile(const std::string& from, const std::string& to);
 bool MakeFolder(const std::string& path);  // true when it already exists
 bool FileExists(const std::string& path);

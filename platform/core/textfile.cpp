@@ -449,6 +449,20 @@ namespace {
 // The prepares still to pass before one fails as a full disk would; -1:
 // none fails.
 int g_failAfterPrepares = -1;
+// The step of a rewrite that fails, and the rewrites still to pass it.
+int g_failStep = -1;
+int g_failStepPassing = 0;
+std::function<bool(PairStep)> g_pairStepHook;
+
+// Whether this rewrite's `step` is the one a test makes fail; errno is set
+// as the system would.
+bool StepFails(AtomicTextFile::Step step, int error) {
+  if (g_failStep != static_cast<int>(step)) return false;
+  if (g_failStepPassing-- > 0) return false;
+  g_failStep = -1;
+  errno = error;
+  return true;
+}
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -459,6 +473,11 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 void AtomicTextFile::FailNextCommitForTesting(int passing) { g_failAfterPrepares = passing; }
+
+void AtomicTextFile::FailStepForTesting(Step step, int passing) {
+  g_failStep = static_cast<int>(step);
+  g_failStepPassing = passing;
+}
 
 AtomicTextFile::~AtomicTextFile() { Abandon(); }
 
@@ -515,14 +534,32 @@ bool AtomicTextFile::Prepare() {
     return false;
   }
   if (prepared_) return true;
-  bool ok = writer_.Flush();
-  if (ok && fsync(fileno(writer_.file_)) != 0) ok = false;
-  if (!writer_.Close()) ok = false;
-  if (ok && g_failAfterPrepares >= 0 && g_failAfterPrepares-- == 0) {
-    errno = ENOSPC;
+  // The first failure's reason, where the writer does not hold it.
+  int error = 0;
+  if (StepFails(Step::Write, ENOSPC)) writer_.NoteFailure();
+  bool ok = writer_.good_;
+  if (ok) {
+    ok = writer_.Flush();
+    if (ok && StepFails(Step::Flush, EIO)) {
+      writer_.NoteFailure();
+      ok = false;
+    }
+  }
+  if (ok && (StepFails(Step::Sync, EIO) || fsync(fileno(writer_.file_)) != 0)) {
     ok = false;
+    error = errno;
+  }
+  if (!writer_.Close()) ok = false;
+  if (ok && StepFails(Step::Close, EIO)) {
+    ok = false;
+    error = EIO;
+  }
+  if (ok && g_failAfterPrepares >= 0 && g_failAfterPrepares-- == 0) {
+    ok = false;
+    error = ENOSPC;
   }
   if (!ok) {
+    if (error != 0) errno = error;
     Fail();
     return false;
   }
@@ -532,7 +569,7 @@ bool AtomicTextFile::Prepare() {
 
 bool AtomicTextFile::Commit() {
   if (!Prepare()) return false;
-  if (std::rename(temp_.c_str(), resolved_.c_str()) != 0) {
+  if (StepFails(Step::Rename, EIO) || std::rename(temp_.c_str(), resolved_.c_str()) != 0) {
     Fail();
     return false;
   }
@@ -562,6 +599,144 @@ void AtomicTextFile::Abandon() {
   unlink(temp_.c_str());
   openfiles::UnregisterRewrite(this);
   temp_.clear();
+}
+
+// ---------------------------------------------------------------- pairs
+
+std::string PairKeptPath(const std::string& target, bool existed) {
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return folder + "." + name + (existed ? ".earlier" : ".none");
+}
+
+void SetPairStepHookForTesting(std::function<bool(PairStep)> hook) { g_pairStepHook = std::move(hook); }
+
+namespace {
+
+bool PairStepPasses(PairStep step) {
+  if (!g_pairStepHook) return true;
+  errno = 0;
+  if (g_pairStepHook(step)) return true;
+  if (errno == 0) errno = EIO;
+  return false;
+}
+
+bool IsRegular(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Keeps the file `target` as it is under its kept name, or marks that
+// there is none. Nothing else may stand in its place: a rename could not
+// replace a folder, and a device is no file of the pair.
+bool KeepEarlier(const std::string& target) {
+  const std::string earlier = PairKeptPath(target, true), none = PairKeptPath(target, false);
+  if (IsRegular(target)) {
+    if (!KeepAlsoAs(target, earlier)) return false;
+    unlink(none.c_str());
+    return true;
+  }
+  if (Exists(target)) {
+    errno = IsFolder(target) ? EISDIR : EINVAL;
+    return false;
+  }
+  unlink(earlier.c_str());
+  const int fd = open(none.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (close(fd) != 0) {
+    const int e = errno;
+    unlink(none.c_str());
+    errno = e;
+    return false;
+  }
+  return true;
+}
+
+// The earlier file back in its place (the one there going), or, where there
+// was none, the file there removed. Its kept name goes with it.
+bool PutBackEarlier(const std::string& target) {
+  const std::string earlier = PairKeptPath(target, true), none = PairKeptPath(target, false);
+  if (IsRegular(earlier)) return RenameFile(earlier, target);
+  if (!Exists(none)) return true;
+  if (IsRegular(target) && unlink(target.c_str()) != 0) return false;
+  return unlink(none.c_str()) == 0 || errno == ENOENT;
+}
+
+void ForgetEarlier(const std::string& target) {
+  unlink(PairKeptPath(target, true).c_str());
+  unlink(PairKeptPath(target, false).c_str());
+}
+
+bool KeptAny(const std::string& target) {
+  return Exists(PairKeptPath(target, true)) || Exists(PairKeptPath(target, false));
+}
+
+}  // namespace
+
+int RecoverPair(const std::string& first, const std::string& second) {
+  if (!KeptAny(second)) {
+    // Either the renames have not begun or both have succeeded: the pair in
+    // place is whole.
+    ForgetEarlier(first);
+    return 0;
+  }
+  // The first file goes back before the second's kept name: while that
+  // name is there, a later try knows the pair is not whole yet.
+  if (!PutBackEarlier(first)) return -1;
+  if (!PutBackEarlier(second)) return -1;
+  return 1;
+}
+
+AtomicTextFile* CommitPair(AtomicTextFile& first, AtomicTextFile& second) {
+  auto failAt = [](AtomicTextFile& file) {
+    file.error_ = errno != 0 ? errno : EIO;
+    return &file;
+  };
+  if (!first.Prepare()) return &first;
+  if (!second.Prepare()) return &second;
+  const std::string a = first.resolved_, b = second.resolved_;
+  // What an earlier program left part way is settled first, so that the
+  // pair kept now is the one in place.
+  if (RecoverPair(a, b) < 0) return failAt(second);
+  if (!PairStepPasses(PairStep::KeepFirst) || !KeepEarlier(a)) {
+    AtomicTextFile* failed = failAt(first);
+    ForgetEarlier(a);
+    return failed;
+  }
+  if (!PairStepPasses(PairStep::KeepSecond) || !KeepEarlier(b)) {
+    AtomicTextFile* failed = failAt(second);
+    ForgetEarlier(b);
+    ForgetEarlier(a);
+    return failed;
+  }
+  if (!PairStepPasses(PairStep::PlaceFirst) || !first.Commit()) {
+    AtomicTextFile* failed = first.error_ != 0 ? &first : failAt(first);
+    // Nothing was replaced: the kept names go, the second's first.
+    ForgetEarlier(b);
+    ForgetEarlier(a);
+    return failed;
+  }
+  if (!PairStepPasses(PairStep::PlaceSecond) || !second.Commit()) {
+    const int error = second.error_ != 0 ? second.error_ : errno != 0 ? errno : EIO;
+    // The first file's earlier text goes back; only then does the second's
+    // kept name go, which tells a later program the pair is whole again.
+    // Where the first cannot be put back, both kept names stay for the
+    // next program of this model to put back.
+    if (PutBackEarlier(a)) ForgetEarlier(b);
+    errno = error;
+    return failAt(second);
+  }
+  if (!PairStepPasses(PairStep::ForgetSecond)) return nullptr;
+  ForgetEarlier(b);
+  if (!PairStepPasses(PairStep::ForgetFirst)) return nullptr;
+  ForgetEarlier(a);
+  return nullptr;
 }
 
 bool WriteAllLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {

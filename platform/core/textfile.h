@@ -193,8 +193,15 @@ public:
   // Test hook: makes the next Commit (or Prepare) fail as a full disk
   // would, after `passing` others have passed.
   static void FailNextCommitForTesting(int passing = 0);
+  // Test hook: makes one step of a rewrite fail, after `passing` rewrites
+  // have passed that step: a write (the disk full), the flush, the sync or
+  // the close of the temporary file (a failing device), or the rename that
+  // puts it in place.
+  enum class Step { Write, Flush, Sync, Close, Rename };
+  static void FailStepForTesting(Step step, int passing = 0);
 
 private:
+  friend AtomicTextFile* CommitPair(AtomicTextFile& first, AtomicTextFile& second);
   TextWriter writer_;
   std::string target_;
   std::string resolved_;  // the file the rename replaces
@@ -203,6 +210,35 @@ private:
   bool prepared_ = false;
   void Fail();
 };
+
+// Puts two prepared rewrites in place as one pair: a reader finds either
+// both earlier files or both new ones, never one of each. Two renames are
+// not one, so the earlier files are first kept under a second name beside
+// them (".<name>.earlier", the same file under another name, or an empty
+// ".<name>.none" where there was none), the second file's last, and let go
+// once both renames have succeeded, the second file's first. A failure at
+// any step puts the earlier files back, the temporaries gone; a program
+// killed part way leaves the kept names, and RecoverPair puts the earlier
+// pair back from them. Null when both are in place, otherwise the rewrite
+// whose step failed (its ErrorCode tells why).
+AtomicTextFile* CommitPair(AtomicTextFile& first, AtomicTextFile& second);
+// The name beside `target` under which CommitPair keeps the earlier file
+// (`existed`), or marks that there was none.
+std::string PairKeptPath(const std::string& target, bool existed);
+// After a program that was replacing the pair `first`, `second` (the files
+// the renames replace) ended part way: while the second file's kept name
+// is there, the renames may have happened and the earlier pair is put back;
+// otherwise the pair in place is whole and the first file's kept name goes.
+// 1 when the earlier pair was put back, 0 when there was nothing to put
+// back, -1 (errno set) when it could not be put back whole: the kept names
+// stay for the next try.
+int RecoverPair(const std::string& first, const std::string& second);
+// Test hook: called before each step of CommitPair; a hook that returns
+// false fails the step (with the errno it set) and may also end the
+// process, as a kill would, to leave the step's files behind. An empty
+// function removes it.
+enum class PairStep { KeepFirst, KeepSecond, PlaceFirst, PlaceSecond, ForgetSecond, ForgetFirst };
+void SetPairStepHookForTesting(std::function<bool(PairStep)> hook);
 
 // Writes whole lines atomically; false (errno set) on failure, the old file
 // intact.

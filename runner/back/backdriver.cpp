@@ -272,6 +272,8 @@ struct BackSession {
   int GroupCount = 0;
   float RestartStep = 0;
   int FirstGroup = 1;
+  // Whether the restart pair the run found is kept with the earlier results.
+  bool PairKept = false;
   // The report of the group's last run; the driver fills in its counts.
   BackReportData Report;
   std::function<void(BackReportData&)> ReportCounts;
@@ -523,7 +525,16 @@ PhaseOutcome ReadRestartPoint(BackSession& s, bool& startAnew, float& restartSte
   restartStep = 0;
   if (restartFlag == 0) {
     int result = 0;
+    const size_t warned = ctx.Warnings.size();
     ReadRestartFile(ctx, restartStep, *b.Layers, *b.Supports, result, s.Settings.CreepBound);
+    // A continued run that finds no restart file starts anew: said when the
+    // command file asks to continue, or a record of the model stands
+    // without its restart file. A first run, which asks nothing, is not told.
+    const std::string sav = RestartFilePath(s.InputPath);
+    if (result == 1 && ctx.Warnings.size() == warned && !FileExists(sav) &&
+        (s.Settings.ContinueAsked || FileExists(RestartStateFilePath(s.InputPath)))) {
+      RefuseRestartFile(ctx, "IT DOES NOT EXIST");
+    }
     s.Warnings = ctx.Warnings;
     std::vector<StateDigest> recorded;
     if (result == 0) {
@@ -774,38 +785,55 @@ bool RerunGroup(BackSession& s, int group, GroupScore& score,
 }
 
 // The restart pair of the group ending at step `last` cannot be written:
-// `failed` names the file and `error` the reason. An earlier restart file
-// would let a later continued run resume from fitted values this run has
-// replaced: it is renamed aside, so that such a run starts anew; the
-// earlier restart point is kept under that name, its record (which names
-// it) left in place. One the user
-// protected (a file they may not write, or whose folder refuses the rename)
-// is never removed: it stays, and the box says so. A folder in its place is
-// no restart file. A link stays the user's link: the file it names is
-// renamed aside in its own folder, and kept when that folder refuses.
+// `failed` names the file and `error` the reason. The earlier pair stays as
+// it was, in its place (the pair is replaced whole or not at all), so that
+// a continued run resumes from the earlier restart point; where there was
+// none, it starts anew. The listing and one box say which.
 void TellRestartPointNotWritten(BackSession& s, const std::string& failed, int error, int last) {
   const std::string path = RestartFilePath(s.InputPath);
   const std::string olderFile = RewriteTargetOf(path);
-  const std::string aside = olderFile + ".old";
-  const bool older = FileExists(path) && !IsFolder(path);
-  const bool renamed = older && MayRewrite(olderFile) && MayRewrite(aside) && !IsFolder(aside) &&
-                       RenameFile(olderFile, aside);
+  const bool older = FileExists(olderFile) && !IsFolder(olderFile);
+  // Protected by its user: the file, or its folder, takes no rewrite.
+  const size_t slash = olderFile.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : olderFile.substr(0, slash);
+  const bool guarded = older && (!MayRewrite(olderFile) || !MayRewrite(folder));
   const bool record = failed != path;
   s.Warn("RESTART FILE " + s.Base + ".sav " +
          (record ? ": ITS RECORD OF THE MODEL " + failed + " CANNOT BE WRITTEN" : std::string("CANNOT BE WRITTEN")) +
          ": NO RESTART POINT AFTER STEP " + std::to_string(last) +
-         (!older    ? std::string()
-          : renamed ? "; THE OLDER RESTART FILE IS RENAMED TO " + aside
-                    : "; THE OLDER RESTART FILE IS KEPT AS IT WAS"));
+         (older ? "; THE OLDER RESTART FILE IS KEPT AS IT WAS" : ""));
   ShowMessage(failed + " (" + std::strerror(error) + ")" + CRLF +
               (record ? "재시작 파일의 모델 기록을 쓰지 못했으므로 단계 " + std::to_string(last) +
                             " 이후의 재시작점은 없습니다. "
                       : std::string("재시작 파일을 쓰지 못했습니다. ")) +
               (!older    ? std::string("이전 재시작 파일은 남아 있지 않으므로 다음 계속 실행(CON)은 처음부터 시작합니다.")
-               : renamed ? "이전 재시작 파일은 " + aside +
-                               " 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다."
-                         : std::string("이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+               : guarded ? std::string("이전 재시작 파일은 보호되어 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+                                       "그 파일의 이전 재시작점에서 시작합니다.")
+                         : std::string("이전 재시작 파일과 그 모델 기록은 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
                                        "그 파일의 이전 재시작점에서 시작합니다.")));
+}
+
+// The restart pair after the group ending at step `last`. The pair the run
+// found is kept with the earlier results before the run first replaces it,
+// so that a run that ends with its earlier results put back (a refusal, a
+// failed write, a signal) puts that pair back too; a pair that cannot be
+// kept is not replaced.
+void WriteRestartPoint(BackSession& s, int last) {
+  const BackCounts& counts = s.Counts;
+  BackRun& b = *s.B;
+  if (!s.PairKept) {
+    if (EarlierResults* earlier = EarlierResults::Current()) {
+      const std::string unkept = earlier->KeepInPlace(s.Base, kRestartPairFiles, std::size(kRestartPairFiles));
+      if (!unkept.empty()) {
+        TellRestartPointNotWritten(s, unkept, errno != 0 ? errno : EIO, last);
+        return;
+      }
+    }
+    s.PairKept = true;
+  }
+  const std::string failed = WriteRestartPair(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
+                                              counts.Supports(), *b.Layers, *b.Supports, b.RecordedStates);
+  if (!failed.empty()) TellRestartPointNotWritten(s, failed, errno != 0 ? errno : EIO, last);
 }
 
 // After the group's last run: the fitted values carried to the later steps,
@@ -834,14 +862,7 @@ void EndGroup(BackSession& s, int group, const MinloArgs& args, const GroupScore
   } else {
     ++s.GroupsCompared;
   }
-  if (!comparedNothing && (*s.Steps)[static_cast<size_t>(last)].Flag > 10) {
-    // The restart file and the record of the model beside it are written
-    // as one pair: when either cannot be written, the earlier pair stays as
-    // it was, and the box names the file that failed.
-    const std::string failed = WriteRestartPair(s.InputPath, counts.Steps, static_cast<float>(last), counts.Profiles,
-                                                counts.Supports(), layers, supports, b.RecordedStates);
-    if (!failed.empty()) TellRestartPointNotWritten(s, failed, errno != 0 ? errno : EIO, last);
-  }
+  if (!comparedNothing && (*s.Steps)[static_cast<size_t>(last)].Flag > 10) WriteRestartPoint(s, last);
 }
 
 // The current column as SetUpGroup left it: the group's start design.

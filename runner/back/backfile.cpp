@@ -52,6 +52,7 @@ bool ReadCommands(RunContext& ctx, BackStepTable& steps, BackSettings& settings,
     if (key == "END") return true;
     if (key == "CON") {
       settings.RestartFlag = 0;
+      settings.ContinueAsked = true;
     } else if (key == "RES") {
       settings.RestartFlag = -1;
     } else if (key == "LFA") {

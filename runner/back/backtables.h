@@ -43,6 +43,7 @@ using BackStepTable = std::array<BackStep, kBackMaxSteps + 1>;
 // The settings of the command file.
 struct BackSettings {
   int16_t RestartFlag = 0;  // 0: continue from the restart file; -1: start anew
+  bool ContinueAsked = false;  // a CON line asks to continue (0 is also the default)
   float LFA = 1;            // weight of the support-load term of the objective
   float CreepBound = 0.05f; // bound of the support creep, m
 };

@@ -682,17 +682,14 @@ std::string WriteRestartPair(const std::string& inputPath, int stepCount, float 
   if (!recordFile.Begin(recordPath)) return failed(recordFile, recordPath);
   recordFile.Writer().WriteRaw(PackRestartState(sav, states));
   if (!recordFile.Prepare()) return failed(recordFile, recordPath);
-  // Both are whole on the disk; only the renames are left, which fail only
-  // where a folder stands in a file's place. A folder where the restart
-  // file goes fails the pair before either is put in place; otherwise the
-  // record goes first, so that a rename that fails leaves no restart file
-  // that a record does not name.
-  if (IsFolder(RewriteTargetOf(savPath))) {
-    errno = EISDIR;
-    return savPath;
-  }
-  if (!recordFile.Commit()) return failed(recordFile, recordPath);
-  if (!savFile.Commit()) return failed(savFile, savPath);
+  // Both are whole on the disk. The two renames are one pair: until both
+  // have succeeded the earlier pair stays kept beside them, and any failure
+  // (the last rename included) puts it back, so that a continued run finds
+  // either the earlier pair or the new one, never a record of one run
+  // beside the restart file of another.
+  AtomicTextFile* failedFile = CommitPair(recordFile, savFile);
+  if (failedFile == &recordFile) return failed(recordFile, recordPath);
+  if (failedFile == &savFile) return failed(savFile, savPath);
   return "";
 }
 

@@ -251,10 +251,12 @@ const char* StatePartName(int part);
 std::string RestartStateFilePath(const std::string& inputPath);
 bool WriteRestartStateFile(const std::string& inputPath, const std::vector<StateDigest>& states);
 // Writes the restart file and its record as one pair: both are written
-// whole to temporary files beside them before either is put in place, so
-// that a failed write of either (a full disk, a folder in the way) leaves
-// the earlier pair as it was. "" when both are written, otherwise the path
-// of the file that failed, with errno set to the reason.
+// whole to temporary files beside them before either is put in place, and
+// the earlier pair is kept beside them until both renames have succeeded
+// (CommitPair), so that a failure at any step (a write, flush, sync or
+// close of either temporary file, either rename) leaves the earlier pair as
+// it was. "" when both are written, otherwise the path of the file that
+// failed, with errno set to the reason.
 std::string WriteRestartPair(const std::string& inputPath, int stepCount, float restartStep, int profileCount,
                              int supportCount, const LayerParamTable& layers, const SupportParamTable& supports,
                              const std::vector<StateDigest>& states);

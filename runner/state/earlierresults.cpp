@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kResultExtensions[] = {".out", ".dbg", ".kd1", ".kd2", ".kd3", ".tot"};
 // The files a run rewrites through a temporary file beside them.
-constexpr const char* kRewrittenExtensions[] = {".tot", ".sav", ".stepsav"};
+constexpr const char* kRewrittenExtensions[] = {".tot", ".sav", ".savstate", ".stepsav"};
 
 EarlierResults* g_current = nullptr;
 
@@ -51,6 +51,20 @@ std::string RecoverInterruptedRun(const std::string& base, RunNote note) {
   // A run that finished, or ended leaving a set-aside file behind, had let
   // its earlier results go: what it set aside is older than its results.
   const bool remove = note != RunNote::None;
+  // A restart pair replaced part way is one pair again before anything
+  // else: the earlier pair, kept beside it, goes back in its place.
+  std::string pair;
+  const std::string record = RewriteTargetOf(base + kRestartPairFiles[0]);
+  const std::string restart = RewriteTargetOf(base + kRestartPairFiles[1]);
+  const int pairBack = RecoverPair(record, restart);
+  if (pairBack > 0) {
+    pair = "THE RESTART FILE " + base + ".sav AND ITS RECORD " + base +
+           ".savstate IT WAS REPLACING ARE PUT BACK AS THEY WERE";
+  } else if (pairBack < 0) {
+    pair = "THE RESTART FILE " + base + ".sav AND ITS RECORD " + base + ".savstate IT WAS REPLACING CANNOT BE PUT BACK (" +
+           Reason(errno) + "; THE EARLIER PAIR WAITS AS " + PairKeptPath(record, true) + " AND " +
+           PairKeptPath(restart, true) + ")";
+  }
   std::string done, failed;
   auto recover = [&](const char* ext) {
     const std::string target = RewriteTargetOf(base + ext);
@@ -65,7 +79,10 @@ std::string RecoverInterruptedRun(const std::string& base, RunNote note) {
   };
   for (const char* ext : kResultExtensions) recover(ext);
   for (const char* ext : kFirstRunFiles) recover(ext);
-  if (done.empty() && failed.empty()) return "";
+  for (const char* ext : kRestartPairFiles) recover(ext);
+  if (done.empty() && failed.empty()) {
+    return pair.empty() ? "" : "RUN FILE : A RUN OF " + base + " ENDED WITHOUT ITS END; " + pair;
+  }
   std::string line = "RUN FILE : A RUN OF " + base;
   switch (note) {
     case RunNote::None: line += " ENDED WITHOUT ITS END; THE EARLIER RESULTS IT HAD SET ASIDE ARE PUT BACK"; break;
@@ -79,6 +96,7 @@ std::string RecoverInterruptedRun(const std::string& base, RunNote note) {
   }
   if (!done.empty()) line += " (" + done + ")";
   if (!failed.empty()) line += std::string(remove ? "; NOT REMOVED: " : "; NOT PUT BACK: ") + failed;
+  if (!pair.empty()) line += "; " + pair;
   return line;
 }
 
@@ -154,6 +172,36 @@ void EarlierResults::SetAsideToo(const std::string& base, const char* const* ext
   }
 }
 
+std::string EarlierResults::KeepInPlace(const std::string& base, const char* const* extensions, size_t count) {
+  std::vector<Kept> kept;
+  for (size_t i = 0; i < count; ++i) {
+    Kept file;
+    file.Path = base + extensions[i];
+    file.Resolved = RewriteTargetOf(file.Path);
+    file.RemoveNew = true;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file.Resolved, ec);
+    if (std::filesystem::exists(status)) {
+      // Anything but a regular file (a folder in its place) is no earlier
+      // file: the run cannot replace it either, and says so.
+      if (!std::filesystem::is_regular_file(status)) continue;
+      file.Aside = KeptResultPath(file.Resolved);
+      if (!KeepAlsoAs(file.Resolved, file.Aside)) {
+        const int error = errno;
+        for (const Kept& k : kept) {
+          if (k.Way == How::Linked) DeleteFile(k.Aside);
+        }
+        errno = error;
+        return file.Path;
+      }
+      file.Way = How::Linked;
+    }
+    kept.push_back(std::move(file));
+  }
+  for (Kept& k : kept) files_.push_back(std::move(k));
+  return "";
+}
+
 EarlierResults::~EarlierResults() {
   if (g_current == this) {
     g_current = nullptr;
@@ -187,6 +235,7 @@ bool EarlierResults::PutBack(bool removeNew) {
         }
         break;
       case How::Renamed:
+      case How::Linked:
         // The rename replaces whatever the run made in its place.
         if (!RenameFile(f.Aside, f.Resolved)) {
           fail(f.Path + " (" + Reason(errno) + "); the earlier file is kept as " + f.Aside);
@@ -221,7 +270,7 @@ bool EarlierResults::PutBack(bool removeNew) {
 
 bool EarlierResults::KeepsAny() const {
   for (const Kept& f : files_) {
-    if (f.Way != How::None) return true;
+    if (f.Way != How::None && f.Way != How::Linked) return true;
   }
   return false;
 }
@@ -229,7 +278,7 @@ bool EarlierResults::KeepsAny() const {
 bool EarlierResults::Discard() {
   std::string failed;
   for (const Kept& f : files_) {
-    if (f.Way != How::Renamed || DeleteFile(f.Aside)) continue;
+    if ((f.Way != How::Renamed && f.Way != How::Linked) || DeleteFile(f.Aside)) continue;
     const int error = errno;
     if (FileExists(f.Aside)) failed += "\r\n" + f.Aside + " (" + Reason(error) + ")";
   }

@@ -36,6 +36,11 @@ void ClearStaleRunFiles(const std::string& base);
 // and the trace), and the copy of the listing's set-up pages.
 inline constexpr const char* kFirstRunFiles[] = {".fout", ".fkd1", ".fkd2", ".fkd3", ".fdbg", ".temp"};
 
+// The restart file of a back analysis and its record of the model: one
+// pair, the record first. A run that puts its earlier results back puts the
+// earlier pair back too.
+inline constexpr const char* kRestartPairFiles[] = {".savstate", ".sav"};
+
 // The earlier results (the first-run copies among them) that the last run
 // of `base` left set aside, as its lock file's `note` tells: a run that
 // ended without its end (a kill, a power cut) had them put back in the
@@ -44,9 +49,10 @@ inline constexpr const char* kFirstRunFiles[] = {".fout", ".fkd1", ".fkd2", ".fk
 // results in their places: removed, never put back. The run that holds the
 // model's lock calls it before it touches any other file, so that whatever
 // it does next (a refusal too) finds the earlier results in their places.
-// The one line that tells what was done (with what could not be done, the
-// system's reason and where the file waits), or "" when nothing was set
-// aside.
+// A restart pair that run was replacing when it ended (see CommitPair) is
+// put back first, so that the pair in place is always one pair. The one
+// line that tells what was done (with what could not be done, the system's
+// reason and where the file waits), or "" when nothing was set aside.
 std::string RecoverInterruptedRun(const std::string& base, RunNote note);
 
 class EarlierResults {
@@ -66,6 +72,16 @@ public:
   // copies of a back analysis). Where there was none, the run's file is
   // removed by every put back: it tells nothing of a run that did not end.
   void SetAsideToo(const std::string& base, const char* const* extensions, size_t count);
+  // Keeps the files `base` + each of `extensions` as they are, in their
+  // places, under the hidden kept name as well (a second name of the same
+  // file, or a copy where the file system has none), once the run is about
+  // to replace them by renames of its own (the restart pair): every put
+  // back puts them back, and where there was none the run's file goes. A
+  // file that is a link is kept as the file it names; anything but a
+  // regular file is left to the run. "" when kept, otherwise the file that
+  // cannot be kept (errno set, nothing kept): the run must then leave them
+  // as they are.
+  std::string KeepInPlace(const std::string& base, const char* const* extensions, size_t count);
 
   // Every file as it was, the run's file in its place going; where there
   // was none and `removeNew` is set, the run's file is removed. One box
@@ -79,7 +95,8 @@ public:
   // older than the results in its place). False then.
   bool Discard();
   void OnLeftBehind(std::function<void()> action) { leftBehind_ = std::move(action); }
-  // Whether an earlier file is kept (set aside, held or appended to).
+  // Whether an earlier result is kept (set aside, held or appended to); a
+  // restart pair kept in place is no result.
   bool KeepsAny() const;
 
   // The results the program's run start keeps, while it keeps them; null
@@ -91,12 +108,12 @@ public:
   void MakeCurrent();
 
 private:
-  enum class How { None, Renamed, Appended, Held };
+  enum class How { None, Renamed, Appended, Held, Linked };
   struct Kept {
     std::string Path;      // as the run names it
     std::string Resolved;  // the file a link names
     How Way = How::None;
-    std::string Aside;     // Renamed: the hidden name
+    std::string Aside;     // Renamed, Linked: the hidden name
     std::uintmax_t Size = 0;  // Appended: the length it had
     std::string Bytes;     // Held: the whole file
     bool RemoveNew = false;  // None: the run's file goes at every put back

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "runner/back/groups.h"
 #include "runner/back/recordfields.h"
 #include "runner/input/stepreader.h"
+#include "platform/core/textfile.h"
 #include "runner/run/runanalysis.h"
+#include "runner/state/earlierresults.h"
 #include "tests/runner/back/tablestest.h"
 
 namespace kadon {
@@ -426,63 +431,177 @@ TEST_F(RestartFile, TheRecordNamesItsRestartFile) {
   EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::MissingOrDamaged);
 }
 
-// The drivers write the restart file and its record as one pair: both are
-// whole on the disk before either takes its place. A full disk at either
-// file, or a folder in the record's place, leaves the earlier pair as it
-// was, byte for byte and still one pair, names the file that failed with
-// the system's reason, and leaves no temporary file.
-TEST_F(RestartFile, ThePairIsWrittenWholeOrNotAtAll) {
+// The drivers write the restart file and its record as one pair. Every
+// step of the write fails in turn: a write, flush, sync or close of either
+// temporary file, keeping either earlier file beside its place, either
+// rename (the last included). After each, the earlier pair is on the disk
+// byte for byte, with no temporary or kept file beside it, and a continued
+// run reads it: its record names it and its restart step is 2. The same
+// with no earlier pair: none is left. The box is told the file that failed
+// and the system's reason.
+TEST_F(RestartFile, AFailureAtAnyStepLeavesTheEarlierPair) {
+  using Step = AtomicTextFile::Step;
   const std::string input = ctx.InputFilePath;
-  std::vector<StateDigest> states(7, StateDigest{});
-  states[3][2] = 0x123456789ABCDEF0ull;
-  ASSERT_EQ(WriteRestartPair(input, 6, 2, 5, 5, layers, supports, states), "");
-  std::vector<StateDigest> read;
-  ASSERT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
-  EXPECT_EQ(read, states);
-  const std::string sav = ReadBytes(dir / "model.sav");
-  const std::string record = ReadBytes(dir / "model.savstate");
-
+  std::vector<StateDigest> earlierStates(7, StateDigest{}), newStates(7, StateDigest{});
+  earlierStates[3][2] = 0x123456789ABCDEF0ull;
+  newStates[4][1] = 7;
   struct Case {
     const char* what;
-    int passing;  // prepares that pass before the full disk
+    std::optional<Step> step;  // a step of a rewrite, its `passing` rewrites before
+    int passing;
+    std::optional<PairStep> pairStep;  // or a step of the pair's commit
     const char* failed;
     int error;
   };
+  // The restart file is written first, the record second; the record is
+  // put in place first, the restart file last.
   const Case cases[] = {
-      {"the disk full at the restart file", 0, "model.sav", ENOSPC},
-      {"the disk full at the record", 1, "model.savstate", ENOSPC},
+      {"a write of the restart file", Step::Write, 0, {}, "model.sav", ENOSPC},
+      {"a write of the record", Step::Write, 1, {}, "model.savstate", ENOSPC},
+      {"the flush of the restart file", Step::Flush, 0, {}, "model.sav", EIO},
+      {"the flush of the record", Step::Flush, 1, {}, "model.savstate", EIO},
+      {"the sync of the restart file", Step::Sync, 0, {}, "model.sav", EIO},
+      {"the sync of the record", Step::Sync, 1, {}, "model.savstate", EIO},
+      {"the close of the restart file", Step::Close, 0, {}, "model.sav", EIO},
+      {"the close of the record", Step::Close, 1, {}, "model.savstate", EIO},
+      {"keeping the earlier record", {}, 0, PairStep::KeepFirst, "model.savstate", EMLINK},
+      {"keeping the earlier restart file", {}, 0, PairStep::KeepSecond, "model.sav", EMLINK},
+      {"the rename of the record", Step::Rename, 0, {}, "model.savstate", EIO},
+      {"the rename of the restart file", Step::Rename, 1, {}, "model.sav", EIO},
+      {"the restart file's rename refused", {}, 0, PairStep::PlaceSecond, "model.sav", EACCES},
   };
-  layers.At(1, 1).Ka = 0.41f;
-  states[4][1] = 7;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    AtomicTextFile::FailNextCommitForTesting(c.passing);
-    errno = 0;
-    EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, states), dir / c.failed);
-    EXPECT_EQ(errno, c.error);
-    EXPECT_EQ(ReadBytes(dir / "model.sav"), sav);
-    EXPECT_EQ(ReadBytes(dir / "model.savstate"), record);
-    EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
-    EXPECT_EQ(dir.Entries().size(), 2u) << "no temporary file left";
+  for (const bool earlierPair : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (earlierPair ? "" : ", no earlier pair"));
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::filesystem::remove(entry.path());
+      }
+      if (earlierPair) {
+        ASSERT_EQ(WriteRestartPair(input, 6, 2, 5, 5, layers, supports, earlierStates), "");
+      }
+      const std::string sav = earlierPair ? ReadBytes(dir / "model.sav") : "";
+      const std::string record = earlierPair ? ReadBytes(dir / "model.savstate") : "";
+      if (c.step) AtomicTextFile::FailStepForTesting(*c.step, c.passing);
+      if (c.pairStep) {
+        SetPairStepHookForTesting([&c](PairStep at) {
+          if (at != *c.pairStep) return true;
+          errno = c.error;
+          return false;
+        });
+      }
+      errno = 0;
+      EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, newStates), dir / c.failed);
+      EXPECT_EQ(errno, c.error);
+      SetPairStepHookForTesting({});
+      if (!earlierPair) {
+        EXPECT_TRUE(dir.Entries().empty()) << testing::PrintToString(dir.Entries());
+        continue;
+      }
+      EXPECT_EQ(ReadBytes(dir / "model.sav"), sav);
+      EXPECT_EQ(ReadBytes(dir / "model.savstate"), record);
+      EXPECT_EQ(dir.Entries().size(), 2u) << testing::PrintToString(dir.Entries());
+      std::vector<StateDigest> read;
+      EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+      EXPECT_EQ(read, earlierStates);
+      int flag = 0;
+      float step = -1;
+      ctx.MessageText.clear();
+      ReadRestartFile(ctx, step, readLayers, readSupports, flag, 0.05f);
+      EXPECT_EQ(flag, 0);
+      EXPECT_EQ(step, 2);
+    }
   }
 
-  // A folder where the record goes: no earlier restart file is lost, and
-  // the new one is not put where no record names it.
-  std::filesystem::remove(dir / "model.savstate");
-  std::filesystem::create_directory(dir / "model.savstate");
-  errno = 0;
-  EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, states), dir / "model.savstate");
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_EQ(ReadBytes(dir / "model.sav"), sav);
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "model.savstate"));
-  EXPECT_EQ(dir.Entries().size(), 2u);
+  // A folder where either file goes: nothing is replaced.
+  for (const char* folder : {"model.savstate", "model.sav"}) {
+    SCOPED_TRACE(std::string("a folder as ") + folder);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
+    ASSERT_EQ(WriteRestartPair(input, 6, 2, 5, 5, layers, supports, earlierStates), "");
+    const std::string other = std::string(folder) == "model.sav" ? "model.savstate" : "model.sav";
+    const std::string kept = ReadBytes(dir / other);
+    std::filesystem::remove(dir / folder);
+    std::filesystem::create_directory(dir / folder);
+    errno = 0;
+    EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, newStates), dir / folder);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / folder));
+    EXPECT_EQ(ReadBytes(dir / other), kept);
+    EXPECT_EQ(dir.Entries().size(), 2u) << testing::PrintToString(dir.Entries());
+  }
 
-  // Written whole: the new pair.
-  std::filesystem::remove(dir / "model.savstate");
-  ASSERT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, states), "");
-  EXPECT_NE(ReadBytes(dir / "model.sav"), sav);
+  // Written whole: the new pair, and nothing beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
+  ASSERT_EQ(WriteRestartPair(input, 6, 2, 5, 5, layers, supports, earlierStates), "");
+  const std::string earlierSav = ReadBytes(dir / "model.sav");
+  ASSERT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, newStates), "");
+  EXPECT_NE(ReadBytes(dir / "model.sav"), earlierSav);
+  std::vector<StateDigest> read;
   ASSERT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
-  EXPECT_EQ(read, states);
+  EXPECT_EQ(read, newStates);
+  EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// A run killed at any step of the pair's write (the process ends there, as
+// a kill would end it) leaves what the next run of the model makes one
+// pair again before it reads anything: the earlier pair while the new one
+// is not whole and let go, the new one once it is. With no earlier pair,
+// no pair or the new one. Nothing is left beside it.
+TEST_F(RestartFile, ARunKilledWhileItReplacesThePairLeavesOnePair) {
+  const std::string input = ctx.InputFilePath;
+  std::vector<StateDigest> earlierStates(7, StateDigest{}), newStates(7, StateDigest{});
+  earlierStates[3][2] = 11;
+  newStates[3][2] = 12;
+  struct Case {
+    PairStep killedAt;
+    bool newPair;  // the pair found afterwards is the new one
+  };
+  // Until the restart file's kept name is let go, the renames may have
+  // happened or not: the earlier pair goes back.
+  const Case cases[] = {
+      {PairStep::KeepFirst, false},   {PairStep::KeepSecond, false},   {PairStep::PlaceFirst, false},
+      {PairStep::PlaceSecond, false}, {PairStep::ForgetSecond, false}, {PairStep::ForgetFirst, true},
+  };
+  for (const bool earlierPair : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "killed before step " << static_cast<int>(c.killedAt)
+                                      << (earlierPair ? "" : ", no earlier pair"));
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::filesystem::remove(entry.path());
+      }
+      if (earlierPair) {
+        ASSERT_EQ(WriteRestartPair(input, 6, 2, 5, 5, layers, supports, earlierStates), "");
+      }
+      const std::string sav = earlierPair ? ReadBytes(dir / "model.sav") : "";
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        SetPairStepHookForTesting([&c](PairStep at) {
+          if (at == c.killedAt) _exit(0);
+          return true;
+        });
+        WriteRestartPair(input, 6, 4, 5, 5, layers, supports, newStates);
+        _exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+      // The next run of the model, before anything else.
+      RecoverInterruptedRun(dir / "model", RunNote::Finished);
+      ClearStaleRunFiles(dir / "model");
+      std::vector<StateDigest> read;
+      if (!earlierPair && !c.newPair) {
+        EXPECT_TRUE(dir.Entries().empty()) << testing::PrintToString(dir.Entries());
+        continue;
+      }
+      EXPECT_EQ(dir.Entries().size(), 2u) << testing::PrintToString(dir.Entries());
+      ASSERT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+      EXPECT_EQ(read, c.newPair ? newStates : earlierStates);
+      if (!c.newPair) {
+        EXPECT_EQ(ReadBytes(dir / "model.sav"), sav);
+      }
+    }
+  }
 }
 
 // Runs of a real model.

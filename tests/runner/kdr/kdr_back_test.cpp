@@ -399,6 +399,52 @@ TEST(KdrBack, ARestartFileThatIsAFolderStartsAnew) {
   EXPECT_NE(job.ViewerRecord(), "");
 }
 
+// A continued run that finds no restart file starts anew, and says so in
+// its listing and one box (a counted warning), when the command file asks
+// to continue (CON) or a record of the model stands without its restart
+// file. A first run, whose command file asks neither, is not told.
+TEST(KdrBack, AContinuedRunWithoutItsRestartFileSaysItStartsAnew) {
+  struct Case {
+    const char* what;
+    const char* first;  // the command file's first line, "" none
+    bool record;        // a record of the model beside the model
+    bool told;
+  };
+  const Case cases[] = {
+      {"CON, no pair", "CON", false, true},
+      {"CONTINUE, a record alone", "CONTINUE", true, true},
+      {"neither, a record alone", "", true, true},
+      {"neither, no pair", "", false, false},
+      {"RES, a record alone", "RES", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KdrJob job;
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(kCantilever, "지하 벽.dat");
+    const std::string base = StripExtension(model);
+    std::vector<std::string> back = {"STE 2 2020 1 1", "CAL", "END", ""};
+    if (*c.first != '\0') back.insert(back.begin(), c.first);
+    kdrtest::WriteLines(base + ".back", back);
+    WriteMeasurements(base);
+    if (c.record) kdrtest::WriteLines(base + ".savstate", {"a record whose restart file is gone"});
+    job.Config("2", model);
+
+    EXPECT_EQ(job.Run(), 0);
+    const std::string told = "RESTART FILE " + base + ".sav : IT DOES NOT EXIST, BACK ANALYSIS STARTS ANEW";
+    const std::vector<std::string> boxes = BoxTexts(job);
+    EXPECT_TRUE(std::filesystem::exists(base + ".temp"));  // the initial run of a fresh start
+    EXPECT_EQ(Contains(ReadLines(base + ".out"), " ***** WARNING IN " + told), c.told);
+    if (c.told) {
+      ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+      EXPECT_EQ(boxes[0], told);
+      EXPECT_EQ(boxes[1].rfind("RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n" + told, 0), 0u) << boxes[1];
+    } else {
+      EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+    }
+  }
+}
+
 // The cantilever as wall.dat fitted at step 2 by the optimizer, with a
 // restart point after it (SAV): the base of its files, "" when the run
 // failed or wrote no restart file.
@@ -452,11 +498,9 @@ TEST(KdrBack, AProtectedRestartFileIsKept) {
 
 // The record of the model beside the restart file cannot be written (the
 // user made the earlier one read-only, which stops only an unprivileged
-// user): the earlier restart point is kept whole. Its restart file is
-// renamed aside, so that a continued run starts anew rather than resume a
-// fit this run replaced, and the box names the record and where the
-// earlier restart file is kept; the earlier record stays and still names
-// it, so that the pair put back by hand is continued.
+// user): the earlier restart pair stays in its place as it was, and the
+// box names the record and says a continued run resumes from the earlier
+// restart point, which it then does: no refusal, no group fitted again.
 TEST(KdrBack, TheEarlierRestartPointIsKeptWhenItsRecordCannotBeWritten) {
   KdrJob job;
   if (!job.AsUnprivilegedUser()) GTEST_SKIP() << "no unprivileged user on this machine";
@@ -472,20 +516,18 @@ TEST(KdrBack, TheEarlierRestartPointIsKeptWhenItsRecordCannotBeWritten) {
   EXPECT_EQ(job.Run(), 0);
   const std::vector<std::string> boxes = BoxTexts(job);
   ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
-  EXPECT_EQ(boxes[0], base + ".savstate (Permission denied)\\r\\n" + kRecordBox + "이전 재시작 파일은 " + base +
-                          ".sav.old 로 이름을 바꾸었으므로 다음 계속 실행(CON)은 처음부터 시작합니다.");
+  EXPECT_EQ(boxes[0], base + ".savstate (Permission denied)\\r\\n" + kRecordBox +
+                          "이전 재시작 파일과 그 모델 기록은 그대로 남아 있습니다. 다음 계속 실행(CON)은 "
+                          "그 파일의 이전 재시작점에서 시작합니다.");
   EXPECT_TRUE(Contains(ReadLines(base + ".out"), " ***** WARNING IN RESTART FILE " + base +
                                                      ".sav : ITS RECORD OF THE MODEL " + base +
                                                      ".savstate CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2; "
-                                                     "THE OLDER RESTART FILE IS RENAMED TO " +
-                                                     base + ".sav.old"));
-  EXPECT_FALSE(std::filesystem::exists(base + ".sav"));
-  EXPECT_EQ(ReadBytes(base + ".sav.old"), earlierSav);
+                                                     "THE OLDER RESTART FILE IS KEPT AS IT WAS"));
+  EXPECT_EQ(ReadBytes(base + ".sav"), earlierSav);
   EXPECT_EQ(ReadBytes(base + ".savstate"), earlierRecord);
+  EXPECT_FALSE(std::filesystem::exists(base + ".sav.old"));
 
-  // The earlier pair put back by hand is continued after its last group:
-  // no refusal, no group fitted again.
-  std::filesystem::rename(base + ".sav.old", base + ".sav");
+  // The earlier pair is continued after its last group.
   kdrtest::WriteLines(base + ".back", {"CON", "STE 2 2020 1 1", "CAL", "END", ""});
   std::filesystem::remove(job.InHome("messages.log"));
   EXPECT_EQ(job.Run(), 0) << testing::PrintToString(BoxTexts(job));
@@ -494,11 +536,9 @@ TEST(KdrBack, TheEarlierRestartPointIsKeptWhenItsRecordCannotBeWritten) {
 }
 
 // A restart file that is a link into a folder that takes no new file (the
-// rewrite cannot put its temporary file there, nor rename the file aside):
-// the user's link and the file it names are kept as they were, and the box
-// and the listing say so. A link into a folder that takes the rename has
-// the file it names renamed aside in that folder, so that a continued run
-// starts anew; the link itself stays.
+// rewrite cannot put its temporary file there, nor keep the earlier file
+// beside it), or to a file its user made read-only: the user's link and the
+// file it names are kept as they were, and the box and the listing say so.
 TEST(KdrBack, ARestartFileLinkIsKept) {
   for (const bool folderRefuses : {true, false}) {
     SCOPED_TRACE(folderRefuses ? "read-only folder" : "writable folder");

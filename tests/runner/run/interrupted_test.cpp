@@ -161,6 +161,82 @@ TEST(InterruptedRun, ABackAnalysisPutsBackItsFirstRunCopiesToo) {
   }
 }
 
+// Runs the runner's start-up in this child process in run mode 2, with
+// kdr's progress window; at the first drawing of the search after the
+// restart file `sav` no longer holds `earlier` (a group's restart pair has
+// replaced the earlier one), `act` acts. Never returns.
+[[noreturn]] void RunBackAndActOnceThePairIsReplaced(const KdrJob& job, const std::string& sav,
+                                                     const std::string& earlier, const std::function<void()>& act) {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+  RunnerProcedures p = kdrtest::EnterRunnerChild(job);
+  p.RunBackOptimizer = [sav, earlier, act](RunWindow& window, const std::string& path) {
+    RunContext ctx;
+    frmkdrBack form(RunCommand());
+    BackProgressWindow progress = form.ProgressWindow();
+    bool acted = false;
+    progress.SetText = [set = progress.SetText, &acted, sav, earlier, act](const BackStatus& texts, int box) {
+      if (set) set(texts, box);
+      if (!acted && kdrtest::ReadBytes(sav) != earlier) {
+        acted = true;
+        act();
+      }
+    };
+    return RunBackAnalysisOptimizer(ctx, &window, path, &progress);
+  };
+  RunnerMain(p);
+}
+
+// A back analysis with a restart point after each of its two groups, ended
+// by the session (or killed) once its first group has replaced the restart
+// pair of an earlier back analysis: the earlier pair is put back with the
+// earlier results, byte for byte, nothing hidden left beside it (after a
+// kill, by the next run, before it reads the pair). The next run continues
+// from it (CON): the earlier pair's restart point is after the last group,
+// so no group runs and nothing is refused.
+TEST(InterruptedRun, ABackAnalysisPutsBackTheEarlierRestartPair) {
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(EndSignalName(signal));
+    KdrJob job("현장 모델");
+    job.WithOptimizer();
+    const std::string model = job.ModelFromFile(KADON_TEST_DATA "/runner/back/replay-cantilever.dat", "wall 1.dat");
+    const std::string base = model.substr(0, model.size() - 4);
+    kdrtest::WriteLines(base + ".back",
+                        {"RES", "STE 1 2020 1 1", "CAL", "SAV", "STE 2 2020 1 2", "CAL", "SAV", "END", ""});
+    kdrtest::WriteLines(base + ".mea", {"# 2020 1 1", "0 4", "1 3", "2 2", "", "# 2020 1 2", "0 10", "1 8", "2 6", ""});
+    job.Config("2", model);
+    ASSERT_EQ(job.Run(), 0) << testing::PrintToString(job.MessageLog());
+    const std::string sav = kdrtest::ReadBytes(base + ".sav");
+    const std::string record = kdrtest::ReadBytes(base + ".savstate");
+    ASSERT_FALSE(sav.empty());
+    ASSERT_FALSE(record.empty());
+
+    if (signal == SIGKILL) {
+      EXPECT_EXIT(RunBackAndActOnceThePairIsReplaced(job, base + ".sav", sav, [] { std::raise(SIGKILL); }),
+                  ::testing::KilledBySignal(SIGKILL), "");
+      // The killed run's pair stands in the earlier one's place.
+      EXPECT_NE(kdrtest::ReadBytes(base + ".sav"), sav);
+    } else {
+      EXPECT_EXIT(RunBackAndActOnceThePairIsReplaced(job, base + ".sav", sav, [signal] { std::raise(signal); }),
+                  ::testing::ExitedWithCode(1), "");
+      EXPECT_EQ(kdrtest::ReadBytes(base + ".sav"), sav);
+      EXPECT_EQ(kdrtest::ReadBytes(base + ".savstate"), record);
+      for (const std::string& name : job.ModelFiles()) EXPECT_NE(name[0], '.') << name;
+    }
+
+    kdrtest::WriteLines(base + ".back", {"CON", "STE 1 2020 1 1", "CAL", "STE 2 2020 1 2", "CAL", "END", ""});
+    EXPECT_EQ(job.Run(), 0) << testing::PrintToString(job.MessageLog());
+    EXPECT_EQ(kdrtest::ReadBytes(base + ".sav"), sav);
+    EXPECT_EQ(kdrtest::ReadBytes(base + ".savstate"), record);
+    for (const std::string& name : job.ModelFiles()) EXPECT_NE(name[0], '.') << name;
+    bool refused = false;
+    for (const std::string& line : job.MessageLog()) refused = refused || line.find("RESTART FILE") != std::string::npos;
+    EXPECT_FALSE(refused) << testing::PrintToString(job.MessageLog());
+    // No group ran: the listing holds no back-analysis report.
+    EXPECT_EQ(kdrtest::ReadBytes(base + ".out").find("Back Analysis Group ="), std::string::npos);
+  }
+}
+
 // A finished run whose set-aside earlier result cannot be removed (a folder
 // took its place while the run went on) fails its end: status 1, one box
 // naming the file and the reason, no viewer; the run's results stay whole.

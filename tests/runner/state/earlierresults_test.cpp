@@ -179,7 +179,8 @@ TEST(EarlierResults, EndingTheProgramSettlesThem) {
 TEST(EarlierResults, StaleFilesOfAKilledRunAreCleared) {
   Folder f;
   const std::string base = f / "wall";
-  const std::vector<std::string> stale = {".wall.tot.AbC123", ".wall.sav.x1Y2z3", ".wall.stepsav.QQQQQQ"};
+  const std::vector<std::string> stale = {".wall.tot.AbC123", ".wall.sav.x1Y2z3", ".wall.savstate.k9K9k9",
+                                          ".wall.stepsav.QQQQQQ"};
   const std::vector<std::string> kept = {".wall.dat.AbC123", ".wall.kdr-lock",  ".other.tot.AbC123",
                                          ".wall.tot.AbC12",  ".wall.tot.AbC1234", "wall.tot",
                                          ".wall.kd2.kept.x", ".wall.out.kept",   ".wall.tot.kept"};
@@ -284,6 +285,74 @@ TEST(EarlierResults, FirstRunCopiesAreSetAsideWhenTheRunWritesThem) {
       }
     }
     EXPECT_EQ(ReadBytes(base + ".out"), finished ? "the run's .out" : "earlier .out");
+    for (const std::string& name : Names(f.Path())) EXPECT_NE(name[0], '.') << name;
+  }
+}
+
+// The restart pair the run found is kept in its place (a second name of the
+// same file) when the run is about to replace it by renames: a continued
+// run killed before then still finds it where it was. Every end that puts
+// the earlier results back puts that pair back too, whole; where there was
+// none, the run's pair goes. A finished run keeps its own pair. A killed
+// run's kept pair is put back by the next run, or removed when the killed
+// run had finished; where there was none, the killed run's pair stays, as
+// its first-run copies do. A kept pair is no earlier result for KeepsAny.
+TEST(EarlierResults, TheRestartPairIsPutBackWithTheResults) {
+  enum class End { PutBack, Discard, KilledPartWay, KilledFinished };
+  struct Case {
+    const char* what;
+    bool earlierPair;
+    End end;
+    bool runsPair;  // the pair afterwards is the run's; otherwise the earlier one (or none)
+    bool replaced = true;  // the run replaced the pair before its end
+  };
+  const Case cases[] = {
+      {"refused before it replaced the pair", true, End::PutBack, false, false},
+      {"killed before it replaced the pair", true, End::KilledPartWay, false, false},
+      {"refused", true, End::PutBack, false},
+      {"finished", true, End::Discard, true},
+      {"killed part way", true, End::KilledPartWay, false},
+      {"killed after it finished", true, End::KilledFinished, true},
+      {"refused, no earlier pair", false, End::PutBack, false},
+      {"finished, no earlier pair", false, End::Discard, true},
+      {"killed part way, no earlier pair", false, End::KilledPartWay, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    const std::string base = f / "흙막이 벽";
+    if (c.earlierPair) {
+      Write(base + ".sav", "earlier .sav");
+      Write(base + ".savstate", "earlier .savstate");
+    }
+    {
+      EarlierResults kept(base);
+      ASSERT_EQ(kept.KeepInPlace(base, kRestartPairFiles, std::size(kRestartPairFiles)), "");
+      EXPECT_FALSE(kept.KeepsAny());
+      // Kept in place: a continued run finds the pair as it was.
+      EXPECT_EQ(ReadBytes(base + ".sav"), c.earlierPair ? "earlier .sav" : "");
+      EXPECT_EQ(ReadBytes(base + ".savstate"), c.earlierPair ? "earlier .savstate" : "");
+      // The run replaces the pair by renames, as it writes it.
+      for (const char* ext : kRestartPairFiles) {
+        if (!c.replaced) break;
+        Write(f / "new", std::string("the run's ") + ext);
+        ASSERT_TRUE(RenameFile(f / "new", base + ext));
+      }
+      if (c.end == End::PutBack) {
+        EXPECT_TRUE(kept.PutBack(false));
+      } else if (c.end == End::Discard) {
+        EXPECT_TRUE(kept.Discard());
+      }
+    }
+    if (c.end == End::KilledPartWay) RecoverInterruptedRun(base, RunNote::None);
+    if (c.end == End::KilledFinished) RecoverInterruptedRun(base, RunNote::Finished);
+    for (const char* ext : kRestartPairFiles) {
+      const std::string want = c.runsPair ? std::string("the run's ") + ext
+                               : c.earlierPair ? std::string("earlier ") + ext
+                                               : "";
+      EXPECT_EQ(ReadBytes(base + ext), want) << ext;
+      EXPECT_EQ(std::filesystem::exists(base + ext), !want.empty()) << ext;
+    }
     for (const std::string& name : Names(f.Path())) EXPECT_NE(name[0], '.') << name;
   }
 }
