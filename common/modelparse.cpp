@@ -137,6 +137,7 @@ private:
     line.Kind = LineKind::StepHead;
     p_.StepHeads.push_back(i);
     design_ = false;
+    table_ = -1;
     Close();
   }
 
@@ -170,11 +171,18 @@ private:
       if (KeywordOfNormalised(t, kDesignRole) != nullptr) design_ = true;
       // An end line before the steps ends nothing: the steps follow it.
       line.Kind = design_ ? LineKind::Design : LineKind::Unknown;
+      // A row written for the table above, after the line that ended it:
+      // read by no table, which the runner tells and the main program keeps.
+      if (!design_ && table_ >= 0 && ContinuesGroup(t)) {
+        line.Kind = LineKind::StrayRow;
+        line.Record = table_;
+      }
       return;
     }
     design_ = false;
     line.Kind = LineKind::Record;
     Open(i, row, false);
+    table_ = IsTable(row->record) ? static_cast<int>(p_.Records.size()) - 1 : -1;
     if (row->record == ModelRecord::NoEcho) p_.NoEcho = true;
     if (row->record == ModelRecord::Unit && SecondWord(t).starts_with("S")) p_.UnitSystem = 'S';
   }
@@ -220,6 +228,7 @@ private:
   bool soilProperty_ = false;  // the next line is the open soil's property line
   bool design_ = false;        // inside a design block
   bool ended_ = false;
+  int table_ = -1;  // the model section's last record, when it is a table
 };
 
 }  // namespace

@@ -122,7 +122,9 @@ TEST(ModelParse, GroupRows) {
   EXPECT_EQ(p.Records[0].Count, 2);
   EXPECT_EQ(p.Lines[2].Kind, LineKind::Unknown);
   EXPECT_EQ(p.Records[1].Count, 1);
-  EXPECT_EQ(p.Lines[4].Kind, LineKind::Unknown);
+  // A row after the line that ended its table is read by no table.
+  EXPECT_EQ(p.Lines[4].Kind, LineKind::StrayRow);
+  EXPECT_EQ(p.Lines[4].Record, 1);
 }
 
 }  // namespace
