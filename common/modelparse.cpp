@@ -71,9 +71,10 @@ public:
     for (size_t i = 0; i < p_.Lines.size(); ++i) {
       ParsedLine& line = p_.Lines[i];
       line.Step = step_;
-      if (line.Text.starts_with("END")) p_.HasEndLine = true;
       if (ended_) {
         line.Kind = LineKind::Tail;
+        // The steps may end with DEG and the file with END after it.
+        if (line.Text.starts_with("END")) p_.HasEndLine = true;
       } else if (step_ == 0) {
         ModelLine(static_cast<int>(i), line);
       } else {
@@ -184,7 +185,7 @@ private:
     Open(i, row, false);
     table_ = IsTable(row->record) ? static_cast<int>(p_.Records.size()) - 1 : -1;
     if (row->record == ModelRecord::NoEcho) p_.NoEcho = true;
-    if (row->record == ModelRecord::Unit && SecondWord(t).starts_with("S")) p_.UnitSystem = 'S';
+    if (row->record == ModelRecord::Unit && WordsOfLine(t).Word == LineWord::Si) p_.UnitSystem = 'S';
   }
 
   void StepLine(int i, ParsedLine& line) {
@@ -199,6 +200,7 @@ private:
         line.Kind = LineKind::End;
         p_.SectionEnd = i;
         ended_ = true;
+        p_.HasEndLine = t.starts_with("END");
       } else {
         StartStep(i, line);
       }
@@ -236,7 +238,7 @@ private:
 bool IsProfileChange(std::string_view line) {
   const std::string t = NormalisedStepLine(line);
   const KeywordRow* row = KeywordOfNormalised(t, kModelTableRole);
-  return row != nullptr && row->record == ModelRecord::Profile && SecondWord(t).starts_with("C");
+  return row != nullptr && row->record == ModelRecord::Profile && WordsOfLine(t).Word == LineWord::Change;
 }
 
 ModelFileParse ParseModelLines(const std::vector<std::string>& lines) { return Parser(lines).Run(); }

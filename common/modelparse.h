@@ -72,7 +72,9 @@ struct ModelFileParse {
   std::vector<ParsedRecord> Records;
   std::vector<int> StepHeads;  // the line of each STEP line, in order
   int SectionEnd = -1;         // the end line; -1 when the steps run to the file's end
-  bool HasEndLine = false;     // an END line closes the file (at or after the section's end)
+  // An END line at or after the section's end (an END of the model
+  // section ends nothing, and closes nothing).
+  bool HasEndLine = false;
   bool NoEcho = false;         // a NO-ECHO record of the model section
   char UnitSystem = 'M';       // 'S' when a UNIT line of the model section says so
 

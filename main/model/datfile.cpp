@@ -427,7 +427,7 @@ private:
   void ModelRecordLines(const ParsedRecord& r);
   void ReadProject(const std::string& line);
   void ReadDivision(const ParsedRecord& r);
-  void ReadPoints(const std::string& line);
+  bool ReadPoints(const std::string& line);
   void ReadSoils(const ParsedRecord& r);
   void ReadProfiles(const ParsedRecord& r);
   void ReadVWalls(const ParsedRecord& r);
@@ -506,7 +506,10 @@ void DatReader::Run() {
       case M::Solution: ProjectData.solution = FieldInt(Fields(Line(r.First), 2), 2); break;
       case M::NoEcho: ProjectData.noEcho = -1; break;
       case M::Output: ProjectData.output = FieldInt(Fields(Line(r.First), 2), 2); break;
-      case M::Point: ReadPoints(Line(r.First)); break;
+      case M::Point:
+        // POINT with neither PLUS nor MINUS names no list: kept as written.
+        if (!ReadPoints(Line(r.First))) KeepModelLines(r);
+        break;
       case M::Soil: ReadSoils(r); break;
       case M::VWall: ReadVWalls(r); break;
       case M::Strut: ReadStruts(r); break;
@@ -538,14 +541,16 @@ void DatReader::ReadDivision(const ParsedRecord& r) {
   KeepModelLines(r);
 }
 
-void DatReader::ReadPoints(const std::string& line) {
-  std::string upper = LinePrefix(line, std::string::npos);
+bool DatReader::ReadPoints(const std::string& line) {
   const Fields f(line, kMaxFields);
-  if (upper.find("PLU") != std::string::npos) {
+  // PLUS or MINUS by the one rule of the runner (WordsOfLine).
+  const LineWord word = WordsOfLine(line).Word;
+  if (word == LineWord::Plus) {
     ProjectData.pointsPlus = f.Rest(3);
-  } else if (upper.find("MIN") != std::string::npos) {
+  } else if (word == LineWord::Minus) {
     ProjectData.pointsMinus = f.Rest(3);
   }
+  return word == LineWord::Plus || word == LineWord::Minus;
 }
 
 void DatReader::KeepModelLines(const ParsedRecord& r) {
