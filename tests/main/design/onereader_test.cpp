@@ -29,10 +29,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A told skip: a line no pass reads, said once.
-bool IsToldLine(const std::string& line) {
-  return line.find("UNKNOWN STEP COMMAND") != std::string::npos ||
-         line.find("ROW OUTSIDE ITS TABLE") != std::string::npos;
-}
+bool IsToldLine(const std::string& line) { return line.find("THE LINE IS SKIPPED)") != std::string::npos; }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -268,10 +265,12 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        "UNKNOWN WORD IN MINIMUM ACTIVE (ACTIVE OR THE FACTOR) IN STEP 3, LINE # : MINIMUM ACIVE .3 (THE LINE IS "
        "SKIPPED)"},
       // A table's rows in any order, within a group and across groups.
-      {"PROFILE rows shuffled in one group",
-       Replace("PROFILE   1", {"PROFILE   3    30        3      3", "          1    4.3       1      1"}),
-       Same(), false},
+      {"PROFILE rows shuffled in one group", [](Lines l) {
+         l = Replace("          3    30", {})(l);
+         return Replace("PROFILE   1", {"PROFILE   3    30        3      3", "          1    4.3       1      1"})(l);
+       }, Same(), false},
       {"PROFILE rows shuffled across groups", [](Lines l) {
+         l = Replace("          3    30", {})(l);
          l = Replace("PROFILE   1", {"PROFILE   2    9         2      2"})(l);
          return Replace("          2    9", {"", "PROFILE   3    30        3      3", "          1    4.3    1   1"})(l);
        }, Same(), false},
@@ -304,7 +303,8 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        "SOIL -1 IS NOT A SOIL OF THE MODEL (1 TO 3)"},
       // A slip of an earth table's row is told under that row.
       {"a negative EARTH PRESSURE pair on a continuation line",
-       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 0 5 3", "      8 4 10 -2"}), Same(), false,
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 0 5 3", "      8 4 10 -2"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 0 5 3 8 4 10 -2"}), false,
        "IN STEP 3, LINE # : 8 4 10 -2 (PAIR 10 M, -2 IS NEGATIVE, TAKEN OUT OF THE TABLE)"},
   };
   for (const Case& c : cases) {
