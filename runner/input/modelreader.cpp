@@ -115,10 +115,10 @@ void TellStrayRows(RunContext& ctx) {
     const ParsedLine& line = p.Lines[static_cast<size_t>(i)];
     if (line.Kind != LineKind::StrayRow) continue;
     const std::string table = p.Records[static_cast<size_t>(line.Record)].Row->keyword;
+    const std::string text = TrimBlanks(ctx.InputLines[static_cast<size_t>(i)], TrimEnds::Both, " \t");
     ReportMessage(ctx, 1, "WARNING : ROW OUTSIDE ITS TABLE LINE " + std::to_string(i + 1) + " : " +
-                              LineForMessage(TrimBlanks(ctx.InputLines[static_cast<size_t>(i)], TrimEnds::Both, " \t")) +
-                              " (A COMMENT, A ROW NUMBERED 0 OR AN EMPTY LINE ENDED THE " + table +
-                              " TABLE ABOVE IT; THE LINE IS SKIPPED)");
+                              LineForMessage(text) + " (A COMMENT, A ROW NUMBERED 0 OR AN EMPTY LINE ENDED THE " +
+                              table + " TABLE ABOVE IT; THE LINE IS SKIPPED)");
   }
 }
 

@@ -272,7 +272,8 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"PROFILE rows shuffled across groups", [](Lines l) {
          l = Replace("          3    30", {})(l);
          l = Replace("PROFILE   1", {"PROFILE   2    9         2      2"})(l);
-         return Replace("          2    9", {"", "PROFILE   3    30        3      3", "          1    4.3    1   1"})(l);
+         return Replace("          2    9",
+                        {"", "PROFILE   3    30        3      3", "          1    4.3    1   1"})(l);
        }, Same(), false},
       {"STRUT rows and SOIL records shuffled", [](Lines l) {
          l = Replace("STRUT   1", {"STRUT   2    5       .01      20     3     0       .1      0     0"})(l);
@@ -550,7 +551,8 @@ private:
     const auto& [i, spelt] = at[static_cast<size_t>(Pick(static_cast<int>(at.size())))];
     std::string& l = lines[static_cast<size_t>(i)];
     const std::string full = spelt->full;
-    std::string w = full.substr(0, spelt->letters + static_cast<size_t>(Pick(static_cast<int>(full.size() - spelt->letters) + 1)));
+    const int extra = Pick(static_cast<int>(full.size() - spelt->letters) + 1);
+    std::string w = full.substr(0, spelt->letters + static_cast<size_t>(extra));
     for (char& ch : w) {
       if (Pick(2)) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     }
@@ -592,7 +594,9 @@ private:
       Lines record;
       for (int j = 0; j < per; ++j) {
         std::string t = TrimBlanks(lines[static_cast<size_t>(r.First + k + j)], TrimEnds::Both, " \t");
-        if (k == 0 && j == 0) t = TrimBlanks(t.substr(std::min(t.size(), t.find_first_of(" \t,"))), TrimEnds::Leading, " \t,");
+        if (k == 0 && j == 0) {
+          t = TrimBlanks(t.substr(std::min(t.size(), t.find_first_of(" \t,"))), TrimEnds::Leading, " \t,");
+        }
         record.push_back(t);
       }
       // A record given twice is replaced by the later one: its order means something.
