@@ -186,11 +186,14 @@ LineWords WordsOfLine(std::string_view line) {
     return selected(word == W::None ? W::Unknown : word, true);
   }
   if (key == "UNI") return selected(second.starts_with("S") ? W::Si : W::Metric, true);
-  if (key == "PEC" || key == "LOA") {
-    const char last = f.empty() || f[0].empty() ? ' ' : f[0].back();
-    if (last == '1' && key == "PEC") return selected(W::Variant1, false);
-    if (last == '2') return selected(W::Variant2, false);
+  if (key == "PEC") {
+    if (t.starts_with("PECK1")) return selected(W::Variant1, false);
+    if (t.starts_with("PECK2")) return selected(W::Variant2, false);
+    // PECK and its values; PECK alone or another spelling names no diagram.
+    const bool plain = t.size() > 4 && t.starts_with("PECK") && IsFieldSeparator(t[4]);
+    return selected(plain ? W::None : W::Unknown, false);
   }
+  if (key == "LOA" && t.starts_with("LOAD2")) return selected(W::Variant2, false);
   return w;
 }
 

@@ -139,8 +139,10 @@ const KeywordRow* KeywordOfNormalised(std::string_view normalised, unsigned role
 //                   it, or begin second without it.
 //   BOTTOM          FREE, HINGED or FIXED, by the first two letters.
 //   UNIT            SI when the second word begins with S; any other, metric.
-//   PECK, LOAD      PECK1, PECK2 and LOAD2: the digit that ends the first
-//                   word (PECK1, PEC2, LOA2); any other spelling is PECK, LOAD.
+//   PECK            PECK1 and PECK2 by the first five letters; PECK followed
+//                   by its values is the plain diagram; PECK alone, or another
+//                   spelling (PEC, PECKX), is Unknown and changes no diagram.
+//   LOAD            LOAD2 by the first five letters; any other spelling, LOAD.
 // A word that stands where a rule looks for one but is none of its words
 // (POINT PLS, PROFILE X 1 2, CONSTRUCTION PILE 1, MINIMUM ACIVE .3) is
 // `Unknown`: the runner refuses or tells its line, the main program keeps the

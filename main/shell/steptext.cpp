@@ -292,9 +292,10 @@ int WorkIndexForLine(const QString& line) {
   for (const Entry& e : simple) {
     if (f1 == QLatin1String(e.key)) return e.index;
   }
+  // The entry of the keyword as written (PECK alone is the PECK entry).
   if (f1 == u"PEC") {
-    if (word == LineWord::None) return 3;
-    if (word == LineWord::Variant1) return 4;
+    if (field1 == u"PECK") return 3;
+    if (field1 == u"PECK1") return 4;
     return 0;
   }
   if (f1 == u"CON") {

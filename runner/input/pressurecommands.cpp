@@ -91,17 +91,17 @@ void ReadPeck(RunContext& ctx) {
   PeckSettings& pk = ctx.Peck;
   SplitFields(6);
 
-  // The diagram is told by the digit that ends the keyword (PECK1, PECK2);
-  // any other spelling (PECK, PEC) is the plain diagram.
+  // The diagram by the keyword's spelling (WordsOfLine); PECK alone keeps
+  // the diagram and its coefficient.
   const LineWord variant = WordsOfLine(InputLine).Word;
-  if (variant == LineWord::Variant1) {
+  if (variant == LineWord::None) {
+    pk.PeckType = 1;
+    pk.PeckCoefficient = FieldSingle[2];
+  } else if (variant == LineWord::Variant1) {
     pk.PeckType = 2;
     pk.Peck1Coefficient = FieldSingle[2];
   } else if (variant == LineWord::Variant2) {
     pk.PeckType = 3;
-    pk.PeckCoefficient = FieldSingle[2];
-  } else {
-    pk.PeckType = 1;
     pk.PeckCoefficient = FieldSingle[2];
   }
 

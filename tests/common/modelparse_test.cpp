@@ -182,8 +182,9 @@ TEST(WordsOfLine, EverySpellingOfAWordMeansIt) {
   const struct {
     const char* line;
     LineWord means;
-  } variants[] = {{"PECK .65 .25 .25", LineWord::None}, {"PEC .65", LineWord::None},
-                  {"peck1 .2", LineWord::Variant1},     {"PEC2 .65", LineWord::Variant2},
+  } variants[] = {{"PECK .65 .25 .25", LineWord::None}, {"PECK,.65", LineWord::None},
+                  {"PEC .65", LineWord::Unknown},       {"PECK", LineWord::Unknown},
+                  {"peck1 .2", LineWord::Variant1},     {"PECK2 .65", LineWord::Variant2},
                   {"LOAD 1 2", LineWord::None},         {"\tLoad2 1 2", LineWord::Variant2},
                   {"UNIT S", LineWord::Si},             {"unit si", LineWord::Si},
                   {"UNIT METRIC", LineWord::Metric},    {"UNIT", LineWord::Metric},

@@ -131,9 +131,7 @@ TEST(StepCommandsTest, TheCommandListEntryOfALine) {
     const char* line;
     int index;
   } cases[] = {
-      // PECKX is a PECK for the runner (the digit after PECK tells the
-      // diagram), PECK2 has no entry of its own.
-      {"PECK1 0.2", 4},        {"peck 1", 3},        {"PECKX", 3},           {"PEC2 .65", 0},
+      {"PECK1 0.2", 4},        {"peck 1", 3},        {"PECKX", 0},
       {"CON STR 1", 16},       {"REM,ANC 1", 22},
       {"CONSTRUCTION STRUT 1", 16}, {"CONST ANCHOR 2", 17}, {"CONSTRUCTION 3", 15},
       {"REMOVE", 20},          {"REMOVE SLAB 1", 23}, {"ARCHING 1", 0},
