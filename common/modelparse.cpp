@@ -71,9 +71,10 @@ public:
     for (size_t i = 0; i < p_.Lines.size(); ++i) {
       ParsedLine& line = p_.Lines[i];
       line.Step = step_;
-      if (line.Text.starts_with("END")) p_.HasEndLine = true;
       if (ended_) {
         line.Kind = LineKind::Tail;
+        // The steps may end with DEG and the file with END after it.
+        if (line.Text.starts_with("END")) p_.HasEndLine = true;
       } else if (step_ == 0) {
         ModelLine(static_cast<int>(i), line);
       } else {
@@ -137,6 +138,7 @@ private:
     line.Kind = LineKind::StepHead;
     p_.StepHeads.push_back(i);
     design_ = false;
+    table_ = -1;
     Close();
   }
 
@@ -170,13 +172,20 @@ private:
       if (KeywordOfNormalised(t, kDesignRole) != nullptr) design_ = true;
       // An end line before the steps ends nothing: the steps follow it.
       line.Kind = design_ ? LineKind::Design : LineKind::Unknown;
+      // A row written for the table above, after the line that ended it:
+      // read by no table, which the runner tells and the main program keeps.
+      if (!design_ && table_ >= 0 && ContinuesGroup(t)) {
+        line.Kind = LineKind::StrayRow;
+        line.Record = table_;
+      }
       return;
     }
     design_ = false;
     line.Kind = LineKind::Record;
     Open(i, row, false);
+    table_ = IsTable(row->record) ? static_cast<int>(p_.Records.size()) - 1 : -1;
     if (row->record == ModelRecord::NoEcho) p_.NoEcho = true;
-    if (row->record == ModelRecord::Unit && SecondWord(t).starts_with("S")) p_.UnitSystem = 'S';
+    if (row->record == ModelRecord::Unit && WordsOfLine(t).Word == LineWord::Si) p_.UnitSystem = 'S';
   }
 
   void StepLine(int i, ParsedLine& line) {
@@ -191,6 +200,7 @@ private:
         line.Kind = LineKind::End;
         p_.SectionEnd = i;
         ended_ = true;
+        p_.HasEndLine = t.starts_with("END");
       } else {
         StartStep(i, line);
       }
@@ -220,6 +230,7 @@ private:
   bool soilProperty_ = false;  // the next line is the open soil's property line
   bool design_ = false;        // inside a design block
   bool ended_ = false;
+  int table_ = -1;  // the model section's last record, when it is a table
 };
 
 }  // namespace
@@ -227,7 +238,7 @@ private:
 bool IsProfileChange(std::string_view line) {
   const std::string t = NormalisedStepLine(line);
   const KeywordRow* row = KeywordOfNormalised(t, kModelTableRole);
-  return row != nullptr && row->record == ModelRecord::Profile && SecondWord(t).starts_with("C");
+  return row != nullptr && row->record == ModelRecord::Profile && WordsOfLine(t).Word == LineWord::Change;
 }
 
 ModelFileParse ParseModelLines(const std::vector<std::string>& lines) { return Parser(lines).Run(); }

@@ -33,6 +33,10 @@ enum class LineKind {
   Record,       // the model section: a record's keyword line
   RecordRow,    // the model section: a further line of the record above
   Unknown,      // a line no pass reads (a comment, a misspelt keyword)
+  StrayRow,     // the model section: a line written as a table's row (a record
+                // number of 1 or more) that no table reads, since a comment, a
+                // row numbered 0 or an empty line ended its table before it;
+                // `Record` is the table record above it
   StepHead,     // a STEP line
   Command,      // a step command
   CommandRow,   // a further line of the command above (an earth table's)
@@ -46,7 +50,7 @@ enum class LineKind {
 struct ParsedLine {
   std::string Text;  // normalised (NormalisedStepLine)
   LineKind Kind = LineKind::Blank;
-  int Record = -1;   // the record or command the line belongs to
+  int Record = -1;   // the record or command the line belongs to (a StrayRow's: the table above it)
   int Step = 0;      // 0 before the first STEP line; else the step's position
 };
 
@@ -68,7 +72,9 @@ struct ModelFileParse {
   std::vector<ParsedRecord> Records;
   std::vector<int> StepHeads;  // the line of each STEP line, in order
   int SectionEnd = -1;         // the end line; -1 when the steps run to the file's end
-  bool HasEndLine = false;     // an END line closes the file (at or after the section's end)
+  // An END line at or after the section's end (an END of the model
+  // section ends nothing, and closes nothing).
+  bool HasEndLine = false;
   bool NoEcho = false;         // a NO-ECHO record of the model section
   char UnitSystem = 'M';       // 'S' when a UNIT line of the model section says so
 

@@ -106,4 +106,95 @@ bool IsStepHeadLine(std::string_view line) {
 
 bool OpensDesignBlock(std::string_view line) { return KeywordOfLine(line, kDesignRole) != nullptr; }
 
+namespace {
+
+bool IsFieldSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// The first `n` fields of a normalised line.
+std::vector<std::string_view> FirstFields(std::string_view t, size_t n) {
+  std::vector<std::string_view> fields;
+  size_t i = 0;
+  while (fields.size() < n) {
+    while (i < t.size() && IsFieldSeparator(t[i])) ++i;
+    if (i >= t.size()) break;
+    const size_t start = i;
+    while (i < t.size() && !IsFieldSeparator(t[i])) ++i;
+    fields.push_back(t.substr(start, i - start));
+  }
+  return fields;
+}
+
+struct WordRule {
+  const char* letters;  // what the word begins with
+  LineWord word;
+};
+
+// The word of `field` by `rules`: Unknown for a word none of them names,
+// None for a number (or nothing) in its place.
+LineWord WordBy(std::string_view field, std::initializer_list<WordRule> rules) {
+  if (!IsWordField(field)) return LineWord::None;
+  for (const WordRule& r : rules) {
+    if (field.starts_with(r.letters)) return r.word;
+  }
+  return LineWord::Unknown;
+}
+
+}  // namespace
+
+bool IsWordField(std::string_view field) {
+  if (field.empty()) return false;
+  const unsigned char c = static_cast<unsigned char>(field[0]);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+
+LineWords WordsOfLine(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  const std::vector<std::string_view> f = FirstFields(t, 2);
+  const std::string_view second = f.size() > 1 ? f[1] : std::string_view();
+  using W = LineWord;
+  LineWords w;
+  // A word that selects the meaning takes a field; the values follow it.
+  const auto selected = [&w](W word, bool takesField) {
+    w.Word = word;
+    if (takesField) w.Values = 3;
+    return w;
+  };
+  const std::string_view key = std::string_view(t).substr(0, 3);
+  if (key == "POI") {
+    const W word = WordBy(second, {{"PLU", W::Plus}, {"MIN", W::Minus}});
+    // The depths follow the word; without one the line names no list.
+    return selected(word == W::None ? W::Unknown : word, true);
+  }
+  if (key == "PRO" && !t.starts_with("PROJ")) {
+    const W word = WordBy(second, {{"C", W::Change}});
+    return selected(word, word != W::None);
+  }
+  if (key == "CON" || key == "REM") {
+    const W word = WordBy(second, {{"STR", W::Strut}, {"ANC", W::Anchor}, {"SLA", W::Slab}, {"WAL", W::Wall}});
+    return selected(word == W::None ? W::Unknown : word, true);
+  }
+  if (key == "MIN") {
+    const W word = WordBy(second, {{"ACT", W::Active}});
+    return selected(word, word != W::None);
+  }
+  if (key == "EAR" || key == "WAT") {
+    const W word = WordBy(second, {{"PRE", W::Pressure}});
+    return selected(word, word != W::None);
+  }
+  if (key == "BOT") {
+    const W word = WordBy(second, {{"FR", W::Free}, {"HI", W::Hinged}, {"FI", W::Fixed}});
+    return selected(word == W::None ? W::Unknown : word, true);
+  }
+  if (key == "UNI") return selected(second.starts_with("S") ? W::Si : W::Metric, true);
+  if (key == "PEC") {
+    if (t.starts_with("PECK1")) return selected(W::Variant1, false);
+    if (t.starts_with("PECK2")) return selected(W::Variant2, false);
+    // PECK and its values; PECK alone or another spelling names no diagram.
+    const bool plain = t.size() > 4 && t.starts_with("PECK") && IsFieldSeparator(t[4]);
+    return selected(plain ? W::None : W::Unknown, false);
+  }
+  if (key == "LOA" && t.starts_with("LOAD2")) return selected(W::Variant2, false);
+  return w;
+}
+
 }  // namespace kadon

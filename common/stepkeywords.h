@@ -124,6 +124,67 @@ const KeywordRow* KeywordOfLine(std::string_view line, unsigned roles);
 // The same for a line already normalised (NormalisedStepLine).
 const KeywordRow* KeywordOfNormalised(std::string_view normalised, unsigned roles);
 
+// The words after a keyword that select what its line means. Each rule
+// stands here once, and every reader takes it from here: the runner's
+// passes and commands, the main program's reader and its step references.
+//   POINT           PLUS or MINUS, by the first three letters of the second
+//                   word (POINT PLU 3, Point Min 4.5); the depths follow it.
+//   PROFILE         (a profile change) CHANGE: a second word that begins with
+//                   C (C, CH, CHA, CHANGE); the numbers follow it.
+//   CONSTRUCTION,   STRUT, ANCHOR, SLAB or WALL, by the first three letters
+//   REMOVE          of the second word; the record number follows it.
+//   MINIMUM         (a step's MINIMUM ACTIVE) ACTIVE, by the first three
+//                   letters; the factor follows it, or stands second without it.
+//   EARTH, WATER    PRESSURE, by the first three letters; the values follow
+//                   it, or begin second without it.
+//   BOTTOM          FREE, HINGED or FIXED, by the first two letters.
+//   UNIT            SI when the second word begins with S; any other, metric.
+//   PECK            PECK1 and PECK2 by the first five letters; PECK followed
+//                   by its values is the plain diagram; PECK alone, or another
+//                   spelling (PEC, PECKX), is Unknown and changes no diagram.
+//   LOAD            LOAD2 by the first five letters; any other spelling, LOAD.
+// A word that stands where a rule looks for one but is none of its words
+// (POINT PLS, PROFILE X 1 2, CONSTRUCTION PILE 1, MINIMUM ACIVE .3) is
+// `Unknown`: the runner refuses or tells its line, the main program keeps the
+// line as written. Fields are separated as everywhere (blanks, commas, tabs);
+// a word is a field that begins with a letter (or any character beyond ASCII).
+enum class LineWord {
+  None,     // the line's keyword has no such word, or a number stands in its place
+  Unknown,  // a word that the keyword's rule does not know
+  Plus,
+  Minus,
+  Change,
+  Strut,
+  Anchor,
+  Slab,
+  Wall,
+  Active,
+  Pressure,
+  Free,
+  Hinged,
+  Fixed,
+  Si,
+  Metric,
+  Variant1,  // PECK1
+  Variant2,  // PECK2, LOAD2
+};
+
+struct LineWords {
+  LineWord Word = LineWord::None;
+  // The field (counted from 1, the keyword's first word being field 1) of
+  // the line's first value, after the word that selects its meaning.
+  int Values = 2;
+};
+
+// What the words of a line (normalised or not) select, by the rule of its
+// keyword above. A line whose keyword has no rule gives None, values from
+// field 2.
+LineWords WordsOfLine(std::string_view line);
+
+// Whether a field is a word: it begins with a letter or a character beyond
+// ASCII (a number begins with a digit, a sign or a point).
+bool IsWordField(std::string_view field);
+
 }  // namespace kadon
 
 #endif  // KADON_COMMON_STEPKEYWORDS_H

@@ -657,12 +657,13 @@ void DatReader::ReadDivision(const ParsedRecord& r) {
 }
 
 void DatReader::ReadPoints(const std::string& line) {
-  std::string upper = LinePrefix(line, std::string::npos);
   const Fields f(line, kMaxFields);
-  if (upper.find("PLU") != std::string::npos) {
+  // PLUS or MINUS by the one rule of the runner (WordsOfLine).
+  const LineWord word = WordsOfLine(line).Word;
+  if (word == LineWord::Plus) {
     ProjectData.pointsPlus = f.Rest(3);
     place_ = {ModelPlace::PointPlus, 0};
-  } else if (upper.find("MIN") != std::string::npos) {
+  } else if (word == LineWord::Minus) {
     ProjectData.pointsMinus = f.Rest(3);
     place_ = {ModelPlace::PointMinus, 0};
   } else {

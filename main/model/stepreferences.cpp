@@ -6,6 +6,7 @@
 #include <map>
 
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "main/model/designdata.h"
 #include "main/model/modeldata.h"
@@ -33,16 +34,13 @@ std::vector<Span> FieldSpans(const std::string& line, size_t n) {
   return spans;
 }
 
-std::string Upper3(const std::string& text) {
-  return Upper(std::string_view(text).substr(0, 3));
-}
-
-const char* TableCode(SupportTable table) {
+// The word of a CONSTRUCTION or REMOVE line that names `table`.
+LineWord KindWord(SupportTable table) {
   switch (table) {
-    case SupportTable::Strut: return "STR";
-    case SupportTable::Anchor: return "ANC";
-    case SupportTable::Slab: return "SLA";
-    default: return "WAL";
+    case SupportTable::Strut: return LineWord::Strut;
+    case SupportTable::Anchor: return LineWord::Anchor;
+    case SupportTable::Slab: return LineWord::Slab;
+    default: return LineWord::Wall;
   }
 }
 
@@ -56,10 +54,15 @@ constexpr size_t kProfileFields = 6;
 // PROFILE [CHANGE] n [bottom] retained [excavation]: the field of the
 // layer number, and those of the soils. Four numbers put the layer's
 // bottom depth between n and the soils; with three the excavation side's
-// soil may be left out (it is then the retained side's).
+// soil may be left out (it is then the retained side's). A word that is
+// not CHANGE names nothing (the runner refuses the line).
 void ProfileChangeFields(const std::string& line, int& layer, std::vector<int>& soils) {
   const std::vector<Span> f = FieldSpans(line, kProfileFields);
-  const int base = Upper3(FieldOf(line, f, 1)) == "CHA" ? 2 : 1;
+  const LineWords words = WordsOfLine(line);
+  layer = -1;
+  soils.clear();
+  if (words.Word == LineWord::Unknown) return;
+  const int base = words.Values - 1;
   layer = base;
   const double fourth = LeadingNumber(FieldOf(line, f, static_cast<size_t>(base) + 3));
   soils = fourth != 0 ? std::vector<int>{base + 2, base + 3} : std::vector<int>{base + 1, base + 2};
@@ -69,42 +72,38 @@ void ProfileChangeFields(const std::string& line, int& layer, std::vector<int>& 
   if (static_cast<size_t>(layer) >= f.size()) layer = -1;
 }
 
-std::string CommandOf(const std::string& line) {
-  const std::vector<Span> f = FieldSpans(line, 1);
-  return f.empty() ? std::string() : Upper3(FieldOf(line, f, 0));
-}
+StepCommand CommandOf(const std::string& line) { return StepCommandOf(line); }
 
-bool IsStepLine(const std::string& line) { return Upper(std::string_view(line).substr(0, 4)) == "STEP"; }
 
 }  // namespace
 
 std::vector<int> ReferencedFields(const std::string& line, SupportTable table) {
-  const std::string command = CommandOf(line);
+  const StepCommand command = CommandOf(line);
+  using C = StepCommand;
   std::vector<int> fields;
   switch (table) {
     case SupportTable::Profile:
-      if (command == "PRO") {
+      if (command == C::ProfileChange) {
         int layer = -1;
         std::vector<int> soils;
         ProfileChangeFields(line, layer, soils);
         if (layer >= 0) fields.push_back(layer);
-      } else if (command == "VOI") {
+      } else if (command == C::Void) {
         fields.push_back(1);
       }
       break;
     case SupportTable::Soil:
-      if (command == "PRO") {
+      if (command == C::ProfileChange) {
         int layer = -1;
         ProfileChangeFields(line, layer, fields);
-      } else if (command == "FIL") {
+      } else if (command == C::Fill) {
         fields = {2, 4};
       }
       break;
     default:
-      if (command == "CON" || command == "REM") {
-        const std::vector<Span> f = FieldSpans(line, 2);
-        if (Upper3(FieldOf(line, f, 1)) == TableCode(table)) fields.push_back(2);
-      } else if (command == "SLI" && table == SupportTable::Anchor) {
+      if (command == C::Construction || command == C::Remove) {
+        if (WordsOfLine(line).Word == KindWord(table)) fields.push_back(2);
+      } else if (command == C::Slip && table == SupportTable::Anchor) {
         fields.push_back(1);
       }
       break;
@@ -122,7 +121,7 @@ int NumberInField(const std::string& line, int field, SupportTable table) {
   if (static_cast<size_t>(field) >= f.size()) return 0;
   const double value = LeadingNumber(FieldOf(line, f, static_cast<size_t>(field)));
   // FILL's soils are cut to whole numbers; every other number is rounded.
-  const double n = table == SupportTable::Soil && CommandOf(line) == "FIL" ? Int(value) : CInt(value);
+  const double n = table == SupportTable::Soil && CommandOf(line) == StepCommand::Fill ? Int(value) : CInt(value);
   return n >= 1 ? static_cast<int>(n) : 0;
 }
 
@@ -200,7 +199,7 @@ std::vector<StepReference> ChangedStepReferences(SupportTable table,
   for (size_t i = 0; i < KeptStepLines.size(); ++i) {
     const std::string& text = KeptStepLines[i];
     const std::string trimmed = TrimBlanks(text, TrimEnds::Both, " \t");
-    if (IsStepLine(trimmed)) {
+    if (IsStepHeadLine(trimmed)) {
       const std::vector<Span> f = FieldSpans(trimmed, 2);
       keptStep = CInt(LeadingNumber(FieldOf(trimmed, f, 1)));
       continue;

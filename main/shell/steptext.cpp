@@ -303,7 +303,8 @@ int WorkIndexForLine(const QString& line) {
   const Fields words(Bare(line).toStdString(), 10);
   const QString field1 = UpperAscii(QString::fromStdString(words.Text(1)));
   const QString f1 = field1.left(3);
-  const QString f2 = UpperAscii(QString::fromStdString(words.Text(2))).left(3);
+  // The words after the keyword by the one rule of every reader.
+  const LineWord word = WordsOfLine(Bare(line).toStdString()).Word;
   struct Entry {
     const char* key;
     int index;
@@ -316,22 +317,23 @@ int WorkIndexForLine(const QString& line) {
   for (const Entry& e : simple) {
     if (f1 == QLatin1String(e.key)) return e.index;
   }
+  // The entry of the keyword as written (PECK alone is the PECK entry).
   if (f1 == u"PEC") {
     if (field1 == u"PECK") return 3;
     if (field1 == u"PECK1") return 4;
     return 0;
   }
   if (f1 == u"CON") {
-    if (f2 == u"STR") return 16;
-    if (f2 == u"ANC") return 17;
-    if (f2 == u"SLA") return 18;
-    if (f2 == u"WAL") return 19;
+    if (word == LineWord::Strut) return 16;
+    if (word == LineWord::Anchor) return 17;
+    if (word == LineWord::Slab) return 18;
+    if (word == LineWord::Wall) return 19;
     return 15;
   }
   if (f1 == u"REM") {
-    if (f2 == u"STR") return 21;
-    if (f2 == u"ANC") return 22;
-    if (f2 == u"SLA") return 23;
+    if (word == LineWord::Strut) return 21;
+    if (word == LineWord::Anchor) return 22;
+    if (word == LineWord::Slab) return 23;
     return 20;
   }
   return 0;

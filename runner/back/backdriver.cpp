@@ -15,6 +15,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/fixednames.h"
@@ -85,7 +86,7 @@ void WarnUnfittedPressureModels(RunContext& ctx) {
     const std::string command = line.substr(0, line.find_first_of(" \t,"));
     if (key == "EAR") {
       table = true;
-    } else if (command.compare(0, 5, "PECK1") == 0) {
+    } else if (WordsOfLine(line).Word == LineWord::Variant1) {
       peck1 = true;
     } else {
       scaled = true;

@@ -99,14 +99,14 @@ void MarkSupportInstallSteps(RunContext& ctx, SupportParamTable& supports) {
     const LineKind kind = KindOfStepLine(ctx);
     if (kind == LineKind::End) break;
     if (CommandOfStepLine(ctx) == StepCommand::Construction) {
-      const std::string kind = Upper(FieldText[2].substr(0, 3));
+      const LineWord kind = WordsOfLine(InputLine).Word;
       const int number = CInt(FieldSingle[3]);
       int support = 0;
-      if (kind == "STR" && number >= 1 && number <= counts.Struts) {
+      if (kind == LineWord::Strut && number >= 1 && number <= counts.Struts) {
         support = number;
-      } else if (kind == "ANC" && number >= 1 && number <= counts.Anchors) {
+      } else if (kind == LineWord::Anchor && number >= 1 && number <= counts.Anchors) {
         support = counts.Struts + number;
-      } else if (kind == "SLA" && number >= 1 && number <= counts.Slabs) {
+      } else if (kind == LineWord::Slab && number >= 1 && number <= counts.Slabs) {
         support = counts.Struts + counts.Anchors + number;
       }
       if (support > 0) supports.At(step, support).Live = 2;

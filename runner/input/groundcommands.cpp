@@ -5,6 +5,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
@@ -163,11 +164,16 @@ bool VoidCommand(RunContext& ctx) {
 }
 
 bool ProfileChangeCommand(RunContext& ctx) {
+  const LineWords words = WordsOfLine(InputLine);
+  if (words.Word == LineWord::Unknown) {
+    return RefuseRun(ctx, "PROFILE DATA " + StepLinePlace(ctx) +
+                              " : THE WORD AFTER PROFILE IS NOT CHANGE (PROFILE [CHANGE] n sa [sp])");
+  }
   SplitFields(6);
   float v[7];
   for (int i = 1; i <= 6; ++i) v[i] = FieldSingle[static_cast<size_t>(i)];
-  // PROFILE CHANGE n ...: the word CHANGE takes no place.
-  if (FieldText[2].substr(0, 3) == "CHA") {
+  // PROFILE CHANGE n ...: the word CHANGE (C, CH, CHA ...) takes no place.
+  if (words.Word == LineWord::Change) {
     for (int i = 2; i <= 5; ++i) v[i] = v[i + 1];
   }
   // Four numbers: the layer's bottom depth stands between n and the soils.
@@ -184,9 +190,10 @@ bool ProfileChangeCommand(RunContext& ctx) {
     return RefuseRun(ctx, "PROFILE DATA " + StepLinePlace(ctx) + " : LAYER " + std::to_string(n) +
                               " IS NOT A LAYER OF THE PROFILE (1 TO " + std::to_string(count) + ")");
   }
-  // A soil the model lacks would leave the layer without its properties.
+  // A soil the model lacks would leave the layer without its properties;
+  // soil 0 (or below) is no soil either, not a "keep the soil".
   for (const int soil : {active, passive}) {
-    if (soil > ctx.Counts.SoilCount) {
+    if (soil < 1 || soil > ctx.Counts.SoilCount) {
       return RefuseRun(ctx, "PROFILE DATA " + StepLinePlace(ctx) + " : SOIL " + std::to_string(soil) +
                                 " IS NOT A SOIL OF THE MODEL (1 TO " + std::to_string(ctx.Counts.SoilCount) + ")");
     }

@@ -10,6 +10,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "runner/input/prepare.h"
 #include "runner/state/listing.h"
@@ -18,11 +19,6 @@
 namespace kadon {
 
 namespace {
-
-// A field that begins with a character after "A": a word, not a number.
-bool IsWord(const std::string& field) {
-  return !field.empty() && static_cast<unsigned char>(field[0]) > 'A';
-}
 
 bool SameSingle(double a, double b) { return static_cast<float>(a) == static_cast<float>(b); }
 
@@ -200,9 +196,13 @@ private:
   }
 
   void Points() {
+    const LineWords words = WordsOfLine(InputLine);
+    // A POINT line without PLUS or MINUS names no list: the model reader
+    // tells it, and it adds no depth.
+    if (words.Word != LineWord::Plus && words.Word != LineWord::Minus) return;
     SplitFields(20);
     if (FieldText[3] == "ALL") d_.AllPoints = true;
-    const bool minus = FieldText[2] == "MINUS";
+    const bool minus = words.Word == LineWord::Minus;
     for (int i = 3; i <= 20; ++i) {
       double d = RoundTenth(FieldSingle[i]);
       if (minus) d = -d;
@@ -338,11 +338,8 @@ private:
     for (int k = 0; k < r.Count; ++k) {
       Line(r.First + k);
       SplitFields(20);
-      int start = 1;
-      if (IsWord(FieldText[1])) {
-        start = 2;
-        if (IsWord(FieldText[2])) start = 3;
-      }
+      // The keyword line's pairs follow EARTH [PRESSURE]; a row is pairs.
+      const int start = k == 0 ? WordsOfLine(InputLine).Values : 1;
       for (int i = start; i <= 19; i += 2) {
         if (FieldSingle[i] > 0 && FieldSingle[i + 1] > 0) {
           AddKey(FieldSingle[i]);

@@ -1,5 +1,6 @@
 #include "runner/input/modelreader.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -71,17 +72,54 @@ void CompleteAndCheckSoils(RunContext& ctx) {
   if (note.Any()) ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER IN SOIL DATA" + note.Text());
 }
 
-void CheckProfile(RunContext& ctx) {
-  const std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
+// The profile as a whole, once the model section is read: a layer's top is
+// the bottom of the layer numbered before it, in whatever order and groups
+// the rows were given. Then the profile is checked, once.
+void FinishProfile(RunContext& ctx) {
+  std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
   const int count = static_cast<int>(layers.size()) - 1;
+  for (int i = 1; i <= count; ++i) {
+    layers[static_cast<size_t>(i)].Top = i == 1 ? 0 : layers[static_cast<size_t>(i - 1)].Bottom;
+  }
   const int soils = ctx.Counts.SoilCount;
-  bool bad = false;
+  int bad = 0;
+  std::string first;
+  const auto note = [&bad, &first](const std::string& what) {
+    if (bad++ == 0) first = what;
+  };
   for (int i = 1; i <= count; ++i) {
     const ProfileLayer& p = layers[static_cast<size_t>(i)];
-    bad = bad || p.Top > p.Bottom || p.ActiveSoil > soils || p.PassiveSoil > soils;
-    if (i < count) bad = bad || p.Bottom < layers[static_cast<size_t>(i + 1)].Top;
+    const std::string layer = "LAYER " + std::to_string(i);
+    if (p.Top > p.Bottom) {
+      note(layer + " ENDS AT " + ValueText(p.Bottom) + " M, ABOVE ITS TOP AT " + ValueText(p.Top) +
+           " M (THE BOTTOM OF LAYER " + std::to_string(i - 1) + ")");
+    }
+    for (const int soil : {p.ActiveSoil, p.PassiveSoil}) {
+      if (soil > soils) {
+        note(layer + " HAS SOIL " + std::to_string(soil) + " (THE MODEL HAS " + std::to_string(soils) + ")");
+        break;
+      }
+    }
   }
-  if (bad) ReportMessage(ctx, 1, "WARNING : PROFILE MODEL DATA");
+  if (bad == 0) return;
+  ReportMessage(ctx, 1, "WARNING : PROFILE MODEL DATA (" + first +
+                            (bad > 1 ? "; AND " + std::to_string(bad - 1) + " MORE" : "") + ")");
+}
+
+// A row written for a table after the line that ended it (a comment, a row
+// numbered 0, an empty line) is read by no table: a strut or a soil the
+// engineer wrote would be missing from the analysis without a word.
+void TellStrayRows(RunContext& ctx) {
+  const ModelFileParse& p = ctx.InputParse;
+  for (int i = 0; i < p.FirstStepLine(); ++i) {
+    const ParsedLine& line = p.Lines[static_cast<size_t>(i)];
+    if (line.Kind != LineKind::StrayRow) continue;
+    const std::string table = p.Records[static_cast<size_t>(line.Record)].Row->keyword;
+    const std::string text = TrimBlanks(ctx.InputLines[static_cast<size_t>(i)], TrimEnds::Both, " \t");
+    ReportMessage(ctx, 1, "WARNING : ROW OUTSIDE ITS TABLE LINE " + std::to_string(i + 1) + " : " +
+                              LineForMessage(text) + " (A COMMENT, A ROW NUMBERED 0 OR AN EMPTY LINE ENDED THE " +
+                              table + " TABLE ABOVE IT; THE LINE IS SKIPPED)");
+  }
 }
 
 }  // namespace
@@ -89,7 +127,6 @@ void CheckProfile(RunContext& ctx) {
 bool ReadSoilGroup(RunContext& ctx) {
   std::vector<SoilProp>& soils = ctx.SoilProps;
   std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
-  if (layers.size() > 1) layers[1].Top = 0;
   RecordLines given("SOIL");
   for (bool first = true;; first = false) {
     SplitFields(10);
@@ -142,7 +179,6 @@ bool ReadSoilGroup(RunContext& ctx) {
       layer.Bottom = static_cast<float>(bottom);
       layer.ActiveSoil = static_cast<int16_t>(n);
       layer.PassiveSoil = static_cast<int16_t>(n);
-      if (n >= 2) layer.Top = layers[static_cast<size_t>(n - 1)].Bottom;
     }
     if (!NextGroupLine(ctx)) break;
   }
@@ -151,7 +187,6 @@ bool ReadSoilGroup(RunContext& ctx) {
 
 bool ReadProfileGroup(RunContext& ctx) {
   std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
-  if (layers.size() > 1) layers[1].Top = 0;
   RecordLines given("PROFILE");
   for (bool first = true;; first = false) {
     SplitFields(5);
@@ -169,9 +204,10 @@ bool ReadProfileGroup(RunContext& ctx) {
     if (depth < 0) depth = -depth;
     if (active == 0) {
       // A layer without soil on the retained side is a void: nothing on
-      // either side, the excavation already down to its bottom.
+      // either side, the excavation already down to its bottom (the
+      // deepest void's, whatever order the rows come in).
       passive = 0;
-      ctx.Excavation.ExcavationDepth = static_cast<float>(depth);
+      ctx.Excavation.ExcavationDepth = std::max(ctx.Excavation.ExcavationDepth, static_cast<float>(depth));
       ctx.VoidFlag = -1;
     } else if (passive == 0) {
       passive = active;
@@ -184,10 +220,8 @@ bool ReadProfileGroup(RunContext& ctx) {
     layer.Bottom = static_cast<float>(depth);
     layer.ActiveSoil = active;
     layer.PassiveSoil = passive;
-    if (n >= 2) layer.Top = layers[static_cast<size_t>(n - 1)].Bottom;
     if (!NextGroupLine(ctx)) break;
   }
-  CheckProfile(ctx);
   return true;
 }
 
@@ -274,7 +308,16 @@ bool ReadModel(RunContext& ctx) {
       SplitFields(2);
       CheckDecimalComma(ctx, FieldText[1], 2, 1);
     }
-    if (m == M::Point) CheckPointCommas(ctx);
+    if (m == M::Point) {
+      const LineWord word = WordsOfLine(InputLine).Word;
+      if (word != LineWord::Plus && word != LineWord::Minus) {
+        // POINT PLS 3 names neither list: no depth is added or removed.
+        ReportMessage(ctx, 1, "WARNING : UNKNOWN POINT LIST (PLUS OR MINUS) " + ModelLinePlace(ctx) +
+                                  " (THE LINE IS SKIPPED)");
+        continue;
+      }
+      CheckPointCommas(ctx);
+    }
     if (m == M::Project) {
       ctx.ProjectTitle = RestOfFields(2, 20);
     } else if (m == M::Profile) {
@@ -313,8 +356,10 @@ bool ReadModel(RunContext& ctx) {
     }
     if (!ok) return false;
   }
+  TellStrayRows(ctx);
   ReopenInput(ctx);
   if (soilsRead) CompleteAndCheckSoils(ctx);
+  if (!ctx.NoProfileLayers) FinishProfile(ctx);
   // The first step line is left for the step loop.
   const ModelFileParse& p = ctx.InputParse;
   InputLine = p.HasSteps() ? NormalisedStepLine(ctx.InputLines[static_cast<size_t>(p.FirstStepLine())]) : "";

@@ -50,14 +50,17 @@ void WriteInputEcho(RunContext& ctx, const std::vector<std::string>& lines, cons
   out.WriteLine("  E C H O   O F   I N P U T   D A T A ");
   out.WriteLine(std::string(41, '-'));
   int count = 3;
+  // The model section's END ends nothing: the echo goes on to the steps'
+  // end line or after it.
+  const size_t from = static_cast<size_t>(parse.StepSectionEnd());
   for (size_t i = 0; i < lines.size(); ++i) {
     PageBreak(ctx, count);
     out.WriteRaw(lines[i]);  // the file's own bytes, exactly as on disk
     out.WriteLine("");
     ++count;
     // The echo ends at the line that is END and nothing else (a trailing
-    // blank included), wherever it stands.
-    if (parse.Lines[i].Text == "END" && lines[i].back() != ' ') break;
+    // blank included).
+    if (i >= from && parse.Lines[i].Text == "END" && lines[i].back() != ' ') break;
   }
 }
 
@@ -164,16 +167,23 @@ bool PrepareInputFile(RunContext& ctx) {
     return RefuseRun(ctx, "STEP DATA : THE INPUT FILE HAS NO STEP LINE");
   }
   // A section that runs to the end of the file ends there, as at an end
-  // line. A model without its end line may have been cut (a full disk, a
-  // copy broken off): the run says so once, and the file is not made to
-  // look whole.
-  const bool mayBeCut = !parse.HasEndLine || parse.SectionEnd < 0;
+  // line. A model whose steps have no end line may have been cut (a full
+  // disk, a copy broken off): the run says so once, and the file is not
+  // made to look whole. Steps that end with DEG are whole: the file gains
+  // its END line.
+  const bool mayBeCut = parse.SectionEnd < 0;
   if (mayBeCut) {
     const std::string text = "INPUT FILE : " + ctx.InputFilePath + " HAS NO END LINE; THE FILE MAY BE CUT";
     ReportMessage(ctx, 1, text);
     ShowMessage(text, MsgIcon::Exclamation);
   }
   RenumberedLines lines = RenumberSteps(raw, parse);
+  if (!mayBeCut && !parse.HasEndLine) {
+    lines.Raw.emplace_back("END");
+    lines.Text.emplace_back("END");
+    parse.Lines.push_back(ParsedLine{"END", LineKind::Tail, -1, parse.Lines.back().Step});
+    parse.HasEndLine = true;
+  }
 
   std::string bytes = JoinLines(mark, lines.Raw, original.size());
   // A file that may be cut is left exactly as it is.

@@ -7,6 +7,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "runner/input/prepare.h"
 #include "runner/input/recordchecks.h"
 #include "runner/state/listing.h"
@@ -23,11 +24,6 @@ float WallBottom(const RunModel& m) {
 }
 
 bool WritesNotes(const RunContext& ctx) { return ctx.OutputOption >= 1; }
-
-// A field that begins with a character after "A": a word, not a number.
-bool IsWord(const std::string& field) {
-  return !field.empty() && static_cast<unsigned char>(field[0]) > 'A';
-}
 
 // A step line that continues an earth table: not empty, and its first
 // character after blanks and tabs comes before "A" (a digit, a sign, a
@@ -95,20 +91,16 @@ void ReadPeck(RunContext& ctx) {
   PeckSettings& pk = ctx.Peck;
   SplitFields(6);
 
-  // The variant is told by the five characters after the keyword's start.
-  // PECK followed by a field separator is the plain diagram.
-  std::string line = InputLine;
-  line.erase(0, std::min(line.size(), line.find_first_not_of(" \t")));
-  line = Upper(line);
-  const bool plain = line.size() >= 5 && line.compare(0, 4, "PECK") == 0 &&
-                     (line[4] == ' ' || line[4] == '\t' || line[4] == ',');
-  if (plain) {
+  // The diagram by the keyword's spelling (WordsOfLine); PECK alone keeps
+  // the diagram and its coefficient.
+  const LineWord variant = WordsOfLine(InputLine).Word;
+  if (variant == LineWord::None) {
     pk.PeckType = 1;
     pk.PeckCoefficient = FieldSingle[2];
-  } else if (line.compare(0, 5, "PECK1") == 0) {
+  } else if (variant == LineWord::Variant1) {
     pk.PeckType = 2;
     pk.Peck1Coefficient = FieldSingle[2];
-  } else if (line.compare(0, 5, "PECK2") == 0) {
+  } else if (variant == LineWord::Variant2) {
     pk.PeckType = 3;
     pk.PeckCoefficient = FieldSingle[2];
   }
@@ -172,7 +164,14 @@ bool ReadEarthTable(RunContext& ctx) {
     table.Points.resize(static_cast<std::size_t>(capacity) + 1);
   }
   table.Count = 0;
-  const std::string place = StepLinePlace(ctx);
+  const LineWords words = WordsOfLine(InputLine);
+  if (words.Word == LineWord::Unknown) {
+    // EARTH PRES. would read its pairs one field early, every depth a
+    // pressure: the table is refused rather than read another way.
+    return RefuseRun(ctx, "EARTH PRESSURE DATA " + StepLinePlace(ctx) +
+                              " : THE WORD AFTER EARTH IS NOT PRESSURE (EARTH [PRESSURE] d1 p1 d2 p2 ...)");
+  }
+  // Each line's slips are told under that line.
   StepRange range;
   const auto check = [&range, &table] {
     const EarthPoint& p = table.Points[static_cast<std::size_t>(table.Count)];
@@ -188,14 +187,9 @@ bool ReadEarthTable(RunContext& ctx) {
     }
   };
 
-  for (;;) {
+  // EARTH [PRESSURE] d1 p1 ...; a continuation line is pairs only.
+  for (int start = words.Values;; start = 1) {
     SplitFields(20);
-    int start = 2;
-    if (IsWord(FieldText[2])) {
-      start = 3;  // EARTH PRESSURE d1 p1 ...
-    } else if (!IsWord(FieldText[1])) {
-      start = 1;  // a continuation line
-    }
     for (int i = start; i <= 19; i += 2) {
       const float depth = static_cast<float>(RoundTenth(FieldSingle[i]));
       const float pressure = FieldSingle[i + 1];
@@ -215,20 +209,25 @@ bool ReadEarthTable(RunContext& ctx) {
       table.Points[static_cast<std::size_t>(table.Count)] = EarthPoint{depth, pressure};
       check();
     }
+    range.Report(ctx, "WARNING : RANGE OF PARAMETER IN EARTH PRESSURE DATA");
+    range = StepRange();
     NextStepLine(ctx, InputLine, 0);
-    if (!ContinuesTable(InputLine)) {
-      range.Report(ctx, "WARNING : RANGE OF PARAMETER IN EARTH PRESSURE DATA", place);
-      return true;
-    }
+    if (!ContinuesTable(InputLine)) return true;
   }
 }
 
 void ReadWaterPressure(RunContext& ctx) {
   WaterTable& wt = ctx.WaterDiagram;
+  const LineWords words = WordsOfLine(InputLine);
+  if (words.Word == LineWord::Unknown) {
+    ReportMessage(ctx, 1, "WARNING : UNKNOWN WORD IN WATER PRESSURE (WATER [PRESSURE] y1 w1 ...) " +
+                              StepLinePlace(ctx) + " (THE LINE IS SKIPPED)");
+    return;
+  }
   SplitFields(8);
   float f[8] = {};
   // WATER PRESSURE y1 ... has its values one field later than WATER y1 ...
-  const int shift = Upper(FieldText[2]).compare(0, 3, "PRE") == 0 ? 1 : 0;
+  const int shift = words.Values - 2;
   for (int k = 2; k <= 7; ++k) f[k] = FieldSingle[static_cast<std::size_t>(k + shift)];
   for (int k = 2; k <= 6; k += 2) f[k] = static_cast<float>(std::fabs(RoundTenth(f[k])));
 

@@ -7,6 +7,7 @@
 #include "common/genSub.h"
 #include "common/textutil.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "runner/input/prepare.h"
 #include "runner/state/listing.h"
 
@@ -92,7 +93,7 @@ void CheckPointCommas(RunContext& ctx) {
     }
     read += (read.empty() ? "" : "; ") + word + " IS READ AS THE DEPTHS " + parts;
   }
-  const bool minus = words.size() > 1 && Upper(words[1]) == "MINUS";
+  const bool minus = WordsOfLine(InputLine).Word == LineWord::Minus;
   ReportMessage(ctx, 1, "WARNING : COMMA BETWEEN DIGITS IN POINT, " + ModelLinePlace(ctx) + " (" + read + " M, " +
                             (minus ? "WHOSE NODES ARE REMOVED" : "EACH GIVEN A NODE") +
                             "; A DECIMAL POINT IS WRITTEN AS .)");

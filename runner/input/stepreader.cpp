@@ -74,13 +74,12 @@ void IterationCommand(RunContext& ctx) {
 }
 
 void BottomCommand(RunContext& ctx) {
-  SplitFields(2);
-  const std::string word = Upper(FieldText[2].substr(0, 2));
-  if (word == "FR") {
+  const LineWord word = WordsOfLine(InputLine).Word;
+  if (word == LineWord::Free) {
     ctx.BottomCondition = 0;
-  } else if (word == "HI") {
+  } else if (word == LineWord::Hinged) {
     ctx.BottomCondition = 1;
-  } else if (word == "FI") {
+  } else if (word == LineWord::Fixed) {
     ctx.BottomCondition = 2;
   } else {
     // Another word changes nothing: the toe keeps the support it had.
@@ -92,8 +91,15 @@ void BottomCommand(RunContext& ctx) {
 }
 
 void MinimumActiveCommand(RunContext& ctx) {
+  const LineWords words = WordsOfLine(InputLine);
+  if (words.Word == LineWord::Unknown) {
+    // MINIMUM ACIVE .3 would read a factor of 0 from the word.
+    ReportMessage(ctx, 1, "WARNING : UNKNOWN WORD IN MINIMUM ACTIVE (ACTIVE OR THE FACTOR) " + StepLinePlace(ctx) +
+                              " (THE LINE IS SKIPPED)");
+    return;
+  }
   SplitFields(3);
-  ctx.MinActiveFactor = FieldText[2].substr(0, 3) == "ACT" ? FieldSingle[3] : FieldSingle[2];
+  ctx.MinActiveFactor = FieldSingle[static_cast<size_t>(words.Values)];
   if (ctx.MinActiveFactor < -10 || ctx.MinActiveFactor > 10) {
     const std::string text = "RANGE OF PARAMETER IN MINIMUM ACTIVE DATA " + StepLinePlace(ctx) + " (FACTOR = " +
                              ValueText(ctx.MinActiveFactor) + " (-10 TO 10), TAKEN AS WRITTEN)";
@@ -211,7 +217,7 @@ std::optional<bool> LoadCommand(RunContext& ctx, StepCommand key, float wallBott
   if (key == C::Surcharge) {
     SurchargeCommand(ctx);
   } else if (key == C::Load) {
-    if (InputLine.compare(0, 5, "LOAD2") == 0) {
+    if (WordsOfLine(InputLine).Word == LineWord::Variant2) {
       ReadLoad2(ctx, wallBottom);
     } else {
       ReadLoad(ctx, wallBottom);

@@ -6,6 +6,7 @@
 
 #include "common/genSub.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "runner/input/prepare.h"
 #include "runner/state/listing.h"
 #include "runner/state/runutil.h"
@@ -260,6 +261,18 @@ void RemoveInnerWall(RunContext& ctx, int n) {
   out.WriteLine("");
 }
 
+// The table a CONSTRUCTION or REMOVE line names, by the one rule of its
+// word (WordsOfLine): "STR", "ANC", "SLA" or "WAL"; empty for another word.
+std::string KindOfLine() {
+  switch (WordsOfLine(InputLine).Word) {
+    case LineWord::Strut: return "STR";
+    case LineWord::Anchor: return "ANC";
+    case LineWord::Slab: return "SLA";
+    case LineWord::Wall: return "WAL";
+    default: return "";
+  }
+}
+
 // Which table a CONSTRUCTION or REMOVE line names, and its count; false for
 // any other kind.
 bool KindCount(const RunContext& ctx, const std::string& kind, int& count) {
@@ -322,7 +335,7 @@ std::string NotInPlace(const RunContext& ctx, const std::string& kind, int n) {
 
 void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
   SplitFields(3);
-  const std::string kind = FieldText[2].substr(0, 3);
+  const std::string kind = KindOfLine();
   int count = 0;
   if (!KindCount(ctx, kind, count)) {
     ReportMessage(ctx, 1, "WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) " +
@@ -380,7 +393,7 @@ void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built,
 
 void RemoveCommand(RunContext& ctx) {
   SplitFields(3);
-  const std::string kind = FieldText[2].substr(0, 3);
+  const std::string kind = KindOfLine();
   int count = 0;
   if (!KindCount(ctx, kind, count)) {
     ReportMessage(ctx, 1, "WARNING : UNKNOWN KIND OF REMOVE (STRUT, ANCHOR, SLAB OR WALL) " + StepLinePlace(ctx) +

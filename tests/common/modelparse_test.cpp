@@ -102,7 +102,9 @@ TEST(ModelParse, OneLineCases) {
       {"a tab before the last STEP", {"STEP 1", "EXC 1", "\tSTEP 2", "EXC 2", "END"}, 2, 'M', true},
       {"steps to the end of the file", {"STEP 1", "EXC 1"}, 1, 'M', false},
       {"DEG ends the steps, END after it", {"STEP 1", "DEG", "STEP 2", "END"}, 1, 'M', true},
-      {"no STEP line", {"SOIL 1 a", "END"}, 0, 'M', true},
+      // An END of the model section ends nothing and closes nothing.
+      {"no STEP line", {"SOIL 1 a", "END"}, 0, 'M', false},
+      {"DEG ends the steps, no END after it", {"STEP 1", "EXC 1", "DEG"}, 1, 'M', false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +124,75 @@ TEST(ModelParse, GroupRows) {
   EXPECT_EQ(p.Records[0].Count, 2);
   EXPECT_EQ(p.Lines[2].Kind, LineKind::Unknown);
   EXPECT_EQ(p.Records[1].Count, 1);
-  EXPECT_EQ(p.Lines[4].Kind, LineKind::Unknown);
+  // A row after the line that ended its table is read by no table.
+  EXPECT_EQ(p.Lines[4].Kind, LineKind::StrayRow);
+  EXPECT_EQ(p.Lines[4].Record, 1);
+}
+
+// The words after a keyword that select a line's meaning: every spelling
+// from the letters the rule counts up to the whole word means the word, in
+// any case, after blanks or tabs, with blanks, tabs or commas between the
+// fields; a shorter or another word is unknown; a number in its place is
+// none, and the values then begin at field 2.
+TEST(WordsOfLine, EverySpellingOfAWordMeansIt) {
+  struct Rule {
+    const char* keyword;
+    const char* word;  // in full
+    size_t letters;    // the letters that count
+    LineWord means;
+    bool numberIsNone;  // a number in the word's place: none (values at 2)
+  };
+  const Rule rules[] = {
+      {"POINT", "PLUS", 3, LineWord::Plus, false},      {"Point", "MINUS", 3, LineWord::Minus, false},
+      {"PROFILE", "CHANGE", 1, LineWord::Change, true}, {"PRO", "CHANGE", 1, LineWord::Change, true},
+      {"CONSTRUCTION", "STRUT", 3, LineWord::Strut, false}, {"CON", "ANCHOR", 3, LineWord::Anchor, false},
+      {"REMOVE", "SLAB", 3, LineWord::Slab, false},     {"REM", "WALL", 3, LineWord::Wall, false},
+      {"MINIMUM", "ACTIVE", 3, LineWord::Active, true}, {"EARTH", "PRESSURE", 3, LineWord::Pressure, true},
+      {"WATER", "PRESSURE", 3, LineWord::Pressure, true}, {"BOTTOM", "HINGED", 2, LineWord::Hinged, false},
+      {"BOTTOM", "FIXED", 2, LineWord::Fixed, false},   {"BOTTOM", "FREE", 2, LineWord::Free, false},
+  };
+  const char* const gaps[] = {" ", "   ", "\t", " ,", ","};
+  for (const Rule& r : rules) {
+    const std::string word = r.word;
+    for (size_t n = 1; n <= word.size(); ++n) {
+      for (const char* gap : gaps) {
+        for (const bool lower : {false, true}) {
+          std::string w = word.substr(0, n);
+          if (lower) {
+            for (char& c : w) c = static_cast<char>(c - 'A' + 'a');
+          }
+          const std::string line = std::string(lower ? "\t " : "  ") + r.keyword + gap + w + gap + "2 4.5";
+          SCOPED_TRACE(line);
+          const LineWords got = WordsOfLine(line);
+          EXPECT_EQ(got.Word, n >= r.letters ? r.means : LineWord::Unknown);
+          EXPECT_EQ(got.Values, 3);
+        }
+      }
+    }
+    const LineWords number = WordsOfLine(std::string(r.keyword) + " 2 4.5");
+    EXPECT_EQ(number.Word, r.numberIsNone ? LineWord::None : LineWord::Unknown) << r.keyword;
+    EXPECT_EQ(number.Values, r.numberIsNone ? 2 : 3) << r.keyword;
+  }
+  // Another word where a rule looks for one.
+  for (const char* line : {"POINT PLS 3", "PROFILE X 1 2", "CONSTRUCTION PILE 1", "MINIMUM ACIVE .3",
+                           "EARTH PR 0 0 5 3", "BOTTOM PIN", "Point"}) {
+    EXPECT_EQ(WordsOfLine(line).Word, LineWord::Unknown) << line;
+  }
+  // The digit that ends the keyword: another diagram or load.
+  const struct {
+    const char* line;
+    LineWord means;
+  } variants[] = {{"PECK .65 .25 .25", LineWord::None}, {"PECK,.65", LineWord::None},
+                  {"PEC .65", LineWord::Unknown},       {"PECK", LineWord::Unknown},
+                  {"peck1 .2", LineWord::Variant1},     {"PECK2 .65", LineWord::Variant2},
+                  {"LOAD 1 2", LineWord::None},         {"\tLoad2 1 2", LineWord::Variant2},
+                  {"UNIT S", LineWord::Si},             {"unit si", LineWord::Si},
+                  {"UNIT METRIC", LineWord::Metric},    {"UNIT", LineWord::Metric},
+                  {"EXCAVATION 2", LineWord::None},     {"PROJECT CHANGE", LineWord::None}};
+  for (const auto& v : variants) EXPECT_EQ(WordsOfLine(v.line).Word, v.means) << v.line;
+  // A profile change outside a step is one by the same rule.
+  EXPECT_TRUE(IsProfileChange("  prof ch 2 1 1"));
+  EXPECT_FALSE(IsProfileChange("PROFILE 2 9 1 1"));
 }
 
 }  // namespace

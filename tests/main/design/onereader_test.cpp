@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <random>
@@ -31,11 +33,12 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A told skip: a line no pass reads, said once.
-bool IsToldLine(const std::string& line) {
-  // The box about a file without an END line (the result files' copy too)
-  // goes with it: a save always writes the END line, and the box says
-  // nothing of the model's meaning (as for the messages, WithoutLineNumbers).
-  return line.find("UNKNOWN STEP COMMAND") != std::string::npos || line.find("HAS NO END LINE") != std::string::npos;
+bool IsToldLine(const std::string& line) { return line.find("THE LINE IS SKIPPED)") != std::string::npos; }
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 std::string WithoutToldLines(const std::string& text) {
@@ -250,6 +253,7 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
     std::function<Lines(Lines)> written;    // the model as a user wrote it
     std::function<Lines(Lines)> reference;  // the same model written plainly
     bool refused;
+    const char* told = nullptr;  // what kdr tells of the written model, once
   } cases[] = {
       {"a tab before the first STEP", Replace("STEP  1", {"\tSTEP  1  cut to 2 m"}), Same(), false},
       {"a tab before the last STEP", Replace("STEP  4", {"\tSTEP  4  strut 2, final cut to 8 m"}), Same(), false},
@@ -341,6 +345,77 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
          return OnTheStepPage(InsertAfter("      EXCAVATION 2", {"      CONSTRUCTION STRUT 1"})(l));
        },
        false},
+      // The words after the keyword: by the letters the rule counts.
+      {"Point Min is Point Minus", InsertAfter("Division", {"Point Min 4.3"}),
+       InsertAfter("Division", {"Point Minus 4.3"}), false},
+      {"POINT PLU is Point Plus", InsertAfter("Division", {"  POINT  PLU 3.3 7.7"}),
+       InsertAfter("Division", {"Point Plus 3.3 7.7"}), false},
+      {"a POINT line without PLUS or MINUS is told and skipped", InsertAfter("Division", {"POINT PLS 4.3"}), Same(),
+       false, "UNKNOWN POINT LIST (PLUS OR MINUS) LINE # : POINT PLS 4.3 (THE LINE IS SKIPPED)"},
+      {"PROFILE CH in a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CH 2 1 1"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 1"}), false},
+      {"PRO C in a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      pro c 2 3.5 1 3"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 3"}), false},
+      {"PROFILE with another word is refused", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE X 2 1 1"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 9 1 1"}), true,
+       "THE WORD AFTER PROFILE IS NOT CHANGE"},
+      {"CON STRU and REM ANC", [](Lines l) {
+         l = Replace("      CONSTRUCTION STRUT 1", {"      con,stru 1"})(l);
+         return InsertAfter("      CONSTRUCTION STRUT 2", {"\tREM ANC 1"})(l);
+       }, InsertAfter("      CONSTRUCTION STRUT 2", {"      REMOVE ANCHOR 1"}), false},
+      {"MINIMUM ACT and WATER PRES",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      MINIMUM ACT .3", "      WATER PRES 3 0 12 6"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      MINIMUM ACTIVE .3", "      WATER PRESSURE 3 0 12 6"}),
+       false},
+      {"EARTH PRES and its rows",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRES 0 0 5 3", "      8 4"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 0 5 3", "      8 4"}), false},
+      {"MINIMUM with another word is told and skipped",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      MINIMUM ACIVE .3"}), Same(), false,
+       "UNKNOWN WORD IN MINIMUM ACTIVE (ACTIVE OR THE FACTOR) IN STEP 3, LINE # : MINIMUM ACIVE .3 (THE LINE IS "
+       "SKIPPED)"},
+      // A table's rows in any order, within a group and across groups.
+      {"PROFILE rows shuffled in one group", [](Lines l) {
+         l = Replace("          3    30", {})(l);
+         return Replace("PROFILE   1", {"PROFILE   3    30        3      3", "          1    4.3       1      1"})(l);
+       }, Same(), false},
+      {"PROFILE rows shuffled across groups", [](Lines l) {
+         l = Replace("          3    30", {})(l);
+         l = Replace("PROFILE   1", {"PROFILE   2    9         2      2"})(l);
+         return Replace("          2    9",
+                        {"", "PROFILE   3    30        3      3", "          1    4.3    1   1"})(l);
+       }, Same(), false},
+      {"STRUT rows and SOIL records shuffled", [](Lines l) {
+         l = Replace("STRUT   1", {"STRUT   2    5       .01      20     3     0       .1      0     0"})(l);
+         l = Replace("        2    5", {"        1    1.5     .01      20     3     10      .1      0     0"})(l);
+         // Soil 3 first: its two lines taken out, and written before soil 1.
+         l = Replace("       3   dense sand", {})(l);
+         l = Replace("           1.9      1.0", {})(l);
+         return Replace("SOIL   1", {"SOIL   3   dense sand",
+                                     "           1.9      1.0     0       35     5000      0       35     6000",
+                                     "       1   soft clay"})(l);
+       }, Same(), false},
+      // A row after the line that ended its table is read by no table: told.
+      {"a comment between two STRUT rows", InsertAfter("STRUT   1", {"' the second strut, H-300"}),
+       Replace("        2    5", {}), false, "ROW OUTSIDE ITS TABLE LINE # : 2    5"},
+      {"a row numbered 0 between two STRUT rows",
+       InsertAfter("STRUT   1", {"        0    3       .01      20     3     0       .1      0     0"}),
+       Replace("        2    5", {"        0    3       .01      20     3     0       .1      0     0"}), false,
+       "(A COMMENT, A ROW NUMBERED 0 OR AN EMPTY LINE ENDED THE STRUT TABLE ABOVE IT; THE LINE IS SKIPPED)"},
+      // End lines.
+      // Soil 0 and negative soils are no soils of the model.
+      {"soil 0 in a profile change", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 0 2"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 4 2"}), true,
+       "PROFILE DATA IN STEP 3, LINE # : PROFILE CHANGE 1 0 2 : SOIL 0 IS NOT A SOIL OF THE MODEL (1 TO 3)"},
+      {"a negative soil in a profile change",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 -1 1"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 4 2"}), true,
+       "SOIL -1 IS NOT A SOIL OF THE MODEL (1 TO 3)"},
+      // A slip of an earth table's row is told under that row.
+      {"a negative EARTH PRESSURE pair on a continuation line",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 0 5 3", "      8 4 10 -2"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 0 5 3 8 4 10 -2"}), false,
+       "IN STEP 3, LINE # : 8 4 10 -2 (PAIR 10 M, -2 IS NEGATIVE, TAKEN OUT OF THE TABLE)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -348,7 +423,14 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
     const std::string reference = Bytes(c.reference(kAnchored));
     EXPECT_EQ(kdr_->Run(reference).refused, c.refused);
     EXPECT_EQ(Compare(reference, written), "");
+    if (c.told != nullptr) {
+      EXPECT_EQ(Occurrences(kdr_->Run(written).messages, c.told), 1u) << kdr_->Run(written).messages;
+    }
   }
+  // The words decide: a minus point is no plus point.
+  EXPECT_NE(Compare(Bytes(InsertAfter("Division", {"Point Minus 4.3"})(kAnchored)),
+                    Bytes(InsertAfter("Division", {"Point Plus 4.3"})(kAnchored))),
+            "");
 }
 
 // The four stages are four in every result file, however the STEP lines
@@ -427,7 +509,9 @@ private:
 
   std::string Change(Lines& lines) {
     const ModelFileParse p = ParseModelLines(lines);
-    switch (Pick(8)) {
+    switch (Pick(10)) {
+      case 8: return ShortSecondWord(lines, p);
+      case 9: return ShuffledRows(lines, p);
       case 0: {
         // Blanks and tabs before a keyword.
         const std::vector<int> at =
@@ -641,6 +725,112 @@ private:
     lines.insert(lines.begin() + h, block.begin(), block.end());
     onStepPage_ = true;
     return "design block between steps, on the step page";
+  }
+
+  // The word after the keyword written short (as few letters as its rule
+  // counts, or more) and in any case; a profile change, an earth or water
+  // table and a step's MINIMUM without their word gain one.
+  std::string ShortSecondWord(Lines& lines, const ModelFileParse& p) {
+    struct Spelt {
+      LineWord word;
+      const char* full;
+      size_t letters;
+    };
+    static const Spelt words[] = {
+        {LineWord::Plus, "PLUS", 3},       {LineWord::Minus, "MINUS", 3},      {LineWord::Change, "CHANGE", 1},
+        {LineWord::Strut, "STRUT", 3},     {LineWord::Anchor, "ANCHOR", 3},    {LineWord::Slab, "SLAB", 3},
+        {LineWord::Wall, "WALL", 3},       {LineWord::Active, "ACTIVE", 3},    {LineWord::Pressure, "PRESSURE", 3},
+        {LineWord::Free, "FREE", 2},       {LineWord::Hinged, "HINGED", 2},    {LineWord::Fixed, "FIXED", 2},
+    };
+    std::vector<std::pair<int, const Spelt*>> at;
+    for (size_t i = 0; i < p.Lines.size(); ++i) {
+      const ParsedLine& line = p.Lines[i];
+      if (line.Kind != LineKind::Record && line.Kind != LineKind::Command) continue;
+      const ParsedRecord& r = p.Records[static_cast<size_t>(line.Record)];
+      LineWord word = WordsOfLine(line.Text).Word;
+      const StepCommand c = r.InStep() ? r.Command() : StepCommand::None;
+      // A word a line may gain without changing its meaning.
+      if (word == LineWord::None && c == StepCommand::ProfileChange) word = LineWord::Change;
+      if (word == LineWord::None && (c == StepCommand::EarthPressure || c == StepCommand::WaterPressure)) {
+        word = LineWord::Pressure;
+      }
+      if (word == LineWord::None && c == StepCommand::MinimumActive) word = LineWord::Active;
+      for (const Spelt& s : words) {
+        if (s.word == word) at.emplace_back(static_cast<int>(i), &s);
+      }
+    }
+    if (at.empty()) return "none";
+    const auto& [i, spelt] = at[static_cast<size_t>(Pick(static_cast<int>(at.size())))];
+    std::string& l = lines[static_cast<size_t>(i)];
+    const std::string full = spelt->full;
+    const int extra = Pick(static_cast<int>(full.size() - spelt->letters) + 1);
+    std::string w = full.substr(0, spelt->letters + static_cast<size_t>(extra));
+    for (char& ch : w) {
+      if (Pick(2)) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    // The first field, then the second in place of the word, or before the
+    // values when the line had none.
+    const size_t lead = l.find_first_not_of(" \t");
+    const size_t firstEnd = l.find_first_of(" \t,", lead);
+    if (firstEnd == std::string::npos) return "none";
+    const size_t second = l.find_first_not_of(" \t,", firstEnd);
+    const bool had = second != std::string::npos && IsWordField(l.substr(second, 1));
+    if (had) {
+      const size_t secondEnd = std::min(l.size(), l.find_first_of(" \t,", second));
+      l.replace(second, secondEnd - second, w);
+    } else {
+      l.insert(firstEnd, " " + w);
+    }
+    return "second word " + w;
+  }
+
+  // A table's records in another order, in one group or in two.
+  std::string ShuffledRows(Lines& lines, const ModelFileParse& p) {
+    std::vector<const ParsedRecord*> tables;
+    for (const ParsedRecord& r : p.Records) {
+      if (r.InStep()) break;
+      const ModelRecord m = r.Model();
+      const bool table = m == ModelRecord::Soil || m == ModelRecord::Profile || m == ModelRecord::VWall ||
+                         m == ModelRecord::Strut || m == ModelRecord::Anchor || m == ModelRecord::Slab ||
+                         m == ModelRecord::InnerWall;
+      const int per = m == ModelRecord::Soil ? 2 : 1;
+      if (table && r.Count >= 2 * per && r.Count % per == 0) tables.push_back(&r);
+    }
+    if (tables.empty()) return "none";
+    const ParsedRecord& r = *tables[static_cast<size_t>(Pick(static_cast<int>(tables.size())))];
+    const int per = r.Model() == ModelRecord::Soil ? 2 : 1;
+    // Each record: its lines, the keyword taken off the first.
+    std::vector<Lines> records;
+    std::vector<long> numbers;
+    for (int k = 0; k < r.Count; k += per) {
+      Lines record;
+      for (int j = 0; j < per; ++j) {
+        std::string t = TrimBlanks(lines[static_cast<size_t>(r.First + k + j)], TrimEnds::Both, " \t");
+        if (k == 0 && j == 0) {
+          t = TrimBlanks(t.substr(std::min(t.size(), t.find_first_of(" \t,"))), TrimEnds::Leading, " \t,");
+        }
+        record.push_back(t);
+      }
+      // A record given twice is replaced by the later one: its order means something.
+      const long n = std::lround(std::strtod(record[0].c_str(), nullptr));
+      if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) return "none";
+      numbers.push_back(n);
+      records.push_back(record);
+    }
+    std::shuffle(records.begin(), records.end(), rng_);
+    const size_t split = Pick(2) ? static_cast<size_t>(1 + Pick(static_cast<int>(records.size()) - 1)) : 0;
+    Lines out;
+    const std::string keyword = r.Row->keyword;
+    for (size_t k = 0; k < records.size(); ++k) {
+      if (k == split && k > 0) out.push_back("");
+      for (size_t j = 0; j < records[k].size(); ++j) {
+        const bool head = j == 0 && (k == 0 || k == split);
+        out.push_back((head ? Indent() + keyword + " " : std::string(10, ' ')) + records[k][j]);
+      }
+    }
+    lines.erase(lines.begin() + r.First, lines.begin() + r.First + r.Count);
+    lines.insert(lines.begin() + r.First, out.begin(), out.end());
+    return split > 0 ? "rows shuffled across groups" : "rows shuffled";
   }
 
   static std::string KeyOf(const std::string& spelling) {

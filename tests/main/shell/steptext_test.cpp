@@ -186,6 +186,7 @@ TEST(StepCommandsTest, TheCommandListEntryOfALine) {
     int index;
   } cases[] = {
       {"PECK1 0.2", 4},        {"peck 1", 3},        {"PECKX", 0},
+      {"CON STR 1", 16},       {"REM,ANC 1", 22},
       {"CONSTRUCTION STRUT 1", 16}, {"CONST ANCHOR 2", 17}, {"CONSTRUCTION 3", 15},
       {"REMOVE", 20},          {"REMOVE SLAB 1", 23}, {"ARCHING 1", 0},
       {"", 0},                 {"EXCAVATION 5.0", 14}, {"SLIP", 27},

@@ -181,10 +181,50 @@ TEST(ReadModel, ProfileLayers) {
 
   auto bad = ReadLines({"SOIL 1 A", "1.8 1 0 30 3000 0 0 3000", "", "PROFILE  1  5.0  1  3",
                         "         2  4.0  1  1"});
+  const std::string text = "WARNING : PROFILE MODEL DATA (LAYER 1 HAS SOIL 3 (THE MODEL HAS 1); AND 1 MORE)";
   const Lines listing = bad.ListingLines();
-  EXPECT_EQ(CountLines(listing, " ***** WARNING : PROFILE MODEL DATA"), 1);
-  EXPECT_EQ(bad.Ctx().MessageText, "\r\nWARNING : PROFILE MODEL DATA");
+  EXPECT_EQ(CountLines(listing, " ***** " + text), 1);
+  EXPECT_EQ(bad.Ctx().MessageText, "\r\n" + text);
   EXPECT_EQ(bad.Ctx().ProfileLayers[1].PassiveSoil, 3);  // kept as read
+}
+
+// A layer's top is the bottom of the layer numbered before it, whatever the
+// order of the rows and groups: taken once the model section is read, and
+// checked once.
+TEST(ReadModel, ProfileRowsInAnyOrder) {
+  const Lines soils = {"SOIL 1 A", "1.8 1 0 30 3000 0 0 3000", "     2 B", "1.9 1 0 30 3000 0 0 3000",
+                       "     3 C", "2.0 1 0 35 5000 0 0 5000", ""};
+  const struct {
+    const char* what;
+    Lines profile;
+  } orders[] = {
+      {"in order", {"PROFILE 1 4.3 1 1", "  2 9 2 2", "  3 30 3 3"}},
+      {"shuffled in one group", {"PROFILE 3 30 3 3", "  1 4.3 1 1", "  2 9 2 2"}},
+      {"two groups, the deeper first", {"PROFILE 2 9 2 2", "  3 30 3 3", "", "PROFILE 1 4.3 1 1"}},
+      {"layer 2 after the struts", {"PROFILE 1 4.3 1 1", "  3 30 3 3", "", "STRUT 1 2 .01 10 3",
+                                   "", "PROFILE 2 9 2 2"}},
+  };
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.what);
+    Lines model = soils;
+    model.insert(model.end(), o.profile.begin(), o.profile.end());
+    auto run = ReadLines(model);
+    const auto& p = run.Ctx().ProfileLayers;
+    ASSERT_GE(p.size(), 4u);
+    const float tops[] = {0, 4.3f, 9}, bottoms[] = {4.3f, 9, 30};
+    for (size_t i = 1; i <= 3; ++i) {
+      EXPECT_FLOAT_EQ(p[i].Top, tops[i - 1]) << i;
+      EXPECT_FLOAT_EQ(p[i].Bottom, bottoms[i - 1]) << i;
+      EXPECT_EQ(p[i].ActiveSoil, static_cast<int>(i));
+    }
+    EXPECT_EQ(run.Ctx().MessageText, "");
+  }
+  // A layer that ends above the bottom of the one before it, given first.
+  Lines model = soils;
+  model.insert(model.end(), {"PROFILE 2 3 2 2", "", "PROFILE 1 4.3 1 1", "  3 30 3 3"});
+  auto run = ReadLines(model);
+  EXPECT_EQ(run.Ctx().MessageText,
+            "\r\nWARNING : PROFILE MODEL DATA (LAYER 2 ENDS AT 3 M, ABOVE ITS TOP AT 4.3 M (THE BOTTOM OF LAYER 1))");
 }
 
 TEST(ReadModel, WallSections) {

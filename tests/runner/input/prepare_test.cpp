@@ -123,9 +123,6 @@ TEST(PrepareInputFile, AModelWithoutItsEndLineIsWarnedAndLeftAsItWas) {
     Lines file;
     Lines steps;
   } cases[] = {
-      {"DEG after the steps, no end line",
-       {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail"},
-       {"", "STEP 1 A", "EXC 1", "", "END"}},
       {"a step section running to the end of the file",
        {"PROJECT 2 walls, 지하 3층", "STEP 3 A", "      EXC 1"},
        {"", "STEP    1  A", "EXC 1", "END"}},
@@ -147,6 +144,43 @@ TEST(PrepareInputFile, AModelWithoutItsEndLineIsWarnedAndLeftAsItWas) {
     const auto log = run.MessageLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(text), std::string::npos);
+  }
+}
+
+// DEG ends the steps as END does: the file is whole, and gains its END
+// line; nothing is told. An END of the model section ends nothing, and the
+// echo runs on past it to the steps' end line.
+TEST(PrepareInputFile, DegEndsTheStepsAndTheFileGainsItsEndLine) {
+  struct Case {
+    const char* what;
+    Lines file;
+    Lines rewritten;
+    Lines steps;
+  } cases[] = {
+      {"DEG after the steps, text after it",
+       {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail"},
+       {"STEP 1 A", "      EXC 1", "", "DEG 5", "tail", "END"},
+       {"", "STEP 1 A", "EXC 1", "", "END"}},
+      {"DEG as the last line, an END in the model section",
+       {"PROJECT 지하 2층", "END", "STEP 1 A", "      EXC 1", "\tDEG"},
+       {"PROJECT 지하 2층", "END", "STEP 1 A", "      EXC 1", "\tDEG", "END"},
+       {"", "STEP 1 A", "EXC 1", "END"}},
+      {"DEG, then END: nothing to add",
+       {"STEP 1 A", "      EXC 1", "DEG", "END"},
+       {"STEP 1 A", "      EXC 1", "DEG", "END"},
+       {"", "STEP 1 A", "EXC 1", "END"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = RunDriver::FromLines(c.file);
+    ASSERT_TRUE(run.Run(RunStage::Prepared));
+    EXPECT_EQ(FileLines(run), c.rewritten);
+    EXPECT_EQ(run.Ctx().StepLines, c.steps);
+    EXPECT_EQ(run.Ctx().Warnings, Lines{});
+    EXPECT_EQ(run.MessageLog().size(), 0u);
+    // The echo is the whole rewritten file, the model section's END
+    // included: it ends at the END line after the steps.
+    EXPECT_EQ(AfterTitlePage(run), EchoOf(c.rewritten));
   }
 }
 
@@ -203,6 +237,9 @@ TEST(PrepareInputFile, EchoSwitchAndEndOfEcho) {
       {"NO-ECHO after the end line",
        {"STEP 1 A", "END", "NO-ECHO"},
        EchoOf({"STEP 1 A", "END"})},
+      {"an END of the model section does not stop the echo",
+       {"PROJECT A", "END", "SOIL 1 clay", "STEP 1 A", "END", "after the end"},
+       EchoOf({"PROJECT A", "END", "SOIL 1 clay", "STEP 1 A", "END"})},
       {"the echo stops after the exact END line",
        {"STEP 1 A", "  end", "after the end"},
        EchoOf({"STEP 1 A", "  end"})},
