@@ -521,6 +521,39 @@ TEST(MeaFile, LoadLinesOfAModelWithAnchorsOnly) {
                        }));
 }
 
+// The readings of each step as the rule says: the k-th reading at a depth
+// of every set of the step's window averaged, depths top down, in metres
+// (sets: step -> its sets, each depth in half metres -> its readings in mm).
+using StepSets = std::map<int, std::vector<std::map<int, std::vector<double>>>>;
+void ExpectTheMeansOfTheirSets(const BackInputsRun& r, const StepSets& sets) {
+  for (const auto& [step, stepSets] : sets) {
+    // depth -> occurrence -> readings of the sets that have it.
+    std::map<int, std::vector<std::vector<double>>> matched;
+    for (const auto& set : stepSets) {
+      for (const auto& [d, readings] : set) {
+        auto& occurrences = matched[d];
+        if (occurrences.size() < readings.size()) occurrences.resize(readings.size());
+        for (size_t k = 0; k < readings.size(); ++k) occurrences[k].push_back(readings[k]);
+      }
+    }
+    std::vector<std::pair<double, double>> want;
+    for (const auto& [d, occurrences] : matched) {
+      for (const auto& readings : occurrences) {
+        double sum = 0;
+        for (double mm : readings) sum += mm;
+        want.emplace_back(d / 2.0, -sum / static_cast<double>(readings.size()) / 1000.0);
+      }
+    }
+    const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(step)];
+    ASSERT_LE(want.size(), 80u);
+    for (size_t j = 0; j < want.size(); ++j) {
+      EXPECT_FLOAT_EQ(row[j + 1].Depth, static_cast<float>(want[j].first)) << "step " << step << " point " << j + 1;
+      EXPECT_NEAR(row[j + 1].Value, want[j].second, 1e-6) << "step " << step << " point " << j + 1;
+    }
+    EXPECT_FALSE(row[want.size() + 1].Read) << "step " << step;
+  }
+}
+
 // Generated measurement files, each checked against the tables a simple
 // rule written here gives from the file: random sets in three windows
 // (one to three sets each, readings in any order on a grid of half metres,
@@ -546,7 +579,7 @@ TEST(MeaFile, GeneratedFilesReadAsTheRuleSays) {
     SCOPED_TRACE("file " + std::to_string(file));
     std::vector<std::string> mea = {"Inclinometer I-3, loads of struts and anchors"};
     // Expected: per step, depth -> readings per set in order; loads.
-    std::map<int, std::vector<std::map<int, std::vector<double>>>> sets;  // depth in half metres
+    StepSets sets;  // depth in half metres
     std::map<int, std::map<int, std::vector<double>>> loadLines;           // step, support -> forces
     int warnings = 0;
     bool lastIsData = false;
@@ -615,32 +648,7 @@ TEST(MeaFile, GeneratedFilesReadAsTheRuleSays) {
     r.WriteSide(".mea", bytes);
     r.Read(0);
     ASSERT_EQ(r.error, 0);
-    for (const auto& [step, stepSets] : sets) {
-      // depth -> occurrence -> readings of the sets that have it.
-      std::map<int, std::vector<std::vector<double>>> matched;
-      for (const auto& set : stepSets) {
-        for (const auto& [d, readings] : set) {
-          auto& occurrences = matched[d];
-          if (occurrences.size() < readings.size()) occurrences.resize(readings.size());
-          for (size_t k = 0; k < readings.size(); ++k) occurrences[k].push_back(readings[k]);
-        }
-      }
-      std::vector<std::pair<double, double>> want;
-      for (const auto& [d, occurrences] : matched) {
-        for (const auto& readings : occurrences) {
-          double sum = 0;
-          for (double mm : readings) sum += mm;
-          want.emplace_back(d / 2.0, -sum / static_cast<double>(readings.size()) / 1000.0);
-        }
-      }
-      const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(step)];
-      ASSERT_LE(want.size(), 80u);
-      for (size_t j = 0; j < want.size(); ++j) {
-        EXPECT_FLOAT_EQ(row[j + 1].Depth, static_cast<float>(want[j].first)) << "step " << step << " point " << j + 1;
-        EXPECT_NEAR(row[j + 1].Value, want[j].second, 1e-6) << "step " << step << " point " << j + 1;
-      }
-      EXPECT_FALSE(row[want.size() + 1].Read) << "step " << step;
-    }
+    ExpectTheMeansOfTheirSets(r, sets);
     for (int support = 1; support <= 3; ++support) {
       double carried = 0;
       for (int step = 1; step <= 7; ++step) {
@@ -898,7 +906,7 @@ TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
     SCOPED_TRACE("file " + std::to_string(file));
     std::vector<std::string> mea = {"Inclinometer I-3"};
     // Per step, the sets of its window: depth in half metres -> readings.
-    std::map<int, std::vector<std::map<int, std::vector<double>>>> sets;
+    StepSets sets;
     std::vector<long> told;
     // The set the next line belongs to: a step and its set, or none.
     int currentStep = 0;
@@ -973,31 +981,7 @@ TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
     r.WriteSide(".mea", bytes);
     r.Read(0);
     ASSERT_EQ(r.error, 0);
-    for (const auto& [step, stepSets] : sets) {
-      std::map<int, std::vector<std::vector<double>>> matched;
-      for (const auto& set : stepSets) {
-        for (const auto& [d, readings] : set) {
-          auto& occurrences = matched[d];
-          if (occurrences.size() < readings.size()) occurrences.resize(readings.size());
-          for (size_t k = 0; k < readings.size(); ++k) occurrences[k].push_back(readings[k]);
-        }
-      }
-      std::vector<std::pair<double, double>> want;
-      for (const auto& [d, occurrences] : matched) {
-        for (const auto& readings : occurrences) {
-          double sum = 0;
-          for (double mm : readings) sum += mm;
-          want.emplace_back(d / 2.0, -sum / static_cast<double>(readings.size()) / 1000.0);
-        }
-      }
-      const std::vector<MeasuredPoint>& row = r.disp[static_cast<size_t>(step)];
-      ASSERT_LE(want.size(), 80u);
-      for (size_t j = 0; j < want.size(); ++j) {
-        EXPECT_FLOAT_EQ(row[j + 1].Depth, static_cast<float>(want[j].first)) << "step " << step << " point " << j + 1;
-        EXPECT_NEAR(row[j + 1].Value, want[j].second, 1e-6) << "step " << step << " point " << j + 1;
-      }
-      EXPECT_FALSE(row[want.size() + 1].Read) << "step " << step;
-    }
+    ExpectTheMeansOfTheirSets(r, sets);
     EXPECT_EQ(NoHeaderLines(r), told);
     for (const std::string& w : Warned(r)) EXPECT_EQ(w.find(" IS NOT READ: "), std::string::npos) << w;
     ExpectReadAlike(r, ViewerReads(r), 7);
