@@ -5,7 +5,6 @@
 
 #include "common/textutil.h"
 #include "runner/engine/element.h"
-#include "runner/engine/hinges.h"
 #include "runner/engine/wallnodes.h"
 
 namespace kadon {
@@ -86,25 +85,20 @@ bool ExceedsYieldMoment(const RunModel& model, float tolerance) {
   return false;
 }
 
-HingeBranches::Verdict HingeBranches::ByRule(RunModel& model, float tolerance) {
-  const int elements = model.Counts.NodeCount - 1;
-  bool holds = true;
-  for (int k = 1; k <= elements && holds; ++k) {
+bool AnyHinged(const RunModel& model) {
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
     const ElementResult& e = model.ElementResults[At(k)];
-    holds = HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, tolerance) == 0;
+    if (e.YieldMoment > 0 && e.Inertia < e.Inertia0) return true;
   }
-  if (holds) return Verdict::Holds;
-  for (int k = 1; k <= elements; ++k) {
-    ElementResult& e = model.ElementResults[At(k)];
-    if (!(e.YieldMoment > 0)) continue;
-    e.Inertia = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, 1.0f).Inertia;
-    if (e.Inertia < e.Inertia0 && std::find(hinged_.begin(), hinged_.end(), k) == hinged_.end()) hinged_.push_back(k);
-    if (e.Inertia < kMechanism * e.Inertia0) {
-      mechanism_ = k;
-      return Verdict::Mechanism;
-    }
+  return false;
+}
+
+void HingeBranches::Adopt(const RunModel& model) {
+  hinged_.clear();
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    if (e.YieldMoment > 0 && e.Inertia < e.Inertia0) hinged_.push_back(k);
   }
-  return Verdict::Changed;
 }
 
 int HingeBranches::Element(const RunModel& model) const {
@@ -201,7 +195,6 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
 HingeBranches::Verdict HingeBranches::Next(RunModel& model, const SolverArrays& arrays, const LoadVector& u,
                                            float tolerance) {
   mechanism_ = 0;
-  if (byRule_) return ByRule(model, tolerance);
   // Back at its section and within its yield moment: elastic again.
   hinged_.erase(std::remove_if(hinged_.begin(), hinged_.end(),
                                [&](int k) {

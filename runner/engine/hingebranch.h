@@ -18,11 +18,12 @@
 //    still above their own the one whose moment is largest over its length
 //    (the mean of its end moments; the upper one of equals) becomes hinged,
 //    and the others only if they still exceed after it has taken its share.
-// The hinges are so found from the wall with its sections whole, one at a
-// time in that order: among the states the hinge rule accepts for the same
-// springs (a peak moment at a node could be carried by softening the
-// element above it, the one below it or both) the step takes this one,
-// whatever the path of its iteration or its relaxation.
+// Where a step's hinges are found anew, they are so found from the wall
+// with its sections whole, one at a time in that order: among the states
+// the hinge rule accepts for the same springs (a peak moment at a node
+// could be carried by softening the element above it, the one below it or
+// both) the step takes this one, whatever the path of its iteration or its
+// relaxation.
 //
 // A hinged element that must go below kMechanism of its section's inertia
 // and still exceeds its yield moment makes the wall a mechanism.
@@ -42,11 +43,10 @@ inline constexpr float kMechanism = 1e-4f;
 
 class HingeBranches {
 public:
-  // With `byRule`, the fallback of a step the branches do not solve: every
-  // element is softened or recovered by the hinge rule's ratio at once
-  // (hinges.h), until every one stands as the rule leaves it. That finds a
-  // state the rule accepts, not necessarily the one the branches choose.
-  explicit HingeBranches(bool byRule = false) : byRule_(byRule) {}
+  // Takes the elements softer than their sections in `model` as hinged
+  // (in the order of the wall), so that a stage of the moment limit goes
+  // on from the hinges of the stage before it.
+  void Adopt(const RunModel& model);
 
   enum class Verdict {
     Holds,      // every element stands on its branch
@@ -63,12 +63,11 @@ public:
   // none is hinged).
   int Element(const RunModel& model) const;
   bool Any() const { return !hinged_.empty(); }
+
 private:
   bool NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
-  Verdict ByRule(RunModel& model, float tolerance);
 
   std::vector<int> hinged_;  // in the order they formed
-  bool byRule_ = false;
   int mechanism_ = 0;
 };
 
@@ -77,6 +76,9 @@ float LargerEndMoment(const ElementResult& e);
 
 // Whether an element exceeds its yield moment by more than the tolerance.
 bool ExceedsYieldMoment(const RunModel& model, float tolerance);
+
+// Whether an element with a yield moment is softer than its section.
+bool AnyHinged(const RunModel& model);
 
 }  // namespace kadon
 
