@@ -398,7 +398,9 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
     for (const Attempt& attempt : attempts) {
       if (pivot) break;
       if (!first) {
-        if (c.End == ContinuationEnd::Mechanism) break;
+        // A hinge driven to a free turn on one path is no proof of a
+        // mechanism where the wall hinges: the other ways are tried too.
+        if (c.End == ContinuationEnd::Mechanism && !hinges) break;
         if (!restart(attempt.FromStepStart ? work.Start : work.Saved)) {
           pivot = true;
           break;
@@ -412,7 +414,9 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
       if (c.Solved && solvedStep()) return result;
       if (pivot) break;
     }
-    if (hinges && !pivot && c.End != ContinuationEnd::Mechanism && restart(work.Saved)) {
+    if (hinges && !pivot && restart(work.Saved)) {
+      // The step is named a mechanism only where the moment limit, lowered
+      // from the whole wall, finds one.
       c = MomentLimitStages(ctx, work, iterationTrace, step, begin(solutions));
       solutions += c.Solutions;
       if (c.Solved && solvedStep()) return result;
