@@ -165,9 +165,6 @@ RunOutcome RunModelText(const std::string& text) {
   out.Refused = RunAnalysisOn(d.Ctx(), nullptr, d.InputPath(), options).Refused;
   out.Listing = d.ListingLines();
   out.NotConverged = d.Ctx().NotConvergedSteps;
-  if (const char* keep = std::getenv("KADON_SWEEP_KEEP")) {
-    std::system(("rm -rf '" + std::string(keep) + "' && cp -r '" + d.Folder() + "' '" + keep + "'").c_str());
-  }
   return out;
 }
 
@@ -584,7 +581,6 @@ std::string FourHundredNodeWall(double yieldMoment) {
   std::string text = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/hinge.dat");
   text = Replace(text, "VWALL   1    10 ", "VWALL   1    20 ");
   text = Replace(text, "Division    .25", "Division    .05");
-  if (std::getenv("KADON_SWEEP_TRACE")) text = Replace(text, "Output      0", "Output      3");
   text = Replace(text, "1      1      1     6\r\n", "1      1      1     " + Fixed(yieldMoment, 0) + "\r\n");
   text = text.substr(0, text.find("STEP  1"));
   for (int k = 1; k <= 24; ++k) {
