@@ -499,7 +499,7 @@ private:
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart,
-                                int budget) {
+                                int budget, bool dampTurns) {
   RunModel& model = ctx;
   ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
@@ -520,6 +520,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   int blocked = 0, activeSteps = 0;
   HingeBranches hinges;
   hinges.Adopt(model);
+  hinges.DampTurns(dampTurns);
   std::unordered_set<uint64_t> met;
 
   const auto solve = [&](LoadVector& into) {

@@ -117,10 +117,12 @@ struct ContinuationResult {
 // jump of a law at a support's node is a segment from the first solution
 // on. The elements that start softer than their sections are hinged from
 // the start. `budget` bounds the linear solutions of this continuation.
+// With `dampTurns` a hinge's Newton step that turns back on its last one
+// without progress is shortened (HingeBranches::DampTurns).
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart = false,
-                                int budget = kContinuationSolutions);
+                                int budget = kContinuationSolutions, bool dampTurns = false);
 
 }  // namespace kadon
 

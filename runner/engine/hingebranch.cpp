@@ -93,8 +93,16 @@ bool AnyHinged(const RunModel& model) {
   return false;
 }
 
+HingeBranches::Last& HingeBranches::LastOf(int element) {
+  for (auto& [k, last] : last_) {
+    if (k == element) return last;
+  }
+  return last_.emplace_back(element, Last{}).second;
+}
+
 void HingeBranches::Adopt(const RunModel& model) {
   hinged_.clear();
+  last_.clear();
   for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
     const ElementResult& e = model.ElementResults[At(k)];
     if (e.YieldMoment > 0 && e.Inertia < e.Inertia0) hinged_.push_back(k);
@@ -178,7 +186,18 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   for (size_t r = 0; r < count; ++r) {
     ElementResult& e = model.ElementResults[At(hinged_[r])];
     const double lowest = static_cast<double>(kMechanism) * e.Inertia0;
-    const double s = std::clamp(std::isfinite(step[r]) ? step[r] : 0.0, -largest, largest);
+    double s = std::clamp(std::isfinite(step[r]) ? step[r] : 0.0, -largest, largest);
+    if (damp_) {
+      // A step that turns back on the last one while the excess has not
+      // fallen to half of what it was: the springs' branches changed
+      // between the two, and the Newton steps go round between their
+      // states. Each such turn halves the share taken.
+      Last& last = LastOf(hinged_[r]);
+      if (s * last.Step < 0 && std::fabs(g[r]) > 0.5 * std::fabs(last.Excess)) last.Share /= 2;
+      s *= last.Share;
+      last.Step = s;
+      last.Excess = g[r];
+    }
     // Already as soft as a hinge that turns freely, and still above its
     // yield moment: no inertia carries the load.
     if (s < 0 && e.Inertia <= lowest * (1 + 1e-6) && g[r] > HoldTolerance(e, tolerance)) {

@@ -30,6 +30,7 @@
 #ifndef KADON_RUNNER_ENGINE_HINGEBRANCH_H
 #define KADON_RUNNER_ENGINE_HINGEBRANCH_H
 
+#include <utility>
 #include <vector>
 
 #include "runner/engine/frame.h"
@@ -64,11 +65,29 @@ public:
   int Element(const RunModel& model) const;
   bool Any() const { return !hinged_.empty(); }
 
+  // Where the springs change branch between two hinge steps, the hinges'
+  // Newton steps can turn back and forth between two states of the
+  // springs. With `on`, each time an element's step turns back on its last
+  // one while its moment's excess has not fallen to half, the share of the
+  // Newton step it takes is halved, so its inertia settles between the two
+  // states (at the edge of the spring that changes).
+  void DampTurns(bool on) { damp_ = on; }
+
 private:
   bool NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
 
+  // What the last Newton step did to a hinged element (DampTurns): the
+  // step of the logarithm of its inertia, the moment's excess it was taken
+  // at, and the share of the Newton step it takes.
+  struct Last {
+    double Step = 0, Excess = 0, Share = 1;
+  };
+  Last& LastOf(int element);
+
   std::vector<int> hinged_;  // in the order they formed
+  std::vector<std::pair<int, Last>> last_;
   int mechanism_ = 0;
+  bool damp_ = false;
 };
 
 // The larger end moment of an element, in magnitude.

@@ -420,6 +420,17 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
       c = MomentLimitStages(ctx, work, iterationTrace, step, begin(solutions));
       solutions += c.Solutions;
       if (c.Solved && solvedStep()) return result;
+      // Where the springs change branch between the hinges' steps, those
+      // steps can turn back and forth between two states of the springs:
+      // from the whole wall again, each turn that brings no progress halves
+      // the hinge's step.
+      for (const bool segments : {false, true}) {
+        if (pivot || !restart(work.Saved)) break;
+        const ContinuationResult damped = ContinueStep(ctx, work.Arrays, work.EntryInertia, iterationTrace, step,
+                                                       begin(solutions), segments, kContinuationSolutions, true);
+        solutions += damped.Solutions;
+        if (damped.Solved && solvedStep()) return result;
+      }
     }
     // Unsolved: the step keeps the result the iteration ended with, and the
     // listing says why.

@@ -737,5 +737,37 @@ TEST(HingePoints, AStepAfterAnUnsolvedStepIsNotConverged) {
   EXPECT_EQ(RunSummaryLine(0, run.NotConverged), "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : 2 3");
 }
 
+// The bundled strutted wall with a decimal comma in its spacing ("1,5":
+// spacing 1 and the values after it one field on): the wall is far weaker
+// than its section and hinges in step 2, where the springs of the soil
+// change branch as the hinges settle (the hinges' Newton steps used to turn
+// back and forth between two states of the springs). Step 2 is solved, and
+// so is every depth of its excavation from 4.5 to 5.5 m by 2 cm, each held
+// to the sweep's rules (equilibrium, every spring on its law, the hinge
+// rule, moments meeting at the nodes).
+TEST(HingePoints, TheStruttedWallWithADecimalCommaInItsSpacingIsSolved) {
+  const std::string text = Replace(
+      testing::ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat"),
+      "2.1E+07     1.5 ", "2.1E+07     1,5 ");
+  const RunOutcome run = RunModelText(text);
+  ASSERT_FALSE(run.Refused);
+  // Steps 1, 2 and 3, and the pass of strut 1's pre-load before step 2.
+  ASSERT_EQ(run.Steps.size(), 4u);
+  for (const StepOutcome& s : run.Steps) {
+    EXPECT_TRUE(s.Converged) << "step " << s.Step;
+    EXPECT_TRUE(s.Holds) << "step " << s.Step << ": " << s.Fault;
+    if (s.Step == 2) {
+      EXPECT_FALSE(s.Hinged.empty());
+    }
+  }
+  EXPECT_TRUE(run.NotConverged.empty());
+  std::vector<SweepCase> cases;
+  for (int cm = 450; cm <= 550; cm += 2) {
+    const std::string depth = Fixed(cm / 100.0, 2);
+    cases.push_back({depth, RunModelText(Replace(text, "      EXCAVATION 5\r\n", "      EXCAVATION " + depth + "\r\n"))});
+  }
+  CheckSweep("strutted wall, spacing 1,5, step 2 excavation", cases);
+}
+
 }  // namespace
 }  // namespace kadon

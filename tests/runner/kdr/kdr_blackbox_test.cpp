@@ -863,10 +863,9 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
        " ***** WARNING : DECIMAL COMMA IN VWALL 1, LINE 11 : @ (THE COMMA SEPARATES TWO VALUES, AND THE VALUES "
        "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)",
        // Spacing 1 and the widths shifted: the embedment check no longer
-       // fails. The wall hinges in step 2, which the branches of its springs
-       // and hinges leave unsolved (an out-of-balance of 0.566; not a
-       // mechanism), and step 3 follows from that state.
-       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : 2 3"},
+       // fails. The wall hinges in step 2 (a yield moment of 1.5), and
+       // every step is solved.
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"a slip of an anchor not yet built",
        {{16, "", "ANCHOR   1    3.0     .0004    30    10    2    20    0    0"}, {25, "", "      SLIP 1 5"}},
        " ***** WARNING : SLIP OF AN ANCHOR NOT IN PLACE IN STEP 1, LINE 25 : SLIP 1 5 (ANCHOR 1 IS NOT BUILT YET; "
