@@ -80,6 +80,9 @@ constexpr int kShortestStagePart = 1024;
 // The linear solutions of one stage: a stage short enough is solved in a
 // few, and one that takes more is cut rather than followed round.
 constexpr int kStageSolutions = 100;
+// The linear solutions of each last attempt with the hinges' turns damped:
+// where it settles it does so within a few dozen.
+constexpr int kDampedSolutions = 200;
 
 // Follows the step's solution from the wall with its sections whole (the
 // springs solved with no element yielding) by the moment limit: every
@@ -354,7 +357,10 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
     // iteration's end may lie where the springs' branches lead Newton's
     // method round). A wall that hinges and is still unsolved is followed
     // from its whole sections by the moment limit, lowered in stages to
-    // the yield moments (MomentLimitStages).
+    // the yield moments (MomentLimitStages), and last from its whole
+    // sections with the hinges' turns damped (HingeBranches::DampTurns).
+    // Each attempt runs only where those before it left the step unsolved,
+    // so a step they solve keeps its result.
     const struct Attempt {
       bool SegmentsFromStart, FromStepStart;
     } attempts[] = {{false, false}, {true, false}, {false, true}, {true, true}};
@@ -427,7 +433,7 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
       for (const bool segments : {false, true}) {
         if (pivot || !restart(work.Saved)) break;
         const ContinuationResult damped = ContinueStep(ctx, work.Arrays, work.EntryInertia, iterationTrace, step,
-                                                       begin(solutions), segments, kContinuationSolutions, true);
+                                                       begin(solutions), segments, kDampedSolutions, true);
         solutions += damped.Solutions;
         if (damped.Solved && solvedStep()) return result;
       }
