@@ -1,6 +1,9 @@
 #include "runner/engine/continuation.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
 
 #include "common/numtext.h"
 #include "common/textutil.h"
@@ -66,6 +69,45 @@ public:
   }
 
   int Equations() const { return n_; }
+
+  // What decides the continuation's next step, folded into 64 bits: the
+  // displacements, each spring's state and segment, and the wall's
+  // inertias.
+  uint64_t Fingerprint(const LoadVector& u) const {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint32_t v) {
+      for (int b = 0; b < 4; ++b) {
+        h ^= (v >> (8 * b)) & 0xffu;
+        h *= 1099511628211ull;
+      }
+    };
+    const auto mixFloat = [&mix](float f) {
+      uint32_t v;
+      std::memcpy(&v, &f, sizeof v);
+      mix(v);
+    };
+    for (int r = 1; r <= n_; ++r) {
+      uint64_t v;
+      const double d = u[At(r)];
+      std::memcpy(&v, &d, sizeof v);
+      mix(static_cast<uint32_t>(v)), mix(static_cast<uint32_t>(v >> 32));
+    }
+    for (size_t k = 0; k < springs_.size(); ++k) {
+      const SoilSpring& s = springs_[k];
+      if (s.Side == SoilSide::Retained) {
+        const ActiveSideNode& a = m_.ActiveSideNodes[At(s.Node)];
+        mixFloat(a.Spring), mixFloat(a.Pacted);
+      } else {
+        const PassiveSideNode& p = m_.PassiveSideNodes[At(s.Node)];
+        mixFloat(p.Spring), mixFloat(p.Pacted);
+      }
+      mix(static_cast<uint32_t>(jump_[k] + 2));
+      mixFloat(static_cast<float>(t_[k]));
+    }
+    for (int k = 1; k <= m_.Counts.NodeCount - 1; ++k) mixFloat(m_.ElementResults[At(k)].Inertia);
+    mix(segments_ ? 1u : 0u);
+    return h;
+  }
 
   // Keeps the springs' current branches: where both branches of a spring
   // hold at a displacement (past its elastic edge, within the step of its
@@ -457,7 +499,7 @@ private:
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart,
-                                bool softenByRule, int budget) {
+                                int budget, bool dampTurns) {
   RunModel& model = ctx;
   ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
@@ -476,7 +518,11 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   double residual = system.Residual(u);
   const float tolerance = model.Iteration.Tolerance;
   int blocked = 0, activeSteps = 0;
-  HingeBranches hinges(softenByRule);
+  HingeBranches hinges;
+  hinges.Adopt(model);
+  hinges.DampTurns(dampTurns);
+  std::unordered_set<uint64_t> met;
+
   const auto solve = [&](LoadVector& into) {
     ++result.Solutions;
     if (beginSolution) beginSolution(result.Solutions);
@@ -497,6 +543,13 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
     // Newton's method on the soil springs for the wall's current inertias.
     bool solved = false;
     while (result.Solutions < budget) {
+      if (!met.insert(system.Fingerprint(u)).second) {
+        if (trace) {
+          trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
+                           ", State Repeated");
+        }
+        return ended(ContinuationEnd::Repeated);
+      }
       if (!solve(target)) return ended(ContinuationEnd::Singular);
       // The Newton point: solved when its branches are those it was solved
       // with.

@@ -22,7 +22,7 @@
 //    halved until the residual (each equation's out-of-balance force over
 //    the node's spring area, as the check weighs it) falls; a step that
 //    lowers it by no halving ends the continuation unsolved.
-//  - The wall starts from its sections whole.
+//  - The wall starts from the inertias the caller gives.
 //
 //  - A spring's law jumps at the edges of its elastic range. At a node
 //    where a support acts the wall meets the soil's acting pressure alone,
@@ -56,6 +56,12 @@
 //    solution. So is a wall whose hinges leave its system without
 //    stiffness (a zero pivot), however many elements the mechanism takes.
 //
+// Each step of the continuation is decided by the state it starts from
+// (the displacements, every spring's branch and segment, the inertias):
+// a state met a second time would be followed by the same steps round
+// again, so the continuation ends there at once (Repeated) and the caller
+// tries another way.
+//
 // Every linear solution counts against one bound, kContinuationSolutions,
 // large enough for a wall yielding over many elements to reach its state;
 // a step that spends it is reported with that reason. The continuation
@@ -77,7 +83,7 @@ namespace kadon {
 // The linear solutions a continuation may make.
 inline constexpr int kContinuationSolutions = 2000;
 // The linear solutions of each further attempt of the branches at a wall
-// that hinges, before the hinge rule's softening is tried.
+// that hinges.
 inline constexpr int kHingedFurtherAttempt = 500;
 // The Newton points taken where the line search is blocked.
 inline constexpr int kBlockedNewtonSteps = 20;
@@ -92,6 +98,7 @@ enum class ContinuationEnd {
   Blocked,    // no step lowers the residual, the Newton points taken spent
   Mechanism,  // an element yields whatever its stiffness
   Singular,   // a linear solution met a zero pivot
+  Repeated,   // the continuation came back to a state it had left
 };
 
 struct ContinuationResult {
@@ -108,13 +115,14 @@ struct ContinuationResult {
 // solution with its number (the run window's display and pause point).
 // With a trace writer, one line per solution. With `segmentsFromStart` the
 // jump of a law at a support's node is a segment from the first solution
-// on. With `softenByRule` the hinges are found by the hinge rule's
-// softening (hingebranch.h), the fallback of a step the branches do not
-// solve. `budget` bounds the linear solutions of this continuation.
+// on. The elements that start softer than their sections are hinged from
+// the start. `budget` bounds the linear solutions of this continuation.
+// With `dampTurns` a hinge's Newton step that turns back on its last one
+// without progress is shortened (HingeBranches::DampTurns).
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart = false,
-                                bool softenByRule = false, int budget = kContinuationSolutions);
+                                int budget = kContinuationSolutions, bool dampTurns = false);
 
 }  // namespace kadon
 

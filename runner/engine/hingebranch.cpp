@@ -5,7 +5,6 @@
 
 #include "common/textutil.h"
 #include "runner/engine/element.h"
-#include "runner/engine/hinges.h"
 #include "runner/engine/wallnodes.h"
 
 namespace kadon {
@@ -86,25 +85,28 @@ bool ExceedsYieldMoment(const RunModel& model, float tolerance) {
   return false;
 }
 
-HingeBranches::Verdict HingeBranches::ByRule(RunModel& model, float tolerance) {
-  const int elements = model.Counts.NodeCount - 1;
-  bool holds = true;
-  for (int k = 1; k <= elements && holds; ++k) {
+bool AnyHinged(const RunModel& model) {
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
     const ElementResult& e = model.ElementResults[At(k)];
-    holds = HingeRuleGap(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, tolerance) == 0;
+    if (e.YieldMoment > 0 && e.Inertia < e.Inertia0) return true;
   }
-  if (holds) return Verdict::Holds;
-  for (int k = 1; k <= elements; ++k) {
-    ElementResult& e = model.ElementResults[At(k)];
-    if (!(e.YieldMoment > 0)) continue;
-    e.Inertia = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, 1.0f).Inertia;
-    if (e.Inertia < e.Inertia0 && std::find(hinged_.begin(), hinged_.end(), k) == hinged_.end()) hinged_.push_back(k);
-    if (e.Inertia < kMechanism * e.Inertia0) {
-      mechanism_ = k;
-      return Verdict::Mechanism;
-    }
+  return false;
+}
+
+HingeBranches::Last& HingeBranches::LastOf(int element) {
+  for (auto& [k, last] : last_) {
+    if (k == element) return last;
   }
-  return Verdict::Changed;
+  return last_.emplace_back(element, Last{}).second;
+}
+
+void HingeBranches::Adopt(const RunModel& model) {
+  hinged_.clear();
+  last_.clear();
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    const ElementResult& e = model.ElementResults[At(k)];
+    if (e.YieldMoment > 0 && e.Inertia < e.Inertia0) hinged_.push_back(k);
+  }
 }
 
 int HingeBranches::Element(const RunModel& model) const {
@@ -184,7 +186,18 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   for (size_t r = 0; r < count; ++r) {
     ElementResult& e = model.ElementResults[At(hinged_[r])];
     const double lowest = static_cast<double>(kMechanism) * e.Inertia0;
-    const double s = std::clamp(std::isfinite(step[r]) ? step[r] : 0.0, -largest, largest);
+    double s = std::clamp(std::isfinite(step[r]) ? step[r] : 0.0, -largest, largest);
+    if (damp_) {
+      // A step that turns back on the last one while the excess has not
+      // fallen to half of what it was: the springs' branches changed
+      // between the two, and the Newton steps go round between their
+      // states. Each such turn halves the share taken.
+      Last& last = LastOf(hinged_[r]);
+      if (s * last.Step < 0 && std::fabs(g[r]) > 0.5 * std::fabs(last.Excess)) last.Share /= 2;
+      s *= last.Share;
+      last.Step = s;
+      last.Excess = g[r];
+    }
     // Already as soft as a hinge that turns freely, and still above its
     // yield moment: no inertia carries the load.
     if (s < 0 && e.Inertia <= lowest * (1 + 1e-6) && g[r] > HoldTolerance(e, tolerance)) {
@@ -201,7 +214,6 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
 HingeBranches::Verdict HingeBranches::Next(RunModel& model, const SolverArrays& arrays, const LoadVector& u,
                                            float tolerance) {
   mechanism_ = 0;
-  if (byRule_) return ByRule(model, tolerance);
   // Back at its section and within its yield moment: elastic again.
   hinged_.erase(std::remove_if(hinged_.begin(), hinged_.end(),
                                [&](int k) {

@@ -18,17 +18,19 @@
 //    still above their own the one whose moment is largest over its length
 //    (the mean of its end moments; the upper one of equals) becomes hinged,
 //    and the others only if they still exceed after it has taken its share.
-// The hinges are so found from the wall with its sections whole, one at a
-// time in that order: among the states the hinge rule accepts for the same
-// springs (a peak moment at a node could be carried by softening the
-// element above it, the one below it or both) the step takes this one,
-// whatever the path of its iteration or its relaxation.
+// Where a step's hinges are found anew, they are so found from the wall
+// with its sections whole, one at a time in that order: among the states
+// the hinge rule accepts for the same springs (a peak moment at a node
+// could be carried by softening the element above it, the one below it or
+// both) the step takes this one, whatever the path of its iteration or its
+// relaxation.
 //
 // A hinged element that must go below kMechanism of its section's inertia
 // and still exceeds its yield moment makes the wall a mechanism.
 #ifndef KADON_RUNNER_ENGINE_HINGEBRANCH_H
 #define KADON_RUNNER_ENGINE_HINGEBRANCH_H
 
+#include <utility>
 #include <vector>
 
 #include "runner/engine/frame.h"
@@ -42,11 +44,10 @@ inline constexpr float kMechanism = 1e-4f;
 
 class HingeBranches {
 public:
-  // With `byRule`, the fallback of a step the branches do not solve: every
-  // element is softened or recovered by the hinge rule's ratio at once
-  // (hinges.h), until every one stands as the rule leaves it. That finds a
-  // state the rule accepts, not necessarily the one the branches choose.
-  explicit HingeBranches(bool byRule = false) : byRule_(byRule) {}
+  // Takes the elements softer than their sections in `model` as hinged
+  // (in the order of the wall), so that a stage of the moment limit goes
+  // on from the hinges of the stage before it.
+  void Adopt(const RunModel& model);
 
   enum class Verdict {
     Holds,      // every element stands on its branch
@@ -63,13 +64,30 @@ public:
   // none is hinged).
   int Element(const RunModel& model) const;
   bool Any() const { return !hinged_.empty(); }
+
+  // Where the springs change branch between two hinge steps, the hinges'
+  // Newton steps can turn back and forth between two states of the
+  // springs. With `on`, each time an element's step turns back on its last
+  // one while its moment's excess has not fallen to half, the share of the
+  // Newton step it takes is halved, so its inertia settles between the two
+  // states (at the edge of the spring that changes).
+  void DampTurns(bool on) { damp_ = on; }
+
 private:
   bool NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
-  Verdict ByRule(RunModel& model, float tolerance);
+
+  // What the last Newton step did to a hinged element (DampTurns): the
+  // step of the logarithm of its inertia, the moment's excess it was taken
+  // at, and the share of the Newton step it takes.
+  struct Last {
+    double Step = 0, Excess = 0, Share = 1;
+  };
+  Last& LastOf(int element);
 
   std::vector<int> hinged_;  // in the order they formed
-  bool byRule_ = false;
+  std::vector<std::pair<int, Last>> last_;
   int mechanism_ = 0;
+  bool damp_ = false;
 };
 
 // The larger end moment of an element, in magnitude.
@@ -77,6 +95,9 @@ float LargerEndMoment(const ElementResult& e);
 
 // Whether an element exceeds its yield moment by more than the tolerance.
 bool ExceedsYieldMoment(const RunModel& model, float tolerance);
+
+// Whether an element with a yield moment is softer than its section.
+bool AnyHinged(const RunModel& model);
 
 }  // namespace kadon
 

@@ -11,12 +11,30 @@
 // check of that final solution (solutioncheck.h); when it does not, the
 // iteration goes on to its limit.
 //
-// The wall starts every step with its sections whole. Where the final
-// solution carries a moment above an element's yield moment, the wall
-// hinges: the step goes on at once with the continuation, which solves
-// the hinges as a branch of the elements' law together with the springs
-// (hingebranch.h); the inertias of the hinged elements are those the
-// listing and the result files show.
+// The wall starts every step with the hinges the step before left. Where
+// the final solution carries a moment above an element's yield moment, or
+// leaves a hinged element short of its own, the step goes on at once with
+// the continuation, which solves the hinges as a branch of the elements'
+// law together with the springs (hingebranch.h); the inertias of the
+// hinged elements are those the listing and the result files show. The
+// step's state is found in this order, the first that solves it standing:
+//  1. the hinges the step before left, with the springs solved for them,
+//     where the hinge rule holds for them (a step that changes nothing so
+//     writes the state of the step before it);
+//  2. the hinges found anew from the wall with its sections whole, by the
+//     continuation from the iteration's end, then from the springs as the
+//     step began (each way with the jumps of the laws at supports' nodes
+//     stepped over, then as segments from the first solution);
+//  3. the moment limit lowered in stages from the whole wall's moments to
+//     the yield moments, each stage solved from the one before.
+// Each of these ends at once where its state repeats (continuation.h).
+// Only a wall that cannot carry its load (a mechanism, named) is meant to
+// be left unsolved.
+//
+// Every step after a step left unsolved starts from a state that is not a
+// solution: it is reported not converged too, naming that step ("... NOT
+// CONVERGED IN STEP 5 BECAUSE STEP 4 WAS NOT SOLVED"), with its results
+// written as computed, and the run summary lists it.
 //
 // The runner is single-threaded: the iteration lets the run window handle
 // its pending events once per iteration (or as the run's ProcessEvents hook
@@ -76,6 +94,9 @@ struct EngineWork {
   std::vector<float> EntryInertia;  // each element's inertia as the step began
   IterationState Saved;
   IterationState Start;  // the step's springs as its set-up left them
+  IterationState Stage;  // the last stage of the moment limit solved
+  // The steps of the run left unsolved so far, in order.
+  std::vector<float> Unsolved;
 };
 
 // The outcome of the iteration of a step.

@@ -72,8 +72,10 @@ std::string ModelPath(int which) {
 // from 2.2 m to 4.5 m in 24 steps, whose section (yield moment 6) hinges
 // from the thirteenth step on (its elastic moment reaches 10), and the
 // same wall with a yield moment of 30, which no step reaches. 5 and 6: the 16 m wall with three struts and two
-// anchors as written, which hinges in its later steps, and with its yield
-// moment three times as large. Else the file of ModelPath.
+// anchors with half its section's yield moment (16.32 t.m/m), which its
+// last four steps reach (their elastic moments reach 17.9 to 21.7), and
+// with three times the section's, which no step reaches. Else the file of
+// ModelPath.
 std::string ModelText(int which) {
   if (which < 3) return testing::ReadBytes(ModelPath(which));
   const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
@@ -83,7 +85,7 @@ std::string ModelText(int which) {
   };
   if (which >= 5) {
     const std::string text = testing::ReadBytes(KADON_SOURCE_DIR "/tests/data/model/sixteen.dat");
-    return which == 6 ? replaced(text, "   32.64 ", "   97.92 ") : text;
+    return replaced(text, "   32.64 ", which == 6 ? "   97.92 " : "   16.32 ");
   }
   std::string text = testing::ReadBytes(KADON_SOURCE_DIR "/tests/data/engine/hinge.dat");
   text = replaced(text, "VWALL   1    10 ", "VWALL   1    20 ");

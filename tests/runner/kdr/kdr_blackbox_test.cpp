@@ -863,7 +863,8 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
        " ***** WARNING : DECIMAL COMMA IN VWALL 1, LINE 11 : @ (THE COMMA SEPARATES TWO VALUES, AND THE VALUES "
        "AFTER IT MOVE ONE FIELD ON; A DECIMAL POINT IS WRITTEN AS .)",
        // Spacing 1 and the widths shifted: the embedment check no longer
-       // fails, and every step is solved.
+       // fails. The wall hinges in step 2 (a yield moment of 1.5), and
+       // every step is solved.
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"a slip of an anchor not yet built",
        {{16, "", "ANCHOR   1    3.0     .0004    30    10    2    20    0    0"}, {25, "", "      SLIP 1 5"}},
@@ -1297,9 +1298,10 @@ TEST(KdrRun, AVeryLongStepLineIsCutInItsWarning) {
 // range warning) and a
 // yield moment of 100 t.m, which the pass before step 2 exceeds whatever the
 // section's stiffness. The listing names the pass "Step -2", apart from
-// steps 2 and 3 (which carry the pre-load on and have a solution: the wall
-// hinges at 7 m, carrying its yield moment there), and so do the run
-// summary and its box.
+// steps 2 and 3, and so do the run summary and its box. Steps 2 and 3 carry
+// the pre-load of that unsolved pass on: each is reported not converged,
+// the listing saying why (the pass, or the step's own reason where it is
+// left unsolved itself).
 TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
   std::vector<std::string> lines = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
   ASSERT_GE(lines.size(), 24u);
@@ -1327,7 +1329,11 @@ TEST(KdrRun, AFailedPreloadPassIsNamedAsTheListingNamesIt) {
             1);
   const std::vector<std::string> log = job.MessageLog();
   ASSERT_GE(log.size(), 2u) << testing::PrintToString(log);
-  EXPECT_EQ(log[0], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : -2");
+  for (const char* step : {"2", "3"}) {
+    EXPECT_TRUE(Contains(listing, std::string(" ***** CALCULATION NOT CONVERGED IN STEP ") + step + " BECAUSE "))
+        << step;
+  }
+  EXPECT_EQ(log[0], "RUN SUMMARY : 2 WARNING(S), NOT CONVERGED : -2 2 3");
   EXPECT_NE(log[1].find("Calculation not converged in Step -2"), std::string::npos) << log[1];
 }
 
