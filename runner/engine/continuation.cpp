@@ -165,11 +165,19 @@ public:
   // of squares of its residual at `u`.
   double Residual(const LoadVector& u) {
     Build();
+    return Imbalance(u, nullptr);
+  }
+
+  // The weighed sum of squares of the residual of the system built last at
+  // `u`; with `force`, the residual itself (K u - f per equation).
+  double Imbalance(const LoadVector& u, LoadVector* force) const {
+    if (force) force->assign(f_.size(), 0.0);
     double sum = 0;
     for (int r = 1; r <= n_; ++r) {
       double ku = 0;
       for (int c = 1; c <= kBandWidth && r + c - 1 <= n_; ++c) ku += band_(r, c) * u[At(r + c - 1)];
       for (int c = 2; c <= kBandWidth && r - c + 1 >= 1; ++c) ku += band_(r - c + 1, c) * u[At(r - c + 1)];
+      if (force) (*force)[At(r)] = ku - f_[At(r)];
       const double residual = (ku - f_[At(r)]) / ResidualArea(m_.WallNodes[At((r + 1) / 2)], r);
       sum += residual * residual;
     }
@@ -383,7 +391,7 @@ private:
         const float kept = pacted;
         pacted = kept + 1.0f;
         ElementLoadVector(m_, a_.Loads, nullptr);
-        BuildLoadVector(m_, a_.Loads, load);
+        BuildLoad(load);
         const double step = static_cast<double>(pacted) - kept;
         pacted = kept;
         for (size_t r = 0; r < f_.size(); ++r) unit[j][r] = (load[r] - f_[r]) / step;
@@ -394,7 +402,7 @@ private:
         const bool upper = jump_[held[j]] > 0;
         SetState(s, Blend(s, upper, 1));
         ElementLoadVector(m_, a_.Loads, nullptr);
-        BuildLoadVector(m_, a_.Loads, load);
+        BuildLoad(load);
         SetState(s, Blend(s, upper, 0));
         const float area = m_.WallNodes[At(s.Node)].SpringArea;
         const double change = static_cast<double>(area * m_.MinSoilSpring) - static_cast<double>(area * s.Limits.SpringInit);
@@ -466,7 +474,14 @@ private:
     BuildBandMatrix(m_, band_, a_.Stiffness);
     AddSlabSprings(m_, band_);
     ElementLoadVector(m_, a_.Loads, nullptr);
-    BuildLoadVector(m_, a_.Loads, f_);
+    BuildLoad(f_);
+  }
+
+  // The load of the current branches, with the part of the out-of-balance
+  // force at the step's start that the load not yet applied leaves.
+  void BuildLoad(LoadVector& load) const {
+    BuildLoadVector(m_, a_.Loads, load);
+    for (size_t r = 0; r < offset_.size() && r < load.size(); ++r) load[r] += offset_[r];
   }
 
   RunModel& m_;
@@ -479,6 +494,12 @@ private:
   std::vector<int> entry_;  // the end (0 elastic, 1 yielded) it entered its segment from
 
 public:
+  // The step's load applied in part: the system's load is raised by
+  // `offset` (K u0 - f at the state the parts start from, times the part
+  // not yet applied), so that the starting state is its solution with no
+  // load applied and the step's own system is reached with all of it.
+  void SetLoadOffset(LoadVector offset) { offset_ = std::move(offset); }
+
   // Away from supports the jump of a law at its edge is small (the
   // residual spring's MinSoilSpring x d): the springs step over it, until
   // the search is blocked there; from then on every spring's jump is a
@@ -492,6 +513,7 @@ private:
   bool segments_ = false, supportSegments_ = false;
   BandMatrix band_;
   LoadVector f_;
+  LoadVector offset_;
 };
 
 }  // namespace
@@ -499,7 +521,7 @@ private:
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart,
-                                int budget, bool dampTurns) {
+                                int budget, bool dampTurns, LoadVector* startImbalance, double loadPart) {
   RunModel& model = ctx;
   ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
@@ -516,6 +538,15 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   LoadVector u = arrays.Load, target, trial;
   system.SetBranches(u);
   double residual = system.Residual(u);
+  if (startImbalance) {
+    // The first part measures the out-of-balance force at its start; every
+    // part leaves (1 - loadPart) of it unapplied.
+    if (startImbalance->empty()) system.Imbalance(u, startImbalance);
+    LoadVector offset(startImbalance->size(), 0.0);
+    for (size_t r = 0; r < offset.size(); ++r) offset[r] = (1 - loadPart) * (*startImbalance)[r];
+    system.SetLoadOffset(std::move(offset));
+    residual = system.Residual(u);
+  }
   const float tolerance = model.Iteration.Tolerance;
   int blocked = 0, activeSteps = 0;
   HingeBranches hinges;

@@ -119,10 +119,15 @@ struct ContinuationResult {
 // the start. `budget` bounds the linear solutions of this continuation.
 // With `dampTurns` a hinge's Newton step that turns back on its last one
 // without progress is shortened (HingeBranches::DampTurns).
+// With `startImbalance`, only `loadPart` (0 to 1) of the step's change of
+// load is applied: the out-of-balance force of the starting state
+// (measured into an empty `startImbalance` by the first part and kept for
+// the parts after it) is left unapplied by (1 - loadPart).
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart = false,
-                                int budget = kContinuationSolutions, bool dampTurns = false);
+                                int budget = kContinuationSolutions, bool dampTurns = false,
+                                LoadVector* startImbalance = nullptr, double loadPart = 1);
 
 }  // namespace kadon
 

@@ -83,6 +83,17 @@ constexpr int kStageSolutions = 100;
 // The linear solutions of each last attempt with the hinges' turns damped:
 // where it settles it does so within a few dozen.
 constexpr int kDampedSolutions = 200;
+// The linear solutions of each part of the step's load applied in parts.
+constexpr int kLoadPartSolutions = 100;
+
+// Each element's inertia as it stands (index 0 unused).
+std::vector<float> CurrentInertias(const RunModel& model) {
+  std::vector<float> inertia(static_cast<size_t>(std::max(model.Counts.NodeCount, 1)), 0.0f);
+  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
+    inertia[static_cast<size_t>(k)] = model.ElementResults[At(k)].Inertia;
+  }
+  return inertia;
+}
 
 // Follows the step's solution from the wall with its sections whole (the
 // springs solved with no element yielding) by the moment limit: every
@@ -357,8 +368,10 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
     // iteration's end may lie where the springs' branches lead Newton's
     // method round). A wall that hinges and is still unsolved is followed
     // from its whole sections by the moment limit, lowered in stages to
-    // the yield moments (MomentLimitStages), and last from its whole
-    // sections with the hinges' turns damped (HingeBranches::DampTurns).
+    // the yield moments (MomentLimitStages), then from its whole sections
+    // with the hinges' turns damped (HingeBranches::DampTurns), and last
+    // from where the step before left it, the step's change of load
+    // applied in parts.
     // Each attempt runs only where those before it left the step unsolved,
     // so a step they solve keeps its result.
     const struct Attempt {
@@ -436,6 +449,28 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
                                                        begin(solutions), segments, kDampedSolutions, true);
         solutions += damped.Solutions;
         if (damped.Solved && solvedStep()) return result;
+      }
+      // Last, the step's change of load applied in parts from the springs
+      // as the step began, each part solved by the continuation from the
+      // part before: in 2, 4 and then 8 parts.
+      for (const int parts : {2, 4, 8}) {
+        if (pivot || !restart(work.Start)) break;
+        // The parts start where the step before left the wall.
+        for (int i = 1; i <= nodes; ++i) {
+          work.Arrays.Load[At(DisplacementEquation(i))] = work.Start.Disp[static_cast<size_t>(i)];
+          work.Arrays.Load[At(RotationEquation(i))] = work.Start.Rotation[static_cast<size_t>(i)];
+        }
+        LoadVector imbalance;
+        bool partsSolved = true;
+        ContinuationResult p;
+        for (int part = 1; part <= parts && partsSolved; ++part) {
+          p = ContinueStep(ctx, work.Arrays, CurrentInertias(model), iterationTrace,
+                           step, begin(solutions), false, kLoadPartSolutions, false, &imbalance,
+                           static_cast<double>(part) / parts);
+          solutions += p.Solutions;
+          partsSolved = p.Solved;
+        }
+        if (partsSolved && solvedStep()) return result;
       }
     }
     // Unsolved: the step keeps the result the iteration ended with, and the
