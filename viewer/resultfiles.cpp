@@ -13,7 +13,6 @@
 #include "common/textutil.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
-#include "viewer/stepblocks.h"
 #include "viewer/stepheadline.h"
 
 namespace kadon {
@@ -474,6 +473,17 @@ bool ReadRunSummaryFile(const std::string& kd3Path, RunSummaryFacts& facts, std:
     return false;
   }
   return true;
+}
+
+std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
+  return kd2Path + ": the file holds " + std::to_string(blocks) + " of the " + std::to_string(steps) +
+         " steps that " + kd3Path + " counts; the file may be cut. Run the analysis again.";
+}
+
+std::string MoreStepsText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
+  return kd2Path + ": the file holds " + std::to_string(blocks) + " steps, more than the " +
+         std::to_string(steps) + " that " + kd3Path +
+         " counts; the two files are not of one run. Run the analysis again.";
 }
 
 ResultVerdict JudgeResultFiles(const std::string& kd2Path, const std::string& kd3Path) {

@@ -84,6 +84,15 @@ enum class ResultFault {
   NotOneRun,       // both are read whole, but their steps do not agree: the steps are told
 };
 
+// The box of a graphic result file with fewer step blocks than its run
+// summary counts: the file was cut (a run killed, a full disk, a copy
+// broken off).
+std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps);
+
+// The box of a graphic result file with more step blocks than its run
+// summary counts: the two files are not of one run.
+std::string MoreStepsText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps);
+
 struct ResultVerdict {
   ResultFault Fault = ResultFault::None;
   // GraphicDamaged: the reader's failure. SummaryMissing, SummaryDamaged:

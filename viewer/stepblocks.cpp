@@ -53,17 +53,6 @@ bool ReadRunStepCount(const std::string& kd3Path, int& steps) {
   return true;
 }
 
-std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
-  return kd2Path + ": the file holds " + std::to_string(blocks) + " of the " + std::to_string(steps) +
-         " steps that " + kd3Path + " counts; the file may be cut. Run the analysis again.";
-}
-
-std::string MoreStepsText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps) {
-  return kd2Path + ": the file holds " + std::to_string(blocks) + " steps, more than the " +
-         std::to_string(steps) + " that " + kd3Path +
-         " counts; the two files are not of one run. Run the analysis again.";
-}
-
 bool WriteOneStepFile(const std::string& kdx2Path, std::string_view chunk, std::string& failure) {
   AtomicTextFile file;
   if (file.Begin(kdx2Path)) {

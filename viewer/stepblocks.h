@@ -61,15 +61,6 @@ bool SplitStepBlocks(const std::string& kd2Path, int stepBound, StepBlocks& bloc
 // read whole up to that line.
 bool ReadRunStepCount(const std::string& kd3Path, int& steps);
 
-// The box of a graphic result file with fewer step blocks than its run
-// summary counts: the file was cut (a run killed, a full disk, a copy
-// broken off).
-std::string CutResultText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps);
-
-// The box of a graphic result file with more step blocks than its run
-// summary counts: the two files are not of one run.
-std::string MoreStepsText(const std::string& kd2Path, int blocks, const std::string& kd3Path, int steps);
-
 // Rewrites the one-step file with "STEP" + chunk + CR LF (through a
 // temporary file in the same folder). False, with `failure` set, when it
 // cannot be written; the old file is then intact.
