@@ -110,20 +110,6 @@ namespace {
 
 bool IsFieldSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
-// The first `n` fields of a normalised line.
-std::vector<std::string_view> FirstFields(std::string_view t, size_t n) {
-  std::vector<std::string_view> fields;
-  size_t i = 0;
-  while (fields.size() < n) {
-    while (i < t.size() && IsFieldSeparator(t[i])) ++i;
-    if (i >= t.size()) break;
-    const size_t start = i;
-    while (i < t.size() && !IsFieldSeparator(t[i])) ++i;
-    fields.push_back(t.substr(start, i - start));
-  }
-  return fields;
-}
-
 struct WordRule {
   const char* letters;  // what the word begins with
   LineWord word;
@@ -147,9 +133,22 @@ bool IsWordField(std::string_view field) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
 }
 
+std::vector<std::string_view> LineFields(std::string_view line, size_t n) {
+  std::vector<std::string_view> fields;
+  size_t i = 0;
+  while (fields.size() < n) {
+    while (i < line.size() && IsFieldSeparator(line[i])) ++i;
+    if (i >= line.size()) break;
+    const size_t start = i;
+    while (i < line.size() && !IsFieldSeparator(line[i])) ++i;
+    fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
 LineWords WordsOfLine(std::string_view line) {
   const std::string t = NormalisedStepLine(line);
-  const std::vector<std::string_view> f = FirstFields(t, 2);
+  const std::vector<std::string_view> f = LineFields(t, 2);
   const std::string_view second = f.size() > 1 ? f[1] : std::string_view();
   using W = LineWord;
   LineWords w;

@@ -176,6 +176,10 @@ struct LineWords {
   int Values = 2;
 };
 
+// The first `n` fields of a line, split as every reader of the model file
+// splits: blanks, tabs and commas separate, and a run of them is one.
+std::vector<std::string_view> LineFields(std::string_view line, size_t n);
+
 // What the words of a line (normalised or not) select, by the rule of its
 // keyword above. A line whose keyword has no rule gives None, values from
 // field 2.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <string_view>
 
 #include "common/numtext.h"
 #include "common/stepkeywords.h"
@@ -14,25 +15,7 @@
 namespace kadon {
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
-
-// Start and length of the first `n` fields of a line, split as the
-// runner splits (a run of separators is one).
-struct Span {
-  size_t start = 0, length = 0;
-};
-std::vector<Span> FieldSpans(const std::string& line, size_t n) {
-  std::vector<Span> spans;
-  size_t i = 0;
-  while (spans.size() < n) {
-    while (i < line.size() && IsSeparator(line[i])) ++i;
-    if (i >= line.size()) break;
-    const size_t start = i;
-    while (i < line.size() && !IsSeparator(line[i])) ++i;
-    spans.push_back({start, i - start});
-  }
-  return spans;
-}
+using Fields = std::vector<std::string_view>;
 
 // The word of a CONSTRUCTION or REMOVE line that names `table`.
 LineWord KindWord(SupportTable table) {
@@ -44,9 +27,7 @@ LineWord KindWord(SupportTable table) {
   }
 }
 
-std::string FieldOf(const std::string& line, const std::vector<Span>& f, size_t k) {
-  return k < f.size() ? line.substr(f[k].start, f[k].length) : std::string();
-}
+std::string FieldOf(const Fields& f, size_t k) { return k < f.size() ? std::string(f[k]) : std::string(); }
 
 // The runner reads at most six fields of a PROFILE CHANGE line.
 constexpr size_t kProfileFields = 6;
@@ -57,14 +38,14 @@ constexpr size_t kProfileFields = 6;
 // soil may be left out (it is then the retained side's). A word that is
 // not CHANGE names nothing (the runner refuses the line).
 void ProfileChangeFields(const std::string& line, int& layer, std::vector<int>& soils) {
-  const std::vector<Span> f = FieldSpans(line, kProfileFields);
+  const Fields f = LineFields(line, kProfileFields);
   const LineWords words = WordsOfLine(line);
   layer = -1;
   soils.clear();
   if (words.Word == LineWord::Unknown) return;
   const int base = words.Values - 1;
   layer = base;
-  const double fourth = LeadingNumber(FieldOf(line, f, static_cast<size_t>(base) + 3));
+  const double fourth = LeadingNumber(FieldOf(f, static_cast<size_t>(base) + 3));
   soils = fourth != 0 ? std::vector<int>{base + 2, base + 3} : std::vector<int>{base + 1, base + 2};
   soils.erase(std::remove_if(soils.begin(), soils.end(),
                              [&](int k) { return static_cast<size_t>(k) >= f.size(); }),
@@ -117,9 +98,9 @@ std::vector<int> ReferencedFields(const std::string& line, SupportTable table) {
 
 int NumberInField(const std::string& line, int field, SupportTable table) {
   if (field < 0) return 0;
-  const std::vector<Span> f = FieldSpans(line, static_cast<size_t>(field) + 1);
+  const Fields f = LineFields(line, static_cast<size_t>(field) + 1);
   if (static_cast<size_t>(field) >= f.size()) return 0;
-  const double value = LeadingNumber(FieldOf(line, f, static_cast<size_t>(field)));
+  const double value = LeadingNumber(FieldOf(f, static_cast<size_t>(field)));
   // FILL's soils are cut to whole numbers; every other number is rounded.
   const double n = table == SupportTable::Soil && CommandOf(line) == StepCommand::Fill ? Int(value) : CInt(value);
   return n >= 1 ? static_cast<int>(n) : 0;
@@ -127,11 +108,11 @@ int NumberInField(const std::string& line, int field, SupportTable table) {
 
 std::string WithNumberInField(const std::string& line, int field, int number) {
   if (field < 0) return line;
-  const std::vector<Span> f = FieldSpans(line, static_cast<size_t>(field) + 1);
+  const Fields f = LineFields(line, static_cast<size_t>(field) + 1);
   if (static_cast<size_t>(field) >= f.size()) return line;
   std::string out = line;
-  out.replace(f[static_cast<size_t>(field)].start, f[static_cast<size_t>(field)].length,
-              std::to_string(number));
+  const std::string_view at = f[static_cast<size_t>(field)];
+  out.replace(static_cast<size_t>(at.data() - line.data()), at.size(), std::to_string(number));
   return out;
 }
 
@@ -200,8 +181,8 @@ std::vector<StepReference> ChangedStepReferences(SupportTable table,
     const std::string& text = KeptStepLines[i];
     const std::string trimmed = TrimBlanks(text, TrimEnds::Both, " \t");
     if (IsStepHeadLine(trimmed)) {
-      const std::vector<Span> f = FieldSpans(trimmed, 2);
-      keptStep = CInt(LeadingNumber(FieldOf(trimmed, f, 1)));
+      const Fields f = LineFields(trimmed, 2);
+      keptStep = CInt(LeadingNumber(FieldOf(f, 1)));
       continue;
     }
     StepReference where;
