@@ -132,16 +132,6 @@ private:
   std::vector<float> yield_;
 };
 
-// The springs solved for the hinges the step before left, as they are
-// (no element yields meanwhile): where the hinge rule holds for them, they
-// are the step's state.
-ContinuationResult SpringsForKeptHinges(RunContext& ctx, EngineWork& work, TextWriter* trace, float step,
-                                        const std::function<void(int)>& beginSolution) {
-  ScaledYieldMoments yield(ctx);
-  yield.Scale(0);
-  return ContinueStep(ctx, work.Arrays, work.EntryInertia, trace, step, beginSolution);
-}
-
 ContinuationResult MomentLimitStages(RunContext& ctx, EngineWork& work, TextWriter* trace, float step,
                                      const std::function<void(int)>& beginSolution) {
   RunModel& model = ctx;
@@ -360,13 +350,14 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
     const int shownCount = convergence.Count();
     int solutions = 0;
     ContinuationResult c;
-    // The continuation first steps over the jumps of the laws as long as
-    // it can (a step it solves so keeps the result it always had); where
-    // that fails short of a mechanism, it starts again from the
-    // iteration's end with the jumps at supports' nodes segments from the
-    // first solution, and then from the springs as the step began (the
-    // iteration's end may lie where the springs' branches lead Newton's
-    // method round). A wall that hinges and is still unsolved is followed
+    // A wall that hinges goes on from the hinges the step before left.
+    // Else, or where that fails, the hinges are found anew from the whole
+    // wall: the continuation first steps over the jumps of the laws as
+    // long as it can; where that fails short of a mechanism, it starts
+    // again from the iteration's end with the jumps at supports' nodes
+    // segments from the first solution, and then from the springs as the
+    // step began (the iteration's end may lie where the springs' branches
+    // lead Newton's method round). A wall that hinges and is still unsolved is followed
     // from its whole sections by the moment limit, lowered in stages to
     // the yield moments (MomentLimitStages), then from its whole sections
     // with the hinges' turns damped (HingeBranches::DampTurns), and last
@@ -405,9 +396,11 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
       return [&, before](int solution) { beginIteration(shownCount + before + solution, lastError); };
     };
     if (hinges && keptHinges) {
-      // The hinges of the step before stand while the hinge rule holds for
-      // them: a step that changes nothing keeps its state.
-      c = SpringsForKeptHinges(ctx, work, iterationTrace, step, begin(solutions));
+      // The hinges go on from those the step before left, by the branches
+      // of the elements' law: a step that changes nothing keeps its state,
+      // and one that changes a little moves its hinges a little.
+      c = ContinueStep(ctx, work.Arrays, work.EntryInertia, iterationTrace, step, begin(solutions), false,
+                       kHingedFurtherAttempt);
       solutions += c.Solutions;
       if (c.Solved && solvedStep()) return result;
       if (pivot || !restart(work.Saved)) pivot = true;

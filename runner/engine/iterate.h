@@ -18,15 +18,19 @@
 // law together with the springs (hingebranch.h); the inertias of the
 // hinged elements are those the listing and the result files show. The
 // step's state is found in this order, the first that solves it standing:
-//  1. the hinges the step before left, with the springs solved for them,
-//     where the hinge rule holds for them (a step that changes nothing so
-//     writes the state of the step before it);
+//  1. the hinges the step before left, moved by the branches of the
+//     elements' law from where they stand (a step that changes nothing so
+//     writes the state of the step before it, and the hinges of a step
+//     that changes a little take a few solutions to follow it);
 //  2. the hinges found anew from the wall with its sections whole, by the
 //     continuation from the iteration's end, then from the springs as the
 //     step began (each way with the jumps of the laws at supports' nodes
 //     stepped over, then as segments from the first solution);
 //  3. the moment limit lowered in stages from the whole wall's moments to
-//     the yield moments, each stage solved from the one before.
+//     the yield moments, each stage solved from the one before;
+//  4. the hinges found anew from the whole wall with their turns damped;
+//  5. the step's change of load applied in parts from where the step
+//     before left the wall, each part solved from the one before.
 // Each of these ends at once where its state repeats (continuation.h).
 // Only a wall that cannot carry its load (a mechanism, named) is meant to
 // be left unsolved.
