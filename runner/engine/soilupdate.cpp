@@ -5,7 +5,6 @@
 
 #include "common/numtext.h"
 #include "common/textutil.h"
-#include "runner/engine/hinges.h"
 #include "runner/engine/springs.h"
 #include "runner/state/listing.h"
 
@@ -84,33 +83,6 @@ void UpdatePassiveSide(RunModel& model, float& maxChange, TextWriter* trace) {
     UpdateSide(SoilSide::Excavation, p, p.Pa, node, i, model.MinSoilSpring, maxChange, trace);
   }
   if (trace) trace->WriteLine(" Maximum Iteration Error = " + FmtN(maxChange, 5, 3));
-}
-
-void CheckPlasticHinges(RunContext& ctx, float exponent, float& maxChange, TextWriter* trace,
-                        EngineNotices& notices) {
-  RunModel& model = ctx;
-  if (trace) trace->WriteLine(" wall no    mmax        my         i0           i");
-  for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
-    ElementResult& e = model.ElementResults[At(k)];
-    if (!(e.YieldMoment > 0)) continue;
-    const HingeTrial t =
-        CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, exponent);
-    e.Inertia = t.Inertia;
-    if (t.Softened) {
-      RaiseMaxChange(maxChange, t.Overstress);
-      model.RebuildStiffness = 1;
-    }
-    if (t.RecoveryUndefined && !notices.HingeWithoutMoment) {
-      notices.HingeWithoutMoment = true;
-      ReportMessage(ctx, 1,
-                    "PLASTIC HINGE : ELEMENT " + std::to_string(k) +
-                        " HAS NO END MOMENT, ITS REDUCED INERTIA IS KEPT");
-    }
-    if (trace) {
-      trace->WriteLine(FmtN(k, 5, 0) + FmtN(t.Moment, 7, 3) + FmtN(e.YieldMoment, 7, 3) +
-                       FmtN(e.Inertia0, 4, 8) + FmtN(e.Inertia, 4, 8));
-    }
-  }
 }
 
 void TraceHingeCheck(const RunModel& model, TextWriter* trace) {

@@ -1,6 +1,6 @@
 // The node-level updates of the elasto-plastic iteration: the soil springs
-// of both sides after each solution, the plastic hinges of the wall, the
-// slab and refill springs of a step, the net pressure the outputs show and
+// of both sides after each solution, the trace of the wall's moments
+// against its yield moments, the slab and refill springs of a step, the net pressure the outputs show and
 // the plastic displacements carried from one step to the next.
 #ifndef KADON_RUNNER_ENGINE_SOILUPDATE_H
 #define KADON_RUNNER_ENGINE_SOILUPDATE_H
@@ -12,7 +12,6 @@ namespace kadon {
 
 // Warnings the engine gives once per run.
 struct EngineNotices {
-  bool HingeWithoutMoment = false;    // a softened element with no end moment
   bool CarryWithoutSubgrade = false;  // a plastic state at a side without soil
 };
 
@@ -25,12 +24,6 @@ void UpdateActiveSide(RunModel& model, float& maxChange, TextWriter* trace, floa
 // The same for the excavation side, at and below the excavation level.
 void UpdatePassiveSide(RunModel& model, float& maxChange, TextWriter* trace);
 
-// Softens the elements whose moment exceeds their yield moment (setting
-// RebuildStiffness and raising `maxChange` to an overstress of larger
-// magnitude) and recovers those whose moment fell back. A softened element
-// whose end moments are both 0 keeps its inertia, with one warning per run.
-void CheckPlasticHinges(RunContext& ctx, float exponent, float& maxChange, TextWriter* trace,
-                        EngineNotices& notices);
 // The hinge check's trace table of an iteration (nothing without a trace
 // writer): every element with a yield moment, its larger end moment and
 // its inertia, which the iteration leaves as they are (the hinges are a

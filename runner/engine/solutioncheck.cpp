@@ -151,16 +151,16 @@ StepSolutionCheck CheckStepSolution(const RunModel& model, const SolverArrays& a
     if (p.Spring == 0 || p.SpringInit == 0) continue;
     CheckSide(SoilSide::Excavation, p, p.Pa, i, acting[At(i)] != 0, model.MinSoilSpring, tolerance, check);
   }
-  // The hinges, by the final moments: an overstress counts as in the
-  // iteration (the exponent does not matter for the test); an element the
-  // solution was made softer than its section while its moment lies below
-  // the yield moment breaks the rule by that shortfall.
+  // The hinges, by the final moments: any overstress counts; an element
+  // the solution was made softer than its section while its moment lies
+  // below the yield moment breaks the rule by that shortfall.
   for (int k = 1; k <= nodes - 1; ++k) {
     const ElementResult& e = model.ElementResults[At(k)];
     if (!(e.YieldMoment > 0)) continue;
-    const HingeTrial t = CheckHinge(e.MomentTop, e.MomentBottom, e.YieldMoment, e.Inertia, e.Inertia0, 1.0f);
-    if (t.Softened) {
-      RaiseMaxChange(check.Error, t.Overstress);
+    const float top = std::fabs(e.MomentTop), bottom = std::fabs(e.MomentBottom);
+    const float moment = top > bottom ? top : bottom;
+    if (moment > e.YieldMoment) {
+      RaiseMaxChange(check.Error, moment - e.YieldMoment);
       continue;
     }
     const float used = static_cast<size_t>(k) < arrays.StiffnessInertia.size()

@@ -1,5 +1,5 @@
 // The soil spring law, the carried plastic displacement, the refill
-// transition, the hinge law and the convergence test, with values worked
+// transition, the hinge rule and the convergence test, with values worked
 // by hand.
 #include <gtest/gtest.h>
 
@@ -125,40 +125,30 @@ TEST(RefillTransitionSpring, RisesFromHalfToFullOverHalfAMetre) {
   EXPECT_FLOAT_EQ(RefillTransitionSpring(k, 3.5f, 3.0f, trib), 1.0f * k * trib);
 }
 
-TEST(PlasticHinge, SofteningRecoveryAndTheEdges) {
-  const float my = 100.0f, i0 = 1.0e-3f;
+// The hinge rule as the check of a final solution holds it: yield moment
+// 100, section inertia 1e-3, tolerance 0.01.
+TEST(HingeRule, AnElementCarriesAtMostItsYieldMomentAndASoftenedOneExactlyIt) {
+  const float my = 100.0f, i0 = 1.0e-3f, tolerance = 0.01f;
   struct Case {
-    const char* name; float top, bottom, inertia;
-    float expected; bool softened; float overstress; bool undefined;
+    const char* name;
+    float top, bottom, inertia, yield, gap;
   };
   const Case cases[] = {
-      {"1.5 times the yield moment", 150.0f, -20.0f, i0, i0 / 1.5f, true, 50.0f, false},
-      {"negative moment counts by magnitude", 10.0f, -150.0f, i0, i0 / 1.5f, true, 50.0f, false},
-      {"exactly at the yield moment", 100.0f, 0.0f, 0.5e-3f, 0.5e-3f, false, 0.0f, false},
-      {"recovers by My / M", 80.0f, 0.0f, 0.5e-3f, 0.625e-3f, false, 0.0f, false},
-      {"recovery stops at I0", 40.0f, 0.0f, 0.5e-3f, i0, false, 0.0f, false},
-      {"unsoftened element below My", 40.0f, 0.0f, i0, i0, false, 0.0f, false},
-      {"softened, both end moments 0", 0.0f, 0.0f, 0.5e-3f, 0.5e-3f, false, 0.0f, true},
-      {"unsoftened, both end moments 0", 0.0f, 0.0f, i0, i0, false, 0.0f, false},
+      {"whole section at 1.5 times the yield moment", 150.0f, -20.0f, i0, my, 50.0f},
+      {"the larger end counts by magnitude", 10.0f, -150.0f, i0, my, 50.0f},
+      {"whole section above it within the tolerance", 100.005f, 0.0f, i0, my, 0.0f},
+      {"whole section below it", 40.0f, -30.0f, i0, my, 0.0f},
+      {"softened, carrying it", -100.0f, 20.0f, 0.5e-3f, my, 0.0f},
+      {"softened, below it within the tolerance", 99.995f, 0.0f, 0.5e-3f, my, 0.0f},
+      {"softened, below it: it would stiffen again", 80.0f, 0.0f, 0.5e-3f, my, -20.0f},
+      {"softened, above it", 0.0f, 130.0f, 0.5e-3f, my, 30.0f},
+      {"softened, no end moment: left as it is", 0.0f, 0.0f, 0.5e-3f, my, 0.0f},
+      {"no yield moment: never checked", 900.0f, 0.0f, 0.5e-3f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const HingeTrial t = CheckHinge(c.top, c.bottom, my, c.inertia, i0, 1.0f);
-    EXPECT_FLOAT_EQ(t.Inertia, c.expected);
-    EXPECT_EQ(t.Softened, c.softened);
-    EXPECT_FLOAT_EQ(t.Overstress, c.overstress);
-    EXPECT_EQ(t.RecoveryUndefined, c.undefined);
+    EXPECT_NEAR(HingeRuleGap(c.top, c.bottom, c.yield, c.inertia, i0, tolerance), c.gap, 1e-3f);
   }
-}
-
-TEST(PlasticHinge, OverstressReplacesTheSoilChangeOnlyWhenLargerInMagnitude) {
-  const HingeTrial t = CheckHinge(150.0f, 0.0f, 100.0f, 1.0e-3f, 1.0e-3f, 1.0f);
-  float soilNegative = -80.0f;
-  RaiseMaxChange(soilNegative, t.Overstress);
-  EXPECT_EQ(soilNegative, -80.0f);
-  float soilSmall = -20.0f;
-  RaiseMaxChange(soilSmall, t.Overstress);
-  EXPECT_EQ(soilSmall, 50.0f);
 }
 
 struct ConvergenceCase {

@@ -210,60 +210,35 @@ TEST(SetRefillSprings, NoInstalledInnerWallListsNothing) {
   EXPECT_TRUE(run.Listing().empty());
 }
 
-TEST(CheckPlasticHinges, SoftensRecoversAndCountsTheOverstress) {
+// The trace's table of the wall's moments against its yield moments: one
+// line per element with a yield moment, the larger end moment by
+// magnitude, and the inertias left as they are.
+TEST(TraceHingeCheck, ListsEveryElementWithAYieldMomentAndChangesNothing) {
   EngineRun run;
   RunContext& ctx = run.Ctx();
   MakeWall(ctx, EvenDepths(4, 4.0f), 2.0e6f, 1.0e-3f, 0.01f, 100.0f);
   ElementResult* e = &ctx.ElementResults[0];
-  e[1].MomentTop = 150;          // 1.5 x My: softened to I / 1.5
-  e[2].MomentBottom = -100;      // exactly at My: unchanged
-  e[3].MomentTop = 80;           // recovers
-  e[3].Inertia = 0.5e-3f;
-  ctx.ElementResults[4].YieldMoment = 0;  // element 4: no check at all
+  e[1].MomentTop = 150;      // above its yield moment: not softened here
+  e[2].MomentBottom = -100;  // by magnitude
+  e[3].MomentTop = 80;
+  e[3].Inertia = 0.5e-3f;    // a hinge the continuation left
+  ctx.ElementResults[4].YieldMoment = 0;  // element 4: no line
   ctx.ElementResults[4].MomentTop = 900;
   ctx.RebuildStiffness = 0;
-  EngineNotices notices;
-  float maxChange = -80;  // a larger negative soil change is kept
-  CheckPlasticHinges(ctx, 1.0f, maxChange, &ctx.Trace, notices);
-  EXPECT_FLOAT_EQ(e[1].Inertia, 1.0e-3f / 1.5f);
-  EXPECT_FLOAT_EQ(e[2].Inertia, 1.0e-3f);
-  EXPECT_FLOAT_EQ(e[3].Inertia, 0.625e-3f);
-  EXPECT_FLOAT_EQ(ctx.ElementResults[4].Inertia, 1.0e-3f);
-  EXPECT_EQ(ctx.RebuildStiffness, 1);
-  EXPECT_FLOAT_EQ(maxChange, -80.0f);
+  TraceHingeCheck(ctx, &ctx.Trace);
+  EXPECT_FLOAT_EQ(e[1].Inertia, 1.0e-3f);
+  EXPECT_FLOAT_EQ(e[3].Inertia, 0.5e-3f);
+  EXPECT_EQ(ctx.RebuildStiffness, 0);
   const std::vector<std::string> t = run.Trace();
   ASSERT_EQ(t.size(), 4u);  // heading and elements 1 to 3
   EXPECT_EQ(t[0], " wall no    mmax        my         i0           i");
   EXPECT_EQ(t[1], FmtN(1, 5, 0) + FmtN(150.0f, 7, 3) + FmtN(100.0f, 7, 3) + FmtN(1.0e-3f, 4, 8) +
-                      FmtN(1.0e-3f / 1.5f, 4, 8));
-
-  // A smaller soil change gives way to the overstress.
-  e[1].Inertia = 1.0e-3f;
-  maxChange = -20;
-  CheckPlasticHinges(ctx, 1.0f, maxChange, nullptr, notices);
-  EXPECT_FLOAT_EQ(maxChange, 50.0f);
-  // Recovery alone neither rebuilds nor changes the error.
-  ctx.RebuildStiffness = 0;
-  e[1].MomentTop = 50;
-  maxChange = 0.001f;
-  CheckPlasticHinges(ctx, 1.0f, maxChange, nullptr, notices);
-  EXPECT_EQ(ctx.RebuildStiffness, 0);
-  EXPECT_FLOAT_EQ(maxChange, 0.001f);
-}
-
-TEST(CheckPlasticHinges, ASoftenedElementWithoutMomentKeepsItsInertiaWithOneWarning) {
-  EngineRun run;
-  RunContext& ctx = run.Ctx();
-  MakeWall(ctx, EvenDepths(3, 3.0f), 2.0e6f, 1.0e-3f, 0.01f, 100.0f);
-  ctx.ElementResults[2].Inertia = 0.4e-3f;
-  EngineNotices notices;
-  float maxChange = 0;
-  CheckPlasticHinges(ctx, 1.0f, maxChange, nullptr, notices);
-  CheckPlasticHinges(ctx, 1.0f, maxChange, nullptr, notices);
-  EXPECT_FLOAT_EQ(ctx.ElementResults[2].Inertia, 0.4e-3f);
-  const std::vector<std::string> l = run.Listing();
-  ASSERT_EQ(l.size(), 1u);
-  EXPECT_EQ(l[0].rfind(" ***** WARNING IN PLASTIC HINGE", 0), 0u) << l[0];
+                      FmtN(1.0e-3f, 4, 8));
+  EXPECT_EQ(t[2], FmtN(2, 5, 0) + FmtN(100.0f, 7, 3) + FmtN(100.0f, 7, 3) + FmtN(1.0e-3f, 4, 8) +
+                      FmtN(1.0e-3f, 4, 8));
+  EXPECT_EQ(t[3], FmtN(3, 5, 0) + FmtN(80.0f, 7, 3) + FmtN(100.0f, 7, 3) + FmtN(1.0e-3f, 4, 8) +
+                      FmtN(0.5e-3f, 4, 8));
+  EXPECT_TRUE(run.Listing().empty());
 }
 
 TEST(ComputeNetPressure, ClampedAtAndAboveTheExcavationOnly) {
