@@ -74,12 +74,12 @@ public:
   // displacements, each spring's state and segment, and the wall's
   // inertias.
   uint64_t Fingerprint(const LoadVector& u) const {
+    // A word at a time: it is taken at every linear solution, so it must
+    // cost little beside one.
     uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](uint32_t v) {
-      for (int b = 0; b < 4; ++b) {
-        h ^= (v >> (8 * b)) & 0xffu;
-        h *= 1099511628211ull;
-      }
+    const auto mix = [&h](uint64_t v) {
+      h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+      h ^= h >> 29;
     };
     const auto mixFloat = [&mix](float f) {
       uint32_t v;
@@ -90,7 +90,7 @@ public:
       uint64_t v;
       const double d = u[At(r)];
       std::memcpy(&v, &d, sizeof v);
-      mix(static_cast<uint32_t>(v)), mix(static_cast<uint32_t>(v >> 32));
+      mix(v);
     }
     for (size_t k = 0; k < springs_.size(); ++k) {
       const SoilSpring& s = springs_[k];

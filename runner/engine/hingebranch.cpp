@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "common/textutil.h"
 #include "runner/engine/element.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The largest change of an inertia in one Newton step, as a factor.
 constexpr double kLargestFactor = 10.0;
+// How near a hinge a new one takes it over, in elements (see Next).
+constexpr int kHingeReach = 2;
 
 float ElementLength(const RunModel& model, int k) {
   return model.WallNodes[At(k + 1)].Depth - model.WallNodes[At(k)].Depth;
@@ -35,9 +38,7 @@ void ElementDisplacements(const LoadVector& u, int k, double d[4]) {
 
 // The end moment (with its sign) of element k that its displacements `d`
 // make, without the fixed-end forces.
-double LinearEndMoment(const ElementResult& e, float length, const double d[4], bool upper) {
-  ElementMatrix em;
-  ElementStiffness(em, length, e.Modulus, e.Inertia, ElementForm::EndForces);
+double LinearEndMoment(const ElementMatrix& em, const double d[4], bool upper) {
   const float none[4] = {0, 0, 0, 0};
   const EndForces f = ElementEndForces(em, d, none);
   return upper ? f.MomentTop : f.MomentBottom;
@@ -103,6 +104,7 @@ HingeBranches::Last& HingeBranches::LastOf(int element) {
 void HingeBranches::Adopt(const RunModel& model) {
   hinged_.clear();
   last_.clear();
+  left_.clear();
   for (int k = 1; k <= model.Counts.NodeCount - 1; ++k) {
     const ElementResult& e = model.ElementResults[At(k)];
     if (e.YieldMoment > 0 && e.Inertia < e.Inertia0) hinged_.push_back(k);
@@ -132,10 +134,12 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   std::vector<double> g(count);
   std::vector<std::vector<double>> jacobian(count, std::vector<double>(count, 0.0));
   std::vector<bool> upper(count);
+  std::vector<ElementMatrix> endForms(count);
   for (size_t r = 0; r < count; ++r) {
     const ElementResult& e = model.ElementResults[At(hinged_[r])];
     upper[r] = UpperEnd(e);
     g[r] = static_cast<double>(LargerEndMoment(e)) - e.YieldMoment;
+    ElementStiffness(endForms[r], ElementLength(model, hinged_[r]), e.Modulus, e.Inertia, ElementForm::EndForces);
   }
   LoadVector du(u.size(), 0.0);
   for (size_t c = 0; c < count; ++c) {
@@ -160,14 +164,13 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
     for (size_t r = 0; r < count; ++r) {
       const int k = hinged_[r];
       const ElementResult& ek = model.ElementResults[At(k)];
-      const float length = ElementLength(model, k);
       double dd[4];
       ElementDisplacements(du, k, dd);
-      double dm = LinearEndMoment(ek, length, dd, upper[r]);
+      double dm = LinearEndMoment(endForms[r], dd, upper[r]);
       if (k == j) {
         double own[4];
         ElementDisplacements(u, k, own);
-        dm += LinearEndMoment(ek, length, own, upper[r]);
+        dm += LinearEndMoment(endForms[r], own, upper[r]);
       }
       const double moment = upper[r] ? ek.MomentTop : ek.MomentBottom;
       jacobian[r][c] = moment < 0 ? -dm : dm;
@@ -246,8 +249,26 @@ HingeBranches::Verdict HingeBranches::Next(RunModel& model, const SolverArrays& 
   hinged_.push_back(next);
   // The hinge rule's first softening, from which Newton's method goes on.
   const double lowest = static_cast<double>(kMechanism) * e.Inertia0;
-  e.Inertia = static_cast<float>(
-      std::max(lowest, static_cast<double>(e.Inertia) * e.YieldMoment / LargerEndMoment(e)));
+  double inertia = std::max(lowest, static_cast<double>(e.Inertia) * e.YieldMoment / LargerEndMoment(e));
+  // A hinge within kHingeReach elements of it: the peak of the moment has
+  // moved on from there (a deeper cut carries it down the wall). The new
+  // hinge starts as soft as that one, as a share of its section, and that
+  // element starts whole again; it hinges anew if it still must. Started
+  // side by side at their old softness the two would share the one peak,
+  // and Newton's steps would trade the hinge between them at the bound of
+  // a step.
+  // An element a hinge moved away from that hinges again keeps its
+  // neighbours: the two hinges are both needed, and moving one back would
+  // only move the other again.
+  const bool movedAway = std::find(left_.begin(), left_.end(), next) != left_.end();
+  for (int k : hinged_) {
+    if (movedAway || k == next || std::abs(k - next) > kHingeReach) continue;
+    ElementResult& h = model.ElementResults[At(k)];
+    inertia = std::min(inertia, std::max(lowest, static_cast<double>(h.Inertia) / h.Inertia0 * e.Inertia0));
+    h.Inertia = h.Inertia0;
+    left_.push_back(k);
+  }
+  e.Inertia = static_cast<float>(inertia);
   return Verdict::Changed;
 }
 

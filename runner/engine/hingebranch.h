@@ -18,6 +18,10 @@
 //    still above their own the one whose moment is largest over its length
 //    (the mean of its end moments; the upper one of equals) becomes hinged,
 //    and the others only if they still exceed after it has taken its share.
+//    A new hinge within two elements of a hinge takes it over: the peak of
+//    the moment has moved on, so the new one starts as soft as the old one
+//    and the old element starts whole again (it hinges anew if it must,
+//    then beside the new one: a hinge moves away from an element once).
 // Where a step's hinges are found anew, they are so found from the wall
 // with its sections whole, one at a time in that order: among the states
 // the hinge rule accepts for the same springs (a peak moment at a node
@@ -85,6 +89,7 @@ private:
   Last& LastOf(int element);
 
   std::vector<int> hinged_;  // in the order they formed
+  std::vector<int> left_;    // the elements a new hinge took over from
   std::vector<std::pair<int, Last>> last_;
   int mechanism_ = 0;
   bool damp_ = false;

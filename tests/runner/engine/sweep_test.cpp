@@ -484,11 +484,10 @@ struct HingeModel {
 // its upper anchor then removed.
 const HingeModel kHingeModels[] = {
     {"strutted-fine", "/engine/strutted-fine.dat", 40, nullptr, {}},
-    // The four-layer wall's steps are left unsolved, short of a mechanism,
-    // at x 0.05 (step 5, its hinges coming back to a state they left) and
-    // x 0.07 (step 4).
+    // The four-layer wall's step 7 is left unsolved, short of a mechanism,
+    // at x 0.05: its hinges come back to a state they left.
     {"sixteen", "/model/sixteen.dat", 32.64, nullptr, {}},
-    {"four-layers", "/engine/four-layers.dat", 32.64, nullptr, {"0.05", "0.07"}},
+    {"four-layers", "/engine/four-layers.dat", 32.64, nullptr, {"0.05"}},
     {"sheet-piles", "/engine/sheet-piles.dat", 92.9, nullptr, {}},
     {"sheet-piles, anchor 1 removed", "/engine/sheet-piles.dat", 92.9,
      "STEP  5  anchor 1 removed\r\n      REMOVE ANCHOR 1\r\n\r\n", {}},
