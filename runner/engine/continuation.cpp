@@ -521,7 +521,7 @@ private:
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart,
-                                int budget, bool dampTurns, LoadVector* startImbalance, double loadPart) {
+                                int budget, HingeSteps hingeSteps, LoadVector* startImbalance, double loadPart) {
   RunModel& model = ctx;
   ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
@@ -551,7 +551,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   int blocked = 0, activeSteps = 0;
   HingeBranches hinges;
   hinges.Adopt(model);
-  hinges.DampTurns(dampTurns);
+  hinges.Steps(hingeSteps);
   std::unordered_set<uint64_t> met;
 
   const auto solve = [&](LoadVector& into) {

@@ -75,6 +75,7 @@
 
 #include "platform/core/textfile.h"
 #include "runner/engine/frame.h"
+#include "runner/engine/hingebranch.h"
 #include "runner/engine/soilupdate.h"
 #include "runner/state/runcontext.h"
 
@@ -117,8 +118,7 @@ struct ContinuationResult {
 // jump of a law at a support's node is a segment from the first solution
 // on. The elements that start softer than their sections are hinged from
 // the start. `budget` bounds the linear solutions of this continuation.
-// With `dampTurns` a hinge's Newton step that turns back on its last one
-// without progress is shortened (HingeBranches::DampTurns).
+// `hingeSteps` says how the hinges' Newton steps are taken (HingeSteps).
 // With `startImbalance`, only `loadPart` (0 to 1) of the step's change of
 // load is applied: the out-of-balance force of the starting state
 // (measured into an empty `startImbalance` by the first part and kept for
@@ -126,7 +126,7 @@ struct ContinuationResult {
 ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                                 const std::vector<float>& entryInertia, TextWriter* trace, float step,
                                 const std::function<void(int)>& beginSolution, bool segmentsFromStart = false,
-                                int budget = kContinuationSolutions, bool dampTurns = false,
+                                int budget = kContinuationSolutions, HingeSteps hingeSteps = HingeSteps::Newton,
                                 LoadVector* startImbalance = nullptr, double loadPart = 1);
 
 }  // namespace kadon

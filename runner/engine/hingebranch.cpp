@@ -71,6 +71,41 @@ bool SolveDense(std::vector<std::vector<double>>& a, std::vector<double>& b) {
   return true;
 }
 
+// Where a Newton step `step` of several hinges would change an inertia
+// more than `bound` (in its logarithm), the step of the Levenberg-Marquardt
+// method that lies within it: (J'J + mu diag(J'J)) s = -J'g, with mu raised
+// by fourfold steps from 1e-4. Hinges side by side that share one peak of
+// the moment make J nearly singular, and its Newton step trades the hinge
+// between them by far more than the bound; cut element by element, such
+// steps go round. The step is left as it is where no mu brings it within.
+void BoundStep(const std::vector<std::vector<double>>& jacobian, const std::vector<double>& g, double bound,
+               std::vector<double>& step) {
+  const size_t count = g.size();
+  double most = 0;
+  for (double s : step) most = std::max(most, std::fabs(s));
+  if (count < 2 || !(most > bound)) return;
+  std::vector<std::vector<double>> normal(count, std::vector<double>(count, 0.0));
+  std::vector<double> gradient(count, 0.0);
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t j = 0; j < count; ++j) {
+      for (size_t r = 0; r < count; ++r) normal[i][j] += jacobian[r][i] * jacobian[r][j];
+    }
+    for (size_t r = 0; r < count; ++r) gradient[i] -= jacobian[r][i] * g[r];
+  }
+  for (double mu = 1e-4; mu < 1e8; mu *= 4) {
+    std::vector<std::vector<double>> a = normal;
+    std::vector<double> b = gradient;
+    for (size_t i = 0; i < count; ++i) a[i][i] *= 1 + mu;
+    if (!SolveDense(a, b)) continue;
+    double largest = 0;
+    for (double s : b) largest = std::max(largest, std::fabs(s));
+    if (largest <= bound) {
+      step = b;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 float LargerEndMoment(const ElementResult& e) {
@@ -178,7 +213,10 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   }
   std::vector<double> step(g.size());
   for (size_t r = 0; r < count; ++r) step[r] = -g[r];
-  if (!SolveDense(jacobian, step)) {
+  const std::vector<std::vector<double>> full = jacobian;
+  const bool dense = SolveDense(jacobian, step);
+  if (dense && steps_ == HingeSteps::Bounded) BoundStep(full, g, std::log(kLargestFactor), step);
+  if (!dense) {
     // No derivative to go by: the hinge rule's own softening.
     for (size_t r = 0; r < count; ++r) {
       const ElementResult& e = model.ElementResults[At(hinged_[r])];
@@ -190,7 +228,7 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
     ElementResult& e = model.ElementResults[At(hinged_[r])];
     const double lowest = static_cast<double>(kMechanism) * e.Inertia0;
     double s = std::clamp(std::isfinite(step[r]) ? step[r] : 0.0, -largest, largest);
-    if (damp_) {
+    if (steps_ == HingeSteps::Damped) {
       // A step that turns back on the last one while the excess has not
       // fallen to half of what it was: the springs' branches changed
       // between the two, and the Newton steps go round between their

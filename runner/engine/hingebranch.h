@@ -46,6 +46,24 @@ namespace kadon {
 // as a hinge that turns freely.
 inline constexpr float kMechanism = 1e-4f;
 
+// How the hinges' Newton steps are taken.
+enum class HingeSteps {
+  // Each hinge's inertia changes at most tenfold in one step.
+  Newton,
+  // Where the springs change branch between two hinge steps, the hinges'
+  // Newton steps can turn back and forth between two states of the
+  // springs: each time an element's step turns back on its last one while
+  // its moment's excess has not fallen to half, the share of the Newton
+  // step it takes is halved, so its inertia settles between the two states
+  // (at the edge of the spring that changes).
+  Damped,
+  // A step of several hinges that would change an inertia more than
+  // tenfold is shortened as a whole, by the Levenberg-Marquardt method,
+  // rather than cut element by element: hinges side by side that share one
+  // peak of the moment otherwise trade it between them round and round.
+  Bounded,
+};
+
 class HingeBranches {
 public:
   // Takes the elements softer than their sections in `model` as hinged
@@ -69,18 +87,13 @@ public:
   int Element(const RunModel& model) const;
   bool Any() const { return !hinged_.empty(); }
 
-  // Where the springs change branch between two hinge steps, the hinges'
-  // Newton steps can turn back and forth between two states of the
-  // springs. With `on`, each time an element's step turns back on its last
-  // one while its moment's excess has not fallen to half, the share of the
-  // Newton step it takes is halved, so its inertia settles between the two
-  // states (at the edge of the spring that changes).
-  void DampTurns(bool on) { damp_ = on; }
+  // How the hinges' Newton steps are taken (HingeSteps).
+  void Steps(HingeSteps steps) { steps_ = steps; }
 
 private:
   bool NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
 
-  // What the last Newton step did to a hinged element (DampTurns): the
+  // What the last Newton step did to a hinged element (Damped): the
   // step of the logarithm of its inertia, the moment's excess it was taken
   // at, and the share of the Newton step it takes.
   struct Last {
@@ -92,7 +105,7 @@ private:
   std::vector<int> left_;    // the elements a new hinge took over from
   std::vector<std::pair<int, Last>> last_;
   int mechanism_ = 0;
-  bool damp_ = false;
+  HingeSteps steps_ = HingeSteps::Newton;
 };
 
 // The larger end moment of an element, in magnitude.

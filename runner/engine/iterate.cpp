@@ -439,9 +439,21 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
       for (const bool segments : {false, true}) {
         if (pivot || !restart(work.Saved)) break;
         const ContinuationResult damped = ContinueStep(ctx, work.Arrays, work.EntryInertia, iterationTrace, step,
-                                                       begin(solutions), segments, kDampedSolutions, true);
+                                                       begin(solutions), segments, kDampedSolutions,
+                                                       HingeSteps::Damped);
         solutions += damped.Solutions;
         if (damped.Solved && solvedStep()) return result;
+      }
+      // Hinges side by side that share one peak of the moment can trade it
+      // between them round and round: from the hinges as the step began,
+      // the steps of several hinges are bounded as a whole.
+      for (const bool segments : {false, true}) {
+        if (pivot || !restart(work.Saved)) break;
+        const ContinuationResult bounded = ContinueStep(ctx, work.Arrays, work.Start.Inertia, iterationTrace, step,
+                                                        begin(solutions), segments, kDampedSolutions,
+                                                        HingeSteps::Bounded);
+        solutions += bounded.Solutions;
+        if (bounded.Solved && solvedStep()) return result;
       }
       // Last, the step's change of load applied in parts from the springs
       // as the step began, each part solved by the continuation from the
@@ -458,7 +470,7 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
         ContinuationResult p;
         for (int part = 1; part <= parts && partsSolved; ++part) {
           p = ContinueStep(ctx, work.Arrays, CurrentInertias(model), iterationTrace,
-                           step, begin(solutions), false, kLoadPartSolutions, false, &imbalance,
+                           step, begin(solutions), false, kLoadPartSolutions, HingeSteps::Newton, &imbalance,
                            static_cast<double>(part) / parts);
           solutions += p.Solutions;
           partsSolved = p.Solved;

@@ -210,23 +210,11 @@ bool ListingNamesWhy(const std::vector<std::string>& listing, bool mechanism) {
 // neighbouring run of the sweep as well, the listing naming the wall a
 // mechanism; every step after it is reported not converged, the listing
 // naming the step left unsolved.
-//
-// `stillUnsolved` lists the values of the sweep where a step is known to be
-// left unsolved short of a named mechanism (the continuation's springs go
-// round between their branches there): such a run is held to every rule
-// but those two, and must still fail, so that the list is kept exact.
-void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases,
-                const std::vector<std::string>& stillUnsolved = {}) {
+void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
   int failedSteps = 0, isolated = 0;
   for (size_t c = 0; c < cases.size(); ++c) {
     const RunOutcome& run = cases[c].Run;
     SCOPED_TRACE(name + " " + cases[c].Value);
-    const bool known =
-        std::find(stillUnsolved.begin(), stillUnsolved.end(), cases[c].Value) != stillUnsolved.end();
-    if (known) {
-      EXPECT_TRUE(std::any_of(run.Steps.begin(), run.Steps.end(), [](const StepOutcome& s) { return !s.Converged; }))
-          << "solved now: take it off the list";
-    }
     ASSERT_FALSE(run.Refused);
     const StepOutcome* unsolved = nullptr;
     for (size_t k = 0; k < run.Steps.size(); ++k) {
@@ -258,7 +246,6 @@ void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases,
       const bool neighbour = (c > 0 && failsIn(c - 1)) || (c + 1 < cases.size() && failsIn(c + 1));
       if (!neighbour) ++isolated;
       EXPECT_TRUE(ListingNamesWhy(run.Listing, false)) << "step " << s.Step << " not converged, no reason given";
-      if (known) continue;
       EXPECT_TRUE(neighbour) << "step " << s.Step << " alone not converged";
       EXPECT_TRUE(ListingNamesWhy(run.Listing, true)) << "step " << s.Step << " not converged, not a mechanism";
     }
@@ -474,7 +461,6 @@ struct HingeModel {
   const char* Path;  // below the test data folder
   double YieldMoment;
   const char* FifthStep;  // a step added after the model's last, or null
-  std::vector<std::string> StillUnsolved;  // yield factors of CheckSweep's list
 };
 
 // Walls whose yield moment is reached: a soldier-pile wall with two
@@ -483,14 +469,12 @@ struct HingeModel {
 // base slab at the excavation level and digs nothing; the same wall with
 // its upper anchor then removed.
 const HingeModel kHingeModels[] = {
-    {"strutted-fine", "/engine/strutted-fine.dat", 40, nullptr, {}},
-    // The four-layer wall's step 7 is left unsolved, short of a mechanism,
-    // at x 0.05: its hinges come back to a state they left.
-    {"sixteen", "/model/sixteen.dat", 32.64, nullptr, {}},
-    {"four-layers", "/engine/four-layers.dat", 32.64, nullptr, {"0.05"}},
-    {"sheet-piles", "/engine/sheet-piles.dat", 92.9, nullptr, {}},
+    {"strutted-fine", "/engine/strutted-fine.dat", 40, nullptr},
+    {"sixteen", "/model/sixteen.dat", 32.64, nullptr},
+    {"four-layers", "/engine/four-layers.dat", 32.64, nullptr},
+    {"sheet-piles", "/engine/sheet-piles.dat", 92.9, nullptr},
     {"sheet-piles, anchor 1 removed", "/engine/sheet-piles.dat", 92.9,
-     "STEP  5  anchor 1 removed\r\n      REMOVE ANCHOR 1\r\n\r\n", {}},
+     "STEP  5  anchor 1 removed\r\n      REMOVE ANCHOR 1\r\n\r\n"},
 };
 
 std::string HingeModelText(const HingeModel& m) {
@@ -532,7 +516,7 @@ TEST_P(HingeSweep, YieldMomentByHundredths) {
     const double factor = k / 100.0;
     cases.push_back({Fixed(factor, 2), RunModelText(WithYieldMoment(model, m.YieldMoment, factor))});
   }
-  CheckSweep(std::string(m.Name) + " yield moment", cases, m.StillUnsolved);
+  CheckSweep(std::string(m.Name) + " yield moment", cases);
   if (std::string(m.Path) != "/engine/sheet-piles.dat") return;
   for (const SweepCase& c : cases) {
     SCOPED_TRACE(std::string(m.Name) + " yield moment x " + c.Value);
