@@ -357,12 +357,13 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
     // again from the iteration's end with the jumps at supports' nodes
     // segments from the first solution, and then from the springs as the
     // step began (the iteration's end may lie where the springs' branches
-    // lead Newton's method round). A wall that hinges and is still unsolved is followed
-    // from its whole sections by the moment limit, lowered in stages to
-    // the yield moments (MomentLimitStages), then from its whole sections
-    // with the hinges' turns damped (HingeBranches::DampTurns), and last
-    // from where the step before left it, the step's change of load
-    // applied in parts.
+    // lead Newton's method round). A wall that hinges and is still
+    // unsolved is followed from its whole sections by the moment limit,
+    // lowered in stages to the yield moments (MomentLimitStages), then from
+    // its whole sections with the hinges' turns damped (HingeSteps::Damped),
+    // then from its hinges as the step began with the steps of several
+    // hinges bounded as a whole (HingeSteps::Bounded), and last from where
+    // the step before left it, the step's change of load applied in parts.
     // Each attempt runs only where those before it left the step unsolved,
     // so a step they solve keeps its result.
     const struct Attempt {
