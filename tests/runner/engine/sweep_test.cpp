@@ -559,7 +559,11 @@ TEST(HingeRelaxation, RelaxationChangesNothingWhereTheWallHingesOverManyElements
 // reached from the thirteenth step on (its elastic moment reaches 10).
 // Every step converges to a solution that passes every rule, each within
 // 200 linear solutions, and the twin that never yields (30) iterates
-// alike but for its hinges.
+// alike but for its hinges. The cantilever in one sand has one peak of
+// moment, which each cut carries a little down the wall: once it hinges,
+// one element carries the yield moment, the hinge never moves up, and a
+// step that only follows the hinge down takes a few solutions (20 at the
+// most), not the hundreds of a hinge traded between neighbours.
 std::string FourHundredNodeWall(double yieldMoment) {
   std::string text = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/hinge.dat");
   text = Replace(text, "VWALL   1    10 ", "VWALL   1    20 ");
@@ -575,13 +579,13 @@ std::string FourHundredNodeWall(double yieldMoment) {
   return text + "END\r\n";
 }
 
-TEST(HingePoints, TheFourHundredNodeWallSolvesEveryStepWithinTwoHundredSolutions) {
+TEST(HingePoints, TheFourHundredNodeWallCarriesOneHingeDownTheWallAFewSolutionsAStep) {
   const RunOutcome hinging = RunModelText(FourHundredNodeWall(6));
   const RunOutcome elastic = RunModelText(FourHundredNodeWall(30));
   ASSERT_FALSE(hinging.Refused);
   ASSERT_EQ(hinging.Steps.size(), 24u);
   ASSERT_EQ(elastic.Steps.size(), 24u);
-  int hingedSteps = 0;
+  int hingedSteps = 0, hingeAbove = 0;
   for (size_t k = 0; k < 24; ++k) {
     const StepOutcome &s = hinging.Steps[k], &e = elastic.Steps[k];
     SCOPED_TRACE("step " + std::to_string(k + 1));
@@ -600,7 +604,10 @@ TEST(HingePoints, TheFourHundredNodeWallSolvesEveryStepWithinTwoHundredSolutions
       continue;
     }
     ++hingedSteps;
-    EXPECT_FALSE(s.Hinged.empty());
+    ASSERT_EQ(s.Hinged.size(), 1u);
+    EXPECT_GE(s.Hinged[0], hingeAbove);
+    hingeAbove = s.Hinged[0];
+    EXPECT_LE(s.Iterations, 20);
     EXPECT_NEAR(s.Moment, 6.0, 0.01);
     // A wall that yields moves more than its elastic twin.
     EXPECT_GT(s.Largest, e.Largest);
