@@ -3,6 +3,7 @@
 // the total summary written beside the model whatever the temporary folder,
 // and what a killed run left cleared.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,8 +103,8 @@ TEST(KdrFiles, ARunOfAModelWhoseRunIsGoingOnIsRefusedAndTouchesNothing) {
 }
 
 // Two runs of one model started together, as two clicks in the main program
-// start them: a long analysis, then a back analysis started by mistake (no
-// command or measurement file). The second is refused by the first's lock,
+// start them: an analysis, then a back analysis started by mistake (no
+// command or measurement file) while the first still runs. The second is refused by the first's lock,
 // without a file of its own; the first's results equal those of the same
 // analysis run alone.
 TEST(KdrFiles, TwoRunsStartedTogetherLeaveTheFirstRunsResults) {
@@ -135,8 +136,13 @@ TEST(KdrFiles, TwoRunsStartedTogetherLeaveTheFirstRunsResults) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ASSERT_TRUE(RunIsGoingOn(model)) << "the first run never held its lock";
+  // Held still while the second starts, so that a loaded machine, slow to
+  // start the second, cannot let the first end before the second meets
+  // its lock; the lock stays held meanwhile.
+  ASSERT_EQ(kill(first, SIGSTOP), 0);
   job.Config("2", model);
   const int second = KdrJob::Wait(job.Start());
+  ASSERT_EQ(kill(first, SIGCONT), 0);
   const int firstStatus = KdrJob::Wait(first);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(firstStatus, 0);
