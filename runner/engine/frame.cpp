@@ -316,9 +316,11 @@ void SolveFrame(RunContext& ctx, SolverArrays& arrays, int& solverError, bool de
     }
     EndRunAtOnce(ctx);
   }
-  if (arrays.Band.Equations() != 2 * nodes) {
+  if (arrays.Band.Equations() != 2 * nodes || arrays.Stiffness.Equations() != 2 * nodes) {
     // First solution of the run (or of a restored snapshot of another
-    // wall): the band must be sized and assembled.
+    // wall, or of a state kept before the run's first solution, whose
+    // beam stiffness was never assembled): the band must be sized and
+    // assembled.
     arrays.Band.Resize(2 * nodes);
     arrays.Stiffness.Resize(2 * nodes);
     arrays.Load.assign(At(2 * nodes) + 1, 0.0);

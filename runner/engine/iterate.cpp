@@ -85,6 +85,9 @@ constexpr int kStageSolutions = 100;
 constexpr int kDampedSolutions = 200;
 // The linear solutions of each part of the step's load applied in parts.
 constexpr int kLoadPartSolutions = 100;
+// The iteration's limit on a step where the wall hinges, whatever the
+// model's: the hinges are found from where it ends.
+constexpr int kHingingIterations = 20;
 
 // Each element's inertia as it stands (index 0 unused).
 std::vector<float> CurrentInertias(const RunModel& model) {
@@ -297,6 +300,8 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
     }
     WaitWhilePaused();
   };
+  bool fixedIteration = false;
+  float relaxation = ctx.Iteration.Relaxation;
   for (;;) {
     bool converged = false, atLimit = false;
     for (;;) {
@@ -304,7 +309,7 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
       beginIteration(iteration, convergence.Error());
 
       ElementLoadVector(model, work.Arrays.Loads, loadTrace);
-      SolveFrame(ctx, work.Arrays, solverError, deckTrace);
+      SolveFrame(ctx, work.Arrays, solverError, deckTrace, relaxation);
       if (solverError == 1) break;
       model.RebuildStiffness = 0;
 
@@ -330,6 +335,20 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
     // A wall above its yield moment hinges: the iteration does not soften
     // it, the continuation solves its hinges with its springs.
     const bool hinges = ExceedsYieldMoment(model, convergence.Tolerance()) || AnyHinged(model);
+    if (hinges && !fixedIteration && (atLimit || convergence.Count() > kHingingIterations) &&
+        !(model.Iteration.MaxIterations == kHingingIterations && relaxation == 1)) {
+      // The hinges are found from where the iteration ends, and the hinge
+      // rule can accept more than one state: so that the model's limit and
+      // relaxation cannot choose among them, a wall that hinges is iterated
+      // again from the step's start, unrelaxed, to the fixed limit.
+      fixedIteration = true;
+      relaxation = 1;
+      convergence = IterationConvergence(kHingingIterations, model.Iteration.Tolerance);
+      convergence.Start();
+      RestoreState(work.Start, model, work.Arrays);
+      solverError = 0;
+      continue;
+    }
     if (converged) {
       // Converged means solved: the final solution must satisfy its springs'
       // laws and the beam's equilibrium. If it does not, the iteration goes

@@ -554,53 +554,30 @@ TEST(HingeRelaxation, RelaxationChangesNothingWhereTheWallHingesOverManyElements
   }
 }
 
-// The iteration's limit, from 1 to 40, on hinging walls: every run
-// converges under the sweep's rules, and the limit changes only how far the
-// iteration goes before the continuation takes over, not the answer, which
-// equals that of the limit of 20 within the sweep's margins.
-//
-// Not yet so on the four-layer wall at x 0.07, 0.08 and 0.22: where a
-// limit cuts the iteration short, the continuation starts from another
-// state and finds another state that the rules accept (at x 0.07, step 5
-// 330.2 mm at the limit of 1, 350.1 mm at 20). Those three are listed, and
-// must still differ, so that the list is kept exact.
+// The iteration's limit, from 1 to 40, on thirteen hinging walls: every
+// run converges under the sweep's rules, and the limit changes only how far
+// the iteration goes, not the answer, which equals that of the limit of 20
+// within the sweep's margins. The four-layer wall at x 0.07 has two states
+// the hinge rule accepts in step 5 (330.2 mm and 350.1 mm), which the state
+// the iteration ended in used to choose between.
 TEST(HingeRelaxation, TheIterationLimitChangesNothing) {
-  const auto differs = [](const RunOutcome& a, const RunOutcome& b) {
-    if (a.Steps.size() != b.Steps.size()) return true;
-    for (size_t k = 0; k < a.Steps.size(); ++k) {
-      if (std::fabs(a.Steps[k].Largest - b.Steps[k].Largest) > 0.05 ||
-          std::fabs(a.Steps[k].Moment - b.Steps[k].Moment) > 0.05) {
-        return true;
-      }
-    }
-    return false;
-  };
-  const auto sweep = [&](const std::string& name, const std::string& model, bool stillDiffers) {
+  const struct {
+    int Model;
+    double Factor;
+  } walls[] = {{1, 0.37}, {3, 0.22}, {0, 0.10}, {0, 0.30}, {0, 0.60}, {4, 0.10}, {4, 0.22},
+               {4, 0.40}, {2, 0.05}, {2, 0.07}, {2, 0.08}, {2, 0.22}, {2, 0.50}};
+  for (const auto& w : walls) {
+    const HingeModel& m = kHingeModels[w.Model];
+    const std::string name = std::string(m.Name) + " x " + Fixed(w.Factor, 2) + " iteration limit";
+    const std::string model = WithYieldMoment(HingeModelText(m), m.YieldMoment, w.Factor);
     const RunOutcome plain = RunModelText(IntoStepOne(model, "ITERATION 20 0.01 1"));
     std::vector<SweepCase> cases;
     for (int limit = 1; limit <= 40; ++limit) {
       cases.push_back({std::to_string(limit),
                        RunModelText(IntoStepOne(model, "ITERATION " + std::to_string(limit) + " 0.01 1"))});
     }
-    CheckSweep(name + " iteration limit", cases);
-    if (!stillDiffers) {
-      CheckSameAnswer(name + " iteration limit", plain, cases);
-      return;
-    }
-    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const SweepCase& c) { return differs(plain, c.Run); }))
-        << name << ": one answer now, take it off the list";
-  };
-  const struct {
-    int Model;
-    double Factor;
-    bool StillDiffers;
-  } walls[] = {{1, 0.37, false}, {3, 0.22, false}, {0, 0.10, false}, {0, 0.30, false}, {0, 0.60, false},
-               {4, 0.10, false}, {4, 0.22, false}, {4, 0.40, false}, {2, 0.05, false}, {2, 0.50, false},
-               {2, 0.07, true},  {2, 0.08, true},  {2, 0.22, true}};
-  for (const auto& w : walls) {
-    const HingeModel& m = kHingeModels[w.Model];
-    sweep(std::string(m.Name) + " x " + Fixed(w.Factor, 2), WithYieldMoment(HingeModelText(m), m.YieldMoment, w.Factor),
-          w.StillDiffers);
+    CheckSweep(name, cases);
+    CheckSameAnswer(name, plain, cases);
   }
 }
 
