@@ -51,7 +51,11 @@
 // converged, with the iterations of both counted. A step it cannot solve
 // is reported not converged with the result the iteration itself ended
 // with. The step's final solution is never relaxed: relaxation changes the
-// path of the iteration, not the answer.
+// path of the iteration, not the answer. Where the wall hinges, the hinges
+// are found from where the iteration ends, and the hinge rule can accept
+// more than one state: an iteration that the model's limit or relaxation
+// ended elsewhere than 20 unrelaxed iterations would is run again so from
+// the step's start, and the model's ITERATION line cannot choose the state.
 #ifndef KADON_RUNNER_ENGINE_ITERATE_H
 #define KADON_RUNNER_ENGINE_ITERATE_H
 
