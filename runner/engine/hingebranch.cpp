@@ -213,9 +213,11 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   }
   std::vector<double> step(g.size());
   for (size_t r = 0; r < count; ++r) step[r] = -g[r];
-  const std::vector<std::vector<double>> full = jacobian;
+  // The elimination overwrites the Jacobian; the bounded step needs it whole.
+  std::vector<std::vector<double>> kept;
+  if (steps_ == HingeSteps::Bounded) kept = jacobian;
   const bool dense = SolveDense(jacobian, step);
-  if (dense && steps_ == HingeSteps::Bounded) BoundStep(full, g, std::log(kLargestFactor), step);
+  if (dense && steps_ == HingeSteps::Bounded) BoundStep(kept, g, std::log(kLargestFactor), step);
   if (!dense) {
     // No derivative to go by: the hinge rule's own softening.
     for (size_t r = 0; r < count; ++r) {
