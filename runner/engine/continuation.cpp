@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "common/numtext.h"
 #include "common/textutil.h"
@@ -21,6 +24,9 @@ constexpr int kHalvings = 30;
 // The out-of-balance pressure, as a fraction of the tolerance, that is
 // rounding: a state blocked there is taken as solved.
 constexpr double kSolvedResidual = 0.01;
+// Two residuals of one discrete state closer than this, relatively, are
+// one: the continuation has come round to a state it had left.
+constexpr double kSameResidual = 1e-6;
 
 // One soil spring the iteration updates.
 struct SoilSpring {
@@ -70,41 +76,39 @@ public:
 
   int Equations() const { return n_; }
 
-  // What decides the continuation's next step, folded into 64 bits: the
-  // displacements, each spring's state and segment, and the wall's
-  // inertias.
-  uint64_t Fingerprint(const LoadVector& u) const {
-    // A word at a time: it is taken at every linear solution, so it must
-    // cost little beside one.
+  // The discrete state of the continuation, folded into 64 bits: every
+  // spring's branch (elastic, at a limit, or on the segment of a jump),
+  // the elements softer than their sections, and whether every jump is a
+  // segment. With the residual it comes back with, it says the
+  // continuation has come round (a cycle of the branches and hinges);
+  // between two visits the displacements and inertias may drift in their
+  // last digits, so no exact repeat need ever occur.
+  uint64_t DiscreteState() const {
     uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](uint64_t v) {
       h = (h ^ v) * 0x9e3779b97f4a7c15ull;
       h ^= h >> 29;
     };
-    const auto mixFloat = [&mix](float f) {
-      uint32_t v;
-      std::memcpy(&v, &f, sizeof v);
-      mix(v);
-    };
-    for (int r = 1; r <= n_; ++r) {
-      uint64_t v;
-      const double d = u[At(r)];
-      std::memcpy(&v, &d, sizeof v);
-      mix(v);
-    }
     for (size_t k = 0; k < springs_.size(); ++k) {
       const SoilSpring& s = springs_[k];
+      float spring, pacted;
       if (s.Side == SoilSide::Retained) {
         const ActiveSideNode& a = m_.ActiveSideNodes[At(s.Node)];
-        mixFloat(a.Spring), mixFloat(a.Pacted);
+        spring = a.Spring, pacted = a.Pacted;
       } else {
         const PassiveSideNode& p = m_.PassiveSideNodes[At(s.Node)];
-        mixFloat(p.Spring), mixFloat(p.Pacted);
+        spring = p.Spring, pacted = p.Pacted;
       }
-      mix(static_cast<uint32_t>(jump_[k] + 2));
-      mixFloat(static_cast<float>(t_[k]));
+      const uint64_t branch = jump_[k] != 0                   ? (jump_[k] > 0 ? 3u : 4u)
+                              : spring == s.Limits.SpringInit ? 0u
+                              : pacted == s.Limits.Upper      ? 1u
+                                                              : 2u;
+      mix(branch);
     }
-    for (int k = 1; k <= m_.Counts.NodeCount - 1; ++k) mixFloat(m_.ElementResults[At(k)].Inertia);
+    for (int k = 1; k <= m_.Counts.NodeCount - 1; ++k) {
+      const ElementResult& e = m_.ElementResults[At(k)];
+      if (e.Inertia < e.Inertia0) mix(static_cast<uint64_t>(k) + 8);
+    }
     mix(segments_ ? 1u : 0u);
     return h;
   }
@@ -552,8 +556,24 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
   HingeBranches hinges;
   hinges.Adopt(model);
   hinges.Steps(hingeSteps);
-  std::unordered_set<uint64_t> met;
-
+  // The residuals each discrete state was met with (DiscreteState), each
+  // with the number of times the residual had risen by then. A line search
+  // that creeps along one set of branches meets its state again and again
+  // with residuals that only fall, and ends on its own: only a state met
+  // again after the residual rose in between has come round.
+  std::unordered_map<uint64_t, std::vector<std::pair<double, int>>> met;
+  int rises = 0;
+  double lastResidual = HUGE_VAL;
+  const auto cameRound = [&](uint64_t state, double r) {
+    if (r > lastResidual) ++rises;
+    lastResidual = r;
+    std::vector<std::pair<double, int>>& seen = met[state];
+    for (const auto& [before, risesThen] : seen) {
+      if (risesThen < rises && std::fabs(before - r) <= kSameResidual * std::max(before, r)) return true;
+    }
+    seen.emplace_back(r, rises);
+    return false;
+  };
   const auto solve = [&](LoadVector& into) {
     ++result.Solutions;
     if (beginSolution) beginSolution(result.Solutions);
@@ -570,15 +590,33 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
     }
     return result;
   };
+  // The trace's line of the solution made last: what happened, or the
+  // residual and the step length taken.
+  const auto note = [&](const std::string& what) {
+    if (trace) {
+      trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) + ", " +
+                       what);
+    }
+  };
+  const auto noteStep = [&](const std::string& length) {
+    note("Residual = " + FmtN(static_cast<float>(std::sqrt(residual)), 5, 3) + ", Step Length = " + length);
+  };
   for (;;) {
     // Newton's method on the soil springs for the wall's current inertias.
     bool solved = false;
     while (result.Solutions < budget) {
-      if (!met.insert(system.Fingerprint(u)).second) {
-        if (trace) {
-          trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
-                           ", State Repeated");
+      if (cameRound(system.DiscreteState(), residual)) {
+        if (!system.Segments()) {
+          // Round again while stepping over the jumps: a jump the steps
+          // go back and forth over is taken as a segment from here on.
+          system.UseSegments();
+          system.SetBranches(u);
+          residual = system.Residual(u);
+          system.KeepBranches();
+          noteStep(" Segments");
+          continue;
         }
+        note("State Repeated");
         return ended(ContinuationEnd::Repeated);
       }
       if (!solve(target)) return ended(ContinuationEnd::Singular);
@@ -599,11 +637,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         u = target;
         residual = atTarget;
         system.KeepBranches();
-        if (trace) {
-          trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
-                           ", Residual = " + FmtN(static_cast<float>(std::sqrt(residual)), 5, 3) +
-                           ", Step Length =  Active Set");
-        }
+        noteStep(" Active Set");
         continue;
       }
       if (!(atTarget < residual) && result.Solutions < budget) {
@@ -671,21 +705,13 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         lowered = true;
         length = -1;
       }
-      if (trace) {
-        trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
-                         ", Residual = " + FmtN(static_cast<float>(std::sqrt(residual)), 5, 3) +
-                         ", Step Length = " +
-                         (length == -2 ? std::string(" Segments")
-                          : length < 0 ? std::string(" Newton Point")
-                                       : FmtN(static_cast<float>(lowered ? length : 0), 1, 6)));
-      }
+      noteStep(length == -2 ? std::string(" Segments")
+               : length < 0 ? std::string(" Newton Point")
+                            : FmtN(static_cast<float>(lowered ? length : 0), 1, 6));
       if (!lowered) return ended(ContinuationEnd::Blocked);
     }
     if (!solved) return ended(ContinuationEnd::Budget);
-    if (trace) {
-      trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
-                       ", Springs Solved");
-    }
+    note("Springs Solved");
     // The hinges at the moments of that solution: one step of the hinged
     // elements' branches, and the springs solved again for it.
     system.MemberForces(u);
@@ -695,10 +721,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
       result.Element = hinges.Element(model);
       return ended(ContinuationEnd::Mechanism);
     }
-    if (trace) {
-      trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) +
-                       ", Hinges Moved");
-    }
+    note("Hinges Moved");
     AssembleStiffness(model, arrays);
     model.RebuildStiffness = 0;
     residual = system.Residual(u);

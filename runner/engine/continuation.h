@@ -56,11 +56,17 @@
 //    solution. So is a wall whose hinges leave its system without
 //    stiffness (a zero pivot), however many elements the mechanism takes.
 //
-// Each step of the continuation is decided by the state it starts from
-// (the displacements, every spring's branch and segment, the inertias):
-// a state met a second time would be followed by the same steps round
-// again, so the continuation ends there at once (Repeated) and the caller
-// tries another way.
+// A continuation can come round: its springs and hinges back in a discrete
+// state they had left (every spring's branch and segment, the set of
+// hinged elements), with the residual they had there. A state met again
+// after the residual rose in between (a line search that only creeps
+// along one set of branches does not count) is a cycle that further steps
+// would follow round again: the first time, the springs take every jump
+// as a segment from there on; the second, the continuation ends at once
+// (Repeated) and the caller tries another way. Between two visits the
+// displacements and inertias may drift in their last digits, so the
+// residuals are compared to a millionth of their size, not for an exact
+// repeat.
 //
 // Every linear solution counts against one bound, kContinuationSolutions,
 // large enough for a wall yielding over many elements to reach its state;

@@ -16,6 +16,8 @@ namespace {
 constexpr double kLargestFactor = 10.0;
 // How near a hinge a new one takes it over, in elements (see Next).
 constexpr int kHingeReach = 2;
+// The shortest share of a Newton step of the hinges that backtracking takes.
+constexpr double kShortestHingeStep = 1.0 / 1024;
 
 float ElementLength(const RunModel& model, int k) {
   return model.WallNodes[At(k + 1)].Depth - model.WallNodes[At(k)].Depth;
@@ -215,9 +217,9 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   for (size_t r = 0; r < count; ++r) step[r] = -g[r];
   // The elimination overwrites the Jacobian; the bounded step needs it whole.
   std::vector<std::vector<double>> kept;
-  if (steps_ == HingeSteps::Bounded) kept = jacobian;
+  if (steps_ == HingeSteps::Bounded || steps_ == HingeSteps::Followed) kept = jacobian;
   const bool dense = SolveDense(jacobian, step);
-  if (dense && steps_ == HingeSteps::Bounded) BoundStep(kept, g, std::log(kLargestFactor), step);
+  if (dense && (steps_ == HingeSteps::Bounded || steps_ == HingeSteps::Followed)) BoundStep(kept, g, std::log(kLargestFactor), step);
   if (!dense) {
     // No derivative to go by: the hinge rule's own softening.
     for (size_t r = 0; r < count; ++r) {
@@ -269,6 +271,37 @@ HingeBranches::Verdict HingeBranches::Next(RunModel& model, const SolverArrays& 
     const ElementResult& e = model.ElementResults[At(k)];
     if (std::fabs(static_cast<double>(LargerEndMoment(e)) - e.YieldMoment) > HoldTolerance(e, tolerance)) off = true;
   }
+  if (off && steps_ == HingeSteps::Followed) {
+    // The hinges' excess as it stands: where the last Newton step did not
+    // lower it, the step is halved from where it was taken.
+    double merit = 0;
+    for (int k : hinged_) {
+      const ElementResult& e = model.ElementResults[At(k)];
+      const double g = static_cast<double>(LargerEndMoment(e)) - e.YieldMoment;
+      merit += g * g;
+    }
+    if (pending_ && hinged_ == trialSet_ && merit > (1 - 1e-4 * alpha_) * baseMerit_ && alpha_ > kShortestHingeStep) {
+      alpha_ /= 2;
+      for (size_t r = 0; r < hinged_.size(); ++r) {
+        ElementResult& e = model.ElementResults[At(hinged_[r])];
+        e.Inertia = static_cast<float>(std::exp(base_[r] + alpha_ * dir_[r]));
+      }
+      return Verdict::Changed;
+    }
+    trialSet_ = hinged_;
+    base_.resize(hinged_.size());
+    for (size_t r = 0; r < hinged_.size(); ++r) base_[r] = std::log(static_cast<double>(model.ElementResults[At(hinged_[r])].Inertia));
+    baseMerit_ = merit;
+    alpha_ = 1;
+    if (!NewtonStep(model, arrays, u, tolerance)) return Verdict::Mechanism;
+    dir_.resize(hinged_.size());
+    for (size_t r = 0; r < hinged_.size(); ++r) {
+      dir_[r] = std::log(static_cast<double>(model.ElementResults[At(hinged_[r])].Inertia)) - base_[r];
+    }
+    pending_ = true;
+    return Verdict::Changed;
+  }
+  pending_ = false;
   if (off) return NewtonStep(model, arrays, u, tolerance) ? Verdict::Changed : Verdict::Mechanism;
 
   // Of the elements above their yield moments, the one whose moment is

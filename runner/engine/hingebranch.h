@@ -62,6 +62,13 @@ enum class HingeSteps {
   // rather than cut element by element: hinges side by side that share one
   // peak of the moment otherwise trade it between them round and round.
   Bounded,
+  // Bounded as a whole, and a step after which the hinges' excess (the sum
+  // of the squares of their moments' gaps to their yield moments, the set
+  // of hinges unchanged) has not fallen is halved from where it was taken,
+  // down to kShortestHingeStep: the step's load followed in parts meets
+  // the jumps of the springs' laws between the hinges' steps, where a full
+  // step overshoots the solution on one side and then the other.
+  Followed,
 };
 
 class HingeBranches {
@@ -105,6 +112,11 @@ private:
   std::vector<int> left_;    // the elements a new hinge took over from
   std::vector<std::pair<int, Last>> last_;
   int mechanism_ = 0;
+  // Backtracking of the last Newton step (Followed).
+  std::vector<int> trialSet_;
+  std::vector<double> base_, dir_;
+  double baseMerit_ = 0, alpha_ = 1;
+  bool pending_ = false;
   HingeSteps steps_ = HingeSteps::Newton;
 };
 

@@ -9,31 +9,25 @@
 // the iteration limit, and one last solution with the final springs and
 // loads is the step's result. A step that converged must also pass the
 // check of that final solution (solutioncheck.h); when it does not, the
-// iteration goes on to its limit.
+// iteration goes on to its limit. The step's final solution is never
+// relaxed: relaxation changes the path of the iteration, not the answer.
 //
 // The wall starts every step with the hinges the step before left. Where
-// the final solution carries a moment above an element's yield moment, or
-// leaves a hinged element short of its own, the step goes on at once with
-// the continuation, which solves the hinges as a branch of the elements'
-// law together with the springs (hingebranch.h); the inertias of the
-// hinged elements are those the listing and the result files show. The
-// step's state is found in this order, the first that solves it standing:
-//  1. the hinges the step before left, moved by the branches of the
-//     elements' law from where they stand (a step that changes nothing so
-//     writes the state of the step before it, and the hinges of a step
-//     that changes a little take a few solutions to follow it);
-//  2. the hinges found anew from the wall with its sections whole, by the
-//     continuation from the iteration's end, then from the springs as the
-//     step began (each way with the jumps of the laws at supports' nodes
-//     stepped over, then as segments from the first solution);
-//  3. the moment limit lowered in stages from the whole wall's moments to
-//     the yield moments, each stage solved from the one before;
-//  4. the hinges found anew from the whole wall with their turns damped;
-//  5. the step's change of load applied in parts from where the step
-//     before left the wall, each part solved from the one before.
-// Each of these ends at once where its state repeats (continuation.h).
-// Only a wall that cannot carry its load (a mechanism, named) is meant to
-// be left unsolved.
+// the iteration leaves the step unsolved, or the wall hinges (its final
+// solution carries a moment above an element's yield moment, or leaves a
+// hinged element short of its own), the step goes on with the attempts of
+// attempts.h, tried in the one order that file states; the iterations and
+// the attempts' linear solutions are counted together. Only a wall that
+// cannot carry its load (a mechanism, named) is meant to be left unsolved;
+// a step no attempt solves is reported not converged, with the result the
+// iteration itself ended with and, in the listing, why.
+//
+// The hinge rule can accept more than one state, and the attempts start
+// where the iteration ends: so that the model's ITERATION line cannot
+// choose among them, the attempts at a wall that hinges start from the end
+// of the unrelaxed iteration to a fixed limit of 20. An iteration that the
+// model's limit or relaxation ended elsewhere is run so again from the
+// step's start.
 //
 // Every step after a step left unsolved starts from a state that is not a
 // solution: it is reported not converged too, naming that step ("... NOT
@@ -41,29 +35,16 @@
 // written as computed, and the run summary lists it.
 //
 // The runner is single-threaded: the iteration lets the run window handle
-// its pending events once per iteration (or as the run's ProcessEvents hook
-// decides) and obeys its pause and end buttons through RunCommand, checked
-// at every iteration.
-//
-// Where the iteration reaches its limit short of a solved step (its update
-// cycles, or a relaxed update has not yet reached the solution), the step
-// goes on with the continuation of continuation.h; a step it solves is
-// converged, with the iterations of both counted. A step it cannot solve
-// is reported not converged with the result the iteration itself ended
-// with. The step's final solution is never relaxed: relaxation changes the
-// path of the iteration, not the answer. Where the wall hinges, the hinges
-// are found from where the iteration ends, and the hinge rule can accept
-// more than one state: an iteration that the model's limit or relaxation
-// ended elsewhere than 20 unrelaxed iterations would is run again so from
-// the step's start, and the model's ITERATION line cannot choose the state.
+// its pending events once per iteration and once per linear solution of
+// the attempts (or as the run's ProcessEvents hook decides) and obeys its
+// pause and end buttons through RunCommand, checked at each of them.
 #ifndef KADON_RUNNER_ENGINE_ITERATE_H
 #define KADON_RUNNER_ENGINE_ITERATE_H
 
 #include <cstdint>
 #include <vector>
 
-#include "runner/engine/frame.h"
-#include "runner/engine/soilupdate.h"
+#include "runner/engine/stepstate.h"
 #include "runner/state/runcontext.h"
 
 namespace kadon {
@@ -83,29 +64,6 @@ inline constexpr int16_t kRunCommandEnd = 5;
 void WaitWhilePaused();
 // The pause point after a step has been drawn; the same behaviour.
 void WaitAfterStep();
-
-// What a step that may end unsolved keeps of its state before its final
-// solution, so that it reports that solution whatever the continuation
-// tried meanwhile.
-struct IterationState {
-  std::vector<float> ActiveSpring, ActivePacted, PassiveSpring, PassivePacted;
-  std::vector<float> Inertia, Disp, Rotation;
-  StiffnessBand Stiffness;
-  std::vector<float> StiffnessInertia;
-  int RebuildStiffness = 0;
-};
-
-// What the engine keeps for the whole run besides the model tables.
-struct EngineWork {
-  SolverArrays Arrays;
-  EngineNotices Notices;
-  std::vector<float> EntryInertia;  // each element's inertia as the step began
-  IterationState Saved;
-  IterationState Start;  // the step's springs as its set-up left them
-  IterationState Stage;  // the last stage of the moment limit solved
-  // The steps of the run left unsolved so far, in order.
-  std::vector<float> Unsolved;
-};
 
 // The outcome of the iteration of a step.
 struct StepIterationResult {

@@ -7,6 +7,9 @@
 // supports, reduction, load vector, substitution, relaxation, member
 // forces, reactions, support forces). BM_IterateStep999: the iteration of
 // one excavation step of a 999-node wall in sand, to convergence.
+// BM_TypicalModelRun: a typical model's whole run. BM_MechanismOf971NodeWall:
+// the steps of a long wall that cannot carry its load, to the mechanism
+// the listing names.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -216,6 +219,64 @@ void BM_TypicalModelRun(benchmark::State& state) {
   state.counters["most_iterations"] = mostIterations;  // of one step, against the limit 20
 }
 BENCHMARK(BM_TypicalModelRun)->Unit(benchmark::kMillisecond);
+
+// A wall that cannot carry its load: 97 m on a fixed toe in sand without
+// subgrade reaction, nodes every 0.1 m (971 nodes), strutted at 1 m and
+// loaded in its second step by a surcharge pressure its section cannot
+// carry. Both steps end unsolved, named a mechanism; the time is that of
+// finding the mechanism (the attempts at a step end where their springs
+// and hinges come round, and the first mechanism one finds names it).
+void BM_MechanismOf971NodeWall(benchmark::State& state) {
+  const std::vector<std::string> model = {
+      "PROJECT    Not converging",
+      "",
+      "SOIL   1   Sand",
+      "           20    1.8      1       0       30     0           0         30     0",
+      "",
+      "PROFILE   1    100       1      1",
+      "",
+      "VWALL   1    97      .01198           .000204        2.1E+07     1      1      1     60",
+      "",
+      "STRUT   1    1       .01198           20             3       0       0       0       0",
+      "",
+      "Division    .1",
+      "Solution    0",
+      "Output      0",
+      "",
+      "STEP  1  Excavation to 2 m, the toe fixed in rock",
+      "      BOTTOM FIXED",
+      "      EXCAVATION 2",
+      "",
+      "STEP  2  A surcharge pressure the section cannot carry",
+      "      PRESSURE 0 5 97 5",
+      "",
+      "END"};
+  struct Ended {};
+  SetEndProgramHookForTesting([](int) { throw Ended{}; });
+  int nodes = 0, unsolved = 0;
+  for (auto _ : state) {
+    auto driver = testing::RunDriver::FromLines(model);
+    EngineWork work;
+    unsolved = 0;
+    try {
+      driver.RunSteps([&](RunContext& ctx) {
+        if (!PrepareStep(ctx)) return;
+        bool converged = true;
+        IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+        ComputeNetPressure(ctx);
+        nodes = ctx.Counts.NodeCount;
+        if (!converged) ++unsolved;
+      });
+    } catch (const Ended&) {
+      state.SkipWithError("the run ended at a bad pivot");
+      break;
+    }
+  }
+  SetEndProgramHookForTesting({});
+  state.counters["nodes"] = nodes;
+  state.counters["unsolved"] = unsolved;
+}
+BENCHMARK(BM_MechanismOf971NodeWall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kadon

@@ -190,6 +190,15 @@ std::string Fixed(double value, int decimals) {
   return buffer;
 }
 
+// The model with its division line ("Division <spacing>") set to `spacing`.
+std::string WithDivision(const std::string& model, const std::string& spacing) {
+  const size_t at = model.find("\r\nDivision");
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return model;
+  const size_t end = model.find("\r\n", at + 2);
+  return model.substr(0, at + 2) + "Division    " + spacing + model.substr(end);
+}
+
 // One sweep: a value and the model it gives.
 struct SweepCase {
   std::string Value;
@@ -699,16 +708,25 @@ TEST(HingePoints, TheHingeFormsWhereTheElasticMomentIsLargest) {
 }
 
 // A wall on a fixed toe in sand without subgrade reaction, overloaded by a
-// surcharge pressure its section cannot carry, from 8 m to 97 m long: the
+// surcharge pressure its section cannot carry, from 8 m to 97 m long (971
+// nodes at the finest division): the
 // second step is a mechanism however many elements it takes (and so is the
 // first of a long wall, a cantilever on its toe), named so in the listing,
 // and the run goes on to its end.
 TEST(HingePoints, AMechanismOfAnyLengthIsNamed) {
   const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/kdr/nonconv.dat");
-  for (int length : {8, 24, 50, 97}) {
-    SCOPED_TRACE(std::to_string(length) + " m");
+  const struct {
+    int Length;
+    const char* Division;
+  } walls[] = {{8, ".5"}, {24, ".5"}, {50, ".5"}, {97, ".5"}, {97, ".1"}};
+  for (const auto& w : walls) {
+    const int length = w.Length;
+    SCOPED_TRACE(std::to_string(length) + " m at division " + w.Division);
     std::string text = Replace(model, "VWALL   1    8 ", "VWALL   1    " + std::to_string(length) + (length < 10 ? " " : ""));
     text = Replace(text, "PRESSURE 0 5 8 5", "PRESSURE 0 5 " + std::to_string(length) + " 5");
+    // Soil below the longest wall's toe.
+    text = Replace(text, "PROFILE   1    20 ", "PROFILE   1    100");
+    text = WithDivision(text, w.Division);
     const RunOutcome run = RunModelText(text);
     ASSERT_FALSE(run.Refused);
     ASSERT_EQ(run.Steps.size(), 2u);  // the run went to its end
@@ -784,6 +802,60 @@ TEST(HingePoints, TheStruttedWallWithADecimalCommaInItsSpacingIsSolved) {
     cases.push_back({depth, RunModelText(Replace(text, "      EXCAVATION 5\r\n", "      EXCAVATION " + depth + "\r\n"))});
   }
   CheckSweep("strutted wall, spacing 1,5, step 2 excavation", cases);
+}
+
+
+// The hinging walls on finer divisions of their nodes, every yield moment
+// from a twentieth of the section's to six tenths by two thousandths: a
+// step is solved wherever its neighbours in the sweep are, and a finer
+// division changes where the nodes stand, not whether a step is solved. A
+// step left unsolved must be so in a neighbouring run too, the listing
+// naming the wall a mechanism (CheckSweep).
+struct DivisionCase {
+  int Model;  // in kHingeModels
+  const char* Division;
+};
+
+void PrintTo(const DivisionCase& c, std::ostream* os) {
+  *os << kHingeModels[c.Model].Name << " at division " << c.Division;
+}
+
+class HingeDivisionSweep : public ::testing::TestWithParam<DivisionCase> {};
+
+TEST_P(HingeDivisionSweep, YieldMomentByTwoThousandths) {
+  const HingeModel& m = kHingeModels[GetParam().Model];
+  const std::string model = WithDivision(HingeModelText(m), GetParam().Division);
+  std::vector<SweepCase> cases;
+  for (int k = 25; k <= 300; ++k) {
+    const double factor = k / 500.0;
+    cases.push_back({Fixed(factor, 3), RunModelText(WithYieldMoment(model, m.YieldMoment, factor))});
+  }
+  CheckSweep(std::string(m.Name) + " at division " + GetParam().Division + " yield moment", cases);
+}
+
+std::string DivisionCaseName(const ::testing::TestParamInfo<DivisionCase>& info) {
+  const char* names[] = {"StruttedFine", "Sixteen", "FourLayers", "SheetPiles", "SheetPilesAnchorRemoved"};
+  std::string division = info.param.Division;
+  division.erase(std::remove(division.begin(), division.end(), '.'), division.end());
+  return std::string(names[info.param.Model]) + "Division" + division;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HingeDivisionSweep,
+                         ::testing::Values(DivisionCase{0, ".5"}, DivisionCase{0, ".25"}, DivisionCase{1, ".25"},
+                                           DivisionCase{2, ".35"}, DivisionCase{3, ".35"}),
+                         DivisionCaseName);
+
+// The four-layer wall at the yield moments where its hinges move from step
+// to step (x 0.05 to x 0.10), relaxed by every twentieth from 0.05 to 1:
+// every step of every run equals the unrelaxed one, also where a relaxed
+// iteration converges sooner than the unrelaxed one would.
+TEST(HingeRelaxation, RelaxationChangesNothingOnTheFourLayerWallWhereItsHingesMove) {
+  const HingeModel& four = kHingeModels[2];
+  for (int k = 5; k <= 10; ++k) {
+    const double factor = k / 100.0;
+    CheckRelaxationSweep("four-layers x " + Fixed(factor, 2),
+                         WithYieldMoment(HingeModelText(four), four.YieldMoment, factor), 1, 20);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// What the engine keeps of a step's state besides the model tables: the
+// springs, inertias and displacements a step can go back to, and the
+// engine's work for the whole run.
+#ifndef KADON_RUNNER_ENGINE_STEPSTATE_H
+#define KADON_RUNNER_ENGINE_STEPSTATE_H
+
+#include <vector>
+
+#include "runner/engine/frame.h"
+#include "runner/engine/soilupdate.h"
+#include "runner/state/runcontext.h"
+
+namespace kadon {
+
+// A state of the step the engine can go back to: every spring, every
+// element's inertia, the displacements and the stiffness band built for
+// those inertias.
+struct IterationState {
+  std::vector<float> ActiveSpring, ActivePacted, PassiveSpring, PassivePacted;
+  std::vector<float> Inertia, Disp, Rotation;
+  StiffnessBand Stiffness;
+  std::vector<float> StiffnessInertia;
+  int RebuildStiffness = 0;
+};
+
+void SaveState(const RunModel& model, const SolverArrays& arrays, IterationState& state);
+void RestoreState(const IterationState& state, RunModel& model, SolverArrays& arrays);
+
+// What the engine keeps for the whole run besides the model tables.
+struct EngineWork {
+  SolverArrays Arrays;
+  EngineNotices Notices;
+  std::vector<float> EntryInertia;  // each element's inertia as the step began
+  IterationState Saved;  // the state the step's iteration ended in
+  IterationState Start;  // the step's springs as its set-up left them
+  IterationState Stage;  // the last stage or part an attempt solved
+  // The steps of the run left unsolved so far, in order.
+  std::vector<float> Unsolved;
+};
+
+}  // namespace kadon
+
+#endif  // KADON_RUNNER_ENGINE_STEPSTATE_H
