@@ -9,8 +9,6 @@ namespace kadon {
 
 namespace {
 
-constexpr unsigned kModelRoles = kModelTableRole | kModelSettingRole | kRunnerModelRole;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The leading number of a normalised line (its first field), as the
