@@ -9,8 +9,6 @@ namespace kadon {
 
 namespace {
 
-constexpr unsigned kModelRoles = kModelTableRole | kModelSettingRole | kRunnerModelRole;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The leading number of a normalised line (its first field), as the
@@ -138,7 +136,6 @@ private:
     line.Kind = LineKind::StepHead;
     p_.StepHeads.push_back(i);
     design_ = false;
-    table_ = -1;
     Close();
   }
 
@@ -172,18 +169,19 @@ private:
       if (KeywordOfNormalised(t, kDesignRole) != nullptr) design_ = true;
       // An end line before the steps ends nothing: the steps follow it.
       line.Kind = design_ ? LineKind::Design : LineKind::Unknown;
-      // A row written for the table above, after the line that ended it:
-      // read by no table, which the runner tells and the main program keeps.
-      if (!design_ && table_ >= 0 && ContinuesGroup(t)) {
+      // A line written as a table's row that no record takes (after the
+      // line that ended its table, or after a record of no rows): read by
+      // nothing, which the runner tells and the main program keeps.
+      if (!design_ && ContinuesGroup(t)) {
         line.Kind = LineKind::StrayRow;
-        line.Record = table_;
+        line.Record = last_;
       }
       return;
     }
     design_ = false;
     line.Kind = LineKind::Record;
     Open(i, row, false);
-    table_ = IsTable(row->record) ? static_cast<int>(p_.Records.size()) - 1 : -1;
+    last_ = static_cast<int>(p_.Records.size()) - 1;
     if (row->record == ModelRecord::NoEcho) p_.NoEcho = true;
     if (row->record == ModelRecord::Unit && WordsOfLine(t).Word == LineWord::Si) p_.UnitSystem = 'S';
   }
@@ -230,7 +228,7 @@ private:
   bool soilProperty_ = false;  // the next line is the open soil's property line
   bool design_ = false;        // inside a design block
   bool ended_ = false;
-  int table_ = -1;  // the model section's last record, when it is a table
+  int last_ = -1;  // the model section's last record
 };
 
 }  // namespace

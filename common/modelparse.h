@@ -34,9 +34,10 @@ enum class LineKind {
   RecordRow,    // the model section: a further line of the record above
   Unknown,      // a line no pass reads (a comment, a misspelt keyword)
   StrayRow,     // the model section: a line written as a table's row (a record
-                // number of 1 or more) that no table reads, since a comment, a
-                // row numbered 0 or an empty line ended its table before it;
-                // `Record` is the table record above it
+                // number of 1 or more) that no record reads, since a comment, a
+                // row numbered 0 or an empty line ended its table before it, or
+                // the record above it takes no rows (a settings line such as
+                // Output); `Record` is the record above it (-1: none)
   StepHead,     // a STEP line
   Command,      // a step command
   CommandRow,   // a further line of the command above (an earth table's)

@@ -69,6 +69,14 @@ const std::vector<KeywordRow>& KeywordTable() {
   return rows;
 }
 
+const KeywordRow* RowOfRecord(ModelRecord record) {
+  if (record == ModelRecord::None) return nullptr;
+  for (const KeywordRow& row : KeywordTable()) {
+    if (row.record == record) return &row;
+  }
+  return nullptr;
+}
+
 std::string NormalisedStepLine(std::string_view line) {
   return Upper(TrimBlanks(TrimBlanks(line, TrimEnds::Leading, " \t")));
 }
@@ -176,7 +184,12 @@ LineWords WordsOfLine(std::string_view line) {
     const W word = WordBy(second, {{"ACT", W::Active}});
     return selected(word, word != W::None);
   }
-  if (key == "EAR" || key == "WAT") {
+  if (key == "EAR") {
+    // Any word before the pairs is the table's: they follow it.
+    const bool word = EarthPairField(t) == 3;
+    return selected(word ? W::Pressure : W::None, word);
+  }
+  if (key == "WAT") {
     const W word = WordBy(second, {{"PRE", W::Pressure}});
     return selected(word, word != W::None);
   }
@@ -194,6 +207,114 @@ LineWords WordsOfLine(std::string_view line) {
   }
   if (key == "LOA" && t.starts_with("LOAD2")) return selected(W::Variant2, false);
   return w;
+}
+
+int EarthPairField(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  const std::vector<std::string_view> f = LineFields(t, 2);
+  const auto word = [&f](size_t k) { return k < f.size() && static_cast<unsigned char>(f[k][0]) > 'A'; };
+  if (word(1)) return 3;
+  return word(0) ? 2 : 1;
+}
+
+namespace {
+
+bool IsNumberField(std::string_view field) {
+  return !field.empty() && ((field[0] >= '0' && field[0] <= '9') || field[0] == '-' || field[0] == '+' ||
+                            field[0] == '.');
+}
+
+// The row of a keyword as the main program writes it.
+const KeywordRow* RowOfKeyword(std::string_view keyword) {
+  for (const KeywordRow& row : KeywordTable()) {
+    if (keyword == row.keyword) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<const KeywordRow*> KeywordsCutShort(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  const std::vector<std::string_view> f = LineFields(t, 2);
+  std::vector<const KeywordRow*> rows;
+  // A note may begin with a word of one letter; a record's keyword is cut
+  // to no fewer than two.
+  if (f.size() < 2 || f[0].size() < 2 || !IsWordField(f[0]) || !IsNumberField(f[1])) return rows;
+  for (const KeywordRow& row : KeywordTable()) {
+    const std::string_view key = row.key;
+    if ((row.roles & kModelRoles) != 0 && f[0].size() < key.size() && key.starts_with(f[0])) rows.push_back(&row);
+  }
+  return rows;
+}
+
+const KeywordRow* SupportTableOf(LineWord kind) {
+  ModelRecord record = ModelRecord::None;
+  switch (kind) {
+    case LineWord::Strut: record = ModelRecord::Strut; break;
+    case LineWord::Anchor: record = ModelRecord::Anchor; break;
+    case LineWord::Slab: record = ModelRecord::Slab; break;
+    case LineWord::Wall: record = ModelRecord::InnerWall; break;
+    default: return nullptr;
+  }
+  for (const KeywordRow& row : KeywordTable()) {
+    if ((row.roles & kModelTableRole) != 0 && row.record == record) return &row;
+  }
+  return nullptr;
+}
+
+const std::vector<StepPageEntry>& StepPageEntries() {
+  using W = LineWord;
+  struct Listed {
+    const char* keyword;
+    W word = W::None;
+    const char* text = nullptr;  // a variant's own spelling
+  };
+  static const std::vector<StepPageEntry> entries = [] {
+    static const Listed listed[] = {
+        {"OUTPUT"},         {"BOTTOM"},         {"RANKINE"},
+        {"PECK"},           {"PECK", W::Variant1, "PECK1"},
+        {"EARTH PRESSURE"}, {"SLOPE"},          {"PROFILE CHANGE"},
+        {"GWL"},            {"WATER PRESSURE"}, {"SURCHARGE"},
+        {"LOAD"},           {"PRESSURE"},       {"MINIMUM ACTIVE"},
+        {"EXCAVATION"},     {"CONSTRUCTION"},   {"CONSTRUCTION", W::Strut},
+        {"CONSTRUCTION", W::Anchor},            {"CONSTRUCTION", W::Slab},
+        {"CONSTRUCTION", W::Wall},              {"REMOVE"},
+        {"REMOVE", W::Strut},                   {"REMOVE", W::Anchor},
+        {"REMOVE", W::Slab},                    {"ITERATION"},
+        {"INSERTION CHECK"},                    {"GROUND SETTLEMENT"},
+        {"SLIP"}};
+    std::vector<StepPageEntry> out;
+    for (const Listed& l : listed) {
+      StepPageEntry e{RowOfKeyword(l.keyword), l.word, l.keyword};
+      if (l.text != nullptr) {
+        e.Text = l.text;
+      } else if (const KeywordRow* table = SupportTableOf(l.word)) {
+        e.Text += std::string(" ") + table->keyword;
+      }
+      out.push_back(e);
+    }
+    return out;
+  }();
+  return entries;
+}
+
+int StepPageEntryOf(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  const KeywordRow* row = KeywordOfNormalised(t, kStepCommandRole);
+  if (row == nullptr) return 0;
+  const LineWord word = WordsOfLine(t).Word;
+  const std::vector<StepPageEntry>& entries = StepPageEntries();
+  int own = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].Row != row) continue;
+    if (entries[i].Word == word) return static_cast<int>(i);
+    if (entries[i].Word == LineWord::None) own = static_cast<int>(i);
+  }
+  // PECK's variant is its keyword as written: only PECK itself is PECK's
+  // entry.
+  if (row->command == StepCommand::Peck && LineFields(t, 1).front() != row->keyword) return 0;
+  return own;
 }
 
 }  // namespace kadon

@@ -2,8 +2,9 @@
 // runner recognise them: which lines are step commands, which are model
 // records, which end a step and which open the design block. The runner
 // carries out what this table calls a step command; the main program keeps
-// such a line in its step. A new step command is one row here (and its
-// handler in the runner).
+// such a line in its step, and its step page lists the commands it offers
+// from here. A new step command is one row here (and its handler in the
+// runner).
 //
 // A line is recognised by one rule wherever it stands and whoever reads it:
 // every blank and tab before its first word removed, blanks at its end
@@ -85,6 +86,8 @@ enum KeywordRole : unsigned {
   kEndsSectionRole = 1u << 5,  // the end of the step section
   kDesignRole = 1u << 6,       // opens the design block
 };
+// Every role of a keyword of the model section.
+constexpr unsigned kModelRoles = kModelTableRole | kModelSettingRole | kRunnerModelRole;
 
 struct KeywordRow {
   const char* keyword;    // as the main program writes it
@@ -100,6 +103,10 @@ struct KeywordRow {
 
 // Every row, in the order the runner tries them (the first match counts).
 const std::vector<KeywordRow>& KeywordTable();
+
+// The row of a model record that the main program writes (for NO-ECHO, of
+// its two spellings the first), or nullptr.
+const KeywordRow* RowOfRecord(ModelRecord record);
 
 // The line as every reader takes it: blanks and tabs before its first word
 // and blanks after its last removed, upper-cased.
@@ -135,7 +142,9 @@ const KeywordRow* KeywordOfNormalised(std::string_view normalised, unsigned role
 //   REMOVE          of the second word; the record number follows it.
 //   MINIMUM         (a step's MINIMUM ACTIVE) ACTIVE, by the first three
 //                   letters; the factor follows it, or stands second without it.
-//   EARTH, WATER    PRESSURE, by the first three letters; the values follow
+//   EARTH           any word (PRESSURE, TABLE ...): its values follow it, or
+//                   begin second without it (EarthPairField says where).
+//   WATER           PRESSURE, by the first three letters; the values follow
 //                   it, or begin second without it.
 //   BOTTOM          FREE, HINGED or FIXED, by the first two letters.
 //   UNIT            SI when the second word begins with S; any other, metric.
@@ -147,7 +156,8 @@ const KeywordRow* KeywordOfNormalised(std::string_view normalised, unsigned role
 // (POINT PLS, PROFILE X 1 2, CONSTRUCTION PILE 1, MINIMUM ACIVE .3) is
 // `Unknown`: the runner refuses or tells its line, the main program keeps the
 // line as written. Fields are separated as everywhere (blanks, commas, tabs);
-// a word is a field that begins with a letter (or any character beyond ASCII).
+// a word is a field that begins with a letter (or any character beyond ASCII),
+// but for the earth table's own rule (EarthPairField).
 enum class LineWord {
   None,     // the line's keyword has no such word, or a number stands in its place
   Unknown,  // a word that the keyword's rule does not know
@@ -159,7 +169,7 @@ enum class LineWord {
   Slab,
   Wall,
   Active,
-  Pressure,
+  Pressure,  // WATER's PRESSURE; EARTH's word, whatever it is
   Free,
   Hinged,
   Fixed,
@@ -188,6 +198,40 @@ LineWords WordsOfLine(std::string_view line);
 // Whether a field is a word: it begins with a letter or a character beyond
 // ASCII (a number begins with a digit, a sign or a point).
 bool IsWordField(std::string_view field);
+
+// The field (from 1) of the first depth on a line of an earth table, its
+// EARTH line or a row after it, by the table's own rule: 3 when the second
+// field is a word (EARTH PRESSURE, EARTH TABLE), 1 when the first is none (a
+// row), 2 otherwise (EARTH d1 p1 ...). A word here is a field that begins
+// with a character after "A", as a row is a line that begins with one
+// before it.
+int EarthPairField(std::string_view line);
+
+// The keywords of the model section that a line's first word begins but is
+// too short to be (PRO for PROFILE and PROJECT, which take four letters; ST
+// for STRUT), when the line is written like a record: a number follows that
+// word. None for any other line. No reader takes such a line for a record.
+std::vector<const KeywordRow*> KeywordsCutShort(std::string_view line);
+
+// The model table a kind word of CONSTRUCTION or REMOVE names (STRUT,
+// ANCHOR, SLAB, WALL), or nullptr for any other word.
+const KeywordRow* SupportTableOf(LineWord kind);
+
+// The step commands the main program's step page lists, in the list's
+// order: a step command's row, with the kind (CONSTRUCTION STRUT) or the
+// variant (PECK1) its entry names; LineWord::None for the command itself.
+struct StepPageEntry {
+  const KeywordRow* Row;
+  LineWord Word;
+  std::string Text;  // as the list shows it
+};
+const std::vector<StepPageEntry>& StepPageEntries();
+// The entry (counted from 0) the list shows for a step line: the entry of
+// its command and word; the command's own entry for a word the list has no
+// entry of (BOTTOM FREE, LOAD2, REMOVE WALL), but for PECK, whose variant is
+// its keyword as written (PECK alone is PECK's entry, PECK2 or PECKX none);
+// 0, the first entry, for a line whose command the list does not hold.
+int StepPageEntryOf(std::string_view line);
 
 }  // namespace kadon
 

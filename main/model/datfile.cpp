@@ -68,7 +68,7 @@ public:
   }
   // The lines after the records `first` to `last` of `place` (all of a
   // place by default), in the file's order. True when a line was written.
-  bool Write(std::vector<std::string>& out, ModelPlace place, int first = std::numeric_limits<int>::min(),
+  bool Write(std::vector<std::string>& out, ModelRecord place, int first = std::numeric_limits<int>::min(),
              int last = std::numeric_limits<int>::max()) const {
     bool wrote = false;
     for (auto it = lines_.lower_bound({place, first}); it != lines_.end() && it->first.first == place &&
@@ -81,7 +81,7 @@ public:
   }
 
 private:
-  std::map<std::pair<ModelPlace, int>, std::vector<const std::string*>> lines_;
+  std::map<std::pair<ModelRecord, int>, std::vector<const std::string*>> lines_;
 };
 
 // A table's rows, each followed by the kept lines that followed it. The
@@ -89,13 +89,14 @@ private:
 // after kept lines (which end the group for every reader) starts a group of
 // its own with the keyword, so that it is read as the table's row it is.
 template <typename RowLines>
-void WriteTable(std::vector<std::string>& out, const KeptByPlace& kept, ModelPlace place, int count,
-                int capacity, const char* keyword, RowLines rowLines) {
+void WriteTable(std::vector<std::string>& out, const KeptByPlace& kept, ModelRecord place, int count,
+                int capacity, RowLines rowLines) {
   const int rows = std::min(count, capacity);
   bool opens = true;
-  const std::string blanks(std::string(keyword).size(), ' ');
+  const std::string keyword = RowOfRecord(place)->keyword;
+  const std::string blanks(keyword.size(), ' ');
   for (int i = 1; i <= rows; ++i) {
-    rowLines(i, opens ? std::string(keyword) : blanks);
+    rowLines(i, opens ? keyword : blanks);
     // The lines of records the page deleted stay after the last one left.
     opens = kept.Write(out, place, i == 1 ? std::numeric_limits<int>::min() : i,
                        i == rows ? std::numeric_limits<int>::max() : i);
@@ -106,15 +107,15 @@ void WriteTable(std::vector<std::string>& out, const KeptByPlace& kept, ModelPla
 
 // The project line and what followed it.
 void WriteProjectLines(std::vector<std::string>& out, const KeptByPlace& kept) {
-  kept.Write(out, ModelPlace::Start);
+  kept.Write(out, ModelRecord::None);
   out.push_back("PROJECT    " + ProjectData.name);
-  kept.Write(out, ModelPlace::Project);
+  kept.Write(out, ModelRecord::Project);
   out.emplace_back();
 }
 
 // The SOIL table: a line of number and name, a line of values.
 void WriteSoilLines(std::vector<std::string>& out, const KeptByPlace& kept) {
-  WriteTable(out, kept, ModelPlace::Soil, RecordCounts.soils, kSoilCapacity, "SOIL",
+  WriteTable(out, kept, ModelRecord::Soil, RecordCounts.soils, kSoilCapacity,
              [&](int i, const std::string& key) {
                const SoilRecord& s = SoilData[i];
                out.push_back(FixedLine(key).Blanks(2).Int(s.number).Blanks(2).Text(s.name).str());
@@ -149,10 +150,10 @@ bool ProfileIsTheSoilsSeed() {
 // the soils gave the page is no profile of the runner's.
 void WriteProfileLines(std::vector<std::string>& out, const KeptByPlace& kept) {
   if (ProfileIsTheSoilsSeed()) {
-    kept.Write(out, ModelPlace::Profile);
+    kept.Write(out, ModelRecord::Profile);
     return;
   }
-  WriteTable(out, kept, ModelPlace::Profile, RecordCounts.profiles, kProfileCapacity, "PROFILE",
+  WriteTable(out, kept, ModelRecord::Profile, RecordCounts.profiles, kProfileCapacity,
              [&](int i, const std::string& key) {
                const ProfileRecord& p = ProfileData[i];
                out.push_back(FixedLine(key)
@@ -166,7 +167,7 @@ void WriteProfileLines(std::vector<std::string>& out, const KeptByPlace& kept) {
 
 // The VWALL table of the wall sections.
 void WriteVWallLines(std::vector<std::string>& out, const KeptByPlace& kept) {
-  WriteTable(out, kept, ModelPlace::VWall, RecordCounts.vwalls, kVWallCapacity, "VWALL",
+  WriteTable(out, kept, ModelRecord::VWall, RecordCounts.vwalls, kVWallCapacity,
              [&](int i, const std::string& key) {
                const VWallRecord& v = VWallData[i];
                out.push_back(FixedLine(key)
@@ -185,7 +186,7 @@ void WriteVWallLines(std::vector<std::string>& out, const KeptByPlace& kept) {
 
 // The STRUT table.
 void WriteStrutLines(std::vector<std::string>& out, const KeptByPlace& kept) {
-  WriteTable(out, kept, ModelPlace::Strut, RecordCounts.struts, kStrutCapacity, "STRUT",
+  WriteTable(out, kept, ModelRecord::Strut, RecordCounts.struts, kStrutCapacity,
              [&](int i, const std::string& key) {
                const StrutRecord& s = StrutData[i];
                out.push_back(FixedLine(key)
@@ -204,7 +205,7 @@ void WriteStrutLines(std::vector<std::string>& out, const KeptByPlace& kept) {
 
 // The ANCHOR table.
 void WriteAnchorLines(std::vector<std::string>& out, const KeptByPlace& kept) {
-  WriteTable(out, kept, ModelPlace::Anchor, RecordCounts.anchors, kAnchorCapacity, "ANCHOR",
+  WriteTable(out, kept, ModelRecord::Anchor, RecordCounts.anchors, kAnchorCapacity,
              [&](int i, const std::string& key) {
                const AnchorRecord& a = AnchorData[i];
                out.push_back(FixedLine(key)
@@ -223,7 +224,7 @@ void WriteAnchorLines(std::vector<std::string>& out, const KeptByPlace& kept) {
 
 // The SLAB table.
 void WriteSlabLines(std::vector<std::string>& out, const KeptByPlace& kept) {
-  WriteTable(out, kept, ModelPlace::Slab, RecordCounts.slabs, kSlabCapacity, "SLAB",
+  WriteTable(out, kept, ModelRecord::Slab, RecordCounts.slabs, kSlabCapacity,
              [&](int i, const std::string& key) {
                const SlabRecord& s = SlabData[i];
                out.push_back(FixedLine(key)
@@ -238,7 +239,7 @@ void WriteSlabLines(std::vector<std::string>& out, const KeptByPlace& kept) {
 
 // The WALL table of the inner walls.
 void WriteInnerWallLines(std::vector<std::string>& out, const KeptByPlace& kept) {
-  WriteTable(out, kept, ModelPlace::InnerWall, RecordCounts.innerWalls, kInnerWallCapacity, "WALL",
+  WriteTable(out, kept, ModelRecord::InnerWall, RecordCounts.innerWalls, kInnerWallCapacity,
              [&](int i, const std::string& key) {
                const InnerWallRecord& w = WallData[i];
                out.push_back(FixedLine(key)
@@ -260,21 +261,21 @@ void WriteSingleValueLines(std::vector<std::string>& out, const KeptByPlace& kep
   if (ProjectData.division != 0) {
     out.push_back(FixedLine("Division").At(12).Single(ProjectData.division).str());
   }
-  kept.Write(out, ModelPlace::Division);
+  kept.Write(out, ModelRecord::Division);
   out.push_back(FixedLine("Solution").At(12).Int(ProjectData.solution).str());
-  kept.Write(out, ModelPlace::Solution);
+  kept.Write(out, ModelRecord::Solution);
   out.push_back(FixedLine("Output").At(12).Int(ProjectData.output).str());
-  kept.Write(out, ModelPlace::Output);
+  kept.Write(out, ModelRecord::Output);
   if (ProjectData.noEcho == -1) out.push_back("NO-ECHO");
-  kept.Write(out, ModelPlace::NoEcho);
+  kept.Write(out, ModelRecord::NoEcho);
   if (!ProjectData.pointsPlus.empty()) {
     out.push_back(FixedLine("Point Plus").At(17).Text(ProjectData.pointsPlus).str());
   }
-  kept.Write(out, ModelPlace::PointPlus);
+  kept.Write(out, ModelRecord::Point, kPointPlusRow, kPointPlusRow);
   if (!ProjectData.pointsMinus.empty()) {
     out.push_back(FixedLine("Point Minus").At(17).Text(ProjectData.pointsMinus).str());
   }
-  kept.Write(out, ModelPlace::PointMinus);
+  kept.Write(out, ModelRecord::Point, kPointMinusRow, kPointMinusRow);
   out.emplace_back();
 }
 
@@ -516,15 +517,14 @@ private:
   // Keeps a line of the model section after the record read last.
   void Keep(const std::string& line);
   // The lines that follow a table's records stand after its record `count`.
-  void AfterTable(ModelPlace place, int count);
+  void AfterTable(ModelRecord place, int count);
 
   // The records of a table group: the keyword line (fields shifted by one)
   // and its rows, added after the records read so far (a table given in
   // several groups is the union of its groups). `fill` fills record `k`
   // from the split line, whose fields start at `f` + 1.
   template <typename Fill>
-  void ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, const char* keyword,
-                ModelPlace place, Fill fill);
+  void ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, ModelRecord place, Fill fill);
 
   const std::string& Line(int i) const { return lines_[static_cast<size_t>(i)]; }
 
@@ -535,12 +535,14 @@ private:
   bool keptStep_ = false;       // a step beyond the table is being read
   bool designSeenInLastStep_ = false;  // the last step holds a design block
   // The record read last in the model section: where a kept line stands.
-  std::pair<ModelPlace, int> place_{ModelPlace::Start, 0};
+  std::pair<ModelRecord, int> place_{ModelRecord::None, 0};
+  // The empty lines read since the last line read or kept.
+  std::vector<std::string> blanks_;
 };
 
 template <typename Fill>
-void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity,
-                         const char* keyword, ModelPlace place, Fill fill) {
+void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, ModelRecord place,
+                         Fill fill) {
   bool warned = false;
   for (int k = 0; k < r.Count; ++k) {
     const Fields row(Line(r.First + k), split);
@@ -555,7 +557,7 @@ void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int c
       ++count;
       fill(row, count, f);
     } else if (!warned) {
-      CapacityMessage(keyword, capacity);
+      CapacityMessage(RowOfRecord(place)->keyword, capacity);
       warned = true;
     }
   }
@@ -591,10 +593,15 @@ void DatReader::Run() {
       while (last < steps && p_.Lines[static_cast<size_t>(last)].Kind == LineKind::Design) ++last;
       ReadDesign(i, last);
       i = last;
+      blanks_.clear();
       continue;
     }
     if (line.Kind == LineKind::Blank) {
-      ++i;  // the layout's: the writer puts its own
+      // Kept with the line kept after it (Keep): an empty line that ends a
+      // table keeps the row after it out of the table. Before a record it
+      // is the layout's, which the writer puts itself.
+      blanks_.push_back(Line(i));
+      ++i;
       continue;
     }
     if (line.Kind != LineKind::Record) {
@@ -612,15 +619,15 @@ void DatReader::Run() {
       case M::Division: ReadDivision(r); break;
       case M::Solution:
         ProjectData.solution = FieldInt(Fields(Line(r.First), 2), 2);
-        place_ = {ModelPlace::Solution, 0};
+        place_ = {ModelRecord::Solution, 0};
         break;
       case M::NoEcho:
         ProjectData.noEcho = -1;
-        place_ = {ModelPlace::NoEcho, 0};
+        place_ = {ModelRecord::NoEcho, 0};
         break;
       case M::Output:
         ProjectData.output = FieldInt(Fields(Line(r.First), 2), 2);
-        place_ = {ModelPlace::Output, 0};
+        place_ = {ModelRecord::Output, 0};
         break;
       case M::Point: ReadPoints(Line(r.First)); break;
       case M::Soil: ReadSoils(r); break;
@@ -631,7 +638,9 @@ void DatReader::Run() {
       case M::InnerWall: ReadInnerWalls(r); break;
       default: KeepModelLines(r); break;
     }
+    blanks_.clear();
   }
+  blanks_.clear();
   if (p_.HasSteps()) ReadStepSection();
 }
 
@@ -639,14 +648,14 @@ void DatReader::ReadProject(const std::string& line) {
   // The whole name, commas included: a name of many words must survive a
   // save.
   ProjectData.name = TextFromField(line, 2);
-  place_ = {ModelPlace::Project, 0};
+  place_ = {ModelRecord::Project, 0};
 }
 
 void DatReader::ReadDivision(const ParsedRecord& r) {
   const float division = Fields(Line(r.First), 2).Single(2);
   if (division != 0) {
     ProjectData.division = division;
-    place_ = {ModelPlace::Division, 0};
+    place_ = {ModelRecord::Division, 0};
     return;
   }
   // A division of 0 is the runner's refusal, not a model without the line
@@ -662,22 +671,26 @@ void DatReader::ReadPoints(const std::string& line) {
   const LineWord word = WordsOfLine(line).Word;
   if (word == LineWord::Plus) {
     ProjectData.pointsPlus = f.Rest(3);
-    place_ = {ModelPlace::PointPlus, 0};
+    place_ = {ModelRecord::Point, kPointPlusRow};
   } else if (word == LineWord::Minus) {
     ProjectData.pointsMinus = f.Rest(3);
-    place_ = {ModelPlace::PointMinus, 0};
+    place_ = {ModelRecord::Point, kPointMinusRow};
   } else {
     Keep(line);  // a POINT line of neither side is no one's: kept as written
   }
 }
 
-void DatReader::Keep(const std::string& line) { KeptModelLines.push_back({place_.first, place_.second, line}); }
+void DatReader::Keep(const std::string& line) {
+  for (const std::string& blank : blanks_) KeptModelLines.push_back({place_.first, place_.second, blank});
+  blanks_.clear();
+  KeptModelLines.push_back({place_.first, place_.second, line});
+}
 
 void DatReader::KeepModelLines(const ParsedRecord& r) {
   for (int k = 0; k < r.Count; ++k) Keep(Line(r.First + k));
 }
 
-void DatReader::AfterTable(ModelPlace place, int count) {
+void DatReader::AfterTable(ModelRecord place, int count) {
   if (count > 0) place_ = {place, count};
 }
 
@@ -694,7 +707,7 @@ void DatReader::ReadSoils(const ParsedRecord& r) {
       continue;
     }
     if (RecordCounts.soils >= kSoilCapacity) {
-      if (!warned) CapacityMessage("SOIL", kSoilCapacity);
+      if (!warned) CapacityMessage(RowOfRecord(ModelRecord::Soil)->keyword, kSoilCapacity);
       warned = true;
       continue;
     }
@@ -714,7 +727,7 @@ void DatReader::ReadSoils(const ParsedRecord& r) {
       ProfileFromSoils = true;
     }
   }
-  AfterTable(ModelPlace::Soil, RecordCounts.soils);
+  AfterTable(ModelRecord::Soil, RecordCounts.soils);
 }
 
 void DatReader::ReadProfiles(const ParsedRecord& r) {
@@ -723,7 +736,7 @@ void DatReader::ReadProfiles(const ParsedRecord& r) {
   if (!profileGiven_) RecordCounts.profiles = 0;
   profileGiven_ = true;
   ProfileFromSoils = false;
-  ReadRows(r, 10, RecordCounts.profiles, kProfileCapacity, "PROFILE", ModelPlace::Profile, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.profiles, kProfileCapacity, ModelRecord::Profile, [](const Fields& row, int k, int f) {
     ProfileRecord p{FieldInt(row, f + 1), row.Single(f + 2), FieldInt(row, f + 3), FieldInt(row, f + 4)};
     // A row without an excavation soil has the retained one (the keyword
     // row keeps its 0, which the runner reads the same way).
@@ -733,7 +746,7 @@ void DatReader::ReadProfiles(const ParsedRecord& r) {
 }
 
 void DatReader::ReadVWalls(const ParsedRecord& r) {
-  ReadRows(r, 11, RecordCounts.vwalls, kVWallCapacity, "VWALL", ModelPlace::VWall, [](const Fields& row, int k, int f) {
+  ReadRows(r, 11, RecordCounts.vwalls, kVWallCapacity, ModelRecord::VWall, [](const Fields& row, int k, int f) {
     VWallRecord v;
     v.number = FieldInt(row, f + 1);
     v.depth = row.Single(f + 2);
@@ -749,7 +762,7 @@ void DatReader::ReadVWalls(const ParsedRecord& r) {
 }
 
 void DatReader::ReadStruts(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.struts, kStrutCapacity, "STRUT", ModelPlace::Strut, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.struts, kStrutCapacity, ModelRecord::Strut, [](const Fields& row, int k, int f) {
     StrutRecord s;
     s.number = FieldInt(row, f + 1);
     s.depth = row.Single(f + 2);
@@ -765,7 +778,7 @@ void DatReader::ReadStruts(const ParsedRecord& r) {
 }
 
 void DatReader::ReadAnchors(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.anchors, kAnchorCapacity, "ANCHOR", ModelPlace::Anchor, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.anchors, kAnchorCapacity, ModelRecord::Anchor, [](const Fields& row, int k, int f) {
     AnchorRecord a;
     a.number = FieldInt(row, f + 1);
     a.depth = row.Single(f + 2);
@@ -781,14 +794,14 @@ void DatReader::ReadAnchors(const ParsedRecord& r) {
 }
 
 void DatReader::ReadSlabs(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.slabs, kSlabCapacity, "SLAB", ModelPlace::Slab, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.slabs, kSlabCapacity, ModelRecord::Slab, [](const Fields& row, int k, int f) {
     SlabData[k] = SlabRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3), row.Single(f + 4),
                              row.Single(f + 5)};
   });
 }
 
 void DatReader::ReadInnerWalls(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.innerWalls, kInnerWallCapacity, "WALL", ModelPlace::InnerWall, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, RecordCounts.innerWalls, kInnerWallCapacity, ModelRecord::InnerWall, [](const Fields& row, int k, int f) {
     WallData[k] = InnerWallRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3),
                                   row.Single(f + 4), row.Single(f + 5)};
   });

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/stepkeywords.h"
+
 namespace kadon {
 
 constexpr int kSoilCapacity = 20;
@@ -171,37 +173,24 @@ extern std::array<InnerWallRecord, kInnerWallCapacity + 1> WallData;
 extern std::array<StepRecord, kStepCapacity + 1> StepData;
 extern RecordCountTable RecordCounts;
 
-// Where a line of the model section that the model page does not model
-// stands: after the record it followed in the file (`Start`: before every
-// record). A table's place also names the record (`row`, from 1, as read).
-enum class ModelPlace : uint8_t {
-  Start,
-  Project,
-  Soil,
-  Profile,
-  VWall,
-  Strut,
-  Anchor,
-  Slab,
-  InnerWall,
-  Division,
-  Solution,
-  Output,
-  NoEcho,
-  PointPlus,
-  PointMinus,
-};
-
 // A line of the model section that the model page does not model, kept as
-// read: a comment, a row read into no table (after a comment or a row
-// numbered 0 inside its table), a misspelt keyword, and the records only
-// the runner reads (UNIT, GAP, EGAP, MINIMUM and the model-section EARTH,
-// EXCAVATION and FILL lines with their rows). The writer puts each back
-// after the record it followed, so that a save deletes nothing the
-// engineer wrote and every program reads the saved file as the original.
+// read: a comment, an empty line before such a line (an empty line that
+// ends a table keeps the row after it out of the table), a row read into no
+// table, a misspelt keyword, and the records only the runner reads (UNIT,
+// GAP, EGAP, MINIMUM and the model-section EARTH, EXCAVATION and FILL lines
+// with their rows). The writer puts each back after the record it followed,
+// so that a save deletes nothing the engineer wrote and every program reads
+// the saved file as the original.
+//
+// Where it stands: after the record it followed in the file, named by its
+// keyword's record in the shared table of keywords (ModelRecord::None:
+// before every record), and `row`: for a table the record (from 1, as
+// read), for POINT its list (kPointPlusRow, kPointMinusRow), else 0.
+constexpr int kPointPlusRow = 1;
+constexpr int kPointMinusRow = 2;
 struct KeptModelLine {
-  ModelPlace after = ModelPlace::Start;
-  int row = 0;  // the table record it followed (from 1); 0 for the others
+  ModelRecord after = ModelRecord::None;
+  int row = 0;
   std::string text;
   bool operator==(const KeptModelLine&) const = default;
 };

@@ -285,59 +285,16 @@ bool AddLineToStep(const QString& text, int number, const QString& line, QString
 }
 
 const std::vector<const char*>& StepCommands() {
-  static const std::vector<const char*> commands{
-      "OUTPUT",         "BOTTOM",         "RANKINE",
-      "PECK",           "PECK1",          "EARTH PRESSURE",
-      "SLOPE",          "PROFILE CHANGE", "GWL",
-      "WATER PRESSURE", "SURCHARGE",      "LOAD",
-      "PRESSURE",       "MINIMUM ACTIVE", "EXCAVATION",
-      "CONSTRUCTION",   "CONSTRUCTION STRUT", "CONSTRUCTION ANCHOR",
-      "CONSTRUCTION SLAB", "CONSTRUCTION WALL", "REMOVE",
-      "REMOVE STRUT",   "REMOVE ANCHOR",  "REMOVE SLAB",
-      "ITERATION",      "INSERTION CHECK", "GROUND SETTLEMENT",
-      "SLIP"};
+  // The list holds the entries of the shared table of keywords, in its order.
+  static const std::vector<const char*> commands = [] {
+    std::vector<const char*> texts;
+    for (const StepPageEntry& e : StepPageEntries()) texts.push_back(e.Text.c_str());
+    return texts;
+  }();
   return commands;
 }
 
-int WorkIndexForLine(const QString& line) {
-  const Fields words(Bare(line).toStdString(), 10);
-  const QString field1 = UpperAscii(QString::fromStdString(words.Text(1)));
-  const QString f1 = field1.left(3);
-  // The words after the keyword by the one rule of every reader.
-  const LineWord word = WordsOfLine(Bare(line).toStdString()).Word;
-  struct Entry {
-    const char* key;
-    int index;
-  };
-  static const Entry simple[] = {{"OUT", 0},  {"BOT", 1},  {"RAN", 2},  {"EAR", 5},
-                                 {"SLO", 6},  {"PRO", 7},  {"GWL", 8},  {"WAT", 9},
-                                 {"SUR", 10}, {"LOA", 11}, {"PRE", 12}, {"MIN", 13},
-                                 {"EXC", 14}, {"ITE", 24}, {"INS", 25}, {"GRO", 26},
-                                 {"SLI", 27}};
-  for (const Entry& e : simple) {
-    if (f1 == QLatin1String(e.key)) return e.index;
-  }
-  // The entry of the keyword as written (PECK alone is the PECK entry).
-  if (f1 == u"PEC") {
-    if (field1 == u"PECK") return 3;
-    if (field1 == u"PECK1") return 4;
-    return 0;
-  }
-  if (f1 == u"CON") {
-    if (word == LineWord::Strut) return 16;
-    if (word == LineWord::Anchor) return 17;
-    if (word == LineWord::Slab) return 18;
-    if (word == LineWord::Wall) return 19;
-    return 15;
-  }
-  if (f1 == u"REM") {
-    if (word == LineWord::Strut) return 21;
-    if (word == LineWord::Anchor) return 22;
-    if (word == LineWord::Slab) return 23;
-    return 20;
-  }
-  return 0;
-}
+int WorkIndexForLine(const QString& line) { return StepPageEntryOf(S(Bare(line))); }
 
 QString LineFieldsText(const QString& line) { return RestOf(line, 1, 10); }
 

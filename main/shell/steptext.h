@@ -90,7 +90,7 @@ bool AddLineToStep(const QString& text, int number, const QString& line, QString
 
 // The step-command list index for a command line, from its first words.
 int WorkIndexForLine(const QString& line);
-// The 28 step commands of the list.
+// The 28 step commands of the list, from the shared table (StepPageEntries).
 const std::vector<const char*>& StepCommands();
 // Fields 1 to 10 of a line, each followed by one blank, up to the first
 // empty field.

@@ -171,17 +171,34 @@ bool ProfileChangeCommand(RunContext& ctx) {
   }
   SplitFields(6);
   float v[7];
-  for (int i = 1; i <= 6; ++i) v[i] = FieldSingle[static_cast<size_t>(i)];
+  std::string text[7];
+  for (int i = 1; i <= 6; ++i) {
+    v[i] = FieldSingle[static_cast<size_t>(i)];
+    text[i] = FieldText[static_cast<size_t>(i)];
+  }
   // PROFILE CHANGE n ...: the word CHANGE (C, CH, CHA ...) takes no place.
   if (words.Word == LineWord::Change) {
-    for (int i = 2; i <= 5; ++i) v[i] = v[i + 1];
+    for (int i = 2; i <= 5; ++i) {
+      v[i] = v[i + 1];
+      text[i] = text[i + 1];
+    }
+  }
+  // A word where a number is read would be taken as 0: as soil 0, or as
+  // the excavation side's "the same soil" (PROFILE CHANGE 1 2 X).
+  for (int i = 2; i <= 4; ++i) {
+    if (IsWordField(text[i])) {
+      return RefuseRun(ctx, "PROFILE DATA " + StepLinePlace(ctx) + " : " + text[i] +
+                                " IS NOT A NUMBER (PROFILE [CHANGE] n [depth] sa [sp])");
+    }
   }
   // Four numbers: the layer's bottom depth stands between n and the soils.
   if (v[5] != 0) {
     v[3] = v[4];
     v[4] = v[5];
   }
-  if (v[4] == 0) v[4] = v[3];
+  // The numbers of a layer and its soils are whole: each is read rounded,
+  // and an excavation-side soil that reads 0 is the retained side's.
+  if (CInt(v[4]) == 0) v[4] = v[3];
   const int n = CInt(v[2]);
   const int active = CInt(v[3]);
   const int passive = CInt(v[4]);

@@ -60,7 +60,7 @@ public:
         case M::Slab:
         case M::InnerWall: SupportScan(r); break;
         case M::EarthTable: EarthScan(r); break;
-        case M::Point: Points(); break;
+        case M::Point: Points(r.First); break;
         case M::Division:
           SplitFields(2);
           ctx_.DivisionInterval = RoundTenth(FieldSingle[2]);
@@ -93,6 +93,25 @@ public:
       } else if (!AnyWithin(d_.OutputPoints, d_.OutputPointCount, m)) {
         Add(d_.OutputPoints, d_.OutputPointCount, m, "OUTPUT POINTS");
       }
+    }
+  }
+
+  // Which depths of the POINT MINUS lines remove nothing: no key depth and
+  // no output point (when the output points are cancelled at all) lies
+  // there. The node the division alone places there stays.
+  void NoteIdleRemovals() {
+    const auto anyAt = [](const std::vector<double>& list, int count, double depth) {
+      for (int i = 1; i <= count; ++i) {
+        if (list[static_cast<size_t>(i)] > 0 && SameSingle(list[static_cast<size_t>(i)], depth)) return true;
+      }
+      return false;
+    };
+    for (const auto& [line, depth] : removals_) {
+      DepthLists::PointRemovals& r = d_.Removals[line];
+      ++r.Given;
+      const bool key = anyAt(d_.KeyDepths, d_.KeyDepthCount, depth);
+      const bool output = !d_.AllPoints && anyAt(d_.OutputPoints, d_.OutputPointCount, depth);
+      if (!key && !output) r.Idle.push_back(depth);
     }
   }
 
@@ -195,7 +214,7 @@ private:
     return false;
   }
 
-  void Points() {
+  void Points(int line) {
     const LineWords words = WordsOfLine(InputLine);
     // A POINT line without PLUS or MINUS names no list: the model reader
     // tells it, and it adds no depth.
@@ -206,7 +225,9 @@ private:
     for (int i = 3; i <= 20; ++i) {
       double d = RoundTenth(FieldSingle[i]);
       if (minus) d = -d;
-      if (d != 0) AddKeyAndOutput(d);
+      if (d == 0) continue;
+      AddKeyAndOutput(d);
+      if (d < 0) removals_.push_back({line, -d});
     }
   }
 
@@ -332,14 +353,14 @@ private:
   }
 
   // Pairs of depth and pressure; a word or two before them (EARTH
-  // PRESSURE) on the keyword line; the rows the parse gave the table.
+  // PRESSURE) on the keyword line; the rows the parse gave the table. Each
+  // line's pairs begin where the table's reader takes them.
   void EarthScan(const ParsedRecord& r) {
     int pairs = 0;
     for (int k = 0; k < r.Count; ++k) {
       Line(r.First + k);
       SplitFields(20);
-      // The keyword line's pairs follow EARTH [PRESSURE]; a row is pairs.
-      const int start = k == 0 ? WordsOfLine(InputLine).Values : 1;
+      const int start = EarthPairField(InputLine);
       for (int i = start; i <= 19; i += 2) {
         if (FieldSingle[i] > 0 && FieldSingle[i + 1] > 0) {
           AddKey(FieldSingle[i]);
@@ -355,6 +376,7 @@ private:
   std::map<std::pair<ModelRecord, int>, RecordDepths> records_;
   std::map<int, double> sectionDepths_;  // the depth of each wall section by number
   RecordDepths unnumbered_;
+  std::vector<std::pair<int, double>> removals_;  // (line, depth) of each POINT MINUS depth
   DepthLists& d_;
   ModelCounts& n_;
   std::string overflow_;
@@ -386,6 +408,7 @@ bool CollectKeyDepths(RunContext& ctx) {
   bool ok = pass.Run();
   if (ok) pass.PointsBelowExcavation();
   if (ok && pass.Overflow().empty()) pass.SupportMidpoints();
+  if (ok && pass.Overflow().empty()) pass.NoteIdleRemovals();
   if (!pass.Overflow().empty()) return RefuseRun(ctx, pass.Overflow());
   if (!(ctx.DivisionInterval > 0)) {
     return RefuseRun(ctx, "DIVISION DATA : THE DIVISION INTERVAL MUST BE AT LEAST 0.05 M");

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/modelparse.h"
 #include "common/numtext.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "runner/input/prepare.h"
 #include "runner/input/recordchecks.h"
@@ -106,20 +108,63 @@ void FinishProfile(RunContext& ctx) {
                             (bad > 1 ? "; AND " + std::to_string(bad - 1) + " MORE" : "") + ")");
 }
 
-// A row written for a table after the line that ended it (a comment, a row
-// numbered 0, an empty line) is read by no table: a strut or a soil the
-// engineer wrote would be missing from the analysis without a word.
-void TellStrayRows(RunContext& ctx) {
+// Every line of the model section that no record reads and that was
+// written as one: a strut or a soil the engineer wrote would be missing from
+// the analysis without a word. A row after the line that ended its table (a
+// comment, a row numbered 0, an empty line) or after a record of no rows,
+// and a line whose keyword is cut too short to be one.
+void TellUnreadLines(RunContext& ctx) {
   const ModelFileParse& p = ctx.InputParse;
   for (int i = 0; i < p.FirstStepLine(); ++i) {
     const ParsedLine& line = p.Lines[static_cast<size_t>(i)];
-    if (line.Kind != LineKind::StrayRow) continue;
-    const std::string table = p.Records[static_cast<size_t>(line.Record)].Row->keyword;
-    const std::string text = TrimBlanks(ctx.InputLines[static_cast<size_t>(i)], TrimEnds::Both, " \t");
-    ReportMessage(ctx, 1, "WARNING : ROW OUTSIDE ITS TABLE LINE " + std::to_string(i + 1) + " : " +
-                              LineForMessage(text) + " (A COMMENT, A ROW NUMBERED 0 OR AN EMPTY LINE ENDED THE " +
-                              table + " TABLE ABOVE IT; THE LINE IS SKIPPED)");
+    const auto place = [&ctx, i] {
+      const std::string& written = ctx.InputLines[static_cast<size_t>(i)];
+      return "LINE " + std::to_string(i + 1) + " : " + LineForMessage(TrimBlanks(written, TrimEnds::Both, " \t"));
+    };
+    if (line.Kind == LineKind::StrayRow) {
+      const ParsedRecord* above = line.Record >= 0 ? &p.Records[static_cast<size_t>(line.Record)] : nullptr;
+      const std::string keyword = above != nullptr ? above->Row->keyword : "";
+      std::string why;
+      if (above == nullptr) {
+        why = "NO TABLE IS OPEN: NO RECORD STANDS ABOVE IT";
+      } else if ((above->Row->roles & kModelTableRole) != 0) {
+        why = "A COMMENT, A ROW NUMBERED 0 OR AN EMPTY LINE ENDED THE " + keyword + " TABLE ABOVE IT";
+      } else {
+        why = "NO TABLE IS OPEN: THE RECORD ABOVE IT IS " + keyword;
+      }
+      ReportMessage(ctx, 1, "WARNING : ROW OUTSIDE ITS TABLE " + place() + " (" + why + "; THE LINE IS SKIPPED)");
+      continue;
+    }
+    if (line.Kind != LineKind::Unknown) continue;
+    const std::vector<const KeywordRow*> cut = KeywordsCutShort(line.Text);
+    if (cut.empty()) continue;
+    // PRO 1 4 1 1 is no PROFILE row: its layer would be missing.
+    std::string keys;
+    for (const KeywordRow* row : cut) {
+      keys += std::string(keys.empty() ? "" : ", ") + row->keyword + " BY " + TrimBlanks(row->key);
+    }
+    ReportMessage(ctx, 1, "WARNING : KEYWORD TOO SHORT " + place() + " (A RECORD IS KNOWN BY THE FIRST LETTERS OF " +
+                              "ITS KEYWORD: " + keys + "; THE LINE IS SKIPPED)");
   }
+}
+
+// A POINT MINUS depth where no record or level puts a node removes
+// nothing: the node the division places there stays, and the engineer who
+// asked for it to go is told.
+void TellIdleRemovals(RunContext& ctx, int line) {
+  const auto it = ctx.Depths.Removals.find(line);
+  if (it == ctx.Depths.Removals.end() || it->second.Idle.empty()) return;
+  const DepthLists::PointRemovals& r = it->second;
+  std::string depths;
+  for (size_t k = 0; k < r.Idle.size(); ++k) {
+    const char* between = k == 0 ? "" : k + 1 == r.Idle.size() ? " AND " : ", ";
+    depths += between + ValueText(static_cast<float>(r.Idle[k])) + " M";
+  }
+  const bool all = static_cast<int>(r.Idle.size()) == r.Given;
+  ReportMessage(ctx, 1, "WARNING : POINT MINUS REMOVES NO NODE " + ModelLinePlace(ctx) +
+                            " (NO RECORD OR LEVEL PUTS A NODE AT " + depths +
+                            ": A NODE THE DIVISION PLACES THERE STAYS; " +
+                            (all ? "THE LINE IS SKIPPED)" : "THE OTHER DEPTHS ARE REMOVED)"));
 }
 
 }  // namespace
@@ -317,6 +362,7 @@ bool ReadModel(RunContext& ctx) {
         continue;
       }
       CheckPointCommas(ctx);
+      if (word == LineWord::Minus) TellIdleRemovals(ctx, r.First);
     }
     if (m == M::Project) {
       ctx.ProjectTitle = RestOfFields(2, 20);
@@ -356,7 +402,7 @@ bool ReadModel(RunContext& ctx) {
     }
     if (!ok) return false;
   }
-  TellStrayRows(ctx);
+  TellUnreadLines(ctx);
   ReopenInput(ctx);
   if (soilsRead) CompleteAndCheckSoils(ctx);
   if (!ctx.NoProfileLayers) FinishProfile(ctx);

@@ -223,6 +223,16 @@ LineKind KindOfStepLine(const RunContext& ctx) {
                                                                     : LineKind::End;
 }
 
+const ParsedRecord* RecordOfStepLine(const RunContext& ctx) {
+  // StepLines[k] is the file's line StepLinesFileLine + k - 1, counted from 1.
+  const int k = ctx.StepCursor - 1;
+  const int i = ctx.StepLinesFileLine + k - 2;
+  const ModelFileParse& p = ctx.InputParse;
+  if (k < 1 || i < 0 || i >= static_cast<int>(p.Lines.size())) return nullptr;
+  const int r = p.Lines[static_cast<size_t>(i)].Record;
+  return r >= 0 && r < static_cast<int>(p.Records.size()) ? &p.Records[static_cast<size_t>(r)] : nullptr;
+}
+
 StepCommand CommandOfStepLine(const RunContext& ctx) {
   if (KindOfStepLine(ctx) != LineKind::Command) return StepCommand::None;
   return StepCommandOf(ctx.StepLines[static_cast<size_t>(ctx.StepCursor - 1)]);

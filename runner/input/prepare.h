@@ -30,6 +30,9 @@ void NextStepLine(RunContext& ctx, std::string& line, double start);
 // (End past the table), and the step command it is (None unless a command).
 LineKind KindOfStepLine(const RunContext& ctx);
 StepCommand CommandOfStepLine(const RunContext& ctx);
+// The record or command that line belongs to, as the parse says; nullptr
+// for a line of none.
+const ParsedRecord* RecordOfStepLine(const RunContext& ctx);
 
 // Where the step line read last stands, for a warning about it: "IN STEP
 // s, LINE l : " and the line's text (l the line number in the input file),

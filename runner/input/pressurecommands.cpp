@@ -46,6 +46,27 @@ void RestartSupports(std::vector<Support>& table, int count) {
   }
 }
 
+// The values of an earth table's line (in InputLine, its pairs from field
+// `start`) that no pair takes: the last of an odd count, and those beyond
+// the pairs that end at field 20. Told under the line.
+void TellValuesLeftOver(RunContext& ctx, int start) {
+  SplitFields(kMaxFields);
+  int last = start - 1;
+  while (last < kMaxFields && !FieldText[static_cast<std::size_t>(last + 1)].empty()) ++last;
+  // The reader's last pair begins at field 19 or 18, by the parity of start.
+  const int lastPaired = std::min(start + (19 - start) / 2 * 2 + 1, start + (last - start + 1) / 2 * 2 - 1);
+  if (last <= lastPaired) return;
+  std::string values;
+  for (int i = lastPaired + 1; i <= last; ++i) {
+    values += (values.empty() ? "" : " ") + FieldText[static_cast<std::size_t>(i)];
+  }
+  const bool one = last == lastPaired + 1;
+  ReportMessage(ctx, 1, "WARNING : VALUE LEFT OVER IN EARTH PRESSURE " + StepLinePlace(ctx) + " (THE VALUE" +
+                            (one ? " " : "S ") + values + (one ? " MAKES" : " MAKE") +
+                            " NO PAIR OF DEPTH AND PRESSURE, WHICH A LINE HOLDS UP TO ITS 20TH FIELD; " +
+                            (one ? "IT IS" : "THEY ARE") + " SKIPPED)");
+}
+
 }  // namespace
 
 void RestartPlasticHistory(RunModel& m) {
@@ -164,13 +185,6 @@ bool ReadEarthTable(RunContext& ctx) {
     table.Points.resize(static_cast<std::size_t>(capacity) + 1);
   }
   table.Count = 0;
-  const LineWords words = WordsOfLine(InputLine);
-  if (words.Word == LineWord::Unknown) {
-    // EARTH PRES. would read its pairs one field early, every depth a
-    // pressure: the table is refused rather than read another way.
-    return RefuseRun(ctx, "EARTH PRESSURE DATA " + StepLinePlace(ctx) +
-                              " : THE WORD AFTER EARTH IS NOT PRESSURE (EARTH [PRESSURE] d1 p1 d2 p2 ...)");
-  }
   // Each line's slips are told under that line.
   StepRange range;
   const auto check = [&range, &table] {
@@ -187,8 +201,13 @@ bool ReadEarthTable(RunContext& ctx) {
     }
   };
 
-  // EARTH [PRESSURE] d1 p1 ...; a continuation line is pairs only.
-  for (int start = words.Values;; start = 1) {
+  // EARTH [PRESSURE] d1 p1 ...; a row is pairs only. Any word after EARTH
+  // stands before the pairs.
+  for (;;) {
+    const int start = EarthPairField(InputLine);
+    // "2,5" is the values 2 and 5; a value without its pressure, or beyond
+    // the pairs a line holds, is read into no pair.
+    if (!CheckStepDecimalComma(ctx)) TellValuesLeftOver(ctx, start);
     SplitFields(20);
     for (int i = start; i <= 19; i += 2) {
       const float depth = static_cast<float>(RoundTenth(FieldSingle[i]));

@@ -99,6 +99,13 @@ void CheckPointCommas(RunContext& ctx) {
                             "; A DECIMAL POINT IS WRITTEN AS .)");
 }
 
+bool CheckStepDecimalComma(RunContext& ctx) {
+  if (!HasCommaBetweenDigits(InputLine)) return false;
+  ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
+                            " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
+  return true;
+}
+
 void CheckModelValue(RunContext& ctx, const std::string& name, const std::string& field, float value, float low,
                      float high) {
   if (!(value < low || value > high)) return;

@@ -40,6 +40,11 @@ void CheckDecimalComma(RunContext& ctx, const std::string& record, int first, in
 // may take for 2.5.
 void CheckPointCommas(RunContext& ctx);
 
+// Warns when the step line read last (InputLine, a command's or an earth
+// table's row) holds a comma between two digits: "2,5" is the two values 2
+// and 5. True when it warned.
+bool CheckStepDecimalComma(RunContext& ctx);
+
 // Warns when a single value of the model section (OUTPUT, GAP, EGAP) lies
 // outside low..high (no upper bound when `high` is infinite); the value is
 // kept. `name` is the record, `field` what its value is.

@@ -147,16 +147,6 @@ void RefillModulusCommand(RunContext& ctx) {
   range.Report(ctx, "WARNING : RANGE OF PARAMETER EGAP DATA");
 }
 
-// "2,5" meant as two and a half: the comma splits it into the values 2 and 5.
-bool HasDecimalComma(const std::string& line) {
-  for (size_t i = 1; i + 1 < line.size(); ++i) {
-    if (line[i] != ',') continue;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (digit(line[i - 1]) && digit(line[i + 1])) return true;
-  }
-  return false;
-}
-
 // As every reader takes a line (NormalisedStepLine).
 void NormaliseStepLine() { InputLine = NormalisedStepLine(InputLine); }
 
@@ -168,14 +158,6 @@ void StartStep(RunContext& ctx) {
   ctx.StepName = CutToCp949Width(RestOfFields(3, 10), kStepNameWidth);
   if (ctx.OutputOption >= 1) {
     PageHeader(ctx, HeaderKind::Running, ctx.Counts.CurrentStep, ctx.StepName, ctx.ProjectTitle);
-  }
-}
-
-// The warning a step command's line earns before it is carried out.
-void WarnAboutCommandLine(RunContext& ctx) {
-  if (HasDecimalComma(InputLine)) {
-    ReportMessage(ctx, 1, "WARNING : DECIMAL COMMA " + StepLinePlace(ctx) +
-                              " (THE COMMA SEPARATES TWO VALUES; A DECIMAL POINT IS WRITTEN AS .)");
   }
 }
 
@@ -311,10 +293,20 @@ bool ReadStep(RunContext& ctx) {
       CheckBuiltSupports(ctx, built, deepestLevel);
       return true;
     }
-    // The design program's lines, a told record's rows and empty lines are
-    // passed over; a step command after a design block is one of its step
-    // as any other.
-    if (kind == LineKind::Design || kind == LineKind::ModelRowInStep || kind == LineKind::Blank) continue;
+    // The design program's lines and empty lines are passed over; a step
+    // command after a design block is one of its step as any other.
+    if (kind == LineKind::Design || kind == LineKind::Blank) continue;
+    if (kind == LineKind::ModelRowInStep) {
+      // The row of a model record written in the step, which was told: the
+      // values the engineer wrote there reach nothing either. (An empty line
+      // holds none: a SOIL line takes the line after it as its values.)
+      if (InputLine.empty()) continue;
+      const ParsedRecord* r = RecordOfStepLine(ctx);
+      const std::string record = r != nullptr ? r->Row->keyword : "MODEL";
+      ReportMessage(ctx, 1, "WARNING : ROW OF A MODEL RECORD " + StepLinePlace(ctx) + " (THE " + record +
+                                " LINE ABOVE IT IS READ BY NO PASS INSIDE A STEP; THE LINE IS SKIPPED)");
+      continue;
+    }
     if (kind != LineKind::Command) {
       // A misspelt command, or a model record written inside a step (which
       // no pass reads), would leave the wall analysed for another
@@ -323,7 +315,8 @@ bool ReadStep(RunContext& ctx) {
       continue;
     }
     const StepCommand key = StepCommandOfKey(std::string_view(InputLine).substr(0, 3));
-    WarnAboutCommandLine(ctx);
+    // An earth table tells each of its lines' slips under that line.
+    if (key != StepCommand::EarthPressure) CheckStepDecimalComma(ctx);
     const size_t builtBefore = built.size();
     if (!CarryOutStepCommand(ctx, key, wallBottom, built, readNext)) return false;
     // The commands are carried out in the order written: a support built

@@ -261,68 +261,57 @@ void RemoveInnerWall(RunContext& ctx, int n) {
   out.WriteLine("");
 }
 
-// The table a CONSTRUCTION or REMOVE line names, by the one rule of its
-// word (WordsOfLine): "STR", "ANC", "SLA" or "WAL"; empty for another word.
-std::string KindOfLine() {
-  switch (WordsOfLine(InputLine).Word) {
-    case LineWord::Strut: return "STR";
-    case LineWord::Anchor: return "ANC";
-    case LineWord::Slab: return "SLA";
-    case LineWord::Wall: return "WAL";
-    default: return "";
+// Which table a CONSTRUCTION or REMOVE line's kind (its word, by the one
+// rule of WordsOfLine) names, and its count; false for any other word.
+bool KindCount(const RunContext& ctx, LineWord kind, int& count) {
+  switch (kind) {
+    case LineWord::Strut: count = ctx.Counts.StrutCount; return true;
+    case LineWord::Anchor: count = ctx.Counts.AnchorCount; return true;
+    case LineWord::Slab: count = ctx.Counts.SlabCount; return true;
+    case LineWord::Wall: count = ctx.Counts.InnerWallCount; return true;
+    default: return false;
   }
 }
 
-// Which table a CONSTRUCTION or REMOVE line names, and its count; false for
-// any other kind.
-bool KindCount(const RunContext& ctx, const std::string& kind, int& count) {
-  if (kind == "STR") {
-    count = ctx.Counts.StrutCount;
-  } else if (kind == "ANC") {
-    count = ctx.Counts.AnchorCount;
-  } else if (kind == "SLA") {
-    count = ctx.Counts.SlabCount;
-  } else if (kind == "WAL") {
-    count = ctx.Counts.InnerWallCount;
-  } else {
-    return false;
+// The support as a message names it.
+std::string SupportName(LineWord kind) {
+  switch (kind) {
+    case LineWord::Strut: return "STRUT";
+    case LineWord::Anchor: return "ANCHOR";
+    case LineWord::Slab: return "SLAB";
+    default: return "INNER WALL";
   }
-  return true;
-}
-
-std::string SupportName(const std::string& kind) {
-  return kind == "STR" ? "STRUT" : kind == "ANC" ? "ANCHOR" : kind == "SLA" ? "SLAB" : "INNER WALL";
 }
 
 // "THE MODEL HAS 3 STRUTS": what a number out of range is measured against.
-std::string SupportCountText(const std::string& kind, int count) {
+std::string SupportCountText(LineWord kind, int count) {
   return "THE MODEL HAS " + std::to_string(count) + " " + SupportName(kind) + (count == 1 ? "" : "S");
 }
 
 // A strut, anchor or slab that the model never defined has no node.
-bool HasNode(const RunContext& ctx, const std::string& kind, int n) {
-  if (kind == "STR") return ctx.StrutSupports[static_cast<size_t>(n)].Node >= 1;
-  if (kind == "ANC") return ctx.AnchorSupports[static_cast<size_t>(n)].Node >= 1;
-  if (kind == "SLA") return ctx.SlabSupports[static_cast<size_t>(n)].Node >= 1;
+bool HasNode(const RunContext& ctx, LineWord kind, int n) {
+  if (kind == LineWord::Strut) return ctx.StrutSupports[static_cast<size_t>(n)].Node >= 1;
+  if (kind == LineWord::Anchor) return ctx.AnchorSupports[static_cast<size_t>(n)].Node >= 1;
+  if (kind == LineWord::Slab) return ctx.SlabSupports[static_cast<size_t>(n)].Node >= 1;
   return true;
 }
 
 // What stands in the way of removing support n at this step: empty when it
 // is in place (a strut waiting for its pre-load pass counts as in place).
-std::string NotInPlace(const RunContext& ctx, const std::string& kind, int n) {
+std::string NotInPlace(const RunContext& ctx, LineWord kind, int n) {
   const size_t i = static_cast<size_t>(n);
   int state = 1;
   std::string name;
-  if (kind == "STR") {
+  if (kind == LineWord::Strut) {
     state = ctx.StrutSupports[i].State == 2 ? 1 : ctx.StrutSupports[i].State;
     name = "STRUT ";
-  } else if (kind == "ANC") {
+  } else if (kind == LineWord::Anchor) {
     state = ctx.AnchorSupports[i].State;
     name = "ANCHOR ";
-  } else if (kind == "SLA") {
+  } else if (kind == LineWord::Slab) {
     state = ctx.SlabSupports[i].Installed;
     name = "SLAB ";
-  } else if (kind == "WAL") {
+  } else if (kind == LineWord::Wall) {
     state = ctx.InnerWalls[i].Installed;
     name = "WALL ";
   }
@@ -335,7 +324,7 @@ std::string NotInPlace(const RunContext& ctx, const std::string& kind, int n) {
 
 void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
   SplitFields(3);
-  const std::string kind = KindOfLine();
+  const LineWord kind = WordsOfLine(InputLine).Word;
   int count = 0;
   if (!KindCount(ctx, kind, count)) {
     ReportMessage(ctx, 1, "WARNING : UNKNOWN KIND OF CONSTRUCTION (STRUT, ANCHOR, SLAB OR WALL) " +
@@ -351,10 +340,10 @@ void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
     if (built != nullptr) {
       std::string name = SupportName(kind) + " " + std::to_string(r.n);
       float depth = 0;
-      if (kind == "STR") depth = ctx.StrutSupports[static_cast<size_t>(r.n)].Depth;
-      if (kind == "ANC") depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
-      if (kind == "SLA") depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
-      if (kind == "WAL") {
+      if (kind == LineWord::Strut) depth = ctx.StrutSupports[static_cast<size_t>(r.n)].Depth;
+      if (kind == LineWord::Anchor) depth = ctx.AnchorSupports[static_cast<size_t>(r.n)].Depth;
+      if (kind == LineWord::Slab) depth = ctx.SlabSupports[static_cast<size_t>(r.n)].Depth;
+      if (kind == LineWord::Wall) {
         // An inner wall is cast in the pit, up from the dug ground it
         // stands on: its bottom (the lower of its two depths) must have
         // been dug to.
@@ -364,10 +353,10 @@ void ConstructionCommand(RunContext& ctx, std::vector<BuiltSupport>* built) {
       }
       built->push_back(BuiltSupport{name, depth, StepLinePlace(ctx)});
     }
-    if (kind == "STR") ConstructStrut(ctx, r.n);
-    if (kind == "ANC") ConstructAnchor(ctx, r.n);
-    if (kind == "SLA") ConstructSlab(ctx, r.n);
-    if (kind == "WAL") ConstructInnerWall(ctx, r.n);
+    if (kind == LineWord::Strut) ConstructStrut(ctx, r.n);
+    if (kind == LineWord::Anchor) ConstructAnchor(ctx, r.n);
+    if (kind == LineWord::Slab) ConstructSlab(ctx, r.n);
+    if (kind == LineWord::Wall) ConstructInnerWall(ctx, r.n);
   }
   if (r.mark) {
     ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER CONSTRUCTION DATA " + StepLinePlace(ctx) + " (" +
@@ -393,7 +382,7 @@ void CheckBuiltSupports(RunContext& ctx, const std::vector<BuiltSupport>& built,
 
 void RemoveCommand(RunContext& ctx) {
   SplitFields(3);
-  const std::string kind = KindOfLine();
+  const LineWord kind = WordsOfLine(InputLine).Word;
   int count = 0;
   if (!KindCount(ctx, kind, count)) {
     ReportMessage(ctx, 1, "WARNING : UNKNOWN KIND OF REMOVE (STRUT, ANCHOR, SLAB OR WALL) " + StepLinePlace(ctx) +
@@ -407,10 +396,10 @@ void RemoveCommand(RunContext& ctx) {
       ReportMessage(ctx, 1, "WARNING : REMOVE OF A SUPPORT NOT IN PLACE " + StepLinePlace(ctx) + " (" + why + ")");
   }
   if (r.valid) {
-    if (kind == "STR") RemoveStrut(ctx, r.n);
-    if (kind == "ANC") RemoveAnchor(ctx, r.n);
-    if (kind == "SLA") RemoveSlab(ctx, r.n);
-    if (kind == "WAL") RemoveInnerWall(ctx, r.n);
+    if (kind == LineWord::Strut) RemoveStrut(ctx, r.n);
+    if (kind == LineWord::Anchor) RemoveAnchor(ctx, r.n);
+    if (kind == LineWord::Slab) RemoveSlab(ctx, r.n);
+    if (kind == LineWord::Wall) RemoveInnerWall(ctx, r.n);
   }
   if (r.mark) {
     ReportMessage(ctx, 1, "WARNING : RANGE OF PARAMETER REMOVE DATA " + StepLinePlace(ctx) + " (" +

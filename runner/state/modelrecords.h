@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,15 @@ struct DepthLists {
   bool AllPoints = false;             // every node is an output point
   double WallBottom = 0;              // deepest VWALL section
   double DeepestExcavation = 0;
+  // The depths of a POINT MINUS line (by its line in the file, from 0): how
+  // many it gives, and those that remove nothing, since no record or level
+  // put a key depth or an output point there (a node the division alone
+  // places stays).
+  struct PointRemovals {
+    int Given = 0;
+    std::vector<double> Idle;
+  };
+  std::map<int, PointRemovals> Removals;
 };
 
 }  // namespace kadon

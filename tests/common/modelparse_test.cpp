@@ -147,7 +147,7 @@ TEST(WordsOfLine, EverySpellingOfAWordMeansIt) {
       {"PROFILE", "CHANGE", 1, LineWord::Change, true}, {"PRO", "CHANGE", 1, LineWord::Change, true},
       {"CONSTRUCTION", "STRUT", 3, LineWord::Strut, false}, {"CON", "ANCHOR", 3, LineWord::Anchor, false},
       {"REMOVE", "SLAB", 3, LineWord::Slab, false},     {"REM", "WALL", 3, LineWord::Wall, false},
-      {"MINIMUM", "ACTIVE", 3, LineWord::Active, true}, {"EARTH", "PRESSURE", 3, LineWord::Pressure, true},
+      {"MINIMUM", "ACTIVE", 3, LineWord::Active, true}, {"EARTH", "PRESSURE", 1, LineWord::Pressure, true},
       {"WATER", "PRESSURE", 3, LineWord::Pressure, true}, {"BOTTOM", "HINGED", 2, LineWord::Hinged, false},
       {"BOTTOM", "FIXED", 2, LineWord::Fixed, false},   {"BOTTOM", "FREE", 2, LineWord::Free, false},
   };
@@ -175,7 +175,7 @@ TEST(WordsOfLine, EverySpellingOfAWordMeansIt) {
   }
   // Another word where a rule looks for one.
   for (const char* line : {"POINT PLS 3", "PROFILE X 1 2", "CONSTRUCTION PILE 1", "MINIMUM ACIVE .3",
-                           "EARTH PR 0 0 5 3", "BOTTOM PIN", "Point"}) {
+                           "WATER PR 0 3 12 6", "BOTTOM PIN", "Point"}) {
     EXPECT_EQ(WordsOfLine(line).Word, LineWord::Unknown) << line;
   }
   // The digit that ends the keyword: another diagram or load.
@@ -188,7 +188,9 @@ TEST(WordsOfLine, EverySpellingOfAWordMeansIt) {
                   {"LOAD 1 2", LineWord::None},         {"\tLoad2 1 2", LineWord::Variant2},
                   {"UNIT S", LineWord::Si},             {"unit si", LineWord::Si},
                   {"UNIT METRIC", LineWord::Metric},    {"UNIT", LineWord::Metric},
-                  {"EXCAVATION 2", LineWord::None},     {"PROJECT CHANGE", LineWord::None}};
+                  {"EXCAVATION 2", LineWord::None},     {"PROJECT CHANGE", LineWord::None},
+                  // Any word stands before an earth table's pairs.
+                  {"EARTH PR 0 0 5 3", LineWord::Pressure}, {"EARTH TABLE 0 1", LineWord::Pressure}};
   for (const auto& v : variants) EXPECT_EQ(WordsOfLine(v.line).Word, v.means) << v.line;
   // A profile change outside a step is one by the same rule.
   EXPECT_TRUE(IsProfileChange("  prof ch 2 1 1"));

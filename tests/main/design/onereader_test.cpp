@@ -402,6 +402,39 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        InsertAfter("STRUT   1", {"        0    3       .01      20     3     0       .1      0     0"}),
        Replace("        2    5", {"        0    3       .01      20     3     0       .1      0     0"}), false,
        "(A COMMENT, A ROW NUMBERED 0 OR AN EMPTY LINE ENDED THE STRUT TABLE ABOVE IT; THE LINE IS SKIPPED)"},
+      // An empty line ends a table as a comment does; a save keeps it there.
+      {"an empty line between two STRUT rows", InsertAfter("STRUT   1", {""}), Replace("        2    5", {}), false,
+       "ROW OUTSIDE ITS TABLE LINE # : 2    5"},
+      // Every line read into nothing is told once.
+      {"PRO for a PROFILE row is told and read by no table",
+       [](Lines l) {
+         l = Replace("PROFILE   1", {"PRO   1    4.3       1      1", "", "PROFILE   2    9         2      2"})(l);
+         return Replace("          2    9", {})(l);
+       },
+       [](Lines l) {
+         l = Replace("PROFILE   1", {"PROFILE   2    9         2      2"})(l);
+         return Replace("          2    9", {})(l);
+       },
+       false, "KEYWORD TOO SHORT LINE # : PRO "},
+      {"a row after a SOIL line written in a step is told",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      SOIL 3 sand", "      12 1 2 3"}), Same(), false,
+       "ROW OF A MODEL RECORD IN STEP 3, LINE # : 12 1 2 3 (THE SOIL LINE ABOVE IT"},
+      {"a row after Output is told", InsertAfter("Output", {"12 1 2 3"}), Same(), false,
+       "ROW OUTSIDE ITS TABLE LINE # : 12 1 2 3 (NO TABLE IS OPEN: THE RECORD ABOVE IT IS OUTPUT;"},
+      {"a decimal comma on an EARTH PRESSURE row is told under it",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 1", "      3 2,5", "      7 4"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0,1", "      3 2", "      7 4"}), false,
+       "IN STEP 3, LINE # : 3 2,5 (THE COMMA SEPARATES TWO VALUES"},
+      {"a value left over on an EARTH PRESSURE row is told under it",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 1", "      3 2 5", "      7 4"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 1 5", "      3 2", "      7 4"}), false,
+       "VALUE LEFT OVER IN EARTH PRESSURE IN STEP 3, LINE # : 3 2 5 (THE VALUE 5 MAKES NO PAIR"},
+      {"EARTH takes any word before its pairs",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH TABLE 0 1 3 2.5", "      7 4"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 1 3 2.5", "      7 4"}), false},
+      {"Point Minus at a node the division alone places is told",
+       InsertAfter("Division", {"Point Minus 1"}), Same(), false,
+       "POINT MINUS REMOVES NO NODE LINE # : POINT MINUS 1 (NO RECORD OR LEVEL PUTS A NODE AT 1 M"},
       // End lines.
       // Soil 0 and negative soils are no soils of the model.
       {"soil 0 in a profile change", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 0 2"}),
@@ -411,6 +444,13 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 -1 1"}),
        InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 4 2"}), true,
        "SOIL -1 IS NOT A SOIL OF THE MODEL (1 TO 3)"},
+      {"a soil number of a profile change is read rounded, as the others",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 2 0.4"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 2 2"}), false},
+      {"a word for a soil of a profile change is refused",
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 2 x"}),
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 4 2"}), true,
+       "PROFILE DATA IN STEP 3, LINE # : PROFILE CHANGE 1 2 x : X IS NOT A NUMBER"},
       // A slip of an earth table's row is told under that row.
       {"a negative EARTH PRESSURE pair on a continuation line",
        InsertAfter("      CONSTRUCTION ANCHOR 1", {"      EARTH PRESSURE 0 0 5 3", "      8 4 10 -2"}),

@@ -447,7 +447,7 @@ TEST_F(Design, TheResetEmptiesWhatTheDeletesKeep) {
   HPileOption[kWallOptionCapacity].increaseFactor = 1.5f;
   WallData[kInnerWallCapacity].thickness = 0.3f;
   StepData[kStepCapacity].number = 9;
-  KeptModelLines = {{ModelPlace::Project, 0, "UNIT SI"}};
+  KeptModelLines = {{ModelRecord::Project, 0, "UNIT SI"}};
   DeleteModelData();
   DeleteStepData();
   DeleteDesignData();
