@@ -668,9 +668,17 @@ bool PutBackEarlier(const std::string& target) {
   return unlink(none.c_str()) == 0 || errno == ENOENT;
 }
 
-void ForgetEarlier(const std::string& target) {
-  unlink(PairKeptPath(target, true).c_str());
-  unlink(PairKeptPath(target, false).c_str());
+// The kept name of `target` let go; false (errno set) when it is still there.
+bool ForgetEarlier(const std::string& target) {
+  bool gone = true;
+  int error = 0;
+  for (const bool existed : {true, false}) {
+    if (unlink(PairKeptPath(target, existed).c_str()) == 0 || errno == ENOENT) continue;
+    if (gone) error = errno;
+    gone = false;
+  }
+  if (!gone) errno = error;
+  return gone;
 }
 
 bool KeptAny(const std::string& target) {
@@ -732,8 +740,21 @@ AtomicTextFile* CommitPair(AtomicTextFile& first, AtomicTextFile& second) {
     errno = error;
     return failAt(second);
   }
-  if (!PairStepPasses(PairStep::ForgetSecond)) return nullptr;
-  ForgetEarlier(b);
+  // Both renames have succeeded. Letting go of the second file's kept name
+  // tells a later program that the pair in place is whole; while that name
+  // stays, it puts the earlier pair back, whose first file must then still
+  // be kept. So a kept name that cannot go fails the pair as a failed
+  // rename does: the earlier pair goes back now, or, where that fails too,
+  // both kept names stay for the next program of this model to put back
+  // before it reads the pair.
+  if (!PairStepPasses(PairStep::ForgetSecond) || !ForgetEarlier(b)) {
+    const int error = errno != 0 ? errno : EIO;
+    if (PutBackEarlier(a)) PutBackEarlier(b);
+    errno = error;
+    return failAt(second);
+  }
+  // The pair is whole: a first file's kept name that stays is let go by
+  // the next program (RecoverPair) and tells it nothing else.
   if (!PairStepPasses(PairStep::ForgetFirst)) return nullptr;
   ForgetEarlier(a);
   return nullptr;

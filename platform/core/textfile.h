@@ -217,10 +217,12 @@ private:
 // them (".<name>.earlier", the same file under another name, or an empty
 // ".<name>.none" where there was none), the second file's last, and let go
 // once both renames have succeeded, the second file's first. A failure at
-// any step puts the earlier files back, the temporaries gone; a program
-// killed part way leaves the kept names, and RecoverPair puts the earlier
-// pair back from them. Null when both are in place, otherwise the rewrite
-// whose step failed (its ErrorCode tells why).
+// any step (letting go of the second file's kept name included, which is
+// what tells that the new pair is whole) puts the earlier files back, the
+// temporaries gone; a program killed part way, or a put back that fails,
+// leaves the kept names, and RecoverPair puts the earlier pair back from
+// them. Null when both are in place, otherwise the rewrite whose step
+// failed (its ErrorCode tells why).
 AtomicTextFile* CommitPair(AtomicTextFile& first, AtomicTextFile& second);
 // The name beside `target` under which CommitPair keeps the earlier file
 // (`existed`), or marks that there was none.
