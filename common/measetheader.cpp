@@ -15,9 +15,12 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A number field as the reader takes a date's part whole: a sign, digits
-// with at most one point, nothing after them ("15", "03", "15.").
-bool IsNumberField(const std::string& f) {
+// A field that gives a date's part by its leading number, as every field
+// of the file is read: a sign, digits with at most one point, then nothing
+// or a unit that holds no digit ("15", "03", "15.", "15일", "3월", "4th").
+// A time ("10:30") or a date joined into one field ("2020-3-15") holds
+// more digits after its leading number: it is no part of a whole date.
+bool IsDatePartField(const std::string& f) {
   size_t i = (!f.empty() && (f[0] == '+' || f[0] == '-')) ? 1 : 0;
   size_t digits = 0;
   bool point = false;
@@ -27,10 +30,10 @@ bool IsNumberField(const std::string& f) {
     } else if (f[i] == '.' && !point) {
       point = true;
     } else {
-      return false;
+      break;
     }
   }
-  return digits > 0;
+  return digits > 0 && std::none_of(f.begin() + static_cast<std::ptrdiff_t>(i), f.end(), IsDigit);
 }
 
 // How many parts of a date a field holds: runs of digits joined by "-",
@@ -102,8 +105,8 @@ long DateField(double v) { return static_cast<long>(std::clamp(CIntValue(v), -1.
 bool IsMeaSetHeader(const std::string& line) {
   if (line.empty() || line.front() != '#') return false;
   const Fields f(line, 4);
-  return IsDigit(f.Text(2).empty() ? '\0' : f.Text(2).front()) && IsNumberField(f.Text(2)) &&
-         IsNumberField(f.Text(3)) && IsNumberField(f.Text(4));
+  return IsDigit(f.Text(2).empty() ? '\0' : f.Text(2).front()) && IsDatePartField(f.Text(2)) &&
+         IsDatePartField(f.Text(3)) && IsDatePartField(f.Text(4));
 }
 
 bool IsMeaDateOtherwiseWritten(const std::string& line) {
@@ -189,7 +192,9 @@ MeaSets MeaSetsOfLines(const std::vector<std::string>& lines, bool lastLineEnded
 MeaSets ReadMeaSets(const std::string& path) {
   TextReader file;
   if (!file.Open(path)) return {};
-  file.SkipByteOrderMark();
+  // The mark is an editor's word that the file was saved as UTF-8: read
+  // as CP949, its Korean would be neither a header nor told.
+  if (file.SkipByteOrderMark()) file.TakeLinesAsUtf8();
   std::vector<std::string> lines;
   bool ended = true;
   for (std::string line; file.ReadLine(line);) {

@@ -18,20 +18,22 @@ namespace kadon {
 
 // Whether a line of a measurement file (trimmed and upper-cased) is the
 // header of a set: "#" (which may carry a label, as in "#3") followed by a
-// whole date, year, month and day as three number fields, the year
-// beginning with a digit; text may follow the day ("# 2020 3 15 after
-// rain", "# 2020 3 15 10:30"). Any other "#" line is no header.
+// whole date, year, month and day as three fields read by their leading
+// numbers, the year beginning with a digit; a unit without digits may
+// follow each number ("# 2020년 3월 15일"), and text may follow the day
+// ("# 2020 3 15 after rain", "# 2020 3 15 10:30"). Any other "#" line is
+// no header.
 bool IsMeaSetHeader(const std::string& line);
 
 // Whether a "#" line that is no set header reads as a date written another
 // way: the engineer meant a set there. That is a date joined into one field
-// ("# 2020-3-15", "# 2020.03.15", "# 2020/3/15 B"), or fields that are only
-// dates and their parts, possibly followed by a time: a date cut short
-// ("# 2020 3", "# 2020"), a compact date ("# 20200315"), a date in Korean
-// units ("# 2020년 3월 15일"), any of them followed by a time ("# 2020 3
-// 10:30", "# 20200315 10:30"). A line with words after its numbers is a
-// comment, also one that begins with a number ("# 2nd probe", "# 10 m
-// casing extension", "# 2020 casing replaced").
+// ("# 2020-3-15", "# 2020.03.15", "# 2020/3/15 B", "# 2020년3월15일"), or
+// fields that are only dates and their parts, possibly followed by a time:
+// a date cut short ("# 2020 3", "# 2020", "# 2020년 3월"), a compact date
+// ("# 20200315"), any of them followed by a time ("# 2020 3 10:30",
+// "# 20200315 10:30"). A line with words after its numbers is a comment,
+// also one that begins with a number ("# 2nd probe", "# 10 m casing
+// extension", "# 2020 casing replaced").
 bool IsMeaDateOtherwiseWritten(const std::string& line);
 
 // What a line of a measurement file is, judged after blanks and tabs at
@@ -94,8 +96,9 @@ struct MeaSets {
   std::vector<MeaSet> Sets;     // in the file's order, undated ones too
 };
 
-// Reads <path> (a UTF-8 byte-order mark passed over), every line alike,
-// the last one included whether or not a line end follows it.
+// Reads <path>, every line alike, the last one included whether or not a
+// line end follows it: as CP949, or as UTF-8 when it begins with a UTF-8
+// byte-order mark (which is passed over).
 MeaSets ReadMeaSets(const std::string& path);
 // The same from the file's lines (UTF-8), for a reader that has them.
 MeaSets MeaSetsOfLines(const std::vector<std::string>& lines, bool lastLineEnded = true);

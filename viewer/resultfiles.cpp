@@ -146,8 +146,12 @@ int PlainRecordLine(const char* begin, const char* end, int fields, bool exactly
   auto fieldEnds = [&](const unsigned char* q) { return q == e || separator(*q) || lineEnd(*q); };
   while (p < e && separator(*p)) ++p;
   const auto* const first = p;
+  // Only the first nine digits are taken: a longer number cannot be a
+  // record's and is refused below, and its value would not fit.
   int number = 0;
-  while (p < e && digit(*p)) number = number * 10 + (*p++ - '0');
+  for (; p < e && digit(*p); ++p) {
+    if (p - first < 9) number = number * 10 + (*p - '0');
+  }
   if (p == first || p - first > 9 || !fieldEnds(p)) return -1;
   for (int k = 2; k <= fields; ++k) {
     while (p < e && separator(*p)) ++p;
@@ -169,7 +173,9 @@ int PlainRecordLine(const char* begin, const char* end, int fields, bool exactly
       const bool negative = p < e && *p == '-';
       if (p < e && (*p == '+' || *p == '-')) ++p;
       const auto* const digits = p;
-      while (p < e && digit(*p)) exponent = exponent * 10 + (*p++ - '0');
+      for (; p < e && digit(*p); ++p) {
+        if (p - digits < 4) exponent = exponent * 10 + (*p - '0');
+      }
       if (p == digits || p - digits > 4) return -1;
       if (negative) exponent = -exponent;
     }

@@ -126,6 +126,54 @@ size_t Cp949SequenceLength(std::string_view s) {
   return trail ? 2 : 1;
 }
 
+// Length of the well-formed UTF-8 character at s[0] (RFC 3629: no
+// overlong form, no surrogate, nothing above U+10FFFF), 0 when there is
+// none.
+size_t WellFormedUtf8Length(std::string_view s) {
+  const auto at = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = at(0);
+  if (c < 0x80) return 1;
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || at(1) < low || at(1) > high) return 0;
+  for (size_t i = 2; i < n; ++i) {
+    if ((at(i) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
+// The text with every sequence that is not UTF-8 made "?", a byte at a
+// time.
+std::string WellFormedUtf8(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = WellFormedUtf8Length(text.substr(i));
+    if (n == 0) {
+      out.push_back('?');
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
 Converter& ToCp949() {
   thread_local Converter c("CP949", "UTF-8");
   return c;
@@ -257,6 +305,7 @@ TextReader::~TextReader() { Close(); }
 
 bool TextReader::Open(const std::string& path) {
   Close();
+  utf8_ = false;
   lineNumber_ = 0;
   error_ = 0;
   begin_ = end_ = 0;
@@ -268,6 +317,7 @@ bool TextReader::Open(const std::string& path) {
 
 void TextReader::OpenBytes(std::string bytes) {
   Close();
+  utf8_ = false;
   lineNumber_ = 0;
   error_ = 0;
   buffer_.assign(bytes.begin(), bytes.end());
@@ -326,7 +376,7 @@ bool TextReader::ReadLine(std::string& line) {
     return false;
   }
   ++lineNumber_;
-  line = Cp949ToUtf8(raw);
+  line = utf8_ ? WellFormedUtf8(raw) : Cp949ToUtf8(raw);
   return true;
 }
 
@@ -668,9 +718,17 @@ bool PutBackEarlier(const std::string& target) {
   return unlink(none.c_str()) == 0 || errno == ENOENT;
 }
 
-void ForgetEarlier(const std::string& target) {
-  unlink(PairKeptPath(target, true).c_str());
-  unlink(PairKeptPath(target, false).c_str());
+// The kept name of `target` let go; false (errno set) when it is still there.
+bool ForgetEarlier(const std::string& target) {
+  bool gone = true;
+  int error = 0;
+  for (const bool existed : {true, false}) {
+    if (unlink(PairKeptPath(target, existed).c_str()) == 0 || errno == ENOENT) continue;
+    if (gone) error = errno;
+    gone = false;
+  }
+  if (!gone) errno = error;
+  return gone;
 }
 
 bool KeptAny(const std::string& target) {
@@ -732,8 +790,21 @@ AtomicTextFile* CommitPair(AtomicTextFile& first, AtomicTextFile& second) {
     errno = error;
     return failAt(second);
   }
-  if (!PairStepPasses(PairStep::ForgetSecond)) return nullptr;
-  ForgetEarlier(b);
+  // Both renames have succeeded. Letting go of the second file's kept name
+  // tells a later program that the pair in place is whole; while that name
+  // stays, it puts the earlier pair back, whose first file must then still
+  // be kept. So a kept name that cannot go fails the pair as a failed
+  // rename does: the earlier pair goes back now, or, where that fails too,
+  // both kept names stay for the next program of this model to put back
+  // before it reads the pair.
+  if (!PairStepPasses(PairStep::ForgetSecond) || !ForgetEarlier(b)) {
+    const int error = errno != 0 ? errno : EIO;
+    if (PutBackEarlier(a)) PutBackEarlier(b);
+    errno = error;
+    return failAt(second);
+  }
+  // The pair is whole: a first file's kept name that stays is let go by
+  // the next program (RecoverPair) and tells it nothing else.
   if (!PairStepPasses(PairStep::ForgetFirst)) return nullptr;
   ForgetEarlier(a);
   return nullptr;

@@ -84,6 +84,10 @@ public:
   // of the file (an editor's mark, never text of the file), which would
   // otherwise decode into the first line. True when there was one.
   bool SkipByteOrderMark();
+  // From here on the lines are taken as UTF-8, not CP949: for a file whose
+  // byte-order mark says it was saved so. A byte sequence that is not
+  // UTF-8 becomes "?", as one that is not CP949 does otherwise.
+  void TakeLinesAsUtf8() { utf8_ = true; }
   // Number of lines read so far (1 after the first line).
   long LineNumber() const { return lineNumber_; }
   // Whether the line just read ended with a line end; the last line of a
@@ -99,6 +103,7 @@ private:
   int Peek();
   int fd_ = -1;
   bool inMemory_ = false;  // the buffer holds the whole file (OpenBytes)
+  bool utf8_ = false;      // the lines are UTF-8 (TakeLinesAsUtf8)
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
@@ -217,10 +222,12 @@ private:
 // them (".<name>.earlier", the same file under another name, or an empty
 // ".<name>.none" where there was none), the second file's last, and let go
 // once both renames have succeeded, the second file's first. A failure at
-// any step puts the earlier files back, the temporaries gone; a program
-// killed part way leaves the kept names, and RecoverPair puts the earlier
-// pair back from them. Null when both are in place, otherwise the rewrite
-// whose step failed (its ErrorCode tells why).
+// any step (letting go of the second file's kept name included, which is
+// what tells that the new pair is whole) puts the earlier files back, the
+// temporaries gone; a program killed part way, or a put back that fails,
+// leaves the kept names, and RecoverPair puts the earlier pair back from
+// them. Null when both are in place, otherwise the rewrite whose step
+// failed (its ErrorCode tells why).
 AtomicTextFile* CommitPair(AtomicTextFile& first, AtomicTextFile& second);
 // The name beside `target` under which CommitPair keeps the earlier file
 // (`existed`), or marks that there was none.

@@ -23,8 +23,8 @@ enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 struct MsgStyle {
   MsgButtons buttons = MsgButtons::Ok;
   MsgIcon icon = MsgIcon::None;
-  // 0-based index of the default button among `buttons` (VB's
-  // vbDefaultButton1..3).
+  // The button that Enter presses, by its place among `buttons` counted
+  // from 0 (the first button is 0); a place beyond them means the first.
   int defaultButton = 0;
 };
 

@@ -247,6 +247,19 @@ void DrawStep(BackRun& b) {
   if (b.Run.Calls.ProcessEvents) b.Run.Calls.ProcessEvents(b.Run);
 }
 
+// A step the search analyses again (the restart pre-run, a group's run):
+// silent, and its warnings left to the final run, which tells each once.
+bool RepeatStep(BackRun& b, const std::function<void(BackRun&)>& beforePass = {}) {
+  struct Repeating {
+    RunContext& ctx;
+    explicit Repeating(RunContext& c) : ctx(c) { ctx.RepeatsSteps = true; }
+    ~Repeating() { ctx.RepeatsSteps = false; }
+    Repeating(const Repeating&) = delete;
+    Repeating& operator=(const Repeating&) = delete;
+  } repeating(b.Ctx);
+  return BackStep(b, true, beforePass);
+}
+
 // Which driver runs the shared phases.
 enum class BackMode { Optimizer, Genetic };
 
@@ -652,7 +665,7 @@ PhaseOutcome ReplayToRestartPoint(BackSession& s, float restartStep) {
   if (!(restartStep >= 1)) return PhaseOutcome::GoOn;
   const BackCounts counts = s.Counts;
   while (!AtEndOfSteps()) {
-    const bool ok = BackStep(b, true, [&counts](BackRun& r) {
+    const bool ok = RepeatStep(b, [&counts](BackRun& r) {
       CopyStepToCurrent(counts, *r.Layers, *r.Supports, StepOf(r.Ctx));
     });
     if (!ok) return PhaseOutcome::RunRefused;
@@ -777,7 +790,7 @@ bool RerunGroup(BackSession& s, int group, GroupScore& score,
   score.StartEvaluation();
   while (!AtEndOfSteps()) {
     b.Run.Converged = true;
-    if (!BackStep(b, true)) return false;
+    if (!RepeatStep(b)) return false;
     const int step = StepOf(ctx);
     afterStep(s.Measured(step));
     if (step >= last) break;

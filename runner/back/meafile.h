@@ -9,7 +9,8 @@
 //                    first point of a set at depth 0)
 //
 // The file is read once, by the reader the viewer shares
-// (common/measetheader.h): every line alike, the last one included. The
+// (common/measetheader.h): every line alike, the last one included, as
+// CP949, or as UTF-8 when the file begins with a byte-order mark. The
 // readings of a set may come in any order: each set is sorted by depth
 // (top down) as it is read, so that the comparison, which walks the wall
 // from its top, sees them all; a depth written twice is kept twice. The

@@ -254,8 +254,8 @@ bool WriteRestartStateFile(const std::string& inputPath, const std::vector<State
 // whole to temporary files beside them before either is put in place, and
 // the earlier pair is kept beside them until both renames have succeeded
 // (CommitPair), so that a failure at any step (a write, flush, sync or
-// close of either temporary file, either rename) leaves the earlier pair as
-// it was. "" when both are written, otherwise the path of the file that
+// close of either temporary file, either rename, the removal of the earlier
+// restart file's kept name after them) leaves the earlier pair as it was. "" when both are written, otherwise the path of the file that
 // failed, with errno set to the reason.
 std::string WriteRestartPair(const std::string& inputPath, int stepCount, float restartStep, int profileCount,
                              int supportCount, const LayerParamTable& layers, const SupportParamTable& supports,

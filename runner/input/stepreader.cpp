@@ -103,7 +103,7 @@ void MinimumActiveCommand(RunContext& ctx) {
   if (ctx.MinActiveFactor < -10 || ctx.MinActiveFactor > 10) {
     const std::string text = "RANGE OF PARAMETER IN MINIMUM ACTIVE DATA " + StepLinePlace(ctx) + " (FACTOR = " +
                              ValueText(ctx.MinActiveFactor) + " (-10 TO 10), TAKEN AS WRITTEN)";
-    ctx.Listing.WriteLine(" ***** WARNING IN  " + text);
+    if (!ctx.RepeatsSteps) ctx.Listing.WriteLine(" ***** WARNING IN  " + text);
     // The run's summary box carries it as every other warning.
     NoteRunWarning(ctx, "WARNING : " + text);
   }

@@ -138,6 +138,7 @@ std::string RunSummaryLine(size_t warnings, const std::vector<int>& notConverged
 void ReportMessage(RunContext& ctx, int kind, const std::string& text) {
   if (kind == 0) return;
   if (kind == 1) NoteRunWarning(ctx, text);
+  if (ctx.RepeatsSteps && kind != 2) return;
   if (ctx.Listing.IsOpen()) {
     // A text that names its own kind ("WARNING : ...") is not given the
     // word a second time.

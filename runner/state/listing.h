@@ -50,7 +50,9 @@ void PageBreak(RunContext& ctx, int& count);
 // kind 2: " ***** ERROR IN " + text; any other kind no listing line. Every
 // kind but 0 appends CR LF and the text to the run's message text and hands
 // the window only what was appended (RunHooks::MessageAppended). A warning
-// is counted once per step (NoteRunWarning), by one look-up.
+// is counted once per step (NoteRunWarning), by one look-up. While the
+// context's RepeatsSteps is set only an error is told; a warning is counted
+// all the same.
 void ReportMessage(RunContext& ctx, int kind, const std::string& text);
 
 // The values a range check of a group found outside their bounds, for the

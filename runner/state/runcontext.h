@@ -234,6 +234,12 @@ struct RunContext : RunModel {
   // what the user must be told.
   WarningList Warnings;
   std::vector<int> NotConvergedSteps;
+  // Set while the search of a back analysis analyses steps again (its
+  // restart pre-run and the runs of its groups, hundreds of them): the
+  // warnings and notes of those steps are counted as ever, but told in the
+  // listing and the message text by the final run alone, which analyses
+  // every step once. Errors are told all the same.
+  bool RepeatsSteps = false;
 
   RunHooks Hooks;
 };

@@ -7,13 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/textfile.h"
+#include "tests/support/testutil.h"
+
 namespace kadon {
 namespace {
 
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
 // The kind of a line as it stands in a file, leading and trailing blanks
-// and tabs included.
+// and tabs included, read by the one reader of the file: saved as CP949,
+// or, when it begins with a byte-order mark, as UTF-8.
 MeaLineKind KindInFile(const std::string& line) {
-  const MeaSets sets = MeaSetsOfLines({line});
+  test::ScratchDir dir;
+  const bool utf8 = line.starts_with(kByteOrderMark);
+  test::WriteBytes(dir / "m.mea", (utf8 ? line : Utf8ToCp949(line)) + "\r\n");
+  const MeaSets sets = ReadMeaSets(dir / "m.mea");
+  EXPECT_TRUE(sets.Read);
   if (!sets.Sets.empty()) return sets.Sets[0].Header.Kind;
   return sets.Before.empty() ? MeaLineKind::Empty : sets.Before[0].Kind;
 }
@@ -34,6 +44,10 @@ TEST(MeaLines, EveryLineHasOneKind) {
       {" \t #A 2020 1 4\t", K::SetHeader},
       {"# 2020. 1. 4.", K::SetHeader},
       {"# 20 1 4", K::SetHeader},
+      // Each field read by its leading number: units without digits after
+      // them, also in a file saved as UTF-8.
+      {"# 2020년 1월 4일", K::SetHeader},
+      {"#3 2020년 1월 4일 오전 10:30", K::SetHeader},
       // A date written another way: a date cut short, compact, joined, in
       // Korean units, or any of them followed by a time.
       {"# 2020 1", K::NoHeader},
@@ -48,7 +62,8 @@ TEST(MeaLines, EveryLineHasOneKind) {
       {"# 2020/1/4 B", K::NoHeader},
       {"# 2020.1.4", K::NoHeader},
       {"# 2020.01", K::NoHeader},
-      {"# 2020년 1월 4일", K::NoHeader},
+      {"# 2020년 1월", K::NoHeader},
+      {"\xEF\xBB\xBF# 2020년 1월", K::NoHeader},
       {"# 2020년1월4일 10:30", K::NoHeader},
       {"#2020-1-4", K::NoHeader},
       {"#20200104 10:30", K::NoHeader},

@@ -92,6 +92,12 @@ const DamageRow kDamageRows[] = {
      ".kd2: step block 1 (STEP   1): line 15, the value line, holds 4 values where 5 are expected"},
     {"a model-section node line of one value more", false, " 2   2.5   1 \r\n", " 2   2.5   1   7 \r\n",
      ".kd2: line 7, the model section's node line 2 of 5, holds 4 values where 3 are expected"},
+    // Numbers too long for the quick look at a record line: refused by the
+    // full rule, with the number as written, never read past its range.
+    {"a node number of ten digits", false, " 2   .002   1 \r\n", " 2147483648   .002   1 \r\n",
+     ".kd2: step block 1 (STEP   1): line 17, node line 2 of 5, has the record number 2147483648, expected 0 to 5"},
+    {"a pressure with an exponent of ten digits", false, " 3   .004   2 \r\n", " 3   .004   2E2147483648 \r\n",
+     ".kd2: step block 1 (STEP   1): line 18, node line 3 of 5: value 3 (2E2147483648) is not a finite number"},
     {"a block numbered below the end line", false, "STEP   -1000\r\n", "STEP   -10000\r\n",
      ".kd2: line 61 is a step head line numbered below -1000, the end line's number"},
     // Step numbers that repeat or go back: shown and printed, step 2's

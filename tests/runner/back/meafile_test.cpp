@@ -750,7 +750,11 @@ TEST(MeaFile, ADateWrittenAnotherWayBeginsASetNoWindowHolds) {
        {{1, -0.002f}}, {}, {1, 5}},
       {"on the last line, without its line end", {"# 2020 1 2", "1 2", "# 2020.1.4"}, true,
        {{1, -0.002f}}, {}, {3}},
+      // Each field read by its leading number: a whole date in Korean units
+      // is a header of the window's day, as the plain one after it is.
       {"Korean units, then the window's own set", {"# 2020 1 2", "1 2", "# 2020년 1월 4일", "1 30", "# 2020 1 4", "1 20", ""},
+       false, {{1, -0.002f}}, {{1, -0.025f}}, {}},
+      {"Korean units cut short", {"# 2020 1 2", "1 2", "# 2020년 1월", "1 30", "# 2020 1 4", "1 20", ""},
        false, {{1, -0.002f}}, {{1, -0.02f}}, {3}},
   };
   for (const Case& c : cases) {
@@ -864,13 +868,14 @@ TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
   // A header of a whole date in March 2005: a header wherever it stands.
   auto header = [&](int k, int day) -> std::string {
     const std::string d = std::to_string(day);
-    switch (pick(0, 6)) {
+    switch (pick(0, 7)) {
       case 0: return "# 2005 3 " + d;
       case 1: return "#" + std::to_string(k) + " 2005 3 " + d;
       case 2: return "\t# 2005 3 " + d;
       case 3: return "  #A 2005 3 " + d + " 10:30";
       case 4: return "# 2005 3 " + d + " after rain";
       case 5: return "# 2005. 3. " + d + ".";
+      case 6: return "# 2005년 3월 " + d + "일";
       default: return "\t #" + std::to_string(k) + ",2005,03," + twoDigits(day) + "\t";
     }
   };
@@ -885,7 +890,7 @@ TEST(MeaFile, GeneratedFilesAreReadAlikeAndEveryReadingStaysInItsSet) {
       case 4: return "# 2005-3-" + d;
       case 5: return "\t# 2005/03/" + twoDigits(day) + " B";
       case 6: return "# 2005.3." + d;
-      case 7: return "# 2005년 3월 " + d + "일";
+      case 7: return "# 2005년 3월";
       case 8: return "#2005 3 " + d;
       case 9: return "#200503" + twoDigits(day) + " 10:30";
       default: return "# 2005-03-" + twoDigits(day) + " 09:15:00";

@@ -434,7 +434,8 @@ TEST_F(RestartFile, TheRecordNamesItsRestartFile) {
 // The drivers write the restart file and its record as one pair. Every
 // step of the write fails in turn: a write, flush, sync or close of either
 // temporary file, keeping either earlier file beside its place, either
-// rename (the last included). After each, the earlier pair is on the disk
+// rename (the last included), letting go of the earlier restart file's kept
+// name after them. After each, the earlier pair is on the disk
 // byte for byte, with no temporary or kept file beside it, and a continued
 // run reads it: its record names it and its restart step is 2. The same
 // with no earlier pair: none is left. The box is told the file that failed
@@ -469,6 +470,9 @@ TEST_F(RestartFile, AFailureAtAnyStepLeavesTheEarlierPair) {
       {"the rename of the record", Step::Rename, 0, {}, "model.savstate", EIO},
       {"the rename of the restart file", Step::Rename, 1, {}, "model.sav", EIO},
       {"the restart file's rename refused", {}, 0, PairStep::PlaceSecond, "model.sav", EACCES},
+      // After both renames: while the earlier restart file's kept name
+      // stays, a later run puts the earlier pair back, the record too.
+      {"letting go of the earlier restart file's kept name", {}, 0, PairStep::ForgetSecond, "model.sav", EIO},
   };
   for (const bool earlierPair : {true, false}) {
     for (const Case& c : cases) {

@@ -292,13 +292,21 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
     sixty.push_back("  EXCAVATION " + std::to_string(0.1 * s));
   }
   sixty.push_back("END");
+  // The cantilever with a note in step 1, which the step reader skips: the
+  // back analysis runs the step at every evaluation of its group.
+  std::vector<std::string> noted = ReadLines(kCantilever);
+  const auto dig = std::find(noted.begin(), noted.end(), "      EXCAVATION 3");
+  ASSERT_NE(dig, noted.end());
+  noted.insert(dig, "      * 현장 메모: 1단계 굴착 전 계측");
+  const std::string note = "WARNING : UNKNOWN STEP COMMAND IN STEP 1, LINE 17 : * 현장 메모: 1단계 굴착 전 계측 "
+                           "(THE LINE IS SKIPPED)";
   struct Case {
     const char* what;
     std::vector<std::string> model;  // empty: the cantilever
     const char* folder;              // made a folder beside the model
     int status;
     std::function<std::vector<std::string>(const std::string& base)> boxes;
-    std::function<std::string(const std::string& base)> listingLine;
+    std::function<std::string(const std::string& base)> listingLine;  // once in the listing
   };
   const Case cases[] = {
       {"60 steps", sixty, nullptr, 1,
@@ -345,6 +353,14 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
          return " ***** WARNING IN RESTART FILE " + base + ".sav : ITS RECORD OF THE MODEL " + base +
                 ".savstate CANNOT BE WRITTEN: NO RESTART POINT AFTER STEP 2";
        }},
+      // A step's warning is told by the final run alone, as in an analysis
+      // run, however often the group's evaluations repeat the step.
+      {"a note in step 1", noted, nullptr, 0,
+       [&note](const std::string& base) {
+         return std::vector<std::string>{"RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n" + note +
+                                         "\\r\\n\\r\\nSee the listing " + base + ".out"};
+       },
+       [&note](const std::string&) { return " ***** " + note; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,7 +377,9 @@ TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
     EXPECT_EQ(job.Run(), c.status);
     EXPECT_EQ(BoxTexts(job), c.boxes(base));
     const std::vector<std::string> listing = ReadLines(base + ".out");
-    EXPECT_TRUE(Contains(listing, c.listingLine(base)));
+    EXPECT_EQ(std::count_if(listing.begin(), listing.end(),
+                            [&](const std::string& l) { return l.find(c.listingLine(base)) != std::string::npos; }),
+              1);
     const bool completed = c.status == 0;
     EXPECT_EQ(Contains(listing, "TOTAL SOLUTION TIME"), completed);
     EXPECT_EQ(std::filesystem::exists(base + ".tot"), completed);
