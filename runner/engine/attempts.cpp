@@ -127,13 +127,8 @@ public:
         break;
       }
       fresh = false;
-      const ContinuationResult c = Try(attempt);
-      // A mechanism one attempt found names the step where none solves
-      // it; else the last attempt says why.
-      if (out_.Why.End != ContinuationEnd::Mechanism) out_.Why = c;
-      if (c.Solved) {
+      if (Try(attempt).Solved) {
         out_.Solved = true;
-        out_.SolvedBy = &attempt;
         return out_;
       }
       if (out_.Pivot) break;
@@ -196,7 +191,7 @@ private:
           if (segments) {
             // A wall that does not hinge and cannot carry its load one way
             // cannot the other.
-            if (budget == 0 || (!hinges_ && c.End == ContinuationEnd::Mechanism)) break;
+            if (a.SegmentsBudget == 0 || (!hinges_ && c.End == ContinuationEnd::Mechanism)) break;
             if (!Restart(a.Start == AttemptStart::StepStart ? work_.Start : work_.Saved)) {
               out_.Pivot = true;
               return c;
@@ -206,8 +201,9 @@ private:
                            budget, a.Steps);
           out_.Solutions += c.Solutions;
           if (c.Solved) c.Solved = FinalSolutionHolds();
-          if (c.Solved || out_.Pivot) return c;
-          if (out_.Why.End != ContinuationEnd::Mechanism) out_.Why = c;
+          if (c.Solved) return c;
+          Unsolved(c);
+          if (out_.Pivot) return c;
         }
         return c;
       case AttemptMove::MomentLimit:
@@ -218,7 +214,14 @@ private:
         break;
     }
     if (c.Solved) c.Solved = FinalSolutionHolds();
+    if (!c.Solved) Unsolved(c);
     return c;
+  }
+
+  // A mechanism one way found names the step where none solves it; else
+  // the last way says why.
+  void Unsolved(const ContinuationResult& c) {
+    if (out_.Why.End != ContinuationEnd::Mechanism) out_.Why = c;
   }
 
   // Follows the step's solution from the wall with its sections whole (the

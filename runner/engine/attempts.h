@@ -76,7 +76,6 @@ struct AttemptsOutcome {
   bool Pivot = false;                    // a linear solution met a bad pivot
   int Solutions = 0;                     // the linear solutions of every attempt
   float CheckError = 0;                  // the error of the check of the solved state
-  const StepAttempt* SolvedBy = nullptr;
   ContinuationResult Why;                // why the step is left unsolved
 };
 
