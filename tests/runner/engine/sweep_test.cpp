@@ -858,5 +858,101 @@ TEST(HingeRelaxation, RelaxationChangesNothingOnTheFourLayerWallWhereItsHingesMo
   }
 }
 
+// Walls of the kind that yield across several supports' spans: a 16 m
+// wall on three struts and two anchors with a base slab and an inner wall,
+// and a 14 m diaphragm wall on three struts replaced by three slabs and an
+// inner wall. The yield moment goes from below the one at which the wall
+// first becomes a mechanism to three times its section's by hundredths, on
+// the divisions at which every run holds to the rule of CheckSweep: a step
+// is solved, or it fails in a neighbouring run too and the listing names a
+// mechanism; every solved step passes the spring, equilibrium, hinge and
+// continuity checks. The weakest runs are mechanisms in their first
+// strutted steps, so the lower end of each sweep has a failing neighbour.
+struct LongSweep {
+  const char* Name;
+  const char* Path;  // below the test data folder
+  double YieldMoment;
+  const char* Division;
+  int FromHundredths;
+};
+
+void PrintTo(const LongSweep& c, std::ostream* os) { *os << c.Name << " at division " << c.Division; }
+
+class YieldMomentToThreeTimes : public ::testing::TestWithParam<LongSweep> {};
+
+TEST_P(YieldMomentToThreeTimes, EveryStepSolvedOrAMechanismItsNeighboursShare) {
+  const LongSweep& w = GetParam();
+  const std::string model =
+      WithDivision(testing::ReadBytes(std::string(KADON_TEST_DATA) + w.Path), w.Division);
+  std::vector<SweepCase> cases;
+  for (int k = w.FromHundredths; k <= 300; ++k) {
+    const double factor = k / 100.0;
+    cases.push_back({Fixed(factor, 2), RunModelText(WithYieldMoment(model, w.YieldMoment, factor))});
+  }
+  // The sweep reaches the elastic wall: its strongest runs hinge nowhere.
+  ASSERT_FALSE(cases.empty());
+  for (const StepOutcome& s : cases.back().Run.Steps) EXPECT_TRUE(s.Hinged.empty()) << "step " << s.Step;
+  CheckSweep(std::string(w.Name) + " at division " + w.Division + " yield moment", cases);
+}
+
+std::string LongSweepName(const ::testing::TestParamInfo<LongSweep>& info) {
+  std::string division = info.param.Division;
+  division.erase(std::remove(division.begin(), division.end(), '.'), division.end());
+  return std::string(info.param.Name) + "Division" + division;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, YieldMomentToThreeTimes,
+                         ::testing::Values(LongSweep{"ThreeStrutsTwoAnchors", "/engine/three-struts-two-anchors.dat",
+                                                     32.64, ".25", 3},
+                                           LongSweep{"ThreeStrutsTwoAnchors", "/engine/three-struts-two-anchors.dat",
+                                                     32.64, ".1", 3},
+                                           LongSweep{"DiaphragmThreeSlabs", "/engine/diaphragm-three-slabs.dat", 40,
+                                                     ".5", 4},
+                                           LongSweep{"DiaphragmThreeSlabs", "/engine/diaphragm-three-slabs.dat", 40,
+                                                     ".25", 4}),
+                         LongSweepName);
+
+// The 16 m wall written in kN (UNIT S: forces, pressures, unit weights,
+// moduli, pre-loads and the yield moment ten times the metric values, the
+// tolerance 0.1 kN/m2 for the metric 0.01 t/m2) is the same wall: at every
+// yield moment of the sweep each step is solved or not as in t, with the
+// same displacements and a tenth of the moments and support forces; and
+// the kN sweep holds to the rule of CheckSweep on its own. Below x 0.12
+// the wall stands close to a mechanism, where two states that each pass
+// every check can differ by more than a strut's tolerance (at x 0.05 by
+// 1.4 t): there the two units are held to the rule alone.
+TEST(UnitsSweep, TheSameWallInKilonewtonsGivesTheSameAnswerAtEveryYieldMoment) {
+  const std::string metric = IntoStepOne(
+      WithDivision(testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/three-struts-two-anchors.dat"), ".25"),
+      "ITERATION 20 0.01");
+  const std::string si =
+      WithDivision(testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/three-struts-two-anchors-kn.dat"), ".25");
+  std::vector<SweepCase> cases;
+  for (int k = 3; k <= 300; ++k) {
+    const double factor = k / 100.0;
+    SCOPED_TRACE("yield moment x " + Fixed(factor, 2));
+    const RunOutcome t = RunModelText(WithYieldMoment(metric, 32.64, factor));
+    RunOutcome kn = RunModelText(WithYieldMoment(si, 326.4, factor));
+    ASSERT_EQ(t.Steps.size(), kn.Steps.size());
+    for (size_t i = 0; i < t.Steps.size(); ++i) {
+      const StepOutcome &a = t.Steps[i], &b = kn.Steps[i];
+      SCOPED_TRACE("step " + std::to_string(a.Step));
+      if (k < 12) continue;
+      EXPECT_EQ(a.Converged, b.Converged);
+      if (!a.Converged || !b.Converged) continue;
+      EXPECT_NEAR(a.Largest, b.Largest, 0.05);
+      EXPECT_NEAR(a.Moment, b.Moment / 10, 0.05);
+      ASSERT_EQ(a.Struts.size(), b.Struts.size());
+      for (size_t s = 0; s < a.Struts.size(); ++s) EXPECT_NEAR(a.Struts[s], b.Struts[s] / 10, 0.05) << "strut " << s + 1;
+      ASSERT_EQ(a.Anchors.size(), b.Anchors.size());
+      for (size_t s = 0; s < a.Anchors.size(); ++s) {
+        EXPECT_NEAR(a.Anchors[s], b.Anchors[s] / 10, 0.05) << "anchor " << s + 1;
+      }
+    }
+    cases.push_back({Fixed(factor, 2), std::move(kn)});
+  }
+  CheckSweep("three struts, two anchors in kN yield moment", cases);
+}
+
 }  // namespace
 }  // namespace kadon
