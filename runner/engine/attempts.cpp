@@ -15,6 +15,9 @@ namespace {
 // The linear solutions of each attempt whose turns are damped or bounded:
 // where they settle they do so within a few dozen.
 constexpr int kDampedSolutions = 200;
+// The linear solutions of the step before's state: where it still holds,
+// the first solves it; a step that changes a little takes a few more.
+constexpr int kFollowSolutions = 20;
 // The linear solutions of each part of the step's load applied in parts.
 constexpr int kLoadPartSolutions = 100;
 // The first part of the step's load, and the shortest a part may be cut to.
@@ -26,10 +29,15 @@ constexpr double kShortestLoadPart = 1.0 / 256;
 // springs' laws stepped over as long as the continuation can, then with
 // the jumps at supports' nodes segments from the first solution.
 constexpr StepAttempt kAttempts[] = {
+    // The displacements and hinges the step before left: where they still
+    // hold, a step that changes nothing writes the state of the step
+    // before it, whichever of the states the hinge rule accepts near a
+    // mechanism that step took; a step that changes a little follows it.
+    {"the step before's state", AttemptFor::KeptHinges, AttemptStart::StepBefore, AttemptInertia::StepBefore,
+     AttemptMove::Continuation, HingeSteps::Newton, kFollowSolutions, 0},
     // The hinges the step before left, moved by the branches of the
-    // elements' law from where they stand: a step that changes nothing so
-    // writes the state of the step before it, and the hinges of a step that
-    // changes a little take a few solutions to follow it.
+    // elements' law from where the iteration ended: the hinges of a step
+    // that changes more take a few dozen solutions to follow it.
     {"hinges kept", AttemptFor::KeptHinges, AttemptStart::IterationEnd, AttemptInertia::StepBefore,
      AttemptMove::Continuation, HingeSteps::Newton, kHingedFurtherAttempt, 0},
     // The hinges found anew, one at a time, from the wall with its sections
@@ -59,7 +67,7 @@ constexpr StepAttempt kAttempts[] = {
     // Last, the step's change of load followed in parts from where the step
     // before left the wall, the hinges' steps bounded and each step that
     // does not lower their excess halved.
-    {"load in parts", AttemptFor::Hinging, AttemptStart::StepStart, AttemptInertia::StepBefore,
+    {"load in parts", AttemptFor::Hinging, AttemptStart::StepBefore, AttemptInertia::StepBefore,
      AttemptMove::LoadInParts, HingeSteps::Followed, kLoadPartSolutions, 0},
 };
 
@@ -121,8 +129,7 @@ public:
       if (!hinges_ && !fresh && out_.Why.End == ContinuationEnd::Mechanism) break;
       // The first attempt starts where the iteration ended; each after it
       // from its own start.
-      if (!(fresh && attempt.Start == AttemptStart::IterationEnd) &&
-          !Restart(attempt.Start == AttemptStart::StepStart ? work_.Start : work_.Saved)) {
+      if (!(fresh && attempt.Start == AttemptStart::IterationEnd) && !StartAt(attempt.Start)) {
         out_.Pivot = true;
         break;
       }
@@ -144,6 +151,18 @@ private:
     ElementLoadVector(m_, work_.Arrays.Loads, loadTrace_);
     SolveFrame(ctx_, work_.Arrays, solverError, deckTrace_, 1.0f);
     return solverError != 1;
+  }
+
+  // The state an attempt starts from; false at a bad pivot.
+  bool StartAt(AttemptStart start) {
+    if (!Restart(start == AttemptStart::IterationEnd ? work_.Saved : work_.Start)) return false;
+    if (start == AttemptStart::StepBefore) {
+      for (int i = 1; i <= m_.Counts.NodeCount; ++i) {
+        work_.Arrays.Load[At(DisplacementEquation(i))] = work_.Start.Disp[static_cast<size_t>(i)];
+        work_.Arrays.Load[At(RotationEquation(i))] = work_.Start.Rotation[static_cast<size_t>(i)];
+      }
+    }
+    return true;
   }
 
   // The step's result from the state an attempt solved: true when it
@@ -192,7 +211,7 @@ private:
             // A wall that does not hinge and cannot carry its load one way
             // cannot the other.
             if (a.SegmentsBudget == 0 || (!hinges_ && c.End == ContinuationEnd::Mechanism)) break;
-            if (!Restart(a.Start == AttemptStart::StepStart ? work_.Start : work_.Saved)) {
+            if (!StartAt(a.Start)) {
               out_.Pivot = true;
               return c;
             }
@@ -308,10 +327,6 @@ private:
   // down to kShortestLoadPart of the step.
   ContinuationResult LoadInParts(const StepAttempt& a) {
     const int nodes = m_.Counts.NodeCount;
-    for (int i = 1; i <= nodes; ++i) {
-      work_.Arrays.Load[At(DisplacementEquation(i))] = work_.Start.Disp[static_cast<size_t>(i)];
-      work_.Arrays.Load[At(RotationEquation(i))] = work_.Start.Rotation[static_cast<size_t>(i)];
-    }
     LoadVector imbalance;
     ContinuationResult total;
     double reached = 0, part = kFirstLoadPart;

@@ -2,11 +2,12 @@
 // or where its wall hinges.
 //
 // Each way is an attempt: a row of StepAttempts() that says where it
-// starts (the state the step's iteration ended in, or the step's start),
-// from which inertias (the hinges the step before left, or every section
-// whole) and how it moves (the continuation of continuation.h to the
-// step's own load, the yield moments lowered in stages, or the step's
-// change of load followed in parts). The attempts run in the order of that
+// starts (the state the step's iteration ended in, the step's start, or
+// the displacements the step before left), from which inertias (the
+// hinges the step before left, or every section whole) and how it moves
+// (the continuation of continuation.h to the step's own load, the yield
+// moments lowered in stages, or the step's change of load followed in
+// parts). The attempts run in the order of that
 // list, each only where those before it left the step unsolved, so a step
 // an earlier one solves keeps its result; a step is solved when an
 // attempt's state passes the check of the final solution
@@ -27,7 +28,8 @@ namespace kadon {
 // Where an attempt starts.
 enum class AttemptStart {
   IterationEnd,  // the springs and displacements the step's iteration ended in
-  StepStart,     // the springs as the step's set-up left them
+  StepStart,     // the springs as the step's set-up left them, solved for
+  StepBefore,    // the same springs at the displacements the step before left
 };
 
 // The inertias an attempt starts from.

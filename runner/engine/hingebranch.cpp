@@ -18,6 +18,8 @@ constexpr double kLargestFactor = 10.0;
 constexpr int kHingeReach = 2;
 // The shortest share of a Newton step of the hinges that backtracking takes.
 constexpr double kShortestHingeStep = 1.0 / 1024;
+// How near a limit of its inertia (in its logarithm) a hinge stands at it.
+constexpr double kAtLimit = 1e-6;
 
 float ElementLength(const RunModel& model, int k) {
   return model.WallNodes[At(k + 1)].Depth - model.WallNodes[At(k)].Depth;
@@ -106,6 +108,28 @@ void BoundStep(const std::vector<std::vector<double>>& jacobian, const std::vect
       return;
     }
   }
+}
+
+// Shortens a Newton step of the hinges as a whole where it would take an
+// inertia past its section's, below a free hinge's (kMechanism of it) or
+// change it more than `bound` (in its logarithm). Hinges side by side that
+// carry one peak of the moment between them move by the differences of
+// their steps: cut element by element, a step that trades the peak from
+// one to another becomes one that softens, or stiffens, them all, and
+// every moment of the peak overshoots its yield moment by far. A hinge
+// already at such a limit that steps on past it stays there alone.
+void ShortenAsAWhole(const RunModel& model, const std::vector<int>& hinged, double bound, std::vector<double>& step) {
+  const double lowest = std::log(static_cast<double>(kMechanism));
+  double share = 1;
+  for (size_t r = 0; r < step.size(); ++r) {
+    if (!std::isfinite(step[r])) step[r] = 0;
+    const ElementResult& e = model.ElementResults[At(hinged[r])];
+    const double now = std::log(static_cast<double>(e.Inertia) / e.Inertia0);
+    const double room = std::min(step[r] > 0 ? -now : now - lowest, bound);
+    if (room <= kAtLimit) continue;
+    if (std::fabs(step[r]) > room) share = std::min(share, room / std::fabs(step[r]));
+  }
+  for (double& s : step) s *= share;
 }
 
 }  // namespace
@@ -228,6 +252,7 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
     }
   }
   const double largest = std::log(kLargestFactor);
+  if (dense) ShortenAsAWhole(model, hinged_, largest, step);
   for (size_t r = 0; r < count; ++r) {
     ElementResult& e = model.ElementResults[At(hinged_[r])];
     const double lowest = static_cast<double>(kMechanism) * e.Inertia0;

@@ -13,7 +13,13 @@
 //    method on the logarithms of the hinged elements' inertias moves them
 //    together (the derivatives from the factorised system of the last
 //    solution, the springs on their branches): a few solutions, where
-//    softening by the overstress alone creeps towards the inertia;
+//    softening by the overstress alone creeps towards the inertia. A step
+//    that would take an inertia past its section's, below kMechanism of it
+//    or change it more than tenfold is shortened as a whole, not element
+//    by element: hinges that share one peak of the moment move by the
+//    differences of their steps, and cutting one of them alone turns a
+//    step that trades the peak between them into one that drops every
+//    moment of the peak far below its yield moment;
 //  - once every hinged element carries its yield moment, of the elements
 //    still above their own the one whose moment is largest over its length
 //    (the mean of its end moments; the upper one of equals) becomes hinged,
@@ -48,7 +54,8 @@ inline constexpr float kMechanism = 1e-4f;
 
 // How the hinges' Newton steps are taken.
 enum class HingeSteps {
-  // Each hinge's inertia changes at most tenfold in one step.
+  // Each hinge's inertia changes at most tenfold in one step (the step
+  // shortened as a whole).
   Newton,
   // Where the springs change branch between two hinge steps, the hinges'
   // Newton steps can turn back and forth between two states of the

@@ -22,7 +22,7 @@
 // a step no attempt solves is reported not converged, with the result the
 // iteration itself ended with and, in the listing, why.
 //
-// The hinge rule can accept more than one state, and the attempts start
+// The hinge rule can accept more than one state, and most attempts start
 // where the iteration ends: so that the model's ITERATION line cannot
 // choose among them, the attempts at a wall that hinges start from the end
 // of the unrelaxed iteration to a fixed limit of 20. An iteration that the

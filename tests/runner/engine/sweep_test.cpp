@@ -841,8 +841,8 @@ std::string DivisionCaseName(const ::testing::TestParamInfo<DivisionCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HingeDivisionSweep,
-                         ::testing::Values(DivisionCase{0, ".5"}, DivisionCase{0, ".25"}, DivisionCase{1, ".25"},
-                                           DivisionCase{2, ".35"}, DivisionCase{3, ".35"}),
+                         ::testing::Values(DivisionCase{0, ".5"}, DivisionCase{0, ".35"}, DivisionCase{0, ".25"},
+                                           DivisionCase{1, ".25"}, DivisionCase{2, ".35"}, DivisionCase{3, ".35"}),
                          DivisionCaseName);
 
 // The four-layer wall at the yield moments where its hinges move from step
