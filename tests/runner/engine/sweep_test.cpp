@@ -651,6 +651,49 @@ TEST(HingePoints, TheFourHundredNodeWallCarriesOneHingeDownTheWallAFewSolutionsA
   EXPECT_GE(hingedSteps, 10);
 }
 
+// A 99.8 m wall on 999 nodes (a tenth of a metre apart), strutted at 1 m
+// and 5 m, dug in a hundred cuts of 0.12 m, with a yield moment of 6
+// (4 t.m per metre at its spacing of 1.5) that the moment reaches from the
+// twenty-fifth cut on. Its peak of moment spreads over several elements
+// and new hinges form beside those that carry it: every step converges to
+// a solution that passes every rule and carries no more than the yield
+// moment, each within 150 linear solutions (the hinges' Newton steps cut
+// element by element once took 1,925 at one step).
+std::string NineHundredNodeWall() {
+  std::string text = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/kdr/nodes999.dat");
+  text = Replace(text, "1.5      .3     1.5   32.64 ", "1.5      .3     1.5   6 ");
+  text = Replace(text, "\r\n\r\n\r\n\r\n\r\nDivision",
+                 "\r\n\r\nSTRUT   1    1.0     .01198           20             3       0       0       0       0\r\n"
+                 "        2    5.0     .01198           20             3       0       0       0       0\r\n\r\n"
+                 "Division");
+  text = text.substr(0, text.find("STEP  1"));
+  for (int k = 1; k <= 100; ++k) {
+    const std::string depth = Fixed(0.12 * k, 2);
+    text += "STEP  " + std::to_string(k) + "  Excavation to " + depth + " m\r\n";
+    if (k == 1) text += "      ITERATION 20 0.01 1\r\n";
+    if (k == 10) text += "      CONSTRUCTION STRUT 1\r\n";
+    if (k == 43) text += "      CONSTRUCTION STRUT 2\r\n";
+    text += "      EXCAVATION " + depth + "\r\n\r\n";
+  }
+  return text + "END\r\n";
+}
+
+TEST(HingePoints, TheNineHundredNodeWallFindsHingesBesideHingesInAFewScoreSolutions) {
+  const RunOutcome run = RunModelText(NineHundredNodeWall());
+  ASSERT_FALSE(run.Refused);
+  ASSERT_EQ(run.Steps.size(), 100u);
+  int hingedSteps = 0;
+  for (const StepOutcome& s : run.Steps) {
+    SCOPED_TRACE("step " + std::to_string(static_cast<int>(s.Step)));
+    EXPECT_TRUE(s.Converged);
+    EXPECT_TRUE(s.Holds) << s.Fault;
+    EXPECT_LE(s.Iterations, 150);
+    EXPECT_LE(s.Moment, 4.0 + 0.011);
+    if (!s.Hinged.empty()) ++hingedSteps;
+  }
+  EXPECT_GE(hingedSteps, 70);
+}
+
 // A 10 m sheet-pile wall on two anchors whose last step casts a base slab
 // at the excavation level and digs nothing: the slab takes no load until
 // the wall moves, so the step ends where the one before it ended, with the
