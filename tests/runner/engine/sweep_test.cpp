@@ -952,6 +952,8 @@ INSTANTIATE_TEST_SUITE_P(Walls, YieldMomentToThreeTimes,
                                            LongSweep{"DiaphragmThreeSlabs", "/engine/diaphragm-three-slabs.dat", 40,
                                                      ".5", 4},
                                            LongSweep{"DiaphragmThreeSlabs", "/engine/diaphragm-three-slabs.dat", 40,
+                                                     ".35", 4},
+                                           LongSweep{"DiaphragmThreeSlabs", "/engine/diaphragm-three-slabs.dat", 40,
                                                      ".25", 4}),
                          LongSweepName);
 
