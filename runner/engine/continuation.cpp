@@ -27,6 +27,10 @@ constexpr double kSolvedResidual = 0.01;
 // Two residuals of one discrete state closer than this, relatively, are
 // one: the continuation has come round to a state it had left.
 constexpr double kSameResidual = 1e-6;
+// The least share of their Newton steps the hinges take: each time the
+// continuation comes round with every jump a segment, the share is halved,
+// and below this it ends.
+constexpr double kShortestHingeShare = 0.25;
 
 // One soil spring the iteration updates.
 struct SoilSpring {
@@ -614,6 +618,18 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
           residual = system.Residual(u);
           system.KeepBranches();
           noteStep(" Segments");
+          continue;
+        }
+        if (hinges.Any() && hinges.Share() / 2 >= kShortestHingeShare) {
+          // Round again with every jump a segment and the wall hinged: the
+          // hinges' steps and the springs' branches lead each other round
+          // (a hinge softened till a spring changes branch, stiffened back
+          // till it changes back). Each hinge takes half its Newton step
+          // from here on, so the two settle where the spring meets its
+          // edge.
+          hinges.Share(hinges.Share() / 2);
+          note("Hinge Steps Halved");
+          met.clear();
           continue;
         }
         note("State Repeated");

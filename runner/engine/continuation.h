@@ -62,8 +62,11 @@
 // after the residual rose in between (a line search that only creeps
 // along one set of branches does not count) is a cycle that further steps
 // would follow round again: the first time, the springs take every jump
-// as a segment from there on; the second, the continuation ends at once
-// (Repeated) and the caller tries another way. Between two visits the
+// as a segment from there on; then, where the wall hinges, each time the
+// hinges take half their Newton steps from there on (the hinges' steps and
+// the springs' branches leading each other round), twice; the time after,
+// the continuation ends at once (Repeated) and the caller tries another
+// way. Between two visits the
 // displacements and inertias may drift in their last digits, so the
 // residuals are compared to a millionth of their size, not for an exact
 // repeat.

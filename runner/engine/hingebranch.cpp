@@ -253,6 +253,7 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   }
   const double largest = std::log(kLargestFactor);
   if (dense) ShortenAsAWhole(model, hinged_, largest, step);
+  for (double& v : step) v *= share_;
   for (size_t r = 0; r < count; ++r) {
     ElementResult& e = model.ElementResults[At(hinged_[r])];
     const double lowest = static_cast<double>(kMechanism) * e.Inertia0;

@@ -103,6 +103,9 @@ public:
 
   // How the hinges' Newton steps are taken (HingeSteps).
   void Steps(HingeSteps steps) { steps_ = steps; }
+  // The share of each Newton step the hinges take (1: the whole step).
+  void Share(double share) { share_ = share; }
+  double Share() const { return share_; }
 
 private:
   bool NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
@@ -125,6 +128,7 @@ private:
   double baseMerit_ = 0, alpha_ = 1;
   bool pending_ = false;
   HingeSteps steps_ = HingeSteps::Newton;
+  double share_ = 1;
 };
 
 // The larger end moment of an element, in magnitude.

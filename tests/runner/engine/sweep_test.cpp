@@ -885,7 +885,8 @@ std::string DivisionCaseName(const ::testing::TestParamInfo<DivisionCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Models, HingeDivisionSweep,
                          ::testing::Values(DivisionCase{0, ".5"}, DivisionCase{0, ".35"}, DivisionCase{0, ".25"},
-                                           DivisionCase{1, ".25"}, DivisionCase{2, ".35"}, DivisionCase{3, ".35"}),
+                                           DivisionCase{1, ".35"}, DivisionCase{1, ".25"}, DivisionCase{2, ".35"},
+                                           DivisionCase{3, ".35"}),
                          DivisionCaseName);
 
 // The four-layer wall at the yield moments where its hinges move from step
@@ -946,6 +947,8 @@ std::string LongSweepName(const ::testing::TestParamInfo<LongSweep>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Walls, YieldMomentToThreeTimes,
                          ::testing::Values(LongSweep{"ThreeStrutsTwoAnchors", "/engine/three-struts-two-anchors.dat",
+                                                     32.64, ".35", 2},
+                                           LongSweep{"ThreeStrutsTwoAnchors", "/engine/three-struts-two-anchors.dat",
                                                      32.64, ".25", 3},
                                            LongSweep{"ThreeStrutsTwoAnchors", "/engine/three-struts-two-anchors.dat",
                                                      32.64, ".1", 3},
