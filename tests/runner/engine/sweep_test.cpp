@@ -967,8 +967,9 @@ INSTANTIATE_TEST_SUITE_P(Walls, YieldMomentToThreeTimes,
 // same displacements and a tenth of the moments and support forces; and
 // the kN sweep holds to the rule of CheckSweep on its own. Below x 0.12
 // the wall stands close to a mechanism, where two states that each pass
-// every check can differ by more than a strut's tolerance (at x 0.05 by
-// 1.4 t): there the two units are held to the rule alone.
+// every check can differ by more than the comparison's tolerances (at
+// x 0.05 the largest displacement by 1.8 mm): there the two units are held
+// to the rule alone.
 TEST(UnitsSweep, TheSameWallInKilonewtonsGivesTheSameAnswerAtEveryYieldMoment) {
   const std::string metric = IntoStepOne(
       WithDivision(testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/three-struts-two-anchors.dat"), ".25"),
