@@ -620,13 +620,14 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
           noteStep(" Segments");
           continue;
         }
-        if (hinges.Any() && hinges.Share() / 2 >= kShortestHingeShare) {
+        if (hinges.Any() && hingeSteps != HingeSteps::Followed && hinges.Share() / 2 >= kShortestHingeShare) {
           // Round again with every jump a segment and the wall hinged: the
           // hinges' steps and the springs' branches lead each other round
           // (a hinge softened till a spring changes branch, stiffened back
           // till it changes back). Each hinge takes half its Newton step
           // from here on, so the two settle where the spring meets its
-          // edge.
+          // edge. Steps that backtrack on their own (Followed) are not
+          // halved again.
           hinges.Share(hinges.Share() / 2);
           note("Hinge Steps Halved");
           met.clear();

@@ -64,7 +64,8 @@
 // would follow round again: the first time, the springs take every jump
 // as a segment from there on; then, where the wall hinges, each time the
 // hinges take half their Newton steps from there on (the hinges' steps and
-// the springs' branches leading each other round), twice; the time after,
+// the springs' branches leading each other round), twice, unless their
+// steps backtrack on their own (HingeSteps::Followed); the time after,
 // the continuation ends at once (Repeated) and the caller tries another
 // way. Between two visits the
 // displacements and inertias may drift in their last digits, so the
