@@ -196,6 +196,13 @@ private:
     return inertia;
   }
 
+  // Every element's inertia as the last stage or part left it.
+  std::vector<float> CurrentInertias() const {
+    std::vector<float> inertia(work_.EntryInertia.size(), 0.0f);
+    for (int k = 1; k <= m_.Counts.NodeCount - 1; ++k) inertia[static_cast<size_t>(k)] = m_.ElementResults[At(k)].Inertia;
+    return inertia;
+  }
+
   // The attempt from its start; solved when its state passes the check of
   // the final solution.
   ContinuationResult Try(const StepAttempt& a) {
@@ -254,18 +261,10 @@ private:
   ContinuationResult MomentLimitStages() {
     const int elements = m_.Counts.NodeCount - 1;
     ScaledYieldMoments yield(m_);
-    std::vector<float> inertia(static_cast<size_t>(elements > 0 ? elements : 0) + 1, 0.0f);
-    const auto inertias = [&] {
-      for (int k = 1; k <= elements; ++k) inertia[static_cast<size_t>(k)] = m_.ElementResults[At(k)].Inertia;
-      return inertia;
-    };
     ContinuationResult total;
     const auto stage = [&](double factor, bool segments) {
       yield.Scale(factor);
-      std::vector<float> from = inertias();
-      if (factor == 0) {
-        for (int k = 1; k <= elements; ++k) from[static_cast<size_t>(k)] = m_.ElementResults[At(k)].Inertia0;
-      }
+      const std::vector<float> from = factor == 0 ? Inertias(AttemptInertia::Sections) : CurrentInertias();
       ContinuationResult c =
           ContinueStep(ctx_, work_.Arrays, from, iterationTrace_, step_, Counted(), segments,
                        factor == 0 ? kContinuationSolutions - total.Solutions
@@ -326,19 +325,16 @@ private:
   // the continuation does not solve is halved, from the last part solved,
   // down to kShortestLoadPart of the step.
   ContinuationResult LoadInParts(const StepAttempt& a) {
-    const int nodes = m_.Counts.NodeCount;
     LoadVector imbalance;
     ContinuationResult total;
     double reached = 0, part = kFirstLoadPart;
     SaveState(m_, work_.Arrays, work_.Stage);
     LoadVector loads = work_.Arrays.Load;
-    std::vector<float> inertia(static_cast<size_t>(std::max(nodes, 1)), 0.0f);
     while (reached < 1) {
       part = std::min(part, 1 - reached);
       const double to = reached + part >= 1 - 1e-12 ? 1.0 : reached + part;
-      for (int k = 1; k <= nodes - 1; ++k) inertia[static_cast<size_t>(k)] = m_.ElementResults[At(k)].Inertia;
       const int budget = std::min(a.Budget, kContinuationSolutions - total.Solutions);
-      const ContinuationResult p = ContinueStep(ctx_, work_.Arrays, inertia, iterationTrace_, step_, Counted(),
+      const ContinuationResult p = ContinueStep(ctx_, work_.Arrays, CurrentInertias(), iterationTrace_, step_, Counted(),
                                                 false, budget, a.Steps, &imbalance, to);
       total.Solutions += p.Solutions;
       out_.Solutions += p.Solutions;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <utility>

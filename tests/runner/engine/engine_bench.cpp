@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "runner/engine/band.h"
@@ -184,34 +185,48 @@ std::vector<std::string> TypicalModel() {
   return lines;
 }
 
-void BM_TypicalModelRun(benchmark::State& state) {
-  const std::vector<std::string> model = TypicalModel();
+// One whole run of `model` through the engine as the runner makes it:
+// each step set up, then handed to `step` with the run's engine state (to
+// iterate it). False where the run ended at a bad pivot.
+bool RunEveryStep(const std::vector<std::string>& model,
+                  const std::function<void(RunContext&, EngineWork&)>& step) {
   struct Ended {};
   SetEndProgramHookForTesting([](int) { throw Ended{}; });
+  auto driver = testing::RunDriver::FromLines(model);
+  EngineWork work;
+  bool ended = false;
+  try {
+    driver.RunSteps([&](RunContext& ctx) {
+      if (PrepareStep(ctx)) step(ctx, work);
+    });
+  } catch (const Ended&) {
+    ended = true;
+  }
+  SetEndProgramHookForTesting({});
+  return !ended;
+}
+
+void BM_TypicalModelRun(benchmark::State& state) {
+  const std::vector<std::string> model = TypicalModel();
   int nodes = 0, steps = 0, iterations = 0, mostIterations = 0;
   bool converged = true;  // every step of every run
   for (auto _ : state) {
-    auto driver = testing::RunDriver::FromLines(model);
-    EngineWork work;
     steps = 0;
     iterations = 0;
-    try {
-      driver.RunSteps([&](RunContext& ctx) {
-        if (!PrepareStep(ctx)) return;
-        const StepIterationResult r = IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
-        iterations += r.IterationCount;
-        mostIterations = std::max(mostIterations, r.IterationCount);
-        ComputeNetPressure(ctx);
-        if (ctx.SolutionOption == 1) CarryPlasticState(ctx, work.Notices);
-        nodes = ctx.Counts.NodeCount;
-        ++steps;
-      });
-    } catch (const Ended&) {
+    const bool ran = RunEveryStep(model, [&](RunContext& ctx, EngineWork& work) {
+      const StepIterationResult r = IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+      iterations += r.IterationCount;
+      mostIterations = std::max(mostIterations, r.IterationCount);
+      ComputeNetPressure(ctx);
+      if (ctx.SolutionOption == 1) CarryPlasticState(ctx, work.Notices);
+      nodes = ctx.Counts.NodeCount;
+      ++steps;
+    });
+    if (!ran) {
       state.SkipWithError("the run ended at a bad pivot");
       break;
     }
   }
-  SetEndProgramHookForTesting({});
   state.counters["nodes"] = nodes;
   state.counters["steps"] = steps;
   state.counters["converged"] = converged ? 1 : 0;
@@ -251,28 +266,21 @@ void BM_MechanismOf971NodeWall(benchmark::State& state) {
       "      PRESSURE 0 5 97 5",
       "",
       "END"};
-  struct Ended {};
-  SetEndProgramHookForTesting([](int) { throw Ended{}; });
   int nodes = 0, unsolved = 0;
   for (auto _ : state) {
-    auto driver = testing::RunDriver::FromLines(model);
-    EngineWork work;
     unsolved = 0;
-    try {
-      driver.RunSteps([&](RunContext& ctx) {
-        if (!PrepareStep(ctx)) return;
-        bool converged = true;
-        IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
-        ComputeNetPressure(ctx);
-        nodes = ctx.Counts.NodeCount;
-        if (!converged) ++unsolved;
-      });
-    } catch (const Ended&) {
+    const bool ran = RunEveryStep(model, [&](RunContext& ctx, EngineWork& work) {
+      bool converged = true;
+      IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+      ComputeNetPressure(ctx);
+      nodes = ctx.Counts.NodeCount;
+      if (!converged) ++unsolved;
+    });
+    if (!ran) {
       state.SkipWithError("the run ended at a bad pivot");
       break;
     }
   }
-  SetEndProgramHookForTesting({});
   state.counters["nodes"] = nodes;
   state.counters["unsolved"] = unsolved;
 }
