@@ -36,9 +36,12 @@ constexpr StepAttempt kAttempts[] = {
     {"the step before's state", AttemptFor::KeptHinges, AttemptStart::StepBefore, AttemptInertia::StepBefore,
      AttemptMove::Continuation, HingeSteps::Newton, kFollowSolutions, 0},
     // The hinges the step before left, moved by the branches of the
-    // elements' law from where the iteration ended: the hinges of a step
-    // that changes more take a few dozen solutions to follow it.
-    {"hinges kept", AttemptFor::KeptHinges, AttemptStart::IterationEnd, AttemptInertia::StepBefore,
+    // elements' law: the hinges of a step that changes more take a few
+    // dozen solutions to follow it. Where the step before's state ran out
+    // of solutions still moving, from where it stopped (from the
+    // iteration's end the two go one path, and the solutions made on it
+    // would be made again); else from where the iteration ended.
+    {"hinges kept", AttemptFor::KeptHinges, AttemptStart::GoOn, AttemptInertia::StepBefore,
      AttemptMove::Continuation, HingeSteps::Newton, kHingedFurtherAttempt, 0},
     // The hinges found anew, one at a time, from the wall with its sections
     // whole.
@@ -121,6 +124,7 @@ public:
 
   AttemptsOutcome Run(bool keptHinges) {
     bool fresh = true;
+    ContinuationEnd lastEnd = ContinuationEnd::Solved;
     for (const StepAttempt& attempt : kAttempts) {
       if (attempt.For == AttemptFor::KeptHinges && !(hinges_ && keptHinges)) continue;
       if (attempt.For == AttemptFor::Hinging && !hinges_) continue;
@@ -128,16 +132,20 @@ public:
       // cannot on another.
       if (!hinges_ && !fresh && out_.Why.End == ContinuationEnd::Mechanism) break;
       // The first attempt starts where the iteration ended; each after it
-      // from its own start.
-      if (!(fresh && attempt.Start == AttemptStart::IterationEnd) && !StartAt(attempt.Start)) {
+      // from its own start, or where the one before ran out of solutions.
+      goingOn_ = attempt.Start == AttemptStart::GoOn && !fresh && lastEnd == ContinuationEnd::Budget;
+      const bool atIterationEnd = attempt.Start == AttemptStart::IterationEnd || attempt.Start == AttemptStart::GoOn;
+      if (!goingOn_ && !(fresh && atIterationEnd) && !StartAt(attempt.Start)) {
         out_.Pivot = true;
         break;
       }
       fresh = false;
-      if (Try(attempt).Solved) {
+      const ContinuationResult c = Try(attempt);
+      if (c.Solved) {
         out_.Solved = true;
         return out_;
       }
+      lastEnd = c.End;
       if (out_.Pivot) break;
     }
     return out_;
@@ -155,7 +163,8 @@ private:
 
   // The state an attempt starts from; false at a bad pivot.
   bool StartAt(AttemptStart start) {
-    if (!Restart(start == AttemptStart::IterationEnd ? work_.Saved : work_.Start)) return false;
+    const bool fromStart = start == AttemptStart::StepStart || start == AttemptStart::StepBefore;
+    if (!Restart(fromStart ? work_.Start : work_.Saved)) return false;
     if (start == AttemptStart::StepBefore) {
       for (int i = 1; i <= m_.Counts.NodeCount; ++i) {
         work_.Arrays.Load[At(DisplacementEquation(i))] = work_.Start.Disp[static_cast<size_t>(i)];
@@ -223,8 +232,8 @@ private:
               return c;
             }
           }
-          c = ContinueStep(ctx_, work_.Arrays, Inertias(a.Inertia), iterationTrace_, step_, Counted(), segments,
-                           budget, a.Steps);
+          c = ContinueStep(ctx_, work_.Arrays, goingOn_ && !segments ? CurrentInertias() : Inertias(a.Inertia),
+                           iterationTrace_, step_, Counted(), segments, budget, a.Steps);
           out_.Solutions += c.Solutions;
           if (c.Solved) c.Solved = FinalSolutionHolds();
           if (c.Solved) return c;
@@ -367,6 +376,7 @@ private:
   TextWriter* iterationTrace_ = nullptr;
   TextWriter* loadTrace_ = nullptr;
   bool deckTrace_ = false;
+  bool goingOn_ = false;  // the attempt goes on where the one before stopped
   AttemptsOutcome out_;
 };
 

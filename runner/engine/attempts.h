@@ -2,8 +2,9 @@
 // or where its wall hinges.
 //
 // Each way is an attempt: a row of StepAttempts() that says where it
-// starts (the state the step's iteration ended in, the step's start, or
-// the displacements the step before left), from which inertias (the
+// starts (the state the step's iteration ended in, the step's start, the
+// displacements the step before left, or where the attempt before it ran
+// out of solutions), from which inertias (the
 // hinges the step before left, or every section whole) and how it moves
 // (the continuation of continuation.h to the step's own load, the yield
 // moments lowered in stages, or the step's change of load followed in
@@ -30,6 +31,9 @@ enum class AttemptStart {
   IterationEnd,  // the springs and displacements the step's iteration ended in
   StepStart,     // the springs as the step's set-up left them, solved for
   StepBefore,    // the same springs at the displacements the step before left
+  // Where the attempt before ran out of solutions still moving, with the
+  // springs and hinges it reached; else where the step's iteration ended.
+  GoOn,
 };
 
 // The inertias an attempt starts from.

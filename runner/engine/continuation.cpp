@@ -29,6 +29,13 @@ constexpr double kSameResidual = 1e-6;
 // continuation comes round with every jump a segment, the share is halved,
 // and below this it ends.
 constexpr double kShortestHingeShare = 0.25;
+// A line search creeps where the Newton direction leads into a jump of a
+// spring's law that it does not see: steps this short that lower the
+// residual by less than this share, this many times running, are a block
+// (followed on, they halve a few dozen times for a few thousandths).
+constexpr double kCreepLength = 1.0 / 64;
+constexpr double kCreepFall = 0.01;
+constexpr int kCreepSteps = 2;
 
 // One soil spring the iteration updates.
 struct SoilSpring {
@@ -554,7 +561,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
     residual = system.Residual(u);
   }
   const float tolerance = model.Iteration.Tolerance;
-  int blocked = 0, activeSteps = 0;
+  int blocked = 0, activeSteps = 0, creeps = 0;
   HingeBranches hinges;
   hinges.Adopt(model);
   hinges.Steps(hingeSteps);
@@ -679,6 +686,7 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
         if (h > 0) system.SetBranches(trial);
         const double r = h == 0 ? atTarget : system.Residual(trial);
         if (r < residual * (1 - 1e-4 * length)) {
+          creeps = length < kCreepLength && r > (1 - kCreepFall) * residual ? creeps + 1 : 0;
           u = trial;
           residual = r;
           lowered = true;
@@ -696,6 +704,10 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
           system.KeepBranches();
           break;
         }
+      }
+      if (creeps >= kCreepSteps && !system.Segments()) {
+        creeps = 0;
+        lowered = false;
       }
       if (!lowered && !system.Segments()) {
         // Blocked at the small jump of a spring's law away from supports:
@@ -725,7 +737,12 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
                             : FmtN(static_cast<float>(lowered ? length : 0), 1, 6));
       if (!lowered) return ended(ContinuationEnd::Blocked);
     }
-    if (!solved) return ended(ContinuationEnd::Budget);
+    if (!solved) {
+      // Out of solutions still moving: the displacements it reached, which
+      // the next attempt may go on from.
+      arrays.Load = u;
+      return ended(ContinuationEnd::Budget);
+    }
     note("Springs Solved");
     // The hinges at the moments of that solution: one step of the hinged
     // elements' branches, and the springs solved again for it.

@@ -37,7 +37,10 @@
 //    changes nothing of the system. A spring leaves its segment where its
 //    pressure or t passes an end (past the end it came from, the other end
 //    is taken). The springs step over the jumps until the line search is
-//    blocked at one; from then on every jump is a segment, and each Newton
+//    blocked at one, or creeps (kCreepSteps line searches in a row that
+//    take under 1/64 of the Newton step and lower the residual by under a
+//    hundredth: the Newton direction runs into a jump it does not see);
+//    from then on every jump is a segment, and each Newton
 //    point fixes the branches of the next, one spring at a time in a fixed
 //    order (kActiveSetSteps, no line search).
 //  - Where no halving lowers the residual even so, the continuation takes
@@ -74,7 +77,9 @@
 //
 // Every linear solution counts against one bound, kContinuationSolutions,
 // large enough for a wall yielding over many elements to reach its state;
-// a step that spends it is reported with that reason. The continuation
+// a step that spends it is reported with that reason. A continuation that
+// spends the budget its caller gives it while still moving leaves the
+// displacements it reached in the arrays, for another to go on from. The continuation
 // changes the springs, the inertias and the stiffness band; the caller's
 // final solution and check judge the result.
 #ifndef KADON_RUNNER_ENGINE_CONTINUATION_H

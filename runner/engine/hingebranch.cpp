@@ -20,6 +20,9 @@ constexpr int kHingeReach = 2;
 constexpr double kShortestHingeStep = 1.0 / 1024;
 // How near a limit of its inertia (in its logarithm) a hinge stands at it.
 constexpr double kAtLimit = 1e-6;
+// A hinge softer than its section by less than this (in the logarithm of
+// its inertia) has only just formed.
+constexpr double kNewHinge = -0.1;
 
 float ElementLength(const RunModel& model, int k) {
   return model.WallNodes[At(k + 1)].Depth - model.WallNodes[At(k)].Depth;
@@ -239,6 +242,8 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   }
   std::vector<double> step(g.size());
   for (size_t r = 0; r < count; ++r) step[r] = -g[r];
+  std::vector<double> own(count);  // each hinge's own derivative
+  for (size_t r = 0; r < count; ++r) own[r] = jacobian[r][r];
   // The elimination overwrites the Jacobian; the bounded step needs it whole.
   std::vector<std::vector<double>> kept;
   if (steps_ == HingeSteps::Bounded || steps_ == HingeSteps::Followed) kept = jacobian;
@@ -252,7 +257,27 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
     }
   }
   const double largest = std::log(kLargestFactor);
-  if (dense) ShortenAsAWhole(model, hinged_, largest, step);
+  if (dense) {
+    // A hinge just formed that is above its yield moment and that the
+    // joint step would take past its section: the joint step has the
+    // hinges beside it carry what it would shed by stiffening, and cut at
+    // its section it leaves them a step that softens them far past their
+    // yield moments, after which it is dropped and forms again, round and
+    // round. Such a hinge takes its own Newton step alone, softening, the
+    // others standing. The steps that are damped, bounded or backtracked
+    // have their own ways with such a step and keep the joint one.
+    const auto pastItsSection = [&](size_t r) {
+      const ElementResult& e = model.ElementResults[At(hinged_[r])];
+      const double now = std::log(static_cast<double>(e.Inertia) / e.Inertia0);
+      return g[r] > HoldTolerance(e, tolerance) && step[r] > 0 && now + step[r] > 0 && now > kNewHinge && own[r] > 0;
+    };
+    std::vector<bool> past(count);
+    for (size_t r = 0; r < count; ++r) past[r] = pastItsSection(r);
+    if (steps_ == HingeSteps::Newton && std::find(past.begin(), past.end(), true) != past.end()) {
+      for (size_t r = 0; r < count; ++r) step[r] = past[r] ? -g[r] / own[r] : 0.0;
+    }
+    ShortenAsAWhole(model, hinged_, largest, step);
+  }
   for (double& v : step) v *= share_;
   for (size_t r = 0; r < count; ++r) {
     ElementResult& e = model.ElementResults[At(hinged_[r])];

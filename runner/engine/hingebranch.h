@@ -19,7 +19,11 @@
 //    by element: hinges that share one peak of the moment move by the
 //    differences of their steps, and cutting one of them alone turns a
 //    step that trades the peak between them into one that drops every
-//    moment of the peak far below its yield moment;
+//    moment of the peak far below its yield moment. A hinge just formed
+//    above its yield moment that the joint Newton step would stiffen past
+//    its section softens alone by its own Newton step instead, the others
+//    standing: cut at its section, the joint step would soften the hinges
+//    beside it far past their yield moments;
 //  - once every hinged element carries its yield moment, of the elements
 //    still above their own the one whose moment is largest over its length
 //    (the mean of its end moments; the upper one of equals) becomes hinged,

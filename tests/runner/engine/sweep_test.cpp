@@ -657,8 +657,9 @@ TEST(HingePoints, TheFourHundredNodeWallCarriesOneHingeDownTheWallAFewSolutionsA
 // twenty-fifth cut on. Its peak of moment spreads over several elements
 // and new hinges form beside those that carry it: every step converges to
 // a solution that passes every rule and carries no more than the yield
-// moment, each within 150 linear solutions (the hinges' Newton steps cut
-// element by element once took 1,925 at one step).
+// moment, each within 100 linear solutions (the hinges' Newton steps cut
+// element by element once took 1,925 at one step; a hinge formed between
+// two others that the joint step stiffened took 135).
 std::string NineHundredNodeWall() {
   std::string text = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/kdr/nodes999.dat");
   text = Replace(text, "1.5      .3     1.5   32.64 ", "1.5      .3     1.5   6 ");
@@ -687,7 +688,7 @@ TEST(HingePoints, TheNineHundredNodeWallFindsHingesBesideHingesInAFewScoreSoluti
     SCOPED_TRACE("step " + std::to_string(static_cast<int>(s.Step)));
     EXPECT_TRUE(s.Converged);
     EXPECT_TRUE(s.Holds) << s.Fault;
-    EXPECT_LE(s.Iterations, 150);
+    EXPECT_LE(s.Iterations, 100);
     EXPECT_LE(s.Moment, 4.0 + 0.011);
     if (!s.Hinged.empty()) ++hingedSteps;
   }
@@ -886,7 +887,7 @@ std::string DivisionCaseName(const ::testing::TestParamInfo<DivisionCase>& info)
 INSTANTIATE_TEST_SUITE_P(Models, HingeDivisionSweep,
                          ::testing::Values(DivisionCase{0, ".5"}, DivisionCase{0, ".35"}, DivisionCase{0, ".25"},
                                            DivisionCase{1, ".35"}, DivisionCase{1, ".25"}, DivisionCase{2, ".35"},
-                                           DivisionCase{3, ".35"}),
+                                           DivisionCase{3, ".35"}, DivisionCase{3, ".25"}),
                          DivisionCaseName);
 
 // The four-layer wall at the yield moments where its hinges move from step
