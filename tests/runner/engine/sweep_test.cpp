@@ -969,7 +969,7 @@ INSTANTIATE_TEST_SUITE_P(Walls, YieldMomentToThreeTimes,
 // the kN sweep holds to the rule of CheckSweep on its own. Below x 0.12
 // the wall stands close to a mechanism, where two states that each pass
 // every check can differ by more than the comparison's tolerances (at
-// x 0.05 the largest displacement by 1.8 mm): there the two units are held
+// x 0.05 the largest displacement by 2.2 mm): there the two units are held
 // to the rule alone.
 TEST(UnitsSweep, TheSameWallInKilonewtonsGivesTheSameAnswerAtEveryYieldMoment) {
   const std::string metric = IntoStepOne(
