@@ -695,6 +695,30 @@ TEST(HingePoints, TheNineHundredNodeWallFindsHingesBesideHingesInAFewScoreSoluti
   EXPECT_GE(hingedSteps, 70);
 }
 
+// Where the iteration stops at its limit with springs at the edges of their
+// laws, the continuation's line search towards a Newton point that runs
+// into a jump it does not see takes shorter and shorter steps that lower
+// the residual by almost nothing. Two such creeping steps in a row hand
+// over to the jumps' segments: the four-layer and three-strut walls solve
+// each such step within ten linear solutions of the iteration's 20 (some
+// thirty when the line search was followed down its twenty halvings).
+TEST(Continuation, ALineSearchThatCreepsHandsOverToTheSegments) {
+  for (const char* path : {"/engine/four-layers.dat", "/engine/three-struts-two-anchors.dat"}) {
+    SCOPED_TRACE(path);
+    const RunOutcome run = RunModelText(testing::ReadBytes(std::string(KADON_TEST_DATA) + path));
+    ASSERT_FALSE(run.Refused);
+    int continued = 0;
+    for (const StepOutcome& s : run.Steps) {
+      SCOPED_TRACE("step " + std::to_string(static_cast<int>(s.Step)));
+      EXPECT_TRUE(s.Converged);
+      EXPECT_TRUE(s.Holds) << s.Fault;
+      EXPECT_LE(s.Iterations, 30);
+      if (s.Iterations > 20) ++continued;
+    }
+    EXPECT_GE(continued, 3);  // steps the continuation finished
+  }
+}
+
 // A 10 m sheet-pile wall on two anchors whose last step casts a base slab
 // at the excavation level and digs nothing: the slab takes no load until
 // the wall moves, so the step ends where the one before it ended, with the
