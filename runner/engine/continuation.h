@@ -79,9 +79,9 @@
 // large enough for a wall yielding over many elements to reach its state;
 // a step that spends it is reported with that reason. A continuation that
 // spends the budget its caller gives it while still moving leaves the
-// displacements it reached in the arrays, for another to go on from. The continuation
-// changes the springs, the inertias and the stiffness band; the caller's
-// final solution and check judge the result.
+// displacements it reached in the arrays, for another to go on from. The
+// continuation changes the springs, the inertias and the stiffness band;
+// the caller's final solution and check judge the result.
 #ifndef KADON_RUNNER_ENGINE_CONTINUATION_H
 #define KADON_RUNNER_ENGINE_CONTINUATION_H
 
