@@ -219,6 +219,14 @@ bool ListingNamesWhy(const std::vector<std::string>& listing, bool mechanism) {
 // neighbouring run of the sweep as well, the listing naming the wall a
 // mechanism; every step after it is reported not converged, the listing
 // naming the step left unsolved.
+// A step converged to a solution that passes every rule, within
+// `solutions` linear solutions.
+void ExpectSolvedWithin(const StepOutcome& s, int solutions) {
+  EXPECT_TRUE(s.Converged);
+  EXPECT_TRUE(s.Holds) << s.Fault;
+  EXPECT_LE(s.Iterations, solutions);
+}
+
 void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
   int failedSteps = 0, isolated = 0;
   for (size_t c = 0; c < cases.size(); ++c) {
@@ -629,9 +637,7 @@ TEST(HingePoints, TheFourHundredNodeWallCarriesOneHingeDownTheWallAFewSolutionsA
       std::printf("step %2zu: %4d (%3d) iterations, %8.3f (%8.3f) mm, %6.3f (%6.3f) t.m/m, %zu hinged\n", k + 1,
                   s.Iterations, e.Iterations, s.Largest, e.Largest, s.Moment, e.Moment, s.Hinged.size());
     }
-    EXPECT_TRUE(s.Converged);
-    EXPECT_TRUE(s.Holds) << s.Fault;
-    EXPECT_LE(s.Iterations, 200);
+    ExpectSolvedWithin(s, 200);
     EXPECT_TRUE(e.Hinged.empty());
     if (e.Moment <= 6.0) {
       // Below the yield moment the two walls are one.
@@ -686,9 +692,7 @@ TEST(HingePoints, TheNineHundredNodeWallFindsHingesBesideHingesInAFewScoreSoluti
   int hingedSteps = 0;
   for (const StepOutcome& s : run.Steps) {
     SCOPED_TRACE("step " + std::to_string(static_cast<int>(s.Step)));
-    EXPECT_TRUE(s.Converged);
-    EXPECT_TRUE(s.Holds) << s.Fault;
-    EXPECT_LE(s.Iterations, 100);
+    ExpectSolvedWithin(s, 100);
     EXPECT_LE(s.Moment, 4.0 + 0.011);
     if (!s.Hinged.empty()) ++hingedSteps;
   }
@@ -710,9 +714,7 @@ TEST(Continuation, ALineSearchThatCreepsHandsOverToTheSegments) {
     int continued = 0;
     for (const StepOutcome& s : run.Steps) {
       SCOPED_TRACE("step " + std::to_string(static_cast<int>(s.Step)));
-      EXPECT_TRUE(s.Converged);
-      EXPECT_TRUE(s.Holds) << s.Fault;
-      EXPECT_LE(s.Iterations, 30);
+      ExpectSolvedWithin(s, 30);
       if (s.Iterations > 20) ++continued;
     }
     EXPECT_GE(continued, 3);  // steps the continuation finished
