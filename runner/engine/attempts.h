@@ -4,14 +4,13 @@
 // Each way is an attempt: a row of StepAttempts() that says where it
 // starts (the state the step's iteration ended in, the step's start, the
 // displacements the step before left, or where the attempt before it ran
-// out of solutions), from which inertias (the
-// hinges the step before left, or every section whole) and how it moves
-// (the continuation of continuation.h to the step's own load, the yield
-// moments lowered in stages, or the step's change of load followed in
-// parts). The attempts run in the order of that
-// list, each only where those before it left the step unsolved, so a step
-// an earlier one solves keeps its result; a step is solved when an
-// attempt's state passes the check of the final solution
+// out of solutions), from which inertias (the hinges the step before left,
+// or every section whole) and how it moves (the continuation of
+// continuation.h to the step's own load, the yield moments lowered in
+// stages, or the step's change of load followed in parts). The attempts
+// run in the order of that list, each only where those before it left the
+// step unsolved, so a step an earlier one solves keeps its result; a step
+// is solved when an attempt's state passes the check of the final solution
 // (solutioncheck.h). Every attempt ends at once where its state comes
 // round again (continuation.h).
 #ifndef KADON_RUNNER_ENGINE_ATTEMPTS_H

@@ -705,14 +705,11 @@ ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
           break;
         }
       }
-      if (creeps >= kCreepSteps && !system.Segments()) {
+      if ((!lowered || creeps >= kCreepSteps) && !system.Segments()) {
+        // Blocked at the small jump of a spring's law away from supports,
+        // or creeping towards it: the springs from now on take its segment,
+        // and Newton's method goes on from here.
         creeps = 0;
-        lowered = false;
-      }
-      if (!lowered && !system.Segments()) {
-        // Blocked at the small jump of a spring's law away from supports:
-        // the springs from now on take its segment, and Newton's method
-        // goes on from here.
         system.UseSegments();
         system.SetBranches(u);
         residual = system.Residual(u);

@@ -70,10 +70,9 @@
 // the springs' branches leading each other round), twice, unless their
 // steps backtrack on their own (HingeSteps::Followed); the time after,
 // the continuation ends at once (Repeated) and the caller tries another
-// way. Between two visits the
-// displacements and inertias may drift in their last digits, so the
-// residuals are compared to a millionth of their size, not for an exact
-// repeat.
+// way. Between two visits the displacements and inertias may drift in
+// their last digits, so the residuals are compared to a millionth of their
+// size, not for an exact repeat.
 //
 // Every linear solution counts against one bound, kContinuationSolutions,
 // large enough for a wall yielding over many elements to reach its state;
