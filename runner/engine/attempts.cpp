@@ -124,18 +124,16 @@ public:
 
   AttemptsOutcome Run(bool keptHinges) {
     bool fresh = true;
-    ContinuationEnd lastEnd = ContinuationEnd::Solved;
     for (const StepAttempt& attempt : kAttempts) {
       if (attempt.For == AttemptFor::KeptHinges && !(hinges_ && keptHinges)) continue;
       if (attempt.For == AttemptFor::Hinging && !hinges_) continue;
       // A wall that does not hinge and cannot carry its load on one way
       // cannot on another.
       if (!hinges_ && !fresh && out_.Why.End == ContinuationEnd::Mechanism) break;
-      // The first attempt starts where the iteration ended; each after it
-      // from its own start, or where the one before ran out of solutions.
-      goingOn_ = attempt.Start == AttemptStart::GoOn && !fresh && lastEnd == ContinuationEnd::Budget;
+      // The first attempt starts where the iteration ended, as it stands;
+      // each after it from its own start.
       const bool atIterationEnd = attempt.Start == AttemptStart::IterationEnd || attempt.Start == AttemptStart::GoOn;
-      if (!goingOn_ && !(fresh && atIterationEnd) && !StartAt(attempt.Start)) {
+      if (!(fresh && atIterationEnd) && !StartAt(attempt.Start)) {
         out_.Pivot = true;
         break;
       }
@@ -145,8 +143,11 @@ public:
         out_.Solved = true;
         return out_;
       }
-      lastEnd = c.End;
       if (out_.Pivot) break;
+      // Out of solutions still moving: the state it reached, for the next
+      // attempt to go on from.
+      stopped_ = c.End == ContinuationEnd::Budget;
+      if (stopped_) SaveState(m_, work_.Arrays, work_.Stopped);
     }
     return out_;
   }
@@ -163,6 +164,10 @@ private:
 
   // The state an attempt starts from; false at a bad pivot.
   bool StartAt(AttemptStart start) {
+    if (start == AttemptStart::GoOn && stopped_) {
+      RestoreState(work_.Stopped, m_, work_.Arrays);
+      return true;
+    }
     const bool fromStart = start == AttemptStart::StepStart || start == AttemptStart::StepBefore;
     if (!Restart(fromStart ? work_.Start : work_.Saved)) return false;
     if (start == AttemptStart::StepBefore) {
@@ -191,11 +196,27 @@ private:
     return true;
   }
 
-  std::function<void(int)> Counted() {
+  // A continuation's options in this run, its solutions counted on from
+  // those of the attempts so far.
+  ContinuationOptions Options(bool segmentsFromStart, int budget, HingeSteps steps) {
+    ContinuationOptions options;
+    options.Trace = iterationTrace_;
+    options.Step = step_;
     const int before = out_.Solutions;
-    return [this, before](int solution) {
+    options.BeginSolution = [this, before](int solution) {
       if (beginSolution_) beginSolution_(before + solution);
     };
+    options.SegmentsFromStart = segmentsFromStart;
+    options.Budget = budget;
+    options.Hinges = steps;
+    return options;
+  }
+
+  // The inertias an attempt starts from: where it goes on from where the
+  // attempt before stopped, those it reached; else its row's.
+  std::vector<float> StartInertias(const StepAttempt& a) const {
+    if (a.Start == AttemptStart::GoOn && stopped_) return work_.Stopped.Inertia;
+    return Inertias(a.Inertia);
   }
 
   std::vector<float> Inertias(AttemptInertia which) const {
@@ -232,8 +253,7 @@ private:
               return c;
             }
           }
-          c = ContinueStep(ctx_, work_.Arrays, goingOn_ && !segments ? CurrentInertias() : Inertias(a.Inertia),
-                           iterationTrace_, step_, Counted(), segments, budget, a.Steps);
+          c = ContinueStep(ctx_, work_.Arrays, StartInertias(a), Options(segments, budget, a.Steps));
           out_.Solutions += c.Solutions;
           if (c.Solved) c.Solved = FinalSolutionHolds();
           if (c.Solved) return c;
@@ -274,10 +294,9 @@ private:
     const auto stage = [&](double factor, bool segments) {
       yield.Scale(factor);
       const std::vector<float> from = factor == 0 ? Inertias(AttemptInertia::Sections) : CurrentInertias();
-      ContinuationResult c =
-          ContinueStep(ctx_, work_.Arrays, from, iterationTrace_, step_, Counted(), segments,
-                       factor == 0 ? kContinuationSolutions - total.Solutions
-                                   : std::min(kStageSolutions, kContinuationSolutions - total.Solutions));
+      const int budget = factor == 0 ? kContinuationSolutions - total.Solutions
+                                     : std::min(kStageSolutions, kContinuationSolutions - total.Solutions);
+      ContinuationResult c = ContinueStep(ctx_, work_.Arrays, from, Options(segments, budget, HingeSteps::Newton));
       total.Solutions += c.Solutions;
       out_.Solutions += c.Solutions;
       total.End = c.End, total.Element = c.Element, total.Residual = c.Residual;
@@ -343,8 +362,10 @@ private:
       part = std::min(part, 1 - reached);
       const double to = reached + part >= 1 - 1e-12 ? 1.0 : reached + part;
       const int budget = std::min(a.Budget, kContinuationSolutions - total.Solutions);
-      const ContinuationResult p = ContinueStep(ctx_, work_.Arrays, CurrentInertias(), iterationTrace_, step_, Counted(),
-                                                false, budget, a.Steps, &imbalance, to);
+      ContinuationOptions options = Options(false, budget, a.Steps);
+      options.StartImbalance = &imbalance;
+      options.LoadPart = to;
+      const ContinuationResult p = ContinueStep(ctx_, work_.Arrays, CurrentInertias(), options);
       total.Solutions += p.Solutions;
       out_.Solutions += p.Solutions;
       total.End = p.End, total.Element = p.Element, total.Residual = p.Residual;
@@ -376,7 +397,7 @@ private:
   TextWriter* iterationTrace_ = nullptr;
   TextWriter* loadTrace_ = nullptr;
   bool deckTrace_ = false;
-  bool goingOn_ = false;  // the attempt goes on where the one before stopped
+  bool stopped_ = false;  // the attempt before ran out of solutions still moving (work_.Stopped)
   AttemptsOutcome out_;
 };
 

@@ -30,8 +30,10 @@ enum class AttemptStart {
   IterationEnd,  // the springs and displacements the step's iteration ended in
   StepStart,     // the springs as the step's set-up left them, solved for
   StepBefore,    // the same springs at the displacements the step before left
-  // Where the attempt before ran out of solutions still moving, with the
-  // springs and hinges it reached; else where the step's iteration ended.
+  // Where the attempt before ran out of solutions still moving: the
+  // springs, hinges and displacements it reached, as it handed them on in
+  // EngineWork::Stopped. Else where the step's iteration ended, with the
+  // row's inertias.
   GoOn,
 };
 

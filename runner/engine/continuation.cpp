@@ -1,5 +1,6 @@
 #include "runner/engine/continuation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -529,235 +530,304 @@ private:
   LoadVector offset_;
 };
 
+// One continuation of a step (see continuation.h): Newton's method on the
+// springs' branches for the wall's current inertias, then one step of the
+// hinges, until both hold or the continuation ends.
+class Continuation {
+public:
+  Continuation(RunModel& model, SolverArrays& arrays, const ContinuationOptions& options)
+      : m_(model), arrays_(arrays), options_(options), system_(model, arrays), tolerance_(model.Iteration.Tolerance) {
+    if (options_.SegmentsFromStart) system_.UseSupportSegments();
+    u_ = arrays_.Load;
+    system_.SetBranches(u_);
+    residual_ = system_.Residual(u_);
+    if (options_.StartImbalance) LeaveLoadUnapplied();
+    hinges_.Adopt(m_);
+    hinges_.Steps(options_.Hinges);
+  }
+
+  ContinuationResult Run() {
+    for (;;) {
+      if (SolveSprings() == Move::Ended) return result_;
+      Note("Springs Solved");
+      const Move hinges = HingeStep();
+      if (hinges == Move::Ended) return result_;
+      if (hinges == Move::Solved) break;
+    }
+    arrays_.Load = u_;
+    result_.Solved = true;
+    End(ContinuationEnd::Solved);
+    return result_;
+  }
+
+private:
+  // What a step of the continuation did.
+  enum class Move {
+    Next,    // moved on: the next step follows
+    Solved,  // the springs (or, after the hinges' step, the springs and hinges) hold
+    Ended,   // the continuation ended, its result set
+  };
+
+  // The load applied in part: the first part measures the out-of-balance
+  // force at its start; every part leaves (1 - LoadPart) of it unapplied.
+  void LeaveLoadUnapplied() {
+    LoadVector& imbalance = *options_.StartImbalance;
+    if (imbalance.empty()) system_.Imbalance(u_, &imbalance);
+    LoadVector offset(imbalance.size(), 0.0);
+    for (size_t r = 0; r < offset.size(); ++r) offset[r] = (1 - options_.LoadPart) * imbalance[r];
+    system_.SetLoadOffset(std::move(offset));
+    residual_ = system_.Residual(u_);
+  }
+
+  // Newton's method on the soil springs for the wall's current inertias,
+  // within the budget: Solved, or Ended.
+  Move SolveSprings() {
+    while (result_.Solutions < options_.Budget) {
+      const Move m = SpringStep();
+      if (m != Move::Next) return m;
+    }
+    // Out of solutions still moving: the displacements it reached, which
+    // the caller may keep for another continuation to go on from.
+    arrays_.Load = u_;
+    return End(ContinuationEnd::Budget);
+  }
+
+  // One step of Newton's method on the springs: the come-round test, the
+  // Newton point, then an active-set step or the line search towards it.
+  Move SpringStep() {
+    if (CameRound(system_.DiscreteState(), residual_)) return RoundAgain();
+    if (!Solve(target_)) return End(ContinuationEnd::Singular);
+    // The Newton point: solved when its branches are those it was solved
+    // with.
+    if (!system_.SetBranches(target_, true, system_.Segments())) return SpringsHoldAt(target_);
+    const double atTarget = system_.Residual(target_);
+    if (system_.Segments() && activeSteps_ < kActiveSetSteps) return ActiveSetStep(atTarget);
+    if (!(atTarget < residual_) && result_.Solutions < options_.Budget) {
+      const Move m = NewtonPointOfItsBranches();
+      if (m != Move::Next) return m;
+    }
+    return AfterLineSearch(LineSearch(atTarget));
+  }
+
+  // The Newton point of the branches the Newton point takes: a solution
+  // lying just past a spring's edge is found so, where the residual jumps
+  // at the edge. Where it is not one, the system is that of the Newton
+  // point's branches again.
+  Move NewtonPointOfItsBranches() {
+    if (!Solve(trial_)) return End(ContinuationEnd::Singular);
+    if (!system_.SetBranches(trial_, true)) return SpringsHoldAt(trial_);
+    system_.SetBranches(target_);
+    system_.Residual(target_);
+    return Move::Next;
+  }
+
+  // With the jumps as segments each Newton point fixes the branches that
+  // the next one is solved with (an active-set step): the residual need
+  // not fall on the way, so no line search is made.
+  Move ActiveSetStep(double atTarget) {
+    ++activeSteps_;
+    u_ = target_;
+    residual_ = atTarget;
+    system_.KeepBranches();
+    NoteStep(" Active Set");
+    return Move::Next;
+  }
+
+  // The step towards the Newton point halved until the residual falls:
+  // the length taken, or 0 where no halving lowers it.
+  double LineSearch(double atTarget) {
+    double length = 1;
+    for (int h = 0; h <= kHalvings; ++h, length /= 2) {
+      trial_ = u_;
+      for (int r = 1; r <= system_.Equations(); ++r) {
+        trial_[At(r)] = u_[At(r)] + length * (target_[At(r)] - u_[At(r)]);
+      }
+      if (h > 0) system_.SetBranches(trial_);
+      const double r = h == 0 ? atTarget : system_.Residual(trial_);
+      if (r < residual_ * (1 - 1e-4 * length)) {
+        creeps_ = length < kCreepLength && r > (1 - kCreepFall) * residual_ ? creeps_ + 1 : 0;
+        u_ = trial_;
+        residual_ = r;
+        system_.KeepBranches();
+        return length;
+      }
+    }
+    return 0;
+  }
+
+  // What follows a line search that took `length` (0: blocked).
+  Move AfterLineSearch(double length) {
+    const bool lowered = length > 0;
+    if (!lowered && BlockedAtRounding()) return Move::Solved;
+    // Blocked at the small jump of a spring's law away from supports, or
+    // creeping towards it: the springs from now on take its segment, and
+    // Newton's method goes on from here.
+    if ((!lowered || creeps_ >= kCreepSteps) && !system_.Segments()) return SwitchToSegments();
+    if (!lowered && blocked_ < kBlockedNewtonSteps) return TakeNewtonPoint();
+    NoteStep(FmtN(static_cast<float>(length), 1, 6));
+    return lowered ? Move::Next : End(ContinuationEnd::Blocked);
+  }
+
+  // Blocked where nothing is out of balance but rounding: the branches at
+  // u are the state (the caller's check judges it).
+  bool BlockedAtRounding() {
+    if (!(std::sqrt(residual_) <= kSolvedResidual * tolerance_)) return false;
+    system_.SetBranches(u_);
+    residual_ = system_.Residual(u_);
+    if (!(std::sqrt(residual_) <= kSolvedResidual * tolerance_)) return false;
+    system_.KeepBranches();
+    return true;
+  }
+
+  // Every jump of the springs' laws a segment from here on.
+  Move SwitchToSegments() {
+    creeps_ = 0;
+    system_.UseSegments();
+    system_.SetBranches(u_);
+    residual_ = system_.Residual(u_);
+    system_.KeepBranches();
+    NoteStep(" Segments");
+    return Move::Next;
+  }
+
+  // Blocked: every point of the line towards the Newton point lies past
+  // an edge whose jump raises the residual. The Newton point with its own
+  // branches is the next state; its Newton point is that of other
+  // branches, so the steps cannot cycle between two.
+  Move TakeNewtonPoint() {
+    ++blocked_;
+    u_ = target_;
+    system_.SetBranches(u_);
+    residual_ = system_.Residual(u_);
+    system_.KeepBranches();
+    NoteStep(" Newton Point");
+    return Move::Next;
+  }
+
+  Move SpringsHoldAt(const LoadVector& solution) {
+    u_ = solution;
+    system_.KeepBranches();
+    return Move::Solved;
+  }
+
+  // The hinges at the moments of the springs' solution: one step of the
+  // hinged elements' branches, after which the springs are solved again;
+  // Solved where every element stands on its branch.
+  Move HingeStep() {
+    system_.MemberForces(u_);
+    const HingeBranches::Verdict verdict = hinges_.Next(m_, arrays_, u_, tolerance_);
+    if (verdict == HingeBranches::Verdict::Holds) return Move::Solved;
+    if (verdict == HingeBranches::Verdict::Mechanism) {
+      result_.Element = hinges_.Element(m_);
+      return End(ContinuationEnd::Mechanism);
+    }
+    Note("Hinges Moved");
+    AssembleStiffness(m_, arrays_);
+    m_.RebuildStiffness = 0;
+    residual_ = system_.Residual(u_);
+    return Move::Next;
+  }
+
+  // Whether the continuation has come round: a discrete state met again
+  // with the residual it had there, after the residual rose in between. A
+  // line search that creeps along one set of branches meets its state
+  // again and again with residuals that only fall, and ends on its own.
+  bool CameRound(uint64_t state, double r) {
+    if (r > lastResidual_) ++rises_;
+    lastResidual_ = r;
+    std::vector<std::pair<double, int>>& seen = met_[state];
+    for (const auto& [before, risesThen] : seen) {
+      if (risesThen < rises_ && std::fabs(before - r) <= kSameResidual * std::max(before, r)) return true;
+    }
+    seen.emplace_back(r, rises_);
+    return false;
+  }
+
+  // Come round: first every jump a segment; then, the wall hinged, the
+  // hinges' steps halved; then the end.
+  Move RoundAgain() {
+    // Round again while stepping over the jumps: a jump the steps go back
+    // and forth over is taken as a segment from here on.
+    if (!system_.Segments()) return SwitchToSegments();
+    if (hinges_.Any() && options_.Hinges != HingeSteps::Followed &&
+        hinges_.Share() / 2 >= kShortestHingeShare) {
+      // Round again with every jump a segment and the wall hinged: the
+      // hinges' steps and the springs' branches lead each other round (a
+      // hinge softened till a spring changes branch, stiffened back till it
+      // changes back). Each hinge takes half its Newton step from here on,
+      // so the two settle where the spring meets its edge. Steps that
+      // backtrack on their own (Followed) are not halved again.
+      hinges_.Share(hinges_.Share() / 2);
+      Note("Hinge Steps Halved");
+      met_.clear();
+      return Move::Next;
+    }
+    Note("State Repeated");
+    return End(ContinuationEnd::Repeated);
+  }
+
+  bool Solve(LoadVector& into) {
+    ++result_.Solutions;
+    if (options_.BeginSolution) options_.BeginSolution(result_.Solutions);
+    return system_.Solve(into);
+  }
+
+  Move End(ContinuationEnd end) {
+    result_.End = end;
+    result_.Residual = std::sqrt(residual_);
+    if (end == ContinuationEnd::Singular && hinges_.Any()) {
+      // A wall whose hinges leave it no stiffness is a mechanism, however
+      // many elements it takes.
+      result_.End = ContinuationEnd::Mechanism;
+      result_.Element = hinges_.Element(m_);
+    }
+    return Move::Ended;
+  }
+
+  // The trace's line of the solution made last: what happened, or the
+  // residual and the step length taken.
+  void Note(const std::string& what) {
+    if (!options_.Trace) return;
+    options_.Trace->WriteLine(" Step = " + FmtN(options_.Step, 3, 0) + ", Continuation = " +
+                              FmtN(result_.Solutions, 3, 0) + ", " + what);
+  }
+  void NoteStep(const std::string& length) {
+    Note("Residual = " + FmtN(static_cast<float>(std::sqrt(residual_)), 5, 3) + ", Step Length = " + length);
+  }
+
+  RunModel& m_;
+  SolverArrays& arrays_;
+  const ContinuationOptions& options_;
+  StepSystem system_;
+  const float tolerance_;
+  HingeBranches hinges_;
+  ContinuationResult result_;
+  LoadVector u_, target_, trial_;  // the state, the Newton point, a point of the line search
+  double residual_ = 0;            // the weighed sum of squares of the residual at u_
+  int blocked_ = 0, activeSteps_ = 0, creeps_ = 0;
+  // The residuals each discrete state was met with (DiscreteState), each
+  // with the number of times the residual had risen by then.
+  std::unordered_map<uint64_t, std::vector<std::pair<double, int>>> met_;
+  int rises_ = 0;
+  double lastResidual_ = HUGE_VAL;
+};
+
 }  // namespace
 
-ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays,
-                                const std::vector<float>& entryInertia, TextWriter* trace, float step,
-                                const std::function<void(int)>& beginSolution, bool segmentsFromStart,
-                                int budget, HingeSteps hingeSteps, LoadVector* startImbalance, double loadPart) {
+ContinuationResult ContinueStep(RunContext& ctx, SolverArrays& arrays, const std::vector<float>& entryInertia,
+                                const ContinuationOptions& options) {
   RunModel& model = ctx;
-  ContinuationResult result;
   const int nodes = model.Counts.NodeCount;
-  if (nodes < 2 || arrays.Load.size() < static_cast<size_t>(At(2 * nodes) + 1)) return result;
+  if (nodes < 2 || arrays.Load.size() < static_cast<size_t>(At(2 * nodes) + 1)) return {};
+  // The wall starts from the inertias the caller gives.
   for (int k = 1; k <= nodes - 1 && static_cast<size_t>(k) < entryInertia.size(); ++k) {
     model.ElementResults[At(k)].Inertia = entryInertia[static_cast<size_t>(k)];
   }
   arrays.Stiffness.Resize(2 * nodes);
   AssembleStiffness(model, arrays);
   model.RebuildStiffness = 0;
-
-  StepSystem system(model, arrays);
-  if (segmentsFromStart) system.UseSupportSegments();
-  LoadVector u = arrays.Load, target, trial;
-  system.SetBranches(u);
-  double residual = system.Residual(u);
-  if (startImbalance) {
-    // The first part measures the out-of-balance force at its start; every
-    // part leaves (1 - loadPart) of it unapplied.
-    if (startImbalance->empty()) system.Imbalance(u, startImbalance);
-    LoadVector offset(startImbalance->size(), 0.0);
-    for (size_t r = 0; r < offset.size(); ++r) offset[r] = (1 - loadPart) * (*startImbalance)[r];
-    system.SetLoadOffset(std::move(offset));
-    residual = system.Residual(u);
-  }
-  const float tolerance = model.Iteration.Tolerance;
-  int blocked = 0, activeSteps = 0, creeps = 0;
-  HingeBranches hinges;
-  hinges.Adopt(model);
-  hinges.Steps(hingeSteps);
-  // The residuals each discrete state was met with (DiscreteState), each
-  // with the number of times the residual had risen by then. A line search
-  // that creeps along one set of branches meets its state again and again
-  // with residuals that only fall, and ends on its own: only a state met
-  // again after the residual rose in between has come round.
-  std::unordered_map<uint64_t, std::vector<std::pair<double, int>>> met;
-  int rises = 0;
-  double lastResidual = HUGE_VAL;
-  const auto cameRound = [&](uint64_t state, double r) {
-    if (r > lastResidual) ++rises;
-    lastResidual = r;
-    std::vector<std::pair<double, int>>& seen = met[state];
-    for (const auto& [before, risesThen] : seen) {
-      if (risesThen < rises && std::fabs(before - r) <= kSameResidual * std::max(before, r)) return true;
-    }
-    seen.emplace_back(r, rises);
-    return false;
-  };
-  const auto solve = [&](LoadVector& into) {
-    ++result.Solutions;
-    if (beginSolution) beginSolution(result.Solutions);
-    return system.Solve(into);
-  };
-  const auto ended = [&](ContinuationEnd end) {
-    result.End = end;
-    result.Residual = std::sqrt(residual);
-    if (end == ContinuationEnd::Singular && hinges.Any()) {
-      // A wall whose hinges leave it no stiffness is a mechanism, however
-      // many elements it takes.
-      result.End = ContinuationEnd::Mechanism;
-      result.Element = hinges.Element(model);
-    }
-    return result;
-  };
-  // The trace's line of the solution made last: what happened, or the
-  // residual and the step length taken.
-  const auto note = [&](const std::string& what) {
-    if (trace) {
-      trace->WriteLine(" Step = " + FmtN(step, 3, 0) + ", Continuation = " + FmtN(result.Solutions, 3, 0) + ", " +
-                       what);
-    }
-  };
-  const auto noteStep = [&](const std::string& length) {
-    note("Residual = " + FmtN(static_cast<float>(std::sqrt(residual)), 5, 3) + ", Step Length = " + length);
-  };
-  for (;;) {
-    // Newton's method on the soil springs for the wall's current inertias.
-    bool solved = false;
-    while (result.Solutions < budget) {
-      if (cameRound(system.DiscreteState(), residual)) {
-        if (!system.Segments()) {
-          // Round again while stepping over the jumps: a jump the steps
-          // go back and forth over is taken as a segment from here on.
-          system.UseSegments();
-          system.SetBranches(u);
-          residual = system.Residual(u);
-          system.KeepBranches();
-          noteStep(" Segments");
-          continue;
-        }
-        if (hinges.Any() && hingeSteps != HingeSteps::Followed && hinges.Share() / 2 >= kShortestHingeShare) {
-          // Round again with every jump a segment and the wall hinged: the
-          // hinges' steps and the springs' branches lead each other round
-          // (a hinge softened till a spring changes branch, stiffened back
-          // till it changes back). Each hinge takes half its Newton step
-          // from here on, so the two settle where the spring meets its
-          // edge. Steps that backtrack on their own (Followed) are not
-          // halved again.
-          hinges.Share(hinges.Share() / 2);
-          note("Hinge Steps Halved");
-          met.clear();
-          continue;
-        }
-        note("State Repeated");
-        return ended(ContinuationEnd::Repeated);
-      }
-      if (!solve(target)) return ended(ContinuationEnd::Singular);
-      // The Newton point: solved when its branches are those it was solved
-      // with.
-      if (!system.SetBranches(target, true, system.Segments())) {
-        u = target;
-        solved = true;
-        system.KeepBranches();
-        break;
-      }
-      const double atTarget = system.Residual(target);
-      if (system.Segments() && activeSteps < kActiveSetSteps) {
-        // With the jumps as segments each Newton point fixes the branches
-        // that the next one is solved with (an active-set step): the
-        // residual need not fall on the way, so no line search is made.
-        ++activeSteps;
-        u = target;
-        residual = atTarget;
-        system.KeepBranches();
-        noteStep(" Active Set");
-        continue;
-      }
-      if (!(atTarget < residual) && result.Solutions < budget) {
-        // The Newton point of the branches the Newton point takes: a
-        // solution lying just past a spring's edge is found so, where the
-        // residual jumps at the edge.
-        if (!solve(trial)) return ended(ContinuationEnd::Singular);
-        if (!system.SetBranches(trial, true)) {
-          u = trial;
-          solved = true;
-          system.KeepBranches();
-          break;
-        }
-        system.SetBranches(target);
-        system.Residual(target);
-      }
-      double length = 1;
-      bool lowered = false;
-      for (int h = 0; h <= kHalvings; ++h, length /= 2) {
-        trial = u;
-        for (int r = 1; r <= system.Equations(); ++r) {
-          trial[At(r)] = u[At(r)] + length * (target[At(r)] - u[At(r)]);
-        }
-        if (h > 0) system.SetBranches(trial);
-        const double r = h == 0 ? atTarget : system.Residual(trial);
-        if (r < residual * (1 - 1e-4 * length)) {
-          creeps = length < kCreepLength && r > (1 - kCreepFall) * residual ? creeps + 1 : 0;
-          u = trial;
-          residual = r;
-          lowered = true;
-          system.KeepBranches();
-          break;
-        }
-      }
-      if (!lowered && std::sqrt(residual) <= kSolvedResidual * tolerance) {
-        // Blocked where nothing is out of balance but rounding: the branches
-        // at u are the state (the caller's check judges it).
-        system.SetBranches(u);
-        residual = system.Residual(u);
-        if (std::sqrt(residual) <= kSolvedResidual * tolerance) {
-          solved = true;
-          system.KeepBranches();
-          break;
-        }
-      }
-      if ((!lowered || creeps >= kCreepSteps) && !system.Segments()) {
-        // Blocked at the small jump of a spring's law away from supports,
-        // or creeping towards it: the springs from now on take its segment,
-        // and Newton's method goes on from here.
-        creeps = 0;
-        system.UseSegments();
-        system.SetBranches(u);
-        residual = system.Residual(u);
-        system.KeepBranches();
-        lowered = true;
-        length = -2;
-      } else if (!lowered && blocked < kBlockedNewtonSteps) {
-        // Blocked: every point of the line towards the Newton point lies
-        // past an edge whose jump raises the residual. The Newton point
-        // with its own branches is the next state; its Newton point is
-        // that of other branches, so the steps cannot cycle between two.
-        ++blocked;
-        u = target;
-        system.SetBranches(u);
-        residual = system.Residual(u);
-        system.KeepBranches();
-        lowered = true;
-        length = -1;
-      }
-      noteStep(length == -2 ? std::string(" Segments")
-               : length < 0 ? std::string(" Newton Point")
-                            : FmtN(static_cast<float>(lowered ? length : 0), 1, 6));
-      if (!lowered) return ended(ContinuationEnd::Blocked);
-    }
-    if (!solved) {
-      // Out of solutions still moving: the displacements it reached, which
-      // the next attempt may go on from.
-      arrays.Load = u;
-      return ended(ContinuationEnd::Budget);
-    }
-    note("Springs Solved");
-    // The hinges at the moments of that solution: one step of the hinged
-    // elements' branches, and the springs solved again for it.
-    system.MemberForces(u);
-    const HingeBranches::Verdict verdict = hinges.Next(model, arrays, u, tolerance);
-    if (verdict == HingeBranches::Verdict::Holds) break;
-    if (verdict == HingeBranches::Verdict::Mechanism) {
-      result.Element = hinges.Element(model);
-      return ended(ContinuationEnd::Mechanism);
-    }
-    note("Hinges Moved");
-    AssembleStiffness(model, arrays);
-    model.RebuildStiffness = 0;
-    residual = system.Residual(u);
-  }
-  arrays.Load = u;
-  result.Solved = true;
-  return ended(ContinuationEnd::Solved);
+  Continuation continuation(model, arrays, options);
+  return continuation.Run();
 }
 
 }  // namespace kadon

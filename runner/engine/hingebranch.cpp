@@ -135,6 +135,30 @@ void ShortenAsAWhole(const RunModel& model, const std::vector<int>& hinged, doub
   for (double& s : step) s *= share;
 }
 
+// The change of every displacement per unit change of the logarithm of
+// element j's inertia at the displacements `u`: -K^-1 (K_j u), where K_j is
+// element j's stiffness and `arrays.Band` holds the factorised K.
+void DisplacementChange(const RunModel& model, const SolverArrays& arrays, const LoadVector& u, int j, LoadVector& du) {
+  const int n = arrays.Band.Equations();
+  const ElementResult& ej = model.ElementResults[At(j)];
+  ElementMatrix em;
+  ElementStiffness(em, ElementLength(model, j), ej.Modulus, ej.Inertia, ElementForm::Stiffness);
+  const int place[4] = {1, 3, 4, 6};
+  double d[4];
+  ElementDisplacements(u, j, d);
+  std::fill(du.begin(), du.end(), 0.0);
+  const int a = DisplacementEquation(j);
+  for (int r = 0; r < 4; ++r) {
+    double s = 0;
+    for (int q = 0; q < 4; ++q) {
+      const int lo = std::min(place[r], place[q]), hi = std::max(place[r], place[q]);
+      s += static_cast<double>(em(lo, hi)) * d[q];
+    }
+    if (a + r <= n) du[At(a + r)] = -s;
+  }
+  BandSubstitute(arrays.Band, du);
+}
+
 }  // namespace
 
 float LargerEndMoment(const ElementResult& e) {
@@ -187,16 +211,15 @@ int HingeBranches::Element(const RunModel& model) const {
   return softest;
 }
 
-bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u,
-                               float tolerance) {
+void HingeBranches::Excesses(const RunModel& model, const SolverArrays& arrays, const LoadVector& u,
+                             std::vector<double>& g, std::vector<std::vector<double>>& jacobian) const {
   const size_t count = hinged_.size();
-  const int n = arrays.Band.Equations();
   // g_k = |M_k| - My_k at the end that carries the larger moment, and its
   // derivatives by the logarithm of each hinged inertia: the element's own
   // end moment grows with its inertia at the displacements, and every
   // displacement moves by -K^-1 (K_j u) where K_j is element j's stiffness.
-  std::vector<double> g(count);
-  std::vector<std::vector<double>> jacobian(count, std::vector<double>(count, 0.0));
+  g.assign(count, 0.0);
+  jacobian.assign(count, std::vector<double>(count, 0.0));
   std::vector<bool> upper(count);
   std::vector<ElementMatrix> endForms(count);
   for (size_t r = 0; r < count; ++r) {
@@ -208,23 +231,7 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
   LoadVector du(u.size(), 0.0);
   for (size_t c = 0; c < count; ++c) {
     const int j = hinged_[c];
-    const ElementResult& ej = model.ElementResults[At(j)];
-    ElementMatrix em;
-    ElementStiffness(em, ElementLength(model, j), ej.Modulus, ej.Inertia, ElementForm::Stiffness);
-    const int place[4] = {1, 3, 4, 6};
-    double d[4];
-    ElementDisplacements(u, j, d);
-    std::fill(du.begin(), du.end(), 0.0);
-    const int a = DisplacementEquation(j);
-    for (int r = 0; r < 4; ++r) {
-      double s = 0;
-      for (int q = 0; q < 4; ++q) {
-        const int lo = std::min(place[r], place[q]), hi = std::max(place[r], place[q]);
-        s += static_cast<double>(em(lo, hi)) * d[q];
-      }
-      if (a + r <= n) du[At(a + r)] = -s;
-    }
-    BandSubstitute(arrays.Band, du);
+    DisplacementChange(model, arrays, u, j, du);
     for (size_t r = 0; r < count; ++r) {
       const int k = hinged_[r];
       const ElementResult& ek = model.ElementResults[At(k)];
@@ -240,15 +247,19 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
       jacobian[r][c] = moment < 0 ? -dm : dm;
     }
   }
-  std::vector<double> step(g.size());
+}
+
+bool HingeBranches::JointStep(const RunModel& model, const std::vector<double>& g,
+                              std::vector<std::vector<double>>& jacobian, std::vector<double>& step) const {
+  const size_t count = g.size();
+  step.resize(count);
   for (size_t r = 0; r < count; ++r) step[r] = -g[r];
-  std::vector<double> own(count);  // each hinge's own derivative
-  for (size_t r = 0; r < count; ++r) own[r] = jacobian[r][r];
+  const bool bounded = steps_ == HingeSteps::Bounded || steps_ == HingeSteps::Followed;
   // The elimination overwrites the Jacobian; the bounded step needs it whole.
   std::vector<std::vector<double>> kept;
-  if (steps_ == HingeSteps::Bounded || steps_ == HingeSteps::Followed) kept = jacobian;
+  if (bounded) kept = jacobian;
   const bool dense = SolveDense(jacobian, step);
-  if (dense && (steps_ == HingeSteps::Bounded || steps_ == HingeSteps::Followed)) BoundStep(kept, g, std::log(kLargestFactor), step);
+  if (dense && bounded) BoundStep(kept, g, std::log(kLargestFactor), step);
   if (!dense) {
     // No derivative to go by: the hinge rule's own softening.
     for (size_t r = 0; r < count; ++r) {
@@ -256,30 +267,36 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
       step[r] = std::log(static_cast<double>(e.YieldMoment) / LargerEndMoment(e));
     }
   }
+  return dense;
+}
+
+void HingeBranches::NewHingesAlone(const RunModel& model, const std::vector<double>& g, const std::vector<double>& own,
+                                   float tolerance, std::vector<double>& step) const {
+  // A hinge just formed that is above its yield moment and that the joint
+  // step would take past its section: the joint step has the hinges
+  // beside it carry what it would shed by stiffening, and cut at its
+  // section it leaves them a step that softens them far past their yield
+  // moments, after which it is dropped and forms again, round and round.
+  // Such a hinge takes its own Newton step alone, softening, the others
+  // standing. The steps that are damped, bounded or backtracked have their
+  // own ways with such a step and keep the joint one.
+  if (steps_ != HingeSteps::Newton) return;
+  const size_t count = g.size();
+  const auto pastItsSection = [&](size_t r) {
+    const ElementResult& e = model.ElementResults[At(hinged_[r])];
+    const double now = std::log(static_cast<double>(e.Inertia) / e.Inertia0);
+    return g[r] > HoldTolerance(e, tolerance) && step[r] > 0 && now + step[r] > 0 && now > kNewHinge && own[r] > 0;
+  };
+  std::vector<bool> past(count);
+  for (size_t r = 0; r < count; ++r) past[r] = pastItsSection(r);
+  if (std::find(past.begin(), past.end(), true) == past.end()) return;
+  for (size_t r = 0; r < count; ++r) step[r] = past[r] ? -g[r] / own[r] : 0.0;
+}
+
+bool HingeBranches::TakeStep(RunModel& model, const std::vector<double>& g, const std::vector<double>& step,
+                             float tolerance) {
   const double largest = std::log(kLargestFactor);
-  if (dense) {
-    // A hinge just formed that is above its yield moment and that the
-    // joint step would take past its section: the joint step has the
-    // hinges beside it carry what it would shed by stiffening, and cut at
-    // its section it leaves them a step that softens them far past their
-    // yield moments, after which it is dropped and forms again, round and
-    // round. Such a hinge takes its own Newton step alone, softening, the
-    // others standing. The steps that are damped, bounded or backtracked
-    // have their own ways with such a step and keep the joint one.
-    const auto pastItsSection = [&](size_t r) {
-      const ElementResult& e = model.ElementResults[At(hinged_[r])];
-      const double now = std::log(static_cast<double>(e.Inertia) / e.Inertia0);
-      return g[r] > HoldTolerance(e, tolerance) && step[r] > 0 && now + step[r] > 0 && now > kNewHinge && own[r] > 0;
-    };
-    std::vector<bool> past(count);
-    for (size_t r = 0; r < count; ++r) past[r] = pastItsSection(r);
-    if (steps_ == HingeSteps::Newton && std::find(past.begin(), past.end(), true) != past.end()) {
-      for (size_t r = 0; r < count; ++r) step[r] = past[r] ? -g[r] / own[r] : 0.0;
-    }
-    ShortenAsAWhole(model, hinged_, largest, step);
-  }
-  for (double& v : step) v *= share_;
-  for (size_t r = 0; r < count; ++r) {
+  for (size_t r = 0; r < hinged_.size(); ++r) {
     ElementResult& e = model.ElementResults[At(hinged_[r])];
     const double lowest = static_cast<double>(kMechanism) * e.Inertia0;
     double s = std::clamp(std::isfinite(step[r]) ? step[r] : 0.0, -largest, largest);
@@ -305,6 +322,21 @@ bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, cons
     e.Inertia = static_cast<float>(inertia);
   }
   return true;
+}
+
+bool HingeBranches::NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u,
+                               float tolerance) {
+  std::vector<double> g, step;
+  std::vector<std::vector<double>> jacobian;
+  Excesses(model, arrays, u, g, jacobian);
+  std::vector<double> own(g.size());  // each hinge's own derivative
+  for (size_t r = 0; r < g.size(); ++r) own[r] = jacobian[r][r];
+  if (JointStep(model, g, jacobian, step)) {
+    NewHingesAlone(model, g, own, tolerance, step);
+    ShortenAsAWhole(model, hinged_, std::log(kLargestFactor), step);
+  }
+  for (double& v : step) v *= share_;
+  return TakeStep(model, g, step, tolerance);
 }
 
 HingeBranches::Verdict HingeBranches::Next(RunModel& model, const SolverArrays& arrays, const LoadVector& u,

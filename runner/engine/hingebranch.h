@@ -112,7 +112,28 @@ public:
   double Share() const { return share_; }
 
 private:
+  // One Newton step of the hinged elements' inertias towards carrying
+  // their yield moments (see the file comment); false at a mechanism.
   bool NewtonStep(RunModel& model, const SolverArrays& arrays, const LoadVector& u, float tolerance);
+  // The hinges' excesses over their yield moments at `u` and their
+  // derivatives by the logarithms of the hinged inertias.
+  void Excesses(const RunModel& model, const SolverArrays& arrays, const LoadVector& u, std::vector<double>& g,
+                std::vector<std::vector<double>>& jacobian) const;
+  // The joint Newton step -J^-1 g of the logarithms of the hinged
+  // inertias, bounded as a whole where the steps are (Bounded, Followed);
+  // the elimination overwrites `jacobian`. False where J is singular, the
+  // step then the hinge rule's own softening.
+  bool JointStep(const RunModel& model, const std::vector<double>& g, std::vector<std::vector<double>>& jacobian,
+                 std::vector<double>& step) const;
+  // Newton steps: a hinge just formed that the joint step would take past
+  // its section softens alone by its own Newton step, the others standing.
+  // `own` holds each hinge's own derivative.
+  void NewHingesAlone(const RunModel& model, const std::vector<double>& g, const std::vector<double>& own,
+                      float tolerance, std::vector<double>& step) const;
+  // Takes the step (damped where the steps are), each inertia kept between
+  // kMechanism of its section's and its section's; false where a hinge
+  // already that soft must soften further.
+  bool TakeStep(RunModel& model, const std::vector<double>& g, const std::vector<double>& step, float tolerance);
 
   // What the last Newton step did to a hinged element (Damped): the
   // step of the logarithm of its inertia, the moment's excess it was taken

@@ -19,6 +19,7 @@ void SaveState(const RunModel& m, const SolverArrays& arrays, IterationState& s)
     s.Rotation[k] = m.WallNodes[At(i)].Rotation;
     if (i < nodes) s.Inertia[k] = m.ElementResults[At(i)].Inertia;
   }
+  s.Load = arrays.Load;
   s.Stiffness = arrays.Stiffness;
   s.StiffnessInertia = arrays.StiffnessInertia;
   s.RebuildStiffness = m.RebuildStiffness;
@@ -36,6 +37,7 @@ void RestoreState(const IterationState& s, RunModel& m, SolverArrays& arrays) {
     m.WallNodes[At(i)].Rotation = s.Rotation[k];
     if (i < nodes) m.ElementResults[At(i)].Inertia = s.Inertia[k];
   }
+  arrays.Load = s.Load;
   arrays.Stiffness = s.Stiffness;
   arrays.StiffnessInertia = s.StiffnessInertia;
   m.RebuildStiffness = s.RebuildStiffness;

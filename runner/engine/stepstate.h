@@ -13,11 +13,12 @@
 namespace kadon {
 
 // A state of the step the engine can go back to: every spring, every
-// element's inertia, the displacements and the stiffness band built for
-// those inertias.
+// element's inertia, the displacements (the nodes' and the solver's) and
+// the stiffness band built for those inertias.
 struct IterationState {
   std::vector<float> ActiveSpring, ActivePacted, PassiveSpring, PassivePacted;
   std::vector<float> Inertia, Disp, Rotation;
+  LoadVector Load;  // the solver's vector: the displacements a continuation goes on from
   StiffnessBand Stiffness;
   std::vector<float> StiffnessInertia;
   int RebuildStiffness = 0;
@@ -34,6 +35,7 @@ struct EngineWork {
   IterationState Saved;  // the state the step's iteration ended in
   IterationState Start;  // the step's springs as its set-up left them
   IterationState Stage;  // the last stage or part an attempt solved
+  IterationState Stopped;  // where the last attempt ran out of solutions still moving
   // The steps of the run left unsolved so far, in order.
   std::vector<float> Unsolved;
 };
