@@ -343,11 +343,6 @@ private:
   }
 
 
-  // Moves the solution `u` of the current branches so that every spring on
-  // the segment of its jump lies at the edge's displacement, its acting
-  // pressure the unknown: the pressures' loads are linear in them, so a
-  // small dense system gives the pressures that hold every such spring
-  // there together.
   // Takes spring k off its segment, to the end of it its pressure lies
   // nearer.
   void Release(size_t k) {
@@ -366,68 +361,106 @@ private:
   }
 
 
-  // False when a spring had to leave its segment: both sides of one node
-  // cannot be held at their own edges by one displacement, and a pressure
-  // that does not move the wall there holds nothing.
+  // Moves the solution `u` of the current branches so that every spring on
+  // the segment of its jump lies at the edge's displacement, its acting
+  // pressure (or its t) the unknown: the pressures' loads are linear in
+  // them, so a small dense system gives the pressures that hold every such
+  // spring there together. False when a spring had to leave its segment:
+  // both sides of one node cannot be held at their own edges by one
+  // displacement, and a pressure that does not move the wall there holds
+  // nothing.
   bool HoldAtEdges(LoadVector& u) {
     std::vector<size_t> held;
+    if (!HeldSprings(held)) return false;
+    if (held.empty()) return true;
+    std::vector<LoadVector> unit(held.size());
+    LoadVector load(f_.size(), 0.0);
+    for (size_t j = 0; j < held.size(); ++j) UnitResponse(held[j], load, unit[j]);
+    std::vector<double> dp;
+    if (!EdgeChanges(held, unit, u, dp)) return false;
+    for (size_t j = 0; j < held.size(); ++j) {
+      if (!std::isfinite(dp[j])) {
+        Release(held[j]);
+        return false;
+      }
+      const SoilSpring& s = springs_[held[j]];
+      if (s.AtSupport) {
+        float& pacted = Pacted(s);
+        pacted = static_cast<float>(pacted + dp[j]);
+      } else {
+        t_[held[j]] = dp[j];
+        SetState(s, Blend(s, jump_[held[j]] > 0, dp[j]));
+      }
+      for (size_t r = 0; r < u.size(); ++r) u[r] += unit[j][r] * dp[j];
+    }
+    return true;
+  }
+
+  // The springs on the segments of their jumps, in their order; false
+  // where two are one node's: one displacement holds one edge, and the
+  // excavation side takes the branch its law gives at the retained side's
+  // edge.
+  bool HeldSprings(std::vector<size_t>& held) {
     for (size_t k = 0; k < springs_.size(); ++k) {
       if (jump_[k] == 0) continue;
       for (size_t j : held) {
-        if (springs_[j].Node == springs_[k].Node) {
-          // One displacement holds one edge: the excavation side takes the
-          // branch its law gives at the retained side's edge.
-          const size_t retained = springs_[k].Side == SoilSide::Excavation ? j : k;
-          const size_t excavation = retained == k ? j : k;
-          const SoilSpring& r = springs_[retained];
-          const SoilSpring& e = springs_[excavation];
-          const float d = static_cast<float>(Plastic(r) + SpringEdgeDisp(r.Side, r.Limits, jump_[retained] > 0) -
-                                             Plastic(e));
-          const SpringState elastic{e.Limits.SpringInit, e.Elastic};
-          const SpringTrial t = UpdateSoilSpring(e.Side, e.Limits, elastic, d, m_.MinSoilSpring);
-          SetState(e, t.State.Spring == elastic.Spring ? elastic : t.State);
-          jump_[excavation] = 0;
-          return false;
-        }
+        if (springs_[j].Node != springs_[k].Node) continue;
+        const size_t retained = springs_[k].Side == SoilSide::Excavation ? j : k;
+        const size_t excavation = retained == k ? j : k;
+        const SoilSpring& r = springs_[retained];
+        const SoilSpring& e = springs_[excavation];
+        const float d = static_cast<float>(Plastic(r) + SpringEdgeDisp(r.Side, r.Limits, jump_[retained] > 0) -
+                                           Plastic(e));
+        const SpringState elastic{e.Limits.SpringInit, e.Elastic};
+        const SpringTrial t = UpdateSoilSpring(e.Side, e.Limits, elastic, d, m_.MinSoilSpring);
+        SetState(e, t.State.Spring == elastic.Spring ? elastic : t.State);
+        jump_[excavation] = 0;
+        return false;
       }
       held.push_back(k);
     }
-    if (held.empty()) return true;
-    const size_t count = held.size();
-    std::vector<LoadVector> unit(count);
-    LoadVector load(f_.size(), 0.0);
-    for (size_t j = 0; j < count; ++j) {
-      const SoilSpring& s = springs_[held[j]];
-      unit[j].assign(f_.size(), 0.0);
-      if (s.AtSupport) {
-        // The unknown is the acting pressure: its load alone.
-        float& pacted = Pacted(s);
-        const float kept = pacted;
-        pacted = kept + 1.0f;
-        ElementLoadVector(m_, a_.Loads, nullptr);
-        BuildLoad(load);
-        const double step = static_cast<double>(pacted) - kept;
-        pacted = kept;
-        for (size_t r = 0; r < f_.size(); ++r) unit[j][r] = (load[r] - f_[r]) / step;
-      } else {
-        // The unknown is t: the load of the yielded end less the elastic
-        // end's, and the change of the node's spring times the held
-        // displacement, moved to the right-hand side.
-        const bool upper = jump_[held[j]] > 0;
-        SetState(s, Blend(s, upper, 1));
-        ElementLoadVector(m_, a_.Loads, nullptr);
-        BuildLoad(load);
-        SetState(s, Blend(s, upper, 0));
-        const float area = m_.WallNodes[At(s.Node)].SpringArea;
-        const double change = static_cast<double>(area * m_.MinSoilSpring) - static_cast<double>(area * s.Limits.SpringInit);
-        const double held = static_cast<double>(Plastic(s)) + SpringEdgeDisp(s.Side, s.Limits, upper);
-        for (size_t r = 0; r < f_.size(); ++r) unit[j][r] = load[r] - f_[r];
-        unit[j][At(DisplacementEquation(s.Node))] -= change * held;
-      }
-      BandSubstitute(a_.Band, unit[j]);
+    return true;
+  }
+
+  // The change of the solution per unit of held spring k's unknown, into
+  // `unit` (`load` is room for the load of the changed branches).
+  void UnitResponse(size_t k, LoadVector& load, LoadVector& unit) {
+    const SoilSpring& s = springs_[k];
+    unit.assign(f_.size(), 0.0);
+    if (s.AtSupport) {
+      // The unknown is the acting pressure: its load alone.
+      float& pacted = Pacted(s);
+      const float kept = pacted;
+      pacted = kept + 1.0f;
+      ElementLoadVector(m_, a_.Loads, nullptr);
+      BuildLoad(load);
+      const double step = static_cast<double>(pacted) - kept;
+      pacted = kept;
+      for (size_t r = 0; r < f_.size(); ++r) unit[r] = (load[r] - f_[r]) / step;
+    } else {
+      // The unknown is t: the load of the yielded end less the elastic
+      // end's, and the change of the node's spring times the held
+      // displacement, moved to the right-hand side.
+      const bool upper = jump_[k] > 0;
+      SetState(s, Blend(s, upper, 1));
+      ElementLoadVector(m_, a_.Loads, nullptr);
+      BuildLoad(load);
+      SetState(s, Blend(s, upper, 0));
+      const float area = m_.WallNodes[At(s.Node)].SpringArea;
+      const double change = static_cast<double>(area * m_.MinSoilSpring) - static_cast<double>(area * s.Limits.SpringInit);
+      const double held = static_cast<double>(Plastic(s)) + SpringEdgeDisp(s.Side, s.Limits, upper);
+      for (size_t r = 0; r < f_.size(); ++r) unit[r] = load[r] - f_[r];
+      unit[At(DisplacementEquation(s.Node))] -= change * held;
     }
-    // A dP = edge - u at each held spring's displacement, by elimination
-    // with partial pivoting.
+    BandSubstitute(a_.Band, unit);
+  }
+
+  // The unknowns `dp` of the held springs that bring each to its edge's
+  // displacement (A dP = edge - u at their displacements), by elimination
+  // with partial pivoting; false, the spring released, at a zero pivot.
+  bool EdgeChanges(const std::vector<size_t>& held, const std::vector<LoadVector>& unit, const LoadVector& u,
+                   std::vector<double>& dp) {
+    const size_t count = held.size();
     std::vector<std::vector<double>> a(count, std::vector<double>(count + 1, 0.0));
     for (size_t r = 0; r < count; ++r) {
       const SoilSpring& s = springs_[held[r]];
@@ -452,22 +485,8 @@ private:
         for (size_t j = c; j <= count; ++j) a[r][j] -= f * a[c][j];
       }
     }
-    for (size_t j = 0; j < count; ++j) {
-      const double dp = a[j][count] / a[j][j];
-      if (!std::isfinite(dp)) {
-        Release(held[j]);
-        return false;
-      }
-      const SoilSpring& s = springs_[held[j]];
-      if (s.AtSupport) {
-        float& pacted = Pacted(s);
-        pacted = static_cast<float>(pacted + dp);
-      } else {
-        t_[held[j]] = dp;
-        SetState(s, Blend(s, jump_[held[j]] > 0, dp));
-      }
-      for (size_t r = 0; r < u.size(); ++r) u[r] += unit[j][r] * dp;
-    }
+    dp.resize(count);
+    for (size_t j = 0; j < count; ++j) dp[j] = a[j][count] / a[j][j];
     return true;
   }
 
