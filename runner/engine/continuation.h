@@ -126,7 +126,7 @@ inline constexpr int kActiveSetSteps = 1000;
 // Why a continuation ended.
 enum class ContinuationEnd {
   Solved,     // the springs and hinges of the last solution hold
-  Budget,     // kContinuationSolutions spent
+  Budget,     // its budget of linear solutions spent, still moving
   Blocked,    // no step lowers the residual, the Newton points taken spent
   Mechanism,  // an element yields whatever its stiffness
   Singular,   // a linear solution met a zero pivot
@@ -143,7 +143,7 @@ struct ContinuationResult {
 
 // How a continuation runs.
 struct ContinuationOptions {
-  // With a writer, one line per linear solution, naming the step `Step`.
+  // With a writer, a line for each of its steps, naming the step `Step`.
   TextWriter* Trace = nullptr;
   float Step = 0;
   // Called before each linear solution with its number (the run window's
