@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/numtext.h"
 #include "common/textutil.h"
 #include "runner/engine/hingebranch.h"
+#include "runner/engine/mechanism.h"
 #include "runner/engine/solutioncheck.h"
 
 namespace kadon {
@@ -149,6 +151,13 @@ public:
       stopped_ = c.End == ContinuationEnd::Budget;
       if (stopped_) SaveState(m_, work_.Arrays, work_.Stopped);
     }
+    // A way that took a hinge down to kMechanism ran out of states on its
+    // own path: the step is named a mechanism where the wall is one
+    // (mechanism.h) or where every way ended in one; else the last of the
+    // others says why.
+    if (out_.Why.End == ContinuationEnd::Mechanism && other_ && CanCarryItsLoad(m_, m_.Iteration.Tolerance)) {
+      out_.Why = *other_;
+    }
     return out_;
   }
 
@@ -273,10 +282,11 @@ private:
     return c;
   }
 
-  // A mechanism one way found names the step where none solves it; else
-  // the last way says why.
+  // Keeps why the ways left the step unsolved: the first mechanism met,
+  // else the last way's reason; and the last way that met none.
   void Unsolved(const ContinuationResult& c) {
     if (out_.Why.End != ContinuationEnd::Mechanism) out_.Why = c;
+    if (c.End != ContinuationEnd::Mechanism) other_ = c;
   }
 
   // Follows the step's solution from the wall with its sections whole (the
@@ -398,6 +408,7 @@ private:
   TextWriter* loadTrace_ = nullptr;
   bool deckTrace_ = false;
   bool stopped_ = false;  // the attempt before ran out of solutions still moving (work_.Stopped)
+  std::optional<ContinuationResult> other_;  // the last way that met no mechanism
   AttemptsOutcome out_;
 };
 

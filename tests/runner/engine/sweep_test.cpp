@@ -12,7 +12,9 @@
 //    carries its yield moment, no element carries more;
 //  - neighbouring elements' end moments meet at every node (no
 //    concentrated moment acts on the wall);
-//  - relaxation changes the path of the iteration, never its answer.
+//  - relaxation changes the path of the iteration, never its answer;
+//  - a step a sweep of the yield moment names a mechanism fails in the
+//    weaker run before it too.
 //
 // The yield moment is swept too, from a fifth of the section's to three
 // times it, on walls that hinge over much of that range.
@@ -215,10 +217,6 @@ bool ListingNamesWhy(const std::vector<std::string>& listing, bool mechanism) {
   return false;
 }
 
-// The rules of every run of a sweep. A step that fails must fail in a
-// neighbouring run of the sweep as well, the listing naming the wall a
-// mechanism; every step after it is reported not converged, the listing
-// naming the step left unsolved.
 // A step converged to a solution that passes every rule, within
 // `solutions` linear solutions.
 void ExpectSolvedWithin(const StepOutcome& s, int solutions) {
@@ -227,7 +225,20 @@ void ExpectSolvedWithin(const StepOutcome& s, int solutions) {
   EXPECT_LE(s.Iterations, solutions);
 }
 
-void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
+// What a sweep holds a step that fails to.
+enum class Failing {
+  // It fails in a neighbouring run of the sweep as well, the listing
+  // naming the wall a mechanism.
+  AsAMechanismItsNeighboursShare,
+  // The listing says why.
+  WithItsReason,
+};
+
+// The rules of every run of a sweep: a converged step passes every rule; a
+// step that fails does so as `failing` says; every step after it is
+// reported not converged, the listing naming the step left unsolved.
+void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases,
+                Failing failing = Failing::AsAMechanismItsNeighboursShare) {
   int failedSteps = 0, isolated = 0;
   for (size_t c = 0; c < cases.size(); ++c) {
     const RunOutcome& run = cases[c].Run;
@@ -263,6 +274,7 @@ void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
       const bool neighbour = (c > 0 && failsIn(c - 1)) || (c + 1 < cases.size() && failsIn(c + 1));
       if (!neighbour) ++isolated;
       EXPECT_TRUE(ListingNamesWhy(run.Listing, false)) << "step " << s.Step << " not converged, no reason given";
+      if (failing == Failing::WithItsReason) continue;
       EXPECT_TRUE(neighbour) << "step " << s.Step << " alone not converged";
       EXPECT_TRUE(ListingNamesWhy(run.Listing, true)) << "step " << s.Step << " not converged, not a mechanism";
     }
@@ -270,6 +282,28 @@ void CheckSweep(const std::string& name, const std::vector<SweepCase>& cases) {
   if (std::getenv("KADON_SWEEP_REPORT")) {
     std::printf("%s: %zu runs, %d steps not converged, %d alone\n", name.c_str(), cases.size(), failedSteps,
                 isolated);
+  }
+}
+
+// The rule of a sweep of the yield moment, its runs from the weakest wall
+// up: a mechanism is a property of the wall under the step's load, so a
+// step the listing names a mechanism fails in the weaker run before it too.
+void CheckMechanismsShared(const std::string& name, const std::vector<SweepCase>& cases) {
+  for (size_t c = 1; c < cases.size(); ++c) {
+    const RunOutcome &run = cases[c].Run, &weaker = cases[c - 1].Run;
+    SCOPED_TRACE(name + " " + cases[c].Value + " after " + cases[c - 1].Value);
+    for (size_t k = 0; k < run.Steps.size(); ++k) {
+      const std::string named = " ***** CALCULATION NOT CONVERGED IN STEP " +
+                                std::to_string(static_cast<int>(run.Steps[k].Step)) +
+                                " BECAUSE THE WALL IS A MECHANISM";
+      if (std::none_of(run.Listing.begin(), run.Listing.end(),
+                       [&](const std::string& l) { return l.rfind(named, 0) == 0; })) {
+        continue;
+      }
+      ASSERT_LT(k, weaker.Steps.size());
+      ASSERT_EQ(weaker.Steps[k].Step, run.Steps[k].Step);
+      EXPECT_FALSE(weaker.Steps[k].Converged) << "step " << run.Steps[k].Step << " a mechanism the weaker wall is not";
+    }
   }
 }
 
@@ -534,6 +568,7 @@ TEST_P(HingeSweep, YieldMomentByHundredths) {
     cases.push_back({Fixed(factor, 2), RunModelText(WithYieldMoment(model, m.YieldMoment, factor))});
   }
   CheckSweep(std::string(m.Name) + " yield moment", cases);
+  CheckMechanismsShared(std::string(m.Name) + " yield moment", cases);
   if (std::string(m.Path) != "/engine/sheet-piles.dat") return;
   for (const SweepCase& c : cases) {
     SCOPED_TRACE(std::string(m.Name) + " yield moment x " + c.Value);
@@ -901,6 +936,7 @@ TEST_P(HingeDivisionSweep, YieldMomentByTwoThousandths) {
     cases.push_back({Fixed(factor, 3), RunModelText(WithYieldMoment(model, m.YieldMoment, factor))});
   }
   CheckSweep(std::string(m.Name) + " at division " + GetParam().Division + " yield moment", cases);
+  CheckMechanismsShared(std::string(m.Name) + " at division " + GetParam().Division + " yield moment", cases);
 }
 
 std::string DivisionCaseName(const ::testing::TestParamInfo<DivisionCase>& info) {
@@ -964,6 +1000,7 @@ TEST_P(YieldMomentToThreeTimes, EveryStepSolvedOrAMechanismItsNeighboursShare) {
   ASSERT_FALSE(cases.empty());
   for (const StepOutcome& s : cases.back().Run.Steps) EXPECT_TRUE(s.Hinged.empty()) << "step " << s.Step;
   CheckSweep(std::string(w.Name) + " at division " + w.Division + " yield moment", cases);
+  CheckMechanismsShared(std::string(w.Name) + " at division " + w.Division + " yield moment", cases);
 }
 
 std::string LongSweepName(const ::testing::TestParamInfo<LongSweep>& info) {
@@ -986,6 +1023,56 @@ INSTANTIATE_TEST_SUITE_P(Walls, YieldMomentToThreeTimes,
                                            LongSweep{"DiaphragmThreeSlabs", "/engine/diaphragm-three-slabs.dat", 40,
                                                      ".25", 4}),
                          LongSweepName);
+
+// A 14 m diaphragm wall of yield moment 150 on three struts, which three
+// slabs and an inner wall replace as the struts come out, swept by
+// thousandths of its yield moment near the points where a way that softens
+// from the whole sections once took a hinge down to a free one (element 26,
+// 9.5 to 10 m, in step 6 or 7) and named a wall a mechanism that its weaker
+// neighbours carry: x 0.091, 0.10, 0.137 and 0.15 at a division of 0.5 m,
+// x 0.12 and 0.13 at 0.35 m. A converged step passes every rule, one left
+// unsolved gives its reason, and a step named a mechanism is one its
+// weaker neighbour shares. From x 0.075 to 0.085 the wall is a mechanism
+// from step 4 or 5 on and is named so.
+struct NearPoints {
+  const char* Division;
+  int From, To;  // thousandths of the yield moment
+  bool Mechanism;  // the weakest run names a mechanism
+};
+
+void PrintTo(const NearPoints& c, std::ostream* os) {
+  *os << "x " << c.From << " to " << c.To << " thousandths at division " << c.Division;
+}
+
+class DiaphragmWallYieldMoment : public ::testing::TestWithParam<NearPoints> {};
+
+TEST_P(DiaphragmWallYieldMoment, AStepNamedAMechanismIsOneItsWeakerNeighboursShare) {
+  const NearPoints& p = GetParam();
+  const std::string model =
+      WithDivision(testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/diaphragm-inner-wall.dat"), p.Division);
+  std::vector<SweepCase> cases;
+  for (int k = p.From; k <= p.To; ++k) {
+    const double factor = k / 1000.0;
+    cases.push_back({Fixed(factor, 3), RunModelText(WithYieldMoment(model, 150, factor))});
+  }
+  const std::string name = std::string("diaphragm wall at division ") + p.Division + " yield moment";
+  CheckSweep(name, cases, Failing::WithItsReason);
+  CheckMechanismsShared(name, cases);
+  EXPECT_EQ(ListingNamesWhy(cases.front().Run.Listing, true), p.Mechanism);
+}
+
+std::string NearPointsName(const ::testing::TestParamInfo<NearPoints>& info) {
+  std::string division = info.param.Division;
+  division.erase(std::remove(division.begin(), division.end(), '.'), division.end());
+  return "Division" + division + "From" + std::to_string(info.param.From);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, DiaphragmWallYieldMoment,
+                         ::testing::Values(NearPoints{".5", 75, 85, true}, NearPoints{".5", 88, 92, false},
+                                           NearPoints{".5", 97, 103, false}, NearPoints{".5", 134, 140, false},
+                                           NearPoints{".5", 147, 153, false}, NearPoints{".35", 117, 123, false},
+                                           NearPoints{".35", 127, 133, false}),
+                         NearPointsName);
 
 // The 16 m wall written in kN (UNIT S: forces, pressures, unit weights,
 // moduli, pre-loads and the yield moment ten times the metric values, the
@@ -1028,6 +1115,7 @@ TEST(UnitsSweep, TheSameWallInKilonewtonsGivesTheSameAnswerAtEveryYieldMoment) {
     cases.push_back({Fixed(factor, 2), std::move(kn)});
   }
   CheckSweep("three struts, two anchors in kN yield moment", cases);
+  CheckMechanismsShared("three struts, two anchors in kN yield moment", cases);
 }
 
 }  // namespace
