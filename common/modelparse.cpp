@@ -24,10 +24,6 @@ long LeadingNumber(const std::string& t) {
 // included.
 bool ContinuesGroup(const std::string& t) { return !t.empty() && IsDigit(t[0]) && LeadingNumber(t) >= 1; }
 
-// A row of an earth table: a line whose first character comes before "A"
-// (a digit, a sign, a point).
-bool ContinuesEarthTable(const std::string& t) { return !t.empty() && static_cast<unsigned char>(t[0]) < 'A'; }
-
 bool IsTable(ModelRecord r) {
   switch (r) {
     case ModelRecord::Soil:
@@ -127,7 +123,7 @@ private:
       soilProperty_ = m == ModelRecord::Soil;
       return true;
     }
-    return m == ModelRecord::EarthTable && ContinuesEarthTable(t);
+    return m == ModelRecord::EarthTable && IsEarthTableRow(t);
   }
 
   void StartStep(int i, ParsedLine& line) {
@@ -191,7 +187,7 @@ private:
     const ParsedRecord* open = OpenRecord();
     const bool toldRow = open != nullptr && open->Told && ContinuesRecord(t);
     const bool tableRow = open != nullptr && !open->Told && open->Command() == StepCommand::EarthPressure &&
-                          ContinuesEarthTable(t);
+                          IsEarthTableRow(t);
     if (RowOrBlank(i, line, toldRow || tableRow, toldRow ? LineKind::ModelRowInStep : LineKind::CommandRow)) return;
     if (const KeywordRow* end = KeywordOfNormalised(t, kEndsStepRole)) {
       if ((end->roles & kEndsSectionRole) != 0) {

@@ -569,4 +569,38 @@ float ToSingle(double v) {
 
 float LeadingNumberSingle(std::string_view text) { return ToSingle(LeadingNumber(text)); }
 
+namespace {
+
+// The end of the digits of `text` from `i`.
+size_t DigitsEnd(std::string_view text, size_t i) {
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i;
+}
+
+size_t AfterSign(std::string_view text) { return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0; }
+
+}  // namespace
+
+bool IsNumberText(std::string_view text) {
+  size_t i = AfterSign(text);
+  const size_t whole = DigitsEnd(text, i);
+  size_t end = whole;
+  if (end < text.size() && text[end] == '.') end = DigitsEnd(text, end + 1);
+  // Digits before or after the point, not the point alone.
+  if (end - i == (end > whole ? 1u : 0u)) return false;
+  i = end;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    const size_t digits = i + 1 + AfterSign(text.substr(i + 1));
+    i = DigitsEnd(text, digits);
+    if (i == digits) return false;
+  }
+  return i == text.size();
+}
+
+bool BeginsWithNumber(std::string_view text) {
+  size_t i = AfterSign(text);
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && IsDigit(text[i]);
+}
+
 }  // namespace kadon

@@ -115,6 +115,14 @@ int16_t ToInt16(double v);   // saturating conversion of an already whole value
 double LeadingNumber(std::string_view text);
 // The same value in single precision, saturated at the float range.
 float LeadingNumberSingle(std::string_view text);
+// Whether a text is a number as a whole, the leading number with nothing
+// left over: an optional sign, digits with at most one ".", an optional
+// exponent (E or D, either case, optional sign, digits). "2.5", "-.5",
+// "1D3" are; "2ND", "12.5m", "-", "." and "" are not.
+bool IsNumberText(std::string_view text);
+// Whether a text begins with a number: a digit, or a sign or a point
+// before one ("5m", "-.5", ".5"); "-", "--", "*" and "" do not.
+bool BeginsWithNumber(std::string_view text);
 // Saturating double -> float (never an infinity from a finite value).
 float ToSingle(double v);
 

@@ -1,5 +1,6 @@
 #include "common/stepkeywords.h"
 
+#include "common/numtext.h"
 #include "common/textutil.h"
 
 namespace kadon {
@@ -209,12 +210,19 @@ LineWords WordsOfLine(std::string_view line) {
   return w;
 }
 
+bool IsEarthTableRow(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  const std::vector<std::string_view> f = LineFields(t, 1);
+  return !f.empty() && BeginsWithNumber(f[0]);
+}
+
 int EarthPairField(std::string_view line) {
   const std::string t = NormalisedStepLine(line);
   const std::vector<std::string_view> f = LineFields(t, 2);
-  const auto word = [&f](size_t k) { return k < f.size() && static_cast<unsigned char>(f[k][0]) > 'A'; };
-  if (word(1)) return 3;
-  return word(0) ? 2 : 1;
+  const std::string_view second = f.size() > 1 ? f[1] : std::string_view();
+  if (IsEarthTableRow(t)) return !second.empty() && static_cast<unsigned char>(second[0]) > 'A' ? 3 : 1;
+  // A unit or a label stands where no number does: the pairs follow it.
+  return !second.empty() && !IsNumberText(second) ? 3 : 2;
 }
 
 namespace {

@@ -142,8 +142,9 @@ const KeywordRow* KeywordOfNormalised(std::string_view normalised, unsigned role
 //   REMOVE          of the second word; the record number follows it.
 //   MINIMUM         (a step's MINIMUM ACTIVE) ACTIVE, by the first three
 //                   letters; the factor follows it, or stands second without it.
-//   EARTH           any word (PRESSURE, TABLE ...): its values follow it, or
-//                   begin second without it (EarthPairField says where).
+//   EARTH           any field that is no number (PRESSURE, TABLE, (t/m2),
+//                   -): its values follow it, or begin second without it
+//                   (EarthPairField says where).
 //   WATER           PRESSURE, by the first three letters; the values follow
 //                   it, or begin second without it.
 //   BOTTOM          FREE, HINGED or FIXED, by the first two letters.
@@ -199,12 +200,17 @@ LineWords WordsOfLine(std::string_view line);
 // ASCII (a number begins with a digit, a sign or a point).
 bool IsWordField(std::string_view field);
 
+// Whether a line (normalised or not) is a row of an earth table, when it
+// follows the table's EARTH line or a row: its first field begins with a
+// number (a digit, or a sign or a point before one). A note there (* ...,
+// ' ..., # ..., -- ...) is none: it ends the table.
+bool IsEarthTableRow(std::string_view line);
+
 // The field (from 1) of the first depth on a line of an earth table, its
-// EARTH line or a row after it, by the table's own rule: 3 when the second
-// field is a word (EARTH PRESSURE, EARTH TABLE), 1 when the first is none (a
-// row), 2 otherwise (EARTH d1 p1 ...). A word here is a field that begins
-// with a character after "A", as a row is a line that begins with one
-// before it.
+// EARTH line or a row after it, by the table's own rule. On the EARTH line:
+// 3 when the second field is no number as a whole (EARTH PRESSURE, EARTH
+// (t/m2), EARTH -, EARTH 2ND), else 2 (EARTH d1 p1 ...). On a row: 3 when
+// its second field begins with a character after "A", else 1.
 int EarthPairField(std::string_view line);
 
 // The keywords of the model section that a line's first word begins but is

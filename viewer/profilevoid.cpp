@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "common/genSub.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
 
@@ -20,10 +21,13 @@ bool ReadProfileVoid(const std::string& dataFilePath, ProfileVoid& values) {
   reader.SkipByteOrderMark();
   std::string line;
   while (reader.ReadLine(line)) {
-    const std::string key = Upper(TrimBlanks(line).substr(0, 4));
-    if (key == "PROF") {
+    // The keywords as kdr knows them, from its one table: PROFILE by four
+    // letters, VOID by three (VOI 1 is a void to kdr).
+    const std::string t = Upper(TrimBlanks(line));
+    const KeywordRow* table = KeywordOfNormalised(t, kModelTableRole);
+    if (table != nullptr && table->record == ModelRecord::Profile) {
       if (Fields(line, 5).Double(4) == 0) values.VoidFlag = true;
-    } else if (key == "VOID") {
+    } else if (StepCommandOfKey(t) == StepCommand::Void) {
       values.VoidLayer = CInt(Fields(line, 2).Single(2));
       values.VoidFlag = true;
     }

@@ -21,9 +21,10 @@ struct ProfileVoid {
 };
 
 // Scans every line of the analysis input file (model records and step
-// commands alike) for "PROF" and "VOID" records: the first four characters
-// after the blanks at both ends, upper-cased. A line that begins with a TAB
-// is not a record; a byte-order mark before the first line is passed over.
+// commands alike) for PROFILE records and VOID commands, recognised by the
+// keyword table the runner reads with (PROF, VOI) after the blanks at both
+// ends, upper-cased. A line that begins with a TAB is not a record; a
+// byte-order mark before the first line is passed over.
 // Each line is split by the rules of SplitFields. False, with errno set,
 // when the file cannot be opened or a read fails part way (the values are
 // then not to be drawn from): the caller shows the file's box.

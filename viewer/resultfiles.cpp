@@ -31,30 +31,6 @@ struct Damage {
   std::string what;
 };
 
-// A field that is a number and nothing else: a sign, digits with at most
-// one point, an exponent (E or D). The runner writes no other form; the
-// viewer and the print program split and convert a field differently once
-// it holds anything else.
-bool IsNumberText(std::string_view t) {
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digits = false;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, digits = true;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, digits = true;
-  }
-  if (!digits) return false;
-  if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    const size_t exponent = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-    if (i == exponent) return false;
-  }
-  return i == t.size();
-}
-
 // The lines of the file one after another, as the text readers cut them
 // (CR LF, LF or CR). A result file runs to a hundred megabytes: no table of
 // all its lines is built.

@@ -878,7 +878,7 @@ void DatReader::AddStepLine(const std::string& line) {
   // no reader heeds, give way to the writer's indent.
   if (keptStep_) {
     KeptStepLines.push_back(line);
-  } else if (step_ != nullptr && step_->lineCount < INT16_MAX) {
+  } else if (step_ != nullptr) {
     ++step_->lineCount;
     step_->SetCommandLine(step_->lineCount, TrimBlanks(line, TrimEnds::Leading, " \t"));
   }

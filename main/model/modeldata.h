@@ -131,7 +131,9 @@ struct StepRecord {
   int16_t number = 0;  // as written on its STEP line
   std::string name;
   std::vector<std::string> commandLines = std::vector<std::string>(1);
-  int16_t lineCount = 0;
+  // As many as the step has: a count of 16 bits would drop the lines past
+  // the 32,767th, and the later commands with them.
+  int lineCount = 0;
 
   // Command line j (1-based); empty beyond the list.
   const std::string& CommandLine(int j) const;

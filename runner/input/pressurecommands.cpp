@@ -25,15 +25,6 @@ float WallBottom(const RunModel& m) {
 
 bool WritesNotes(const RunContext& ctx) { return ctx.OutputOption >= 1; }
 
-// A step line that continues an earth table: not empty, and its first
-// character after blanks and tabs comes before "A" (a digit, a sign, a
-// point).
-bool ContinuesTable(const std::string& line) {
-  const std::size_t k = line.find_first_not_of(" \t");
-  if (k == std::string::npos) return false;
-  return static_cast<unsigned char>(line[k]) < 'A';
-}
-
 template <typename Support>
 void RestartSupports(std::vector<Support>& table, int count) {
   const int last = std::min(count, static_cast<int>(table.size()) - 1);
@@ -201,8 +192,8 @@ bool ReadEarthTable(RunContext& ctx) {
     }
   };
 
-  // EARTH [PRESSURE] d1 p1 ...; a row is pairs only. Any word after EARTH
-  // stands before the pairs.
+  // EARTH [PRESSURE] d1 p1 ...; a row is pairs only. Any field after EARTH
+  // that is no number (a word, a unit) stands before the pairs.
   for (;;) {
     const int start = EarthPairField(InputLine);
     // "2,5" is the values 2 and 5; a value without its pressure, or beyond
@@ -221,7 +212,7 @@ bool ReadEarthTable(RunContext& ctx) {
         continue;
       }
       if (table.Count >= capacity) {
-        return RefuseRun(ctx, "EARTH PRESSURE DATA : THE TABLE HOLDS MORE THAN " +
+        return RefuseRun(ctx, "EARTH PRESSURE DATA " + StepLinePlace(ctx) + " : THE TABLE HOLDS MORE THAN " +
                                   std::to_string(capacity) + " POINTS");
       }
       ++table.Count;
@@ -231,7 +222,7 @@ bool ReadEarthTable(RunContext& ctx) {
     range.Report(ctx, "WARNING : RANGE OF PARAMETER IN EARTH PRESSURE DATA");
     range = StepRange();
     NextStepLine(ctx, InputLine, 0);
-    if (!ContinuesTable(InputLine)) return true;
+    if (!IsEarthTableRow(InputLine)) return true;
   }
 }
 

@@ -54,6 +54,12 @@ const VoidCase kVoidCases[] = {
     {"VoidInAStep", "PROFILE 1 4 1 1\nSTEP 1 CUT\n   VOID 1\nEND\n", true, 1},
     {"NegativeVoid", "VOID -2\n", true, -2},
     {"LastLineWithoutLineEnd", "PROFILE 1 4 1 1\r\nVOID 5", true, 5},
+    // The keywords as the runner recognises them: a step's VOID by three
+    // letters, PROFILE by four.
+    {"VoiInAStep", "PROFILE 1 4 1 1\nSTEP 1 CUT\n   VOI 1\nEND\n", true, 1},
+    {"VoCutShortIsNoVoid", "PROFILE 1 4 1 1\nSTEP 1 CUT\n   VO 1\nEND\n", false, 0},
+    {"ProfAbbreviated", "Prof 1 4 0 1\nEND\n", true, 0},
+    {"ProCutShortIsNoProfile", "PRO 1 4 0 1\nEND\n", false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, ProfileVoidTable, ::testing::ValuesIn(kVoidCases),

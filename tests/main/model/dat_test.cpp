@@ -421,6 +421,28 @@ TEST_F(DatFile, LongCommandLinesAndManyLinesComeBackWhole) {
   Load(dir_ / "once.dat");
   EXPECT_EQ(StepData[2].lineCount, 20);
   EXPECT_EQ(Save("twice.dat"), once);
+
+  // A step of more lines than a 16-bit count holds (a generated load
+  // history), then a later step: every line comes back, in its step.
+  std::vector<std::string> generated = {"PROJECT    Load history", "", "STEP  1  history"};
+  const int lines = 40000;
+  for (int i = 1; i <= lines; ++i) generated.push_back("      LOAD " + std::to_string(i) + " 1.5 2.5");
+  generated.insert(generated.end(), {"      EXCAVATION 3", "", "STEP  2  last", "      EXCAVATION 4", "", "END"});
+  const std::string path = dir_ / "history.dat";
+  WriteBytes(path, Crlf(generated));
+  Load(path);
+  ASSERT_EQ(RecordCounts.steps, 2);
+  ASSERT_EQ(StepData[1].lineCount, lines + 1);
+  EXPECT_EQ(StepData[1].CommandLine(32768), "LOAD 32768 1.5 2.5");
+  EXPECT_EQ(StepData[1].CommandLine(lines + 1), "EXCAVATION 3");
+  const std::vector<std::string> saved = test::CrlfLines(Save("history-saved.dat"));
+  const auto step2 = std::find(saved.begin(), saved.end(), "STEP  2  last ");
+  ASSERT_NE(step2, saved.end());
+  const auto step1 = std::find(saved.begin(), saved.end(), "STEP  1  history ");
+  ASSERT_NE(step1, saved.end());
+  EXPECT_EQ(std::vector<std::string>(step1 + 1, step2),
+            std::vector<std::string>(generated.begin() + 3, generated.begin() + 3 + lines + 2));
+  EXPECT_EQ(*(step2 + 1), "      EXCAVATION 4");
 }
 
 // A soil row numbered 0 ends the group, as the runner reads it: the soils

@@ -171,7 +171,7 @@ TEST(StepRun, Refusals) {
       // A continuation line beginning with a zero pair: one point more than
       // the first pass made room for.
       {{"STEP 1 TABLE", "EARTH PRESSURE 0 0 5 2", "0 0 10 4", "END"},
-       "EARTH PRESSURE DATA : THE TABLE HOLDS MORE THAN 3 POINTS"},
+       "EARTH PRESSURE DATA IN STEP 1, LINE 12 : 0 0 10 4 : THE TABLE HOLDS MORE THAN 3 POINTS"},
       // PECK without rth, excavated below the last node.
       {{"STEP 1 DEEP", "PECK 0.65 0.25 0.25", "EXCAVATION 12.5", "END"},
        "PECK DATA : NO NODE AT OR BELOW THE EXCAVATION LEVEL  12.50 m TO TAKE rth FROM; GIVE rth"},

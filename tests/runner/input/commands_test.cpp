@@ -228,6 +228,16 @@ TEST_F(CommandTest, EarthTableLines) {
       // line ends the table.
       {{"EARTH PRESSURE 2 1", ".5 0.2 9 3", "", "12 4"}, {{2, 1}, {0.5f, 0.2f}, {9, 3}}, ""},
       {{"EARTH PRESSURE 2 1", "\t4 2", "  GWL 2 3"}, {{2, 1}, {4, 2}}, "  GWL 2 3"},
+      // Any second field that is no number as a whole is the table's word:
+      // the pairs follow it.
+      {{"EARTH (t/m2) 0 1 3 2.5 7 4", "EXCAVATION 3"}, {{0, 1}, {3, 2.5f}, {7, 4}}, "EXCAVATION 3"},
+      {{"EARTH - 0 1 3 2.5", "END"}, {{0, 1}, {3, 2.5f}}, "END"},
+      {{"EARTH 2ND 0 1 3 2.5 7 4", "END"}, {{0, 1}, {3, 2.5f}, {7, 4}}, "END"},
+      {{"EARTH 1D1 5 12 6", "END"}, {{10, 5}, {12, 6}}, "END"},
+      // A note after the EARTH line or a row is none of the table's: no
+      // point (0, 0) of its own; the step reader tells it.
+      {{"EARTH PRESSURE 0 0 5 2 10 4", "* 3 points, BH-3", "15 5"}, {{0, 0}, {5, 2}, {10, 4}}, "* 3 points, BH-3"},
+      {{"EARTH 0 1", "5 2", "-- from the 2019 report", "10 4"}, {{0, 1}, {5, 2}}, "-- from the 2019 report"},
   };
   for (const Case& c : cases) {
     PressureRun fresh;
@@ -256,8 +266,10 @@ TEST_F(CommandTest, EarthTableOverItsCapacityIsRefused) {
   run.Steps({"0 0 10 4", "END"});
   EXPECT_FALSE(RunLine("EARTH PRESSURE 0 0 5 2", [&] { return ReadEarthTable(ctx); }));
   EXPECT_TRUE(ctx.Refused);
-  EXPECT_NE(ctx.MessageText.find("EARTH PRESSURE DATA : THE TABLE HOLDS MORE THAN 3 POINTS"),
-            std::string::npos);
+  // The line whose point does not fit is named.
+  EXPECT_NE(ctx.MessageText.find("EARTH PRESSURE DATA IN STEP "), std::string::npos) << ctx.MessageText;
+  EXPECT_NE(ctx.MessageText.find(" : 0 0 10 4 : THE TABLE HOLDS MORE THAN 3 POINTS"), std::string::npos)
+      << ctx.MessageText;
   EXPECT_LE(ctx.Earth.Count, 3);
 }
 
