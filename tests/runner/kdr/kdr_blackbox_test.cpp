@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
+#include <initializer_list>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -1249,6 +1251,166 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
                              "= 0.80 t·m/m", "10 × (0.0326 − 0.0051) = 0.28 t·m/m", "moves −23.86 mm",
                              "the statics' −0.80 t·m/m", "2,100,000 × 0.3 / 10 = 63,000 t/m"}) {
     EXPECT_NE(guide.find(quoted), std::string::npos) << quoted;
+  }
+
+  // The guide's variants of the example, each a change of its lines; the
+  // figures they quote are searched in the guide with its lines joined.
+  std::string flat = guide;
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  const auto expectQuoted = [&](std::initializer_list<const char*> quoted) {
+    for (const char* q : quoted) EXPECT_NE(flat.find(q), std::string::npos) << q;
+  };
+  const auto replaced = [](std::vector<std::string> l, const std::string& start,
+                           const std::vector<std::string>& with) {
+    const auto at = std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(start, 0) == 0; });
+    EXPECT_NE(at, l.end()) << start;
+    if (at != l.end()) l.insert(l.erase(at), with.begin(), with.end());
+    return l;
+  };
+  // The listing, and the trace when asked for.
+  const auto run = [](const std::vector<std::string>& l, std::vector<std::string>* trace = nullptr) {
+    KdrJob job;
+    const std::string model = job.ModelFromLines(l, "wall.dat");
+    job.Config("1", model);
+    EXPECT_EQ(job.Run(), 0);
+    if (trace != nullptr) *trace = ReadLines(Base(model) + ".dbg");
+    return ReadLines(Base(model) + ".out");
+  };
+
+  // An anchor in place of strut 1 (6 cm2 at 1.5 m, 30 degrees down, 10 m
+  // free, one per pile, 30 t), stressed in step 2; strut 2 becomes strut 1.
+  // No pass: its force counts from the wall before the stressing, with
+  // E A / L = 21,000,000 x 0.0006 / 10 = 1260 t/m per anchor along its axis.
+  {
+    std::vector<std::string> l =
+        replaced(example, "STRUT   1",
+                 {"ANCHOR   1    1.5     .0006    30    10    1.5    30    0    0", "",
+                  "STRUT   1    4.5     .01198           20             3       0       0       0       0"});
+    l = replaced(l, "        2    4.5", {});
+    l = replaced(l, "      CONSTRUCTION STRUT 1", {"      CONSTRUCTION ANCHOR 1"});
+    l = replaced(l, "      CONSTRUCTION STRUT 2", {"      CONSTRUCTION STRUT 1"});
+    const std::vector<std::string> out = run(l);
+    const std::vector<Row> anchor = rowsAt(out, "1.50");
+    ASSERT_EQ(anchor.size(), 3u);  // steps 1, 2 and 3: no pass
+    const double ea = 21000000 * 0.0006 / 10;
+    EXPECT_NEAR(ea * std::cos(30 * 3.14159265358979 / 180) / 1.5, 727.5, 0.05);
+    EXPECT_TRUE(Contains(out, "              ( 0.0003464                           17.3            727.5    0.0 )"));
+    for (size_t s : {1u, 2u}) {
+      EXPECT_NEAR(anchor[s].react, 30 + ea * (anchor[0].disp - anchor[s].disp) / 1000, 0.05) << "step " << s + 1;
+    }
+    EXPECT_DOUBLE_EQ(anchor[0].disp, -10.59);
+    EXPECT_DOUBLE_EQ(anchor[1].disp, 1.26);
+    EXPECT_DOUBLE_EQ(anchor[1].react, 15.071);
+    EXPECT_DOUBLE_EQ(anchor[2].disp, 1.72);
+    EXPECT_DOUBLE_EQ(anchor[2].react, 14.497);
+    expectQuoted({"`ANCHOR 1 1.5 .0006 30 10 1.5 30 0 0`", "21,000,000 × 0.0006 / 10 = 1260 t/m",
+                  "`Spring` 727.5 t/m per metre = 1260 × cos 30° / 1.5", "leaves the wall at −10.59 mm there",
+                  "pushes it to +1.26 mm: 11.85 mm back", "30 − 1260 × 0.01185 = 15.1 t",
+                  "15.071 t per anchor", "at +1.72 mm, 30 − 1260 × 0.01231 = 14.5 t (14.497 t)"});
+  }
+
+  // Solution 1: the sand at strut 1 keeps step 1's yield (elastic range
+  // (1.35 - 0.90) / 2000 m), and the pass pushes the wall back much less.
+  {
+    std::vector<std::string> trace;
+    std::vector<std::string> l = replaced(example, "Solution", {"Solution    1"});
+    l = replaced(l, "Output", {"Output      3"});
+    const std::vector<std::string> out = run(l, &trace);
+    const std::vector<Row> s1 = rowsAt(out, "1.50");
+    ASSERT_EQ(s1.size(), 4u);
+    for (size_t s : {2u, 3u}) {
+      EXPECT_NEAR(s1[s].react, 30 + 3 * k * (s1[1].disp - s1[s].disp) / 1000, 0.05) << "step " << s;
+    }
+    EXPECT_DOUBLE_EQ(s1[1].disp, -8.53);
+    EXPECT_DOUBLE_EQ(s1[2].disp, -8.29);
+    EXPECT_DOUBLE_EQ(s1[2].react, 26.967);
+    EXPECT_DOUBLE_EQ(s1[3].disp, -8.03);
+    EXPECT_DOUBLE_EQ(s1[3].react, 23.746);
+    EXPECT_DOUBLE_EQ(rowsAt(out, "0.00")[2].disp, -11.12);
+    EXPECT_DOUBLE_EQ(rowsAt(out, "10.00")[3].disp, -16.75);
+    EXPECT_DOUBLE_EQ(rowsAt(listing[0], "10.00")[3].disp, -21.43);
+    EXPECT_DOUBLE_EQ(rowsAt(listing[0], "0.00")[2].disp, 2.77);
+    // The trace's last line of node 4 on the retained side in the pass:
+    // total, plastic and net displacement, the limits and the pressure.
+    std::string last;
+    bool pass = false, active = false;
+    for (const std::string& line : trace) {
+      if (line.find(" Step = ") == 0) pass = line.rfind(" Step =  -2,", 0) == 0;
+      if (line.find("Active Side") != std::string::npos) active = true;
+      if (line.find("Passive Side") != std::string::npos) active = false;
+      if (pass && active && line.rfind("   4 ", 0) == 0) last = line;
+    }
+    std::istringstream in(last);
+    double node = 0, total = 0, plastic = 0, net = 0, palim = 0, pinit = 0, pplim = 0, acted = 0, react = 0, press = 0;
+    ASSERT_TRUE(in >> node >> total >> plastic >> net >> palim >> pinit >> pplim >> acted >> react >> press) << last;
+    EXPECT_DOUBLE_EQ(palim, 0.90);
+    EXPECT_DOUBLE_EQ(pinit, 1.35);
+    EXPECT_NEAR(plastic, -10.59 + 1000 * (pinit - palim) / 2000, 0.006);
+    EXPECT_DOUBLE_EQ(plastic, -10.36);
+    EXPECT_DOUBLE_EQ(net, 1.83);
+    EXPECT_NEAR(press, pinit + 2000 * net / 1000, 0.02);
+    EXPECT_DOUBLE_EQ(press, 5.02);
+    expectQuoted({"(1.35 − 0.90) / 2000 = 0.225 mm", "pushes that point back to +1.42 mm",
+                  "−10.59 + 0.225 = −10.36 mm as plastic displacement", "back only to −8.53 mm",
+                  "1.35 + 2000 × 0.00183 = 5.0 t/m2 (the trace's 5.02)", "at −11.12 mm in step 2 instead of +2.77 mm",
+                  "30 − 3 × 4193 × 0.00024 = 27.0 t in step 2 (the listing: 26.967 t, at −8.29 mm)",
+                  "30 − 3 × 4193 × 0.00050 = 23.7 t in step 3 (23.746 t, at −8.03 mm)",
+                  "against 28.544 and 25.572 t with `Solution 0`", "step 3 is −16.75 mm against −21.43 mm"});
+  }
+
+  // The wall dug to 6 m as a cantilever: it stands only on MINIMUM springs,
+  // so its displacement goes nearly as 1 / MINIMUM; at output level 2 the
+  // springs read MINIMUM and the top's reaction is MINIMUM x displacement.
+  {
+    const auto cantilever = [&](const char* minimum) {
+      std::vector<std::string> l(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& s) {
+                                   return s.rfind("STEP", 0) == 0;
+                                 }));
+      l = replaced(l, "Output", {"Output      2"});
+      if (minimum != nullptr) l = replaced(l, "Output", {std::string("MINIMUM ") + minimum, "Output      2"});
+      l.insert(l.end(), {"STEP  1  cantilever to 6 m", "      EXCAVATION 6", "      INSERTION CHECK", "", "END"});
+      return run(l);
+    };
+    const std::vector<std::string> out = cantilever(nullptr);
+    const double top = rowsAt(out, "0.00").front().disp;
+    EXPECT_DOUBLE_EQ(top, -106.59);
+    EXPECT_TRUE(Contains(out, " Factor Of Safety  (Mp/Ma) =     0.37"));
+    // The spring table's rows: the top's reaction, and MINIMUM down to the toe.
+    int minimumRows = 0;
+    bool table = false;
+    for (const std::string& line : out) {
+      if (line.rfind("REVISED EARTHPRESSURE,FINAL LOAD AND REVISED SPRING CONSTANT", 0) == 0) table = true;
+      if (line.rfind("Note 1)", 0) == 0) table = false;
+      if (!table) continue;
+      std::istringstream in(line);
+      double node = 0, depth = 0, init = 0, revised = 0, reaction = 0, net = 0, lo = 0, hi = 0, water = 0, other = 0,
+             final = 0, active = 0, passive = 0;
+      if (!(in >> node >> depth >> init >> revised >> reaction >> net >> lo >> hi >> water >> other >> final >> active >>
+            passive)) {
+        continue;
+      }
+      if (depth == 0) {
+        EXPECT_NEAR(reaction, 10 * -top / 1000, 0.005) << line;
+      }
+      if (depth < 10) {
+        EXPECT_DOUBLE_EQ(active, 10.0) << line;
+      }
+      minimumRows += depth < 10 ? 1 : 0;
+    }
+    EXPECT_GE(minimumRows, 10);
+    const double soft = rowsAt(cantilever("5"), "0.00").front().disp;
+    const double stiff = rowsAt(cantilever("20"), "0.00").front().disp;
+    EXPECT_DOUBLE_EQ(soft, -213.64);
+    EXPECT_DOUBLE_EQ(stiff, -52.87);
+    EXPECT_NEAR(soft / top, 2, 0.02);
+    EXPECT_NEAR(top / stiff, 2, 0.03);
+    EXPECT_NEAR(rowsAt(cantilever("0.01"), "0.00").front().disp, -56500, 5);  // -56.50 m
+    // The example's step 1, which its soil holds, with MINIMUM 20.
+    std::vector<std::string> l = replaced(example, "Output", {"MINIMUM 20", "Output      1"});
+    EXPECT_DOUBLE_EQ(rowsAt(run(l), "0.00").front().disp, -12.94);
+    expectQuoted({"converges with its top at −106.59 mm", "1.07 t/m2, is `MINIMUM` × displacement = 10 × 0.10659",
+                  "−213.64 mm with `MINIMUM 5`, −52.87 mm with `MINIMUM 20`", "stage writes −56.5 m",
+                  "Mp/Ma = 0.37", "(−106.59 to −52.87 mm)", "(step 1 of the bundled example: −16.30 to −12.94 mm)"});
   }
 }
 
