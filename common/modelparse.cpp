@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/numtext.h"
 #include "common/textutil.h"
 
 namespace kadon {
@@ -93,6 +94,7 @@ private:
     // A table's keyword line holds its first record; without one (no
     // number, or one below 1) the group ends on that very line.
     if (IsTable(row->record) && LeadingNumber(SecondWord(p_.Lines[static_cast<size_t>(i)].Text)) < 1) Close();
+    p_.Lines[static_cast<size_t>(i)].SoilName = soilProperty_;
   }
   void AddRow(int i) {
     ++p_.Records[static_cast<size_t>(open_)].Count;
@@ -150,9 +152,31 @@ private:
     return true;
   }
 
+  // Where a soil's values stand, a line that is no row of numbers and no
+  // keyword (a comment, an empty line) is a note: the values are the next
+  // row of numbers, so that no note is read as values nor the values as the
+  // next soil's name. A keyword there ends the soil, which has no values.
+  bool SoilNote(int i, ParsedLine& line) {
+    const std::string& t = line.Text;
+    // A row of numbers: its first field is a number ("1.8", "-2", ".5").
+    if (!soilProperty_ || BeginsWithNumber(t)) return false;
+    if (ModelRowOf(t) != nullptr || KeywordOfNormalised(t, kEndsStepRole | kDesignRole) != nullptr) {
+      Close();
+      return false;
+    }
+    line.Kind = LineKind::SoilNote;
+    AddRow(i);
+    return true;
+  }
+
   void ModelLine(int i, ParsedLine& line) {
     const std::string& t = line.Text;
-    if (RowOrBlank(i, line, ContinuesRecord(t), LineKind::RecordRow)) return;
+    if (SoilNote(i, line)) return;
+    if (RowOrBlank(i, line, ContinuesRecord(t), LineKind::RecordRow)) {
+      // A row that opens the next soil of the group.
+      line.SoilName = soilProperty_;
+      return;
+    }
     if (const KeywordRow* end = KeywordOfNormalised(t, kEndsStepRole);
         end != nullptr && (end->roles & kEndsSectionRole) == 0) {
       StartStep(i, line);
@@ -228,6 +252,23 @@ private:
 };
 
 }  // namespace
+
+std::vector<ParsedSoil> SoilsOfRecord(const ModelFileParse& p, const ParsedRecord& r) {
+  std::vector<ParsedSoil> soils;
+  for (int i = r.First; i < r.First + r.Count; ++i) {
+    const ParsedLine& line = p.Lines[static_cast<size_t>(i)];
+    if (line.SoilName) {
+      soils.push_back(ParsedSoil{i, -1, {}});
+    } else if (soils.empty()) {
+      continue;
+    } else if (line.Kind == LineKind::SoilNote) {
+      soils.back().Notes.push_back(i);
+    } else {
+      soils.back().Values = i;
+    }
+  }
+  return soils;
+}
 
 bool IsProfileChange(std::string_view line) {
   const std::string t = NormalisedStepLine(line);

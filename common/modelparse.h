@@ -38,6 +38,10 @@ enum class LineKind {
                 // row numbered 0 or an empty line ended its table before it, or
                 // the record above it takes no rows (a settings line such as
                 // Output); `Record` is the record above it (-1: none)
+  SoilNote,     // the model section: a line between a soil's name line and its
+                // values that is no row of numbers and no keyword (a comment,
+                // an empty line): read by no pass, told; the soil's values are
+                // the next row of numbers. `Record` is the soil's record
   StepHead,     // a STEP line
   Command,      // a step command
   CommandRow,   // a further line of the command above (an earth table's)
@@ -53,13 +57,14 @@ struct ParsedLine {
   LineKind Kind = LineKind::Blank;
   int Record = -1;   // the record or command the line belongs to (a StrayRow's: the table above it)
   int Step = 0;      // 0 before the first STEP line; else the step's position
+  bool SoilName = false;  // a soil's number and name (a SOIL record's first line or a row after its values)
 };
 
 // A model record or a step command, with its rows.
 struct ParsedRecord {
   const KeywordRow* Row = nullptr;
   int First = 0;     // the keyword line
-  int Count = 1;     // lines, the keyword line included
+  int Count = 1;     // lines, the keyword line included (a soil's notes too)
   int Step = 0;      // 0 in the model section; else the step's position
   bool InStep() const { return Step > 0; }
   // A model record inside a step, which no pass reads.
@@ -86,6 +91,17 @@ struct ModelFileParse {
   // The first line after the step section: its end line, or the end of the file.
   int StepSectionEnd() const { return SectionEnd >= 0 ? SectionEnd : static_cast<int>(Lines.size()); }
 };
+
+// The lines of one soil of a SOIL record: its name line, its values line
+// (-1 when a keyword or the end of the file follows its name line, and
+// notes only) and the notes between them (SoilNote lines).
+struct ParsedSoil {
+  int Name = -1;
+  int Values = -1;
+  std::vector<int> Notes;
+};
+// The soils of a SOIL record, in the order written.
+std::vector<ParsedSoil> SoilsOfRecord(const ModelFileParse& p, const ParsedRecord& r);
 
 // Parses the file's lines (without their line ends; UTF-8 or CP949 alike,
 // since every keyword is ASCII).

@@ -64,8 +64,17 @@ namespace {
 class KeptByPlace {
 public:
   KeptByPlace() {
-    for (const KeptModelLine& k : KeptModelLines) lines_[{k.after, k.row}].push_back(&k.text);
+    for (const KeptModelLine& k : KeptModelLines) {
+      // A line that switches the runner's echo off goes when the page has
+      // the echo on: it is that switch, whatever else it says.
+      if (SwitchesEchoOff(k.text)) {
+        if (ProjectData.noEcho != -1) continue;
+        echoOff_ = true;
+      }
+      lines_[{k.after, k.row}].push_back(&k.text);
+    }
   }
+  bool SwitchesEchoOff() const { return echoOff_; }
   // The lines after the records `first` to `last` of `place` (all of a
   // place by default), in the file's order. True when a line was written.
   bool Write(std::vector<std::string>& out, ModelRecord place, int first = std::numeric_limits<int>::min(),
@@ -81,7 +90,12 @@ public:
   }
 
 private:
+  static bool SwitchesEchoOff(const std::string& line) {
+    const KeywordRow* row = KeywordOfLine(line, kModelRoles);
+    return row != nullptr && row->record == ModelRecord::NoEcho;
+  }
   std::map<std::pair<ModelRecord, int>, std::vector<const std::string*>> lines_;
+  bool echoOff_ = false;
 };
 
 // A table's rows, each followed by the kept lines that followed it. The
@@ -266,7 +280,9 @@ void WriteSingleValueLines(std::vector<std::string>& out, const KeptByPlace& kep
   kept.Write(out, ModelRecord::Solution);
   out.push_back(FixedLine("Output").At(12).Int(ProjectData.output).str());
   kept.Write(out, ModelRecord::Output);
-  if (ProjectData.noEcho == -1) out.push_back("NO-ECHO");
+  // A kept line that switches the echo off (a note that begins "No ")
+  // does what the writer's line would.
+  if (ProjectData.noEcho == -1 && !kept.SwitchesEchoOff()) out.push_back("NO-ECHO");
   kept.Write(out, ModelRecord::NoEcho);
   if (!ProjectData.pointsPlus.empty()) {
     out.push_back(FixedLine("Point Plus").At(17).Text(ProjectData.pointsPlus).str());
@@ -447,6 +463,13 @@ bool DSaveToDat(const std::string& path) {
 
 namespace {
 
+// A NO-ECHO line as the writer writes it (or NO ECHO), in any case and
+// layout: the page's echo option, written back by the writer.
+bool IsWritersNoEcho(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  return t == "NO-ECHO" || t == "NO ECHO";
+}
+
 // A line the runner passes over as it reads a step: empty, or blank once
 // read as the runner reads it.
 bool IsBlankStepLine(std::string_view line) { return NormalisedStepLine(line).empty(); }
@@ -521,10 +544,12 @@ private:
 
   // The records of a table group: the keyword line (fields shifted by one)
   // and its rows, added after the records read so far (a table given in
-  // several groups is the union of its groups). `fill` fills record `k`
+  // several groups is the union of its groups); a record number given
+  // again, in the group or an earlier one, replaces the earlier record in
+  // its row, as the runner reads it. `fill` fills record `k` of `table`
   // from the split line, whose fields start at `f` + 1.
-  template <typename Fill>
-  void ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, ModelRecord place, Fill fill);
+  template <typename Table, typename Fill>
+  void ReadRows(const ParsedRecord& r, int split, Table& table, int16_t& count, ModelRecord place, Fill fill);
 
   const std::string& Line(int i) const { return lines_[static_cast<size_t>(i)]; }
 
@@ -540,9 +565,19 @@ private:
   std::vector<std::string> blanks_;
 };
 
-template <typename Fill>
-void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int capacity, ModelRecord place,
+// The row of `table` (1 to `count`) that holds record `number`, or 0.
+template <typename Table>
+int RowOfNumber(const Table& table, int count, int number) {
+  for (int k = 1; k <= count; ++k) {
+    if (table[static_cast<size_t>(k)].number == number) return k;
+  }
+  return 0;
+}
+
+template <typename Table, typename Fill>
+void DatReader::ReadRows(const ParsedRecord& r, int split, Table& table, int16_t& count, ModelRecord place,
                          Fill fill) {
+  const int capacity = static_cast<int>(table.size()) - 1;
   bool warned = false;
   for (int k = 0; k < r.Count; ++k) {
     const Fields row(Line(r.First + k), split);
@@ -553,7 +588,9 @@ void DatReader::ReadRows(const ParsedRecord& r, int split, int16_t& count, int c
       Keep(Line(r.First + k));
       continue;
     }
-    if (count < capacity) {
+    if (const int given = RowOfNumber(table, count, FieldInt(row, f + 1)); given != 0) {
+      fill(row, given, f);
+    } else if (count < capacity) {
       ++count;
       fill(row, count, f);
     } else if (!warned) {
@@ -623,7 +660,14 @@ void DatReader::Run() {
         break;
       case M::NoEcho:
         ProjectData.noEcho = -1;
-        place_ = {ModelRecord::NoEcho, 0};
+        // The runner's echo switch is any line that begins NO- or NO (a
+        // note such as "No groundwater in BH-1" too): only the line the
+        // writer writes is the page's; any other stays as written.
+        if (IsWritersNoEcho(Line(r.First))) {
+          place_ = {ModelRecord::NoEcho, 0};
+        } else {
+          KeepModelLines(r);
+        }
         break;
       case M::Output:
         ProjectData.output = FieldInt(Fields(Line(r.First), 2), 2);
@@ -696,36 +740,49 @@ void DatReader::AfterTable(ModelRecord place, int count) {
 
 // Two lines a soil; each soil also seeds the profile layer of its position
 // (the soil's number for the layer and both sides, field 1 of the property
-// line for the bottom), which a PROFILE group replaces.
+// line for the bottom), which a PROFILE group replaces. A soil number given
+// again replaces the earlier soil in its row, as the runner reads it.
 void DatReader::ReadSoils(const ParsedRecord& r) {
   bool warned = false;
-  for (int k = 0; k < r.Count; k += 2) {
-    const int numberField = k == 0 ? 2 : 1;
-    const Fields soilLine(Line(r.First + k), kMaxFields);
-    if (soilLine.Single(numberField) == 0) {
-      Keep(Line(r.First + k));  // a SOIL line without a soil: no program reads it
-      continue;
-    }
-    if (RecordCounts.soils >= kSoilCapacity) {
+  if (!p_.Lines[static_cast<size_t>(r.First)].SoilName) {
+    KeepModelLines(r);  // a SOIL line without a soil: no program reads it
+    return;
+  }
+  for (const ParsedSoil& soil : SoilsOfRecord(p_, r)) {
+    const int numberField = soil.Name == r.First ? 2 : 1;
+    const Fields soilLine(Line(soil.Name), kMaxFields);
+    SoilRecord s;
+    s.number = FieldInt(soilLine, numberField);
+    s.name = soilLine.Rest(numberField + 1);
+    // The property line; a soil line without one gets zeros.
+    ReadSoilPropertyLine(soil.Values >= 0 ? Line(soil.Values) : std::string(), s);
+    int n = RowOfNumber(SoilData, RecordCounts.soils, s.number);
+    if (n == 0 && RecordCounts.soils >= kSoilCapacity) {
       if (!warned) CapacityMessage(RowOfRecord(ModelRecord::Soil)->keyword, kSoilCapacity);
       warned = true;
       continue;
     }
-    const int n = RecordCounts.soils + 1;
-    SoilRecord s;
-    s.number = FieldInt(soilLine, numberField);
-    s.name = soilLine.Rest(numberField + 1);
-    // The property line, whatever it holds; a soil line without one gets
-    // zeros.
-    ReadSoilPropertyLine(k + 1 < r.Count ? Line(r.First + k + 1) : std::string(), s);
-    SoilData[n] = s;
-    RecordCounts.soils = static_cast<int16_t>(n);
+    if (n == 0) n = ++RecordCounts.soils;
+    SoilData[static_cast<size_t>(n)] = s;
     // A PROFILE group read before the soils is the profile: no seed over it.
     if (!profileGiven_) {
-      ProfileData[n] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
-      RecordCounts.profiles = static_cast<int16_t>(n);
+      ProfileData[static_cast<size_t>(n)] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
+      RecordCounts.profiles = RecordCounts.soils;
       ProfileFromSoils = true;
     }
+    // The notes that stood where its values do (read by no program) stay
+    // with the soil, after its values, where every reader passes them over
+    // and the next soil's row carries its keyword.
+    blanks_.clear();
+    place_ = {ModelRecord::Soil, n};
+    for (const int note : soil.Notes) {
+      if (p_.Lines[static_cast<size_t>(note)].Text.empty()) {
+        blanks_.push_back(Line(note));
+      } else {
+        Keep(Line(note));
+      }
+    }
+    blanks_.clear();
   }
   AfterTable(ModelRecord::Soil, RecordCounts.soils);
 }
@@ -736,7 +793,7 @@ void DatReader::ReadProfiles(const ParsedRecord& r) {
   if (!profileGiven_) RecordCounts.profiles = 0;
   profileGiven_ = true;
   ProfileFromSoils = false;
-  ReadRows(r, 10, RecordCounts.profiles, kProfileCapacity, ModelRecord::Profile, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, ProfileData, RecordCounts.profiles, ModelRecord::Profile, [](const Fields& row, int k, int f) {
     ProfileRecord p{FieldInt(row, f + 1), row.Single(f + 2), FieldInt(row, f + 3), FieldInt(row, f + 4)};
     // A row without an excavation soil has the retained one (the keyword
     // row keeps its 0, which the runner reads the same way).
@@ -746,7 +803,7 @@ void DatReader::ReadProfiles(const ParsedRecord& r) {
 }
 
 void DatReader::ReadVWalls(const ParsedRecord& r) {
-  ReadRows(r, 11, RecordCounts.vwalls, kVWallCapacity, ModelRecord::VWall, [](const Fields& row, int k, int f) {
+  ReadRows(r, 11, VWallData, RecordCounts.vwalls, ModelRecord::VWall, [](const Fields& row, int k, int f) {
     VWallRecord v;
     v.number = FieldInt(row, f + 1);
     v.depth = row.Single(f + 2);
@@ -762,7 +819,7 @@ void DatReader::ReadVWalls(const ParsedRecord& r) {
 }
 
 void DatReader::ReadStruts(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.struts, kStrutCapacity, ModelRecord::Strut, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, StrutData, RecordCounts.struts, ModelRecord::Strut, [](const Fields& row, int k, int f) {
     StrutRecord s;
     s.number = FieldInt(row, f + 1);
     s.depth = row.Single(f + 2);
@@ -778,7 +835,7 @@ void DatReader::ReadStruts(const ParsedRecord& r) {
 }
 
 void DatReader::ReadAnchors(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.anchors, kAnchorCapacity, ModelRecord::Anchor, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, AnchorData, RecordCounts.anchors, ModelRecord::Anchor, [](const Fields& row, int k, int f) {
     AnchorRecord a;
     a.number = FieldInt(row, f + 1);
     a.depth = row.Single(f + 2);
@@ -794,14 +851,14 @@ void DatReader::ReadAnchors(const ParsedRecord& r) {
 }
 
 void DatReader::ReadSlabs(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.slabs, kSlabCapacity, ModelRecord::Slab, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, SlabData, RecordCounts.slabs, ModelRecord::Slab, [](const Fields& row, int k, int f) {
     SlabData[k] = SlabRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3), row.Single(f + 4),
                              row.Single(f + 5)};
   });
 }
 
 void DatReader::ReadInnerWalls(const ParsedRecord& r) {
-  ReadRows(r, 10, RecordCounts.innerWalls, kInnerWallCapacity, ModelRecord::InnerWall, [](const Fields& row, int k, int f) {
+  ReadRows(r, 10, WallData, RecordCounts.innerWalls, ModelRecord::InnerWall, [](const Fields& row, int k, int f) {
     WallData[k] = InnerWallRecord{FieldInt(row, f + 1), row.Single(f + 2), row.Single(f + 3),
                                   row.Single(f + 4), row.Single(f + 5)};
   });

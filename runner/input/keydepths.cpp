@@ -143,7 +143,7 @@ private:
         const ParsedRecord& r = p_.Records[static_cast<size_t>(line.Record)];
         if (r.Model() == ModelRecord::Project) return;
         // A soil's name lines: its number, then the name.
-        if (r.Model() == ModelRecord::Soil && (i - r.First) % 2 == 0) last = i == r.First ? 2 : 1;
+        if (line.SoilName) last = i == r.First ? 2 : 1;
         break;
       }
       case LineKind::Command:
@@ -235,13 +235,14 @@ private:
   // shifted by one) and the rows the parse gave it.
   void SoilScan(const ParsedRecord& r) {
     // Two lines a soil: its number and name, then its properties.
-    for (int k = 0; k < r.Count && overflow_.empty(); k += 2) {
-      Line(r.First + k);
+    for (const ParsedSoil& soil : SoilsOfRecord(p_, r)) {
+      if (!overflow_.empty()) break;
+      Line(soil.Name);
       SplitFields(2);
-      const int n = CInt(FieldSingle[k == 0 ? 2 : 1]);
+      const int n = CInt(FieldSingle[soil.Name == r.First ? 2 : 1]);
       n_.SoilCount = std::max<int>(n_.SoilCount, n);
-      if (k + 1 >= r.Count) break;  // a soil line without its property line
-      Line(r.First + k + 1);
+      if (soil.Values < 0) continue;  // a soil line without its property line
+      Line(soil.Values);
       SplitFields(6);
       if (FieldSingle[5] < 91) {  // layer form
         RecordDepths& added = StartRecord(ModelRecord::Soil, n);

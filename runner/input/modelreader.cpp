@@ -117,10 +117,7 @@ void TellUnreadLines(RunContext& ctx) {
   const ModelFileParse& p = ctx.InputParse;
   for (int i = 0; i < p.FirstStepLine(); ++i) {
     const ParsedLine& line = p.Lines[static_cast<size_t>(i)];
-    const auto place = [&ctx, i] {
-      const std::string& written = ctx.InputLines[static_cast<size_t>(i)];
-      return "LINE " + std::to_string(i + 1) + " : " + LineForMessage(TrimBlanks(written, TrimEnds::Both, " \t"));
-    };
+    const auto place = [&ctx, i] { return ModelLinePlace(ctx, i + 1); };
     if (line.Kind == LineKind::StrayRow) {
       const ParsedRecord* above = line.Record >= 0 ? &p.Records[static_cast<size_t>(line.Record)] : nullptr;
       const std::string keyword = above != nullptr ? above->Row->keyword : "";
@@ -172,10 +169,18 @@ void TellIdleRemovals(RunContext& ctx, int line) {
 bool ReadSoilGroup(RunContext& ctx) {
   std::vector<SoilProp>& soils = ctx.SoilProps;
   std::vector<ProfileLayer>& layers = ctx.ProfileLayers;
+  const ModelFileParse& parse = ctx.InputParse;
+  // The group's keyword line is the line read last.
+  const ParsedLine& keywordLine = parse.Lines[static_cast<size_t>(InputLineNumber(ctx) - 1)];
+  if (keywordLine.Record < 0) return true;
+  const ParsedRecord& r = parse.Records[static_cast<size_t>(keywordLine.Record)];
   RecordLines given("SOIL");
-  for (bool first = true;; first = false) {
+  for (const ParsedSoil& soil : SoilsOfRecord(parse, r)) {
+    ReadInputLines(ctx, soil.Name, 1);
+    ReadInputLine(ctx);
+    InputLine = NormalisedStepLine(InputLine);
     SplitFields(10);
-    const int f = first ? 2 : 1;
+    const int f = soil.Name == r.First ? 2 : 1;
     const int n = CInt(FieldSingle[f]);
     if (n <= 0) break;
     given.Note(ctx, n);
@@ -186,8 +191,26 @@ bool ReadSoilGroup(RunContext& ctx) {
     SoilProp& s = soils[static_cast<size_t>(n)];
     s.Name = Fixed30(RestOfFields(f + 1, 10));
     ctx.NoSoilLines = false;
+    const std::string soilName = "SOIL " + std::to_string(n);
+    const std::string namePlace = ModelLinePlace(ctx);
 
-    ReadInputLine(ctx);
+    // A note where the values stand is passed over, told; the values are
+    // the row of numbers after it.
+    for (const int note : soil.Notes) {
+      ReadInputLines(ctx, note, 1);
+      ReadInputLine(ctx);
+      ReportMessage(ctx, 1, "WARNING : NO VALUES OF " + soilName + " " + ModelLinePlace(ctx) +
+                                " (A SOIL'S VALUES ARE THE ROW OF NUMBERS AFTER ITS NAME LINE: THEY ARE READ FROM "
+                                "THE NEXT ONE; THE LINE IS SKIPPED)");
+    }
+    InputLine.clear();
+    if (soil.Values >= 0) {
+      ReadInputLines(ctx, soil.Values, 1);
+      ReadInputLine(ctx);
+    } else {
+      ReportMessage(ctx, 1, "WARNING : " + soilName + " HAS NO VALUES, " + namePlace +
+                                " (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE IS TAKEN AS 0)");
+    }
     InputLine = Upper(TrimBlanks(InputLine, TrimEnds::Leading, " \t"));
     CheckDecimalComma(ctx, "SOIL " + std::to_string(n), 1, 9);
     SplitFields(9);
@@ -225,7 +248,6 @@ bool ReadSoilGroup(RunContext& ctx) {
       layer.ActiveSoil = static_cast<int16_t>(n);
       layer.PassiveSoil = static_cast<int16_t>(n);
     }
-    if (!NextGroupLine(ctx)) break;
   }
   return true;
 }
@@ -334,6 +356,7 @@ bool ReadSectionGroup(RunContext& ctx) {
 bool ReadModel(RunContext& ctx) {
   ctx.NoSoilLines = true;
   ctx.NoProfileLayers = true;
+  ctx.RecordGivenLines.clear();
   // The unit system holds for the whole model wherever its line stands:
   // every value that depends on it is read after it is known.
   ctx.UnitSystem.assign(1, ctx.InputParse.UnitSystem);

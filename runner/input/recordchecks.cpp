@@ -46,12 +46,21 @@ std::string ModelLinePlace(const RunContext& ctx) {
   return "LINE " + std::to_string(InputLineNumber(ctx)) + " : " + LineForMessage(TrimBlanks(InputLine, TrimEnds::Both, " \t"));
 }
 
+std::string ModelLinePlace(const RunContext& ctx, long line) {
+  const std::string written =
+      line >= 1 && line <= static_cast<long>(ctx.InputLines.size()) ? ctx.InputLines[static_cast<size_t>(line - 1)] : "";
+  return "LINE " + std::to_string(line) + " : " + LineForMessage(TrimBlanks(written, TrimEnds::Both, " \t"));
+}
+
 void RecordLines::Note(RunContext& ctx, int n) {
   const long line = InputLineNumber(ctx);
-  const auto [it, added] = lines_.emplace(n, line);
+  const auto [it, added] = ctx.RecordGivenLines.emplace(std::pair{table_, n}, line);
   if (added) return;
-  ReportMessage(ctx, 1, "WARNING : " + table_ + " " + std::to_string(n) + " GIVEN TWICE, " + ModelLinePlace(ctx) +
-                            " (THIS RECORD REPLACES THE ONE OF LINE " + std::to_string(it->second) + ")");
+  // The earlier record is the one no longer read: its line is told, as
+  // every line the analysis passes over is, whatever group it stood in.
+  ReportMessage(ctx, 1, "WARNING : " + table_ + " " + std::to_string(n) + " GIVEN TWICE, " +
+                            ModelLinePlace(ctx, it->second) + " (THE RECORD OF LINE " + std::to_string(line) +
+                            " REPLACES IT; THE LINE IS SKIPPED)");
   it->second = line;
 }
 

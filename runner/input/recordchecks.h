@@ -3,7 +3,6 @@
 #ifndef KADON_RUNNER_INPUT_RECORDCHECKS_H
 #define KADON_RUNNER_INPUT_RECORDCHECKS_H
 
-#include <map>
 #include <string>
 
 #include "runner/state/runcontext.h"
@@ -12,9 +11,14 @@ namespace kadon {
 
 // "LINE l : " and the line read last (InputLine), cut to a readable length.
 std::string ModelLinePlace(const RunContext& ctx);
+// "LINE l : " and line l (from 1) of the input file as written, blanks
+// trimmed, cut to a readable length.
+std::string ModelLinePlace(const RunContext& ctx, long line);
 
-// The lines of one group's records by record number: a number given again
-// replaces the earlier record, which is warned once, naming both lines.
+// The lines of one table's records by record number, over every group of
+// the table in the model (RunContext::RecordGivenLines): a number given
+// again replaces the earlier record, whose line is told as skipped, naming
+// the line of the record that replaces it.
 class RecordLines {
 public:
   explicit RecordLines(std::string table) : table_(std::move(table)) {}
@@ -23,7 +27,6 @@ public:
 
 private:
   std::string table_;
-  std::map<int, long> lines_;
 };
 
 // Warns when a number of the line read last (InputLine) holds a comma

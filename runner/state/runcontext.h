@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -76,6 +77,10 @@ struct RunModel {
   // the model reader; a wall built otherwise keeps them false.
   bool NoSoilLines = false;
   bool NoProfileLayers = false;
+  // The line (from 1) of each model record read so far, by its table's
+  // keyword and its number: a record given again, in its table or in a
+  // later group of it, replaces the earlier one, which is told.
+  std::map<std::pair<std::string, int>, long> RecordGivenLines;
 
   // Model tables, sized by the run start from the counts.
   std::vector<SoilProp> SoilProps;          // 0..SoilCount

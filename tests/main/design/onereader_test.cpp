@@ -6,7 +6,9 @@
 // the second, alike: the same refusal, the same warnings but for their line
 // numbers and the lines told as skipped, the same extremes, graphic result
 // and run summary files. The saves must also keep every comment line of the
-// second.
+// second. A line marked in a case is told once, with its line; where the
+// case says so, the saves settle it (the saved model is told nothing of it)
+// or keep it as written.
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
@@ -86,7 +88,7 @@ std::multiset<std::string> CommentLines(const std::string& bytes) {
   const ModelFileParse p = ParseModelLines(lines);
   std::multiset<std::string> out;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (p.Lines[i].Kind != LineKind::Unknown) continue;
+    if (p.Lines[i].Kind != LineKind::Unknown && p.Lines[i].Kind != LineKind::SoilNote) continue;
     const std::string t = TrimBlanks(lines[i], TrimEnds::Both, " \t");
     if (t.empty() || EndsStepSection(t) || std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' ||
         t[0] == '+' || t[0] == '.') {
@@ -254,6 +256,8 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
     std::function<Lines(Lines)> reference;  // the same model written plainly
     bool refused;
     const char* told = nullptr;  // what kdr tells of the written model, once
+    bool settled = false;        // the plain saves write what kdr read: their model is told nothing of it
+    const char* kept = nullptr;  // a line the plain saves keep as written
   } cases[] = {
       {"a tab before the first STEP", Replace("STEP  1", {"\tSTEP  1  cut to 2 m"}), Same(), false},
       {"a tab before the last STEP", Replace("STEP  4", {"\tSTEP  4  strut 2, final cut to 8 m"}), Same(), false},
@@ -435,6 +439,40 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"Point Minus at a node the division alone places is told",
        InsertAfter("Division", {"Point Minus 1"}), Same(), false,
        "POINT MINUS REMOVES NO NODE LINE # : POINT MINUS 1 (NO RECORD OR LEVEL PUTS A NODE AT 1 M"},
+      // A note or an empty line where a soil's values stand: told, and the
+      // values are the next row of numbers; a save puts the note after them.
+      {"a note after soil 1's name line", InsertAfter("SOIL   1   soft clay", {"* note on soil 1"}), Same(), false,
+       "NO VALUES OF SOIL 1 LINE # : * note on soil 1 (A SOIL'S VALUES ARE THE ROW OF NUMBERS AFTER ITS NAME LINE",
+       true},
+      {"an empty line and a note after soil 2's name line",
+       InsertAfter("       2   stiff clay", {"", "' 풍화토, BH-1과 BH-3"}), Same(), false,
+       "NO VALUES OF SOIL 2 LINE # : ' 풍화토, BH-1과 BH-3 (", true},
+      {"an empty line after soil 1's name line", InsertAfter("SOIL   1   soft clay", {""}), Same(), false,
+       "NO VALUES OF SOIL 1 LINE # :  (", true},
+      // A record given again in a later table replaces the earlier one: told,
+      // and the saves write the later one once, where the earlier stood.
+      {"SOIL 2 given again after the profile",
+       InsertAfter("          3    30", {"", "SOIL   2   stiff clay",
+                                        "           1.8      .8      4       5      3000      6       5      4000"}),
+       Replace("           1.8      .8      5", {"           1.8      .8      4       5      3000      6       5      4000"}),
+       false, "SOIL 2 GIVEN TWICE, LINE # : 2   stiff clay (THE RECORD OF LINE # REPLACES IT; THE LINE IS SKIPPED)",
+       true},
+      {"STRUT 2 given again after the anchors",
+       InsertAfter("ANCHOR  1", {"", "STRUT   2    4.5     .01      20     3     20      .1      0     0"}),
+       Replace("        2    5", {"        2    4.5     .01      20     3     20      .1      0     0"}), false,
+       "STRUT 2 GIVEN TWICE, LINE # : 2    5       .01      20     3     0       .1      0     0 (THE RECORD OF", true},
+      {"VWALL 1 given again after the struts",
+       InsertAfter("        2    5", {"", "VWALL   1    17      .02      .0004      2.1E+07     1.5      .4     .4     0"}),
+       Replace("VWALL   1", {"VWALL   1    17      .02      .0004      2.1E+07     1.5      .4     .4     0"}), false,
+       "VWALL 1 GIVEN TWICE, LINE # : VWALL   1    16 ", true},
+      {"ANCHOR 1 given again after Output",
+       InsertAfter("Output", {"", "ANCHOR  1    3.5     .0004    30     8     2.0     25      .1    0"}),
+       Replace("ANCHOR  1", {"ANCHOR  1    3.5     .0004    30     8     2.0     25      .1    0"}), false,
+       "ANCHOR 1 GIVEN TWICE, LINE # : ANCHOR  1    3 ", true},
+      // A note that begins "No " is the echo switch, as NO-ECHO is; the
+      // saves keep it as written.
+      {"a note that begins No", InsertAfter("UNIT M", {"No groundwater was met in BH-1"}),
+       InsertAfter("UNIT M", {"NO-ECHO"}), false, nullptr, false, "No groundwater was met in BH-1"},
       // End lines.
       // Soil 0 and negative soils are no soils of the model.
       {"soil 0 in a profile change", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 1 0 2"}),
@@ -465,6 +503,17 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
     EXPECT_EQ(Compare(reference, written), "");
     if (c.told != nullptr) {
       EXPECT_EQ(Occurrences(kdr_->Run(written).messages, c.told), 1u) << kdr_->Run(written).messages;
+    }
+    if (!c.settled && c.kept == nullptr) continue;
+    for (const auto save : {&ModelPageSave, &DesignExitSave}) {
+      const std::string saved = save(quick_ + "/m/saved.dat", written);
+      if (c.settled) {
+        EXPECT_EQ(Occurrences(kdr_->Run(saved).messages, c.told), 0u) << Cp949ToUtf8(saved);
+      }
+      if (c.kept != nullptr) {
+        const Lines lines = CrlfLines(Cp949ToUtf8(saved));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.kept), lines.end()) << Cp949ToUtf8(saved);
+      }
     }
   }
   // The words decide: a minus point is no plus point.

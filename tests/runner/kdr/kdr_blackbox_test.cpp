@@ -848,7 +848,8 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
   };
   const Case cases[] = {
       {"a strut number given twice", {{15, "", "        2    6.5     .01198   20   3   0   0   0   0"}},
-       " ***** WARNING : STRUT 2 GIVEN TWICE, LINE 15 : @ (THIS RECORD REPLACES THE ONE OF LINE 14)"},
+       " ***** WARNING : STRUT 2 GIVEN TWICE, LINE 14 : 2    4.5     .01198           20             3       0       0"
+       "       0       0 (THE RECORD OF LINE 15 REPLACES IT; THE LINE IS SKIPPED)"},
       {"a strut built below the excavation", {{25, "", "      CONSTRUCTION STRUT 2"}},
        " ***** WARNING : SUPPORT BELOW THE EXCAVATION LEVEL IN STEP 1, LINE 25 : CONSTRUCTION STRUT 2 (STRUT 2 "
        "AT 4.50 M, THE STEP EXCAVATES TO 2.00 M; BUILT AS WRITTEN)"},
