@@ -1550,6 +1550,52 @@ TEST(BackBlackBox, EveryReadingIsComparedAsWritten) {
   }
 }
 
+// The three-strut wall with a yield moment of 30 and a pressure on its last
+// step: at 200 no design of the search solves step 6, at 45 some trial
+// designs leave it unsolved and the final run solves it. In both modes the
+// trials write no "NOT CONVERGED" line: the listing names the steps the
+// final run leaves unsolved, each once, and they are the box's.
+TEST(BackBlackBox, TheListingTellsOnlyTheFinalRunsUnsolvedSteps) {
+  struct Case {
+    const char* mode;
+    const char* pressure;
+    const char* summary;  // of the final run
+  };
+  const Case cases[] = {
+      {"2", "PRESSURE 0 200 12 200", "NOT CONVERGED : 6"},
+      {"3", "PRESSURE 0 200 12 200", "NOT CONVERGED : 6"},
+      {"2", "PRESSURE 0 45 12 45", "NOT CONVERGED : NONE"},
+      {"3", "PRESSURE 0 45 12 45", "NOT CONVERGED : NONE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mode ") + c.mode + ", " + c.pressure);
+    BackJob job("three-strut.dat");
+    std::vector<std::string> model;
+    for (std::string line : ReadLines(job.Model())) {
+      if (StartsWith(line, "VWALL")) line.replace(line.rfind('0'), 1, "30");  // its yield moment
+      model.push_back(line);
+      if (line == "      EXCAVATION 12") model.push_back(std::string("      ") + c.pressure);
+    }
+    ASSERT_EQ(model.size(), ReadLines(job.Model()).size() + 1);
+    WriteLines(job.Model(), model);
+    std::filesystem::copy_file(kBackData + "three-strut.back", job.File(".back"));
+    std::filesystem::copy_file(kBackData + "three-strut.mea", job.File(".mea"));
+    job.Mode(c.mode);
+    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    const std::string summary = SummaryLine(job);
+    EXPECT_NE(summary.find(c.summary), std::string::npos) << summary;
+    // The steps the listing names, in the summary's form.
+    const std::string head = " ***** CALCULATION NOT CONVERGED IN STEP ";
+    std::string told = "NOT CONVERGED :";
+    for (const std::string& line : job.Listing()) {
+      if (line.find("NOT CONVERGED IN STEP") == std::string::npos) continue;
+      ASSERT_TRUE(StartsWith(line, head)) << line;
+      told += " " + Words(line.substr(head.size()))[0];
+    }
+    EXPECT_EQ(told == "NOT CONVERGED :" ? told + " NONE" : told, c.summary);
+  }
+}
+
 // The three-strut wall's measurements with the depths written in cm beside
 // the loads of its struts: the depths lie below the wall but for the top,
 // which is told in the listing and a box and counted in the run summary
