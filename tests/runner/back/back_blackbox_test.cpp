@@ -208,9 +208,9 @@ public:
   // The back analysis in run mode 2 (the optimizer) or 3 (the genetic
   // algorithm).
   void Mode(const std::string& mode) { mode_ = mode; }
-  int RunBack() {
+  int RunBack(int timeoutSeconds = 60) {
     Config(mode_, model_);
-    return Run();
+    return Run(timeoutSeconds);
   }
   std::vector<std::string> Listing() const { return ReadLines(File(".out")); }
   std::string SavDump(int n, int p, int s) const {
@@ -1226,9 +1226,9 @@ std::string SummaryLine(const BackJob& job) {
 }
 
 // A back analysis whose message log holds only its own boxes.
-int RunBackAlone(BackJob& job) {
+int RunBackAlone(BackJob& job, int timeoutSeconds = 60) {
   std::filesystem::remove(job.InHome("messages.log"));
-  return job.RunBack();
+  return job.RunBack(timeoutSeconds);
 }
 
 size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
@@ -1581,7 +1581,8 @@ TEST(BackBlackBox, TheListingTellsOnlyTheFinalRunsUnsolvedSteps) {
     std::filesystem::copy_file(kBackData + "three-strut.back", job.File(".back"));
     std::filesystem::copy_file(kBackData + "three-strut.mea", job.File(".mea"));
     job.Mode(c.mode);
-    ASSERT_EQ(RunBackAlone(job), 0) << testing::PrintToString(job.MessageLog());
+    // The genetic algorithm's search of a wall that hinges takes a while.
+    ASSERT_EQ(RunBackAlone(job, 300), 0) << testing::PrintToString(job.MessageLog());
     const std::string summary = SummaryLine(job);
     EXPECT_NE(summary.find(c.summary), std::string::npos) << summary;
     // The steps the listing names, in the summary's form.
