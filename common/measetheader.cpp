@@ -7,6 +7,8 @@
 #include "common/genSub.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
+#include "platform/core/filecheck.h"
+#include "platform/core/files.h"
 #include "platform/core/textfile.h"
 
 namespace kadon {
@@ -190,23 +192,30 @@ MeaSets MeaSetsOfLines(const std::vector<std::string>& lines, bool lastLineEnded
 }
 
 MeaSets ReadMeaSets(const std::string& path) {
+  // The file is read whole before its first line is taken: the code page
+  // of its lines is a fact of the whole file.
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    MeaSets sets;
+    // A file that opens failed in its reading.
+    sets.ReadFailed = OpenFailureReason(path).empty();
+    return sets;
+  }
+  // Editors save UTF-8, with a byte-order mark or, now mostly, without
+  // one: read as CP949, its Korean would be neither a header nor told. A
+  // whole file that is UTF-8 and not plain ASCII is taken so (the Hangul
+  // of a CP949 file is hardly ever UTF-8 throughout).
+  const bool utf8 = IsUtf8Text(bytes);
   TextReader file;
-  if (!file.Open(path)) return {};
-  // The mark is an editor's word that the file was saved as UTF-8: read
-  // as CP949, its Korean would be neither a header nor told.
-  if (file.SkipByteOrderMark()) file.TakeLinesAsUtf8();
+  file.OpenBytes(std::move(bytes));
+  if (file.SkipByteOrderMark() || utf8) file.TakeLinesAsUtf8();
   std::vector<std::string> lines;
   bool ended = true;
   for (std::string line; file.ReadLine(line);) {
     lines.push_back(std::move(line));
     ended = file.LineEnded();
   }
-  MeaSets sets = MeaSetsOfLines(lines, ended);
-  if (file.ErrorCode() != 0) {
-    sets.Read = false;
-    sets.ReadFailed = true;
-  }
-  return sets;
+  return MeaSetsOfLines(lines, ended);
 }
 
 std::vector<const MeaSet*> SetsOfWindow(const MeaSets& file, size_t& cursor, int64_t d1, int64_t d2) {

@@ -97,8 +97,9 @@ struct MeaSets {
 };
 
 // Reads <path>, every line alike, the last one included whether or not a
-// line end follows it: as CP949, or as UTF-8 when it begins with a UTF-8
-// byte-order mark (which is passed over).
+// line end follows it: as UTF-8 when it begins with a UTF-8 byte-order mark
+// (which is passed over) or when the whole file is valid UTF-8 and not
+// plain ASCII, otherwise as CP949.
 MeaSets ReadMeaSets(const std::string& path);
 // The same from the file's lines (UTF-8), for a reader that has them.
 MeaSets MeaSetsOfLines(const std::vector<std::string>& lines, bool lastLineEnded = true);

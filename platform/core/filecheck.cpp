@@ -10,9 +10,7 @@
 
 namespace kadon {
 
-namespace {
-
-bool IsValidUtf8WithMultibyte(std::string_view bytes) {
+bool IsUtf8Text(std::string_view bytes) {
   bool multibyte = false;
   for (size_t i = 0; i < bytes.size();) {
     const auto c = static_cast<unsigned char>(bytes[i]);
@@ -51,8 +49,6 @@ bool IsValidUtf8WithMultibyte(std::string_view bytes) {
   return multibyte;
 }
 
-}  // namespace
-
 bool IsValidCp949(std::string_view bytes) {
   iconv_t cd = iconv_open("UTF-8", "CP949");
   if (cd == reinterpret_cast<iconv_t>(-1)) return true;  // cannot tell: no warning
@@ -74,7 +70,7 @@ bool IsValidCp949(std::string_view bytes) {
 }
 
 bool IsUtf8NotCp949(std::string_view bytes) {
-  return IsValidUtf8WithMultibyte(bytes) && !IsValidCp949(bytes);
+  return IsUtf8Text(bytes) && !IsValidCp949(bytes);
 }
 
 bool ReadRawBytes(const std::string& path, std::string& bytes) {

@@ -10,6 +10,12 @@
 
 namespace kadon {
 
+// True when `bytes` are valid UTF-8 holding at least one multi-byte
+// character: text saved as UTF-8, not plain ASCII. Text in CP949 rarely
+// passes: its Hangul lead bytes are mostly no UTF-8 lead bytes, and a
+// whole file's every pair would have to pass.
+bool IsUtf8Text(std::string_view bytes);
+
 // True when every byte sequence of `bytes` is a character of CP949.
 bool IsValidCp949(std::string_view bytes);
 

@@ -503,6 +503,7 @@ int g_failAfterPrepares = -1;
 int g_failStep = -1;
 int g_failStepPassing = 0;
 std::function<bool(PairStep)> g_pairStepHook;
+std::function<bool(const std::string&)> g_pairRemovalHook;
 
 // Whether this rewrite's `step` is the one a test makes fail; errno is set
 // as the system would.
@@ -662,6 +663,10 @@ std::string PairKeptPath(const std::string& target, bool existed) {
 
 void SetPairStepHookForTesting(std::function<bool(PairStep)> hook) { g_pairStepHook = std::move(hook); }
 
+void SetPairRemovalHookForTesting(std::function<bool(const std::string& path)> hook) {
+  g_pairRemovalHook = std::move(hook);
+}
+
 namespace {
 
 bool PairStepPasses(PairStep step) {
@@ -682,26 +687,42 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// Removes a file of the pair or a kept name; true when it is gone (or was
+// not there), false (errno set) when it is still there.
+bool RemovePairFile(const std::string& path) {
+  if (g_pairRemovalHook) {
+    errno = 0;
+    if (!g_pairRemovalHook(path)) {
+      if (errno == 0) errno = EIO;
+      return false;
+    }
+  }
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+// A kept name tells how to put the earlier file back: ".earlier" is that
+// file, ".none" says there was none and only counts where no ".earlier"
+// stands. So every step below removes the ".none" before a ".earlier" is
+// made, put back or let go: a removal that fails part way leaves names
+// that still tell the earlier file truly, never a ".none" alone beside a
+// file that was there.
+
 // Keeps the file `target` as it is under its kept name, or marks that
 // there is none. Nothing else may stand in its place: a rename could not
 // replace a folder, and a device is no file of the pair.
 bool KeepEarlier(const std::string& target) {
   const std::string earlier = PairKeptPath(target, true), none = PairKeptPath(target, false);
-  if (IsRegular(target)) {
-    if (!KeepAlsoAs(target, earlier)) return false;
-    unlink(none.c_str());
-    return true;
-  }
+  if (IsRegular(target)) return RemovePairFile(none) && KeepAlsoAs(target, earlier);
   if (Exists(target)) {
     errno = IsFolder(target) ? EISDIR : EINVAL;
     return false;
   }
-  unlink(earlier.c_str());
+  if (!RemovePairFile(earlier)) return false;
   const int fd = open(none.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   if (close(fd) != 0) {
     const int e = errno;
-    unlink(none.c_str());
+    RemovePairFile(none);
     errno = e;
     return false;
   }
@@ -709,26 +730,26 @@ bool KeepEarlier(const std::string& target) {
 }
 
 // The earlier file back in its place (the one there going), or, where there
-// was none, the file there removed. Its kept name goes with it.
+// was none, the file there removed, before the mark that says so. Its kept
+// name goes with it.
 bool PutBackEarlier(const std::string& target) {
   const std::string earlier = PairKeptPath(target, true), none = PairKeptPath(target, false);
-  if (IsRegular(earlier)) return RenameFile(earlier, target);
+  if (IsRegular(earlier)) return RemovePairFile(none) && RenameFile(earlier, target);
   if (!Exists(none)) return true;
-  if (IsRegular(target) && unlink(target.c_str()) != 0) return false;
-  return unlink(none.c_str()) == 0 || errno == ENOENT;
+  if (IsRegular(target) && !RemovePairFile(target)) return false;
+  return RemovePairFile(none);
 }
 
-// The kept name of `target` let go; false (errno set) when it is still there.
+// The kept name of `target` let go; false (errno set) when it is still
+// there. A failed removal of a name that is not there leaves nothing to put
+// back, so what counts is what stays.
 bool ForgetEarlier(const std::string& target) {
-  bool gone = true;
-  int error = 0;
-  for (const bool existed : {true, false}) {
-    if (unlink(PairKeptPath(target, existed).c_str()) == 0 || errno == ENOENT) continue;
-    if (gone) error = errno;
-    gone = false;
-  }
-  if (!gone) errno = error;
-  return gone;
+  const std::string earlier = PairKeptPath(target, true), none = PairKeptPath(target, false);
+  if (RemovePairFile(none) && RemovePairFile(earlier)) return true;
+  const int error = errno;
+  if (!Exists(none) && !Exists(earlier)) return true;
+  errno = error;
+  return false;
 }
 
 bool KeptAny(const std::string& target) {

@@ -246,6 +246,10 @@ int RecoverPair(const std::string& first, const std::string& second);
 // function removes it.
 enum class PairStep { KeepFirst, KeepSecond, PlaceFirst, PlaceSecond, ForgetSecond, ForgetFirst };
 void SetPairStepHookForTesting(std::function<bool(PairStep)> hook);
+// Test hook: called before each removal of a file of the pair or of a
+// kept name, with its path; a hook that returns false fails the removal
+// (with the errno it set). An empty function removes it.
+void SetPairRemovalHookForTesting(std::function<bool(const std::string& path)> hook);
 
 // Writes whole lines atomically; false (errno set) on failure, the old file
 // intact.

@@ -806,7 +806,11 @@ bool RerunGroup(BackSession& s, int group, GroupScore& score,
 void TellRestartPointNotWritten(BackSession& s, const std::string& failed, int error, int last) {
   const std::string path = RestartFilePath(s.InputPath);
   const std::string olderFile = RewriteTargetOf(path);
-  const bool older = FileExists(olderFile) && !IsFolder(olderFile);
+  // The earlier file as the next run of the model finds it: where the
+  // write could not put it back, it waits beside its place (or the mark
+  // that there was none does), and that run puts it back.
+  const bool older = FileExists(PairKeptPath(olderFile, true)) ||
+                     (!FileExists(PairKeptPath(olderFile, false)) && FileExists(olderFile) && !IsFolder(olderFile));
   // Protected by its user: the file, or its folder, takes no rewrite.
   const size_t slash = olderFile.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : olderFile.substr(0, slash);

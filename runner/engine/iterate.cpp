@@ -47,6 +47,15 @@ void ReportNotConverged(RunContext& ctx, float step) {
   ReportMessage(ctx, 3, "      Change data and run again");
 }
 
+// Why a step is not converged, in the listing and the trace. A step the
+// search of a back analysis runs again tells nothing: the final run, which
+// analyses every step once, tells what it leaves unsolved.
+void TellNotConverged(RunContext& ctx, const std::string& reason) {
+  if (ctx.RepeatsSteps) return;
+  if (ctx.Listing.IsOpen()) ctx.Listing.WriteLine(" ***** " + reason);
+  if (ctx.Trace.IsOpen()) ctx.Trace.WriteLine(" " + reason);
+}
+
 // The order in which steps run: the pass of a step's initial strut loads
 // (its negative number) just before the step.
 int StepOrder(float step) {
@@ -197,9 +206,7 @@ IterationOutcome IterateToTheEnd(RunContext& ctx, EngineWork& work, float step, 
 void LeaveUnsolved(RunContext& ctx, EngineWork& work, float step, const ContinuationResult& why) {
   RunModel& model = ctx;
   TextWriter* trace = ctx.Trace.IsOpen() ? &ctx.Trace : nullptr;
-  const std::string reason = UnsolvedReason(model, why, step);
-  if (ctx.Listing.IsOpen()) ctx.Listing.WriteLine(" ***** " + reason);
-  if (trace) trace->WriteLine(" " + reason);
+  TellNotConverged(ctx, UnsolvedReason(model, why, step));
   RestoreState(work.Saved, model, work.Arrays);
   int solverError = 0;
   const bool deckTrace = model.OutputOption >= 4;
@@ -277,8 +284,7 @@ StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
     // Solved on a state that an unsolved step left: not converged either.
     const std::string reason = "CALCULATION NOT CONVERGED IN STEP " + TrimBlanks(Str(step)) + " BECAUSE STEP " +
                                TrimBlanks(Str(work.Unsolved.back())) + " WAS NOT SOLVED";
-    if (ctx.Listing.IsOpen()) ctx.Listing.WriteLine(" ***** " + reason);
-    if (ctx.Trace.IsOpen()) ctx.Trace.WriteLine(" " + reason);
+    TellNotConverged(ctx, reason);
     ReportNotConverged(ctx, step);
     convergedFlag = false;
     result.Converged = false;

@@ -208,9 +208,9 @@ public:
   // The back analysis in run mode 2 (the optimizer) or 3 (the genetic
   // algorithm).
   void Mode(const std::string& mode) { mode_ = mode; }
-  int RunBack() {
+  int RunBack(int timeoutSeconds = 60) {
     Config(mode_, model_);
-    return Run();
+    return Run(timeoutSeconds);
   }
   std::vector<std::string> Listing() const { return ReadLines(File(".out")); }
   std::string SavDump(int n, int p, int s) const {
@@ -1226,9 +1226,9 @@ std::string SummaryLine(const BackJob& job) {
 }
 
 // A back analysis whose message log holds only its own boxes.
-int RunBackAlone(BackJob& job) {
+int RunBackAlone(BackJob& job, int timeoutSeconds = 60) {
   std::filesystem::remove(job.InHome("messages.log"));
-  return job.RunBack();
+  return job.RunBack(timeoutSeconds);
 }
 
 size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
@@ -1547,6 +1547,53 @@ TEST(BackBlackBox, EveryReadingIsComparedAsWritten) {
       EXPECT_NEAR(ka, first, way.compared == 1 ? 0.005 : 0.001);
       EXPECT_EQ(SummaryLine(job), "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
     }
+  }
+}
+
+// The three-strut wall with a yield moment of 30 and a pressure on its last
+// step: at 200 no design of the search solves step 6, at 45 some trial
+// designs leave it unsolved and the final run solves it. In both modes the
+// trials write no "NOT CONVERGED" line: the listing names the steps the
+// final run leaves unsolved, each once, and they are the box's.
+TEST(BackBlackBox, TheListingTellsOnlyTheFinalRunsUnsolvedSteps) {
+  struct Case {
+    const char* mode;
+    const char* pressure;
+    const char* summary;  // of the final run
+  };
+  const Case cases[] = {
+      {"2", "PRESSURE 0 200 12 200", "NOT CONVERGED : 6"},
+      {"3", "PRESSURE 0 200 12 200", "NOT CONVERGED : 6"},
+      {"2", "PRESSURE 0 45 12 45", "NOT CONVERGED : NONE"},
+      {"3", "PRESSURE 0 45 12 45", "NOT CONVERGED : NONE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mode ") + c.mode + ", " + c.pressure);
+    BackJob job("three-strut.dat");
+    std::vector<std::string> model;
+    for (std::string line : ReadLines(job.Model())) {
+      if (StartsWith(line, "VWALL")) line.replace(line.rfind('0'), 1, "30");  // its yield moment
+      model.push_back(line);
+      if (line == "      EXCAVATION 12") model.push_back(std::string("      ") + c.pressure);
+    }
+    ASSERT_EQ(model.size(), ReadLines(job.Model()).size() + 1);
+    WriteLines(job.Model(), model);
+    std::filesystem::copy_file(kBackData + "three-strut.back", job.File(".back"));
+    std::filesystem::copy_file(kBackData + "three-strut.mea", job.File(".mea"));
+    job.Mode(c.mode);
+    // The genetic algorithm's search of a wall that hinges takes a while.
+    ASSERT_EQ(RunBackAlone(job, 300), 0) << testing::PrintToString(job.MessageLog());
+    const std::string summary = SummaryLine(job);
+    EXPECT_NE(summary.find(c.summary), std::string::npos) << summary;
+    // The steps the listing names, in the summary's form.
+    const std::string head = " ***** CALCULATION NOT CONVERGED IN STEP ";
+    std::string told = "NOT CONVERGED :";
+    for (const std::string& line : job.Listing()) {
+      if (line.find("NOT CONVERGED IN STEP") == std::string::npos) continue;
+      ASSERT_TRUE(StartsWith(line, head)) << line;
+      told += " " + Words(line.substr(head.size()))[0];
+    }
+    EXPECT_EQ(told == "NOT CONVERGED :" ? told + " NONE" : told, c.summary);
   }
 }
 

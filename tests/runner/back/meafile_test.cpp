@@ -723,7 +723,8 @@ std::vector<long> NoHeaderLines(const BackInputsRun& r) {
 // holds, and the line is told once, wherever it stands. A whole date
 // followed by a time is a header, and so is a header led by a tab. Steps 2
 // (2020 1 2) and 4 (2020 1 4); each row the smallest file that shows it,
-// read alike by kdr and the viewer.
+// read alike by kdr and the viewer. A file saved as UTF-8 without a
+// byte-order mark is read as the same file in CP949 is.
 TEST(MeaFile, ADateWrittenAnotherWayBeginsASetNoWindowHolds) {
   struct Case {
     const char* name;
@@ -731,6 +732,7 @@ TEST(MeaFile, ADateWrittenAnotherWayBeginsASetNoWindowHolds) {
     bool cut;  // the last line without its line end
     std::vector<std::pair<float, float>> step2, step4;  // depth (m), value (m)
     std::vector<long> told;                              // lines named as no set header
+    bool utf8 = false;  // saved as UTF-8 without a byte-order mark, not CP949
   };
   const Case cases[] = {
       {"a date cut short", {"# 2020 1 2", "1 2", "2 5", "# 2020 1", "1 20", "2 21", ""}, false,
@@ -756,12 +758,19 @@ TEST(MeaFile, ADateWrittenAnotherWayBeginsASetNoWindowHolds) {
        false, {{1, -0.002f}}, {{1, -0.025f}}, {}},
       {"Korean units cut short", {"# 2020 1 2", "1 2", "# 2020년 1월", "1 30", "# 2020 1 4", "1 20", ""},
        false, {{1, -0.002f}}, {{1, -0.02f}}, {3}},
+      {"Korean units in UTF-8", {"# 2020 1 2", "1 2", "# 2020년 1월 4일", "1 30", "# 2020 1 4", "1 20", ""},
+       false, {{1, -0.002f}}, {{1, -0.025f}}, {}, true},
+      {"Korean units cut short in UTF-8, a Korean note before",
+       {"# 2차 계측 (경사계 I-3)", "# 2020 1 2", "1 2", "# 2020년 1월", "1 30", "# 2020 1 4", "1 20", ""}, false,
+       {{1, -0.002f}}, {{1, -0.02f}}, {4}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BackInputsRun r;
     r.WriteBack({"STE 2 2020 1 2", "CAL", "STE 4 2020 1 4", "CAL", "END"});
-    std::string bytes = Cp949Text(c.mea);
+    std::string bytes;
+    for (const std::string& line : c.mea) bytes += line + "\r\n";
+    if (!c.utf8) bytes = Cp949Text(c.mea);
     if (c.cut) bytes.resize(bytes.size() - 2);
     r.WriteSide(".mea", bytes);
     r.Read(0);

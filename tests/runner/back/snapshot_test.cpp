@@ -435,11 +435,14 @@ TEST_F(RestartFile, TheRecordNamesItsRestartFile) {
 // step of the write fails in turn: a write, flush, sync or close of either
 // temporary file, keeping either earlier file beside its place, either
 // rename (the last included), letting go of the earlier restart file's kept
-// name after them. After each, the earlier pair is on the disk
+// name after them, and the removal of each kept name while the earlier
+// pair is let go. After each, the earlier pair is on the disk
 // byte for byte, with no temporary or kept file beside it, and a continued
 // run reads it: its record names it and its restart step is 2. The same
 // with no earlier pair: none is left. The box is told the file that failed
-// and the system's reason.
+// and the system's reason. Once the restart file's kept name is gone the
+// new pair is whole: a kept name of the record that stays is let go by the
+// next run of the model.
 TEST_F(RestartFile, AFailureAtAnyStepLeavesTheEarlierPair) {
   using Step = AtomicTextFile::Step;
   const std::string input = ctx.InputFilePath;
@@ -451,8 +454,12 @@ TEST_F(RestartFile, AFailureAtAnyStepLeavesTheEarlierPair) {
     std::optional<Step> step;  // a step of a rewrite, its `passing` rewrites before
     int passing;
     std::optional<PairStep> pairStep;  // or a step of the pair's commit
-    const char* failed;
+    const char* failed;                 // "": the new pair is written
     int error;
+    // The kept name whose removal fails, from `pairStep` on (which then
+    // passes); the removals before it and after it pass.
+    const char* removal = nullptr;
+    bool earlierOnly = false;  // a row of an earlier pair only
   };
   // The restart file is written first, the record second; the record is
   // put in place first, the restart file last.
@@ -473,9 +480,21 @@ TEST_F(RestartFile, AFailureAtAnyStepLeavesTheEarlierPair) {
       // After both renames: while the earlier restart file's kept name
       // stays, a later run puts the earlier pair back, the record too.
       {"letting go of the earlier restart file's kept name", {}, 0, PairStep::ForgetSecond, "model.sav", EIO},
+      // A mark of no earlier restart file is removed before the earlier
+      // file itself: the earlier file is still there to be put back.
+      {"removing the mark of no earlier restart file", {}, 0, PairStep::ForgetSecond, "model.sav", EIO,
+       ".model.sav.none"},
+      // Without an earlier pair there is no kept copy: the pair is whole
+      // once the mark is gone.
+      {"removing the earlier restart file's kept copy", {}, 0, PairStep::ForgetSecond, "model.sav", EACCES,
+       ".model.sav.earlier", true},
+      {"removing the mark of no earlier record", {}, 0, PairStep::ForgetFirst, "", EIO, ".model.savstate.none"},
+      {"removing the earlier record's kept copy", {}, 0, PairStep::ForgetFirst, "", EACCES,
+       ".model.savstate.earlier"},
   };
   for (const bool earlierPair : {true, false}) {
     for (const Case& c : cases) {
+      if (c.earlierOnly && !earlierPair) continue;
       SCOPED_TRACE(std::string(c.what) + (earlierPair ? "" : ", no earlier pair"));
       for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         std::filesystem::remove(entry.path());
@@ -486,17 +505,41 @@ TEST_F(RestartFile, AFailureAtAnyStepLeavesTheEarlierPair) {
       const std::string sav = earlierPair ? ReadBytes(dir / "model.sav") : "";
       const std::string record = earlierPair ? ReadBytes(dir / "model.savstate") : "";
       if (c.step) AtomicTextFile::FailStepForTesting(*c.step, c.passing);
+      bool removing = false;
       if (c.pairStep) {
-        SetPairStepHookForTesting([&c](PairStep at) {
+        SetPairStepHookForTesting([&c, &removing](PairStep at) {
           if (at != *c.pairStep) return true;
+          if (c.removal != nullptr) return removing = true;
+          errno = c.error;
+          return false;
+        });
+      }
+      if (c.removal != nullptr) {
+        SetPairRemovalHookForTesting([&, kept = dir / c.removal](const std::string& path) {
+          if (!removing || path != kept) return true;
+          removing = false;
           errno = c.error;
           return false;
         });
       }
       errno = 0;
-      EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, newStates), dir / c.failed);
-      EXPECT_EQ(errno, c.error);
+      const bool written = *c.failed == '\0';
+      EXPECT_EQ(WriteRestartPair(input, 6, 4, 5, 5, layers, supports, newStates), written ? "" : dir / c.failed);
+      if (!written) {
+        EXPECT_EQ(errno, c.error);
+      }
       SetPairStepHookForTesting({});
+      SetPairRemovalHookForTesting({});
+      if (written) {
+        EXPECT_FALSE(removing) << "no removal of " << c.removal;
+        // The next run of the model, before it reads the pair.
+        EXPECT_EQ(RecoverPair(dir / "model.savstate", dir / "model.sav"), 0);
+        EXPECT_EQ(dir.Entries().size(), 2u) << testing::PrintToString(dir.Entries());
+        std::vector<StateDigest> read;
+        EXPECT_EQ(ReadRestartStateFile(input, read), RestartRecord::Matches);
+        EXPECT_EQ(read, newStates);
+        continue;
+      }
       if (!earlierPair) {
         EXPECT_TRUE(dir.Entries().empty()) << testing::PrintToString(dir.Entries());
         continue;
