@@ -265,12 +265,7 @@ StepIterationResult IterateOwnStep(RunContext& ctx, EngineWork& work, float step
 
 }  // namespace
 
-StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
-                                float hingeExponent, bool& convergedFlag) {
-  // The hinge rule's exponent shapes only a path of softening; a hinge is
-  // solved as the branch of its element that carries the yield moment
-  // (hingebranch.h), which does not depend on it.
-  (void)hingeExponent;
+StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step, bool& convergedFlag) {
   // A step run again (a back analysis goes back to its group's first step)
   // forgets what it and the steps after it left unsolved before.
   const int order = StepOrder(step);

@@ -76,14 +76,14 @@ struct StepIterationResult {
 };
 
 // Iterates the current step (see the file comment). `step` is the step
-// number the trace and the not-converged message show; `hingeExponent` the
-// exponent of the hinge check. A step that neither the iteration nor its
-// continuation solves sets `convergedFlag` false (it is never set back) and
-// reports the two not-converged messages, with the error of the
-// iteration's last iteration or check. A bad pivot ends the program
-// through the final solution.
-StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step,
-                                float hingeExponent, bool& convergedFlag);
+// number the trace and the not-converged message show. A hinge is solved
+// as the branch of its element that carries the yield moment
+// (hingebranch.h), so no exponent of softening enters. A step that neither
+// the iteration nor its continuation solves sets `convergedFlag` false (it
+// is never set back) and reports the two not-converged messages, with the
+// error of the iteration's last iteration or check. A bad pivot ends the
+// program through the final solution.
+StepIterationResult IterateStep(RunContext& ctx, EngineWork& work, float step, bool& convergedFlag);
 
 }  // namespace kadon
 

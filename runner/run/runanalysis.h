@@ -101,8 +101,6 @@ public:
   bool WindowHidden = false;
   bool StepsWhileHidden = false;       // steps were read while it was hidden
   size_t MessagesWhenHidden = 0;       // the length of the messages it showed
-  // The exponent of the plastic hinge check; the run never changes it.
-  float HingeExponent = 1.0f;
   // The measured displacements drawn over the step screen's displacement
   // diagram; none in an analysis run.
   const MeasuredSets* Measured = nullptr;

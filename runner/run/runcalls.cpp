@@ -21,8 +21,7 @@ StepCalls DefaultStepCalls() {
   StepCalls k;
   k.PrepareStep = [](AnalysisRun& r) { return PrepareStep(r.Ctx); };
   k.IterateStep = [](AnalysisRun& r) {
-    const StepIterationResult res =
-        IterateStep(r.Ctx, r.Work, r.Ctx.Counts.CurrentStep, r.HingeExponent, r.Converged);
+    const StepIterationResult res = IterateStep(r.Ctx, r.Work, r.Ctx.Counts.CurrentStep, r.Converged);
     r.IterationCount = res.IterationCount;
     r.IterationError = res.IterationError;
     r.IterationShownError = res.ShownError;

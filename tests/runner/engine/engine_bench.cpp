@@ -139,7 +139,7 @@ void BM_IterateStep999(benchmark::State& state) {
       }
     }
     state.ResumeTiming();
-    iterations = IterateStep(ctx, work, 1, 1.0f, converged).IterationCount;
+    iterations = IterateStep(ctx, work, 1, converged).IterationCount;
   }
   state.counters["iterations"] = iterations;
 }
@@ -214,7 +214,7 @@ void BM_TypicalModelRun(benchmark::State& state) {
     steps = 0;
     iterations = 0;
     const bool ran = RunEveryStep(model, [&](RunContext& ctx, EngineWork& work) {
-      const StepIterationResult r = IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+      const StepIterationResult r = IterateStep(ctx, work, ctx.Counts.CurrentStep, converged);
       iterations += r.IterationCount;
       mostIterations = std::max(mostIterations, r.IterationCount);
       ComputeNetPressure(ctx);
@@ -271,7 +271,7 @@ void BM_MechanismOf971NodeWall(benchmark::State& state) {
     unsolved = 0;
     const bool ran = RunEveryStep(model, [&](RunContext& ctx, EngineWork& work) {
       bool converged = true;
-      IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+      IterateStep(ctx, work, ctx.Counts.CurrentStep, converged);
       ComputeNetPressure(ctx);
       nodes = ctx.Counts.NodeCount;
       if (!converged) ++unsolved;

@@ -43,7 +43,7 @@ struct EngineDriver {
   bool Run(const std::function<void(const StepView&)>& afterStep = {}) {
     return driver.RunSteps([&](RunContext& ctx) {
       ASSERT_TRUE(PrepareStep(ctx));
-      const StepIterationResult r = IterateStep(ctx, work, ctx.Counts.CurrentStep, 1.0f, converged);
+      const StepIterationResult r = IterateStep(ctx, work, ctx.Counts.CurrentStep, converged);
       ComputeNetPressure(ctx);
       WaitAfterStep();
       if (afterStep) afterStep(StepView{ctx, work, r});

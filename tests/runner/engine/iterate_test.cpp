@@ -89,7 +89,7 @@ TEST(IterateStep, AStepThatReachesNoLimitStopsAfterItsFirstIteration) {
   ctx.Hooks.ShowIteration = [&](const std::string& it, const std::string& err) { shown.emplace_back(it, err); };
   EngineWork work;
   bool converged = true;
-  const StepIterationResult r = IterateStep(ctx, work, 1, 1.0f, converged);
+  const StepIterationResult r = IterateStep(ctx, work, 1, converged);
   EXPECT_EQ(r.IterationCount, 1);
   EXPECT_EQ(r.IterationError, 0.0f);
   EXPECT_TRUE(r.Converged);
@@ -116,7 +116,7 @@ TEST(IterateStep, RelaxedStepEndsOnTheSolution) {
     ctx.Iteration.MaxIterations = limit;
     EngineWork work;
     bool converged = true;
-    const StepIterationResult r = IterateStep(ctx, work, 2, 1.0f, converged);
+    const StepIterationResult r = IterateStep(ctx, work, 2, converged);
     EXPECT_EQ(r.Converged, converged);
     disp.clear();
     for (int i = 1; i <= ctx.Counts.NodeCount; ++i) disp.push_back(ctx.WallNodes[At(i)].Disp);
@@ -174,7 +174,7 @@ TEST(IterateStep, IterationLimitAndNotConvergedMessages) {
     ctx.Hooks.ShowIteration = [&](const std::string&, const std::string& err) { errors.push_back(err); };
     EngineWork work;
     bool converged = true;
-    const StepIterationResult r = IterateStep(ctx, work, 3, 1.0f, converged);
+    const StepIterationResult r = IterateStep(ctx, work, 3, converged);
     if (c.iterations > 0) {
       EXPECT_EQ(r.IterationCount, c.iterations);
     } else if (c.iterations < 0) {
@@ -209,12 +209,12 @@ TEST(IterateStep, ConvergedFlagIsNeverSetBack) {
   ctx.Iteration.Tolerance = -1;  // met by no solution
   EngineWork work;
   bool converged = true;
-  IterateStep(ctx, work, 1, 1.0f, converged);
+  IterateStep(ctx, work, 1, converged);
   EXPECT_FALSE(converged);
   StartStep(ctx, 4.0f);
   ctx.Iteration.MaxIterations = 50;
   ctx.Iteration.Tolerance = 0.01f;
-  IterateStep(ctx, work, 2, 1.0f, converged);
+  IterateStep(ctx, work, 2, converged);
   EXPECT_FALSE(converged);
 }
 
@@ -251,7 +251,7 @@ TEST(IterateStep, PauseDuringTheIterationAndEndWithTheFilesOnDisk) {
   RunCommand() = 1;
   EngineWork work;
   bool converged = true;
-  EXPECT_THROW(IterateStep(ctx, work, 1, 1.0f, converged), ProgramEnded);
+  EXPECT_THROW(IterateStep(ctx, work, 1, converged), ProgramEnded);
   SetEventHooks({}, {});
   RunCommand() = 0;
   EXPECT_EQ(pumps, 5);
@@ -277,7 +277,7 @@ TEST(IterateStep, TracesByOutputLevel) {
     ctx.OutputOption = c.level;
     EngineWork work;
     bool converged = true;
-    IterateStep(ctx, work, 1, 1.0f, converged);
+    IterateStep(ctx, work, 1, converged);
     const std::vector<std::string> t = run.Trace();
     auto find = [&](const std::string& text, size_t from = 0) {
       for (size_t i = from; i < t.size(); ++i) {
@@ -330,7 +330,7 @@ TEST(IterateStep, BadPivotEndsTheRunWithItsRecord) {
   ctx.OutputOption = 0;
   EngineWork work;
   bool converged = true;
-  EXPECT_THROW(IterateStep(ctx, work, 1, 1.0f, converged), ProgramEnded);
+  EXPECT_THROW(IterateStep(ctx, work, 1, converged), ProgramEnded);
   const std::vector<std::string> l = run.Listing();
   ASSERT_EQ(l.size(), 5u);
   EXPECT_EQ(l[0], " Error, Zero or Negative Diagonal Encountered in Matrix Solution");
@@ -379,7 +379,7 @@ TEST(IterateStep, CantileverInSandExcavatedInTwoSteps) {
     const float levels[2] = {3.0f, 4.5f};
     for (int step = 0; step < 2; ++step) {
       StartStep(ctx, levels[step]);
-      const StepIterationResult r = IterateStep(ctx, work, static_cast<float>(step + 1), 1.0f, converged);
+      const StepIterationResult r = IterateStep(ctx, work, static_cast<float>(step + 1), converged);
       ASSERT_TRUE(r.Converged);
       EXPECT_GT(r.IterationCount, 1);  // the springs did yield
       CheckConvergedStep(ctx, work.Arrays);
@@ -408,7 +408,7 @@ TEST(IterateStep, StrutWithPendingPreloadAndHingedToe) {
   AddStrut(ctx, 13, 2, 20000.0f, 0.0f, 4.0f);  // at 3 m, pre-load pending
   EngineWork work;
   bool converged = true;
-  const StepIterationResult r = IterateStep(ctx, work, 1, 1.0f, converged);
+  const StepIterationResult r = IterateStep(ctx, work, 1, converged);
   ASSERT_TRUE(r.Converged);
   CheckConvergedStep(ctx, work.Arrays);
 }
@@ -420,12 +420,12 @@ TEST(IterateStep, ALowYieldMomentFormsAHinge) {
   StartStep(ctx, 4.0f);
   EngineWork work;
   bool converged = true;
-  IterateStep(ctx, work, 1, 1.0f, converged);
+  IterateStep(ctx, work, 1, converged);
   const double elastic = LargestMoment(ctx);
   // Again with a yield moment well below that moment.
   SandWall(ctx, 2.0e-4f, static_cast<float>(0.6 * elastic));
   StartStep(ctx, 4.0f);
-  const StepIterationResult r = IterateStep(ctx, work, 1, 1.0f, converged);
+  const StepIterationResult r = IterateStep(ctx, work, 1, converged);
   bool softened = false;
   for (int k = 1; k < ctx.Counts.NodeCount; ++k) {
     softened |= ctx.ElementResults[At(k)].Inertia < ctx.ElementResults[At(k)].Inertia0;
@@ -447,7 +447,7 @@ TEST(IterateStep, ElasticBeamOnSpringsThroughTheIteration) {
   ctx.Iteration.MaxIterations = 10;
   EngineWork work;
   bool converged = true;
-  const StepIterationResult r = IterateStep(ctx, work, 1, 1.0f, converged);
+  const StepIterationResult r = IterateStep(ctx, work, 1, converged);
   EXPECT_EQ(r.IterationCount, 1);
   for (int i = 21; i <= 41; ++i) EXPECT_NEAR(ctx.WallNodes[At(i)].Disp, -6.0 / 4000, 1.5e-6) << i;
 }
