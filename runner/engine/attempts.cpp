@@ -14,6 +14,55 @@ namespace kadon {
 
 namespace {
 
+// Where an attempt starts.
+enum class AttemptStart {
+  IterationEnd,  // the springs and displacements the step's iteration ended in
+  StepStart,     // the springs as the step's set-up left them, solved for
+  StepBefore,    // the same springs at the displacements the step before left
+  // Where the attempt before ran out of solutions still moving: the
+  // springs, hinges and displacements it reached, as it handed them on in
+  // EngineWork::Stopped. Else where the step's iteration ended, with the
+  // row's inertias.
+  GoOn,
+};
+
+// The inertias an attempt starts from.
+enum class AttemptInertia {
+  StepBefore,  // the hinges the step before left
+  Sections,    // every section whole: the hinges found anew
+};
+
+// How an attempt moves.
+enum class AttemptMove {
+  // The continuation from the start to the step's own load.
+  Continuation,
+  // The yield moments lowered in stages from the whole wall's moments to
+  // their own, each stage solved by the continuation from the one before.
+  MomentLimit,
+  // The step's change of load from the state the step before left, in
+  // parts, each solved by the continuation from the part before; a part
+  // that fails is halved.
+  LoadInParts,
+};
+
+// The steps an attempt is for.
+enum class AttemptFor {
+  KeptHinges,  // a wall that hinges and started the step hinged
+  Any,         // every step the iteration leaves unsolved
+  Hinging,     // a wall that hinges
+};
+
+struct StepAttempt {
+  const char* Name;
+  AttemptFor For;
+  AttemptStart Start;
+  AttemptInertia Inertia;
+  AttemptMove Move;
+  HingeSteps Steps;    // how the hinges' Newton steps are taken
+  int Budget;          // the linear solutions it may make at a wall that hinges (of each part, in parts)
+  int SegmentsBudget;  // those of its second way, with the jumps at supports' nodes as segments (0: none)
+};
+
 // The linear solutions of each attempt whose turns are damped or bounded:
 // where they settle they do so within a few dozen.
 constexpr int kDampedSolutions = 200;
@@ -413,8 +462,6 @@ private:
 };
 
 }  // namespace
-
-std::span<const StepAttempt> StepAttempts() { return kAttempts; }
 
 AttemptsOutcome SolveByAttempts(RunContext& ctx, EngineWork& work, float step, bool hinges, bool keptHinges,
                                 const std::function<void(int)>& beginSolution) {

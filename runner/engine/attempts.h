@@ -1,81 +1,59 @@
 // The ways a step's state is found where its iteration leaves it unsolved,
 // or where its wall hinges.
 //
-// Each way is an attempt: a row of StepAttempts() that says where it
-// starts (the state the step's iteration ended in, the step's start, the
-// displacements the step before left, or where the attempt before it ran
-// out of solutions), from which inertias (the hinges the step before left,
-// or every section whole) and how it moves (the continuation of
-// continuation.h to the step's own load, the yield moments lowered in
-// stages, or the step's change of load followed in parts). The attempts
-// run in the order of that list, each only where those before it left the
-// step unsolved, so a step an earlier one solves keeps its result; a step
-// is solved when an attempt's state passes the check of the final solution
-// (solutioncheck.h). Every attempt ends at once where its state comes
-// round again (continuation.h).
+// Each way is an attempt: a row of the attempts' table (attempts.cpp) that
+// says for which steps it runs, where it starts, from which inertias, how
+// it moves and how many linear solutions it may make. There are eight, tried
+// in this order, each only where those before it left the step unsolved
+// (so a step an earlier one solves keeps its result):
+//  1. "the step before's state": the displacements and hinges the step
+//     before left (a wall that hinges and began the step hinged);
+//  2. "hinges kept": the hinges the step before left, from where attempt 1
+//     ran out of solutions still moving, handed on as its saved state, else
+//     from where the iteration ended (the same steps as 1);
+//  3. "hinges anew": every section whole, from where the iteration ended;
+//  4. "hinges anew from the step's start": the same from the springs as the
+//     step's set-up left them;
+//  5. "moment limit in stages": the yield moments lowered in stages from
+//     the whole wall's moments to their own (a wall that hinges);
+//  6. "hinges anew, turns damped" and 7. "hinges kept, steps bounded":
+//     from where the iteration ended, the hinges' Newton steps damped or
+//     bounded as a whole (a wall that hinges);
+//  8. "load in parts": the step's change of load followed in parts from the
+//     state the step before left (a wall that hinges).
+// Attempts 3 and 4 run at every step handed to the attempts, 1 and 2 only
+// where the wall hinges and began the step hinged, 5 to 8 only where it
+// hinges. The first attempt that runs starts where the iteration ended, as
+// it stands; each after it from the start its row names. Attempts 3, 4, 6
+// and 7 are made twice from their start: with the jumps of the springs'
+// laws stepped over, then with those at supports' nodes segments from the
+// first solution (not at a wall that does not hinge where the first ended
+// in a mechanism).
+//
+// An attempt ends where its continuation ends (continuation.h): solved,
+// its budget spent, blocked, come round to a state it had left once the
+// remedies continuation.h gives such a cycle are spent (Repeated), a
+// mechanism on its way, or a zero pivot. A step is solved when an
+// attempt's state passes the check of the final solution
+// (solutioncheck.h).
+//
+// A way that drives a hinge down to kMechanism of its section still above
+// its yield moment has run out of states on its own path, which shows that
+// the wall is a mechanism only where no other state exists. So a step is
+// named a mechanism only where every way that ran ended in one, or where no
+// state of the soil within its limits and of the supports carries the
+// load within the yield moments (mechanism.h); else it is left unsolved
+// with the reason of the last way that met no mechanism.
 #ifndef KADON_RUNNER_ENGINE_ATTEMPTS_H
 #define KADON_RUNNER_ENGINE_ATTEMPTS_H
 
 #include <functional>
-#include <span>
 
 #include "runner/engine/continuation.h"
 #include "runner/engine/stepstate.h"
 #include "runner/state/runcontext.h"
 
 namespace kadon {
-
-// Where an attempt starts.
-enum class AttemptStart {
-  IterationEnd,  // the springs and displacements the step's iteration ended in
-  StepStart,     // the springs as the step's set-up left them, solved for
-  StepBefore,    // the same springs at the displacements the step before left
-  // Where the attempt before ran out of solutions still moving: the
-  // springs, hinges and displacements it reached, as it handed them on in
-  // EngineWork::Stopped. Else where the step's iteration ended, with the
-  // row's inertias.
-  GoOn,
-};
-
-// The inertias an attempt starts from.
-enum class AttemptInertia {
-  StepBefore,  // the hinges the step before left
-  Sections,    // every section whole: the hinges found anew
-};
-
-// How an attempt moves.
-enum class AttemptMove {
-  // The continuation from the start to the step's own load.
-  Continuation,
-  // The yield moments lowered in stages from the whole wall's moments to
-  // their own, each stage solved by the continuation from the one before.
-  MomentLimit,
-  // The step's change of load from the state the step before left, in
-  // parts, each solved by the continuation from the part before; a part
-  // that fails is halved.
-  LoadInParts,
-};
-
-// The steps an attempt is for.
-enum class AttemptFor {
-  KeptHinges,  // a wall that hinges and started the step hinged
-  Any,         // every step the iteration leaves unsolved
-  Hinging,     // a wall that hinges
-};
-
-struct StepAttempt {
-  const char* Name;
-  AttemptFor For;
-  AttemptStart Start;
-  AttemptInertia Inertia;
-  AttemptMove Move;
-  HingeSteps Steps;    // how the hinges' Newton steps are taken
-  int Budget;          // the linear solutions it may make at a wall that hinges (of each part, in parts)
-  int SegmentsBudget;  // those of its second way, with the jumps at supports' nodes as segments (0: none)
-};
-
-// The attempts in the order they are tried.
-std::span<const StepAttempt> StepAttempts();
 
 // What the attempts did with a step.
 struct AttemptsOutcome {

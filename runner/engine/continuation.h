@@ -68,10 +68,11 @@
 //    length becomes hinged; the springs are then solved again, until
 //    every element stands on its branch (the step solved). A hinged
 //    section that would have to go below kMechanism (hingebranch.h) of
-//    its own inertia still above its yield moment is a mechanism: the wall
-//    cannot carry its load, and the step has no solution. So is a wall
-//    whose hinges leave its system without stiffness (a zero pivot),
-//    however many elements the mechanism takes.
+//    its own inertia still above its yield moment ends the continuation
+//    (Mechanism), as a wall whose hinges leave its system without
+//    stiffness (a zero pivot) does, however many elements that takes:
+//    this way can go no further; whether the wall is a mechanism, the
+//    attempts decide (attempts.h).
 //
 // A continuation can come round: its springs and hinges back in a discrete
 // state they had left (every spring's branch and segment, the set of

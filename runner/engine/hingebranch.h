@@ -19,11 +19,13 @@
 //    by element: hinges that share one peak of the moment move by the
 //    differences of their steps, and cutting one of them alone turns a
 //    step that trades the peak between them into one that drops every
-//    moment of the peak far below its yield moment. A hinge just formed
-//    above its yield moment that the joint Newton step would stiffen past
-//    its section softens alone by its own Newton step instead, the others
-//    standing: cut at its section, the joint step would soften the hinges
-//    beside it far past their yield moments;
+//    moment of the peak far below its yield moment. With plain Newton
+//    steps (HingeSteps::Newton), a hinge just formed (its inertia within a
+//    tenth of its section's, in the logarithm) still above its yield moment
+//    that the joint Newton step would stiffen past its section, and whose
+//    own derivative softens it, takes its own Newton step alone instead,
+//    the others standing: cut at its section, the joint step would soften
+//    the hinges beside it far past their yield moments;
 //  - once every hinged element carries its yield moment, of the elements
 //    still above their own the one whose moment is largest over its length
 //    (the mean of its end moments; the upper one of equals) becomes hinged,
@@ -40,7 +42,8 @@
 // relaxation.
 //
 // A hinged element that must go below kMechanism of its section's inertia
-// and still exceeds its yield moment makes the wall a mechanism.
+// and still exceeds its yield moment ends this way at a mechanism; whether
+// the wall is one, the attempts decide (attempts.h).
 #ifndef KADON_RUNNER_ENGINE_HINGEBRANCH_H
 #define KADON_RUNNER_ENGINE_HINGEBRANCH_H
 
