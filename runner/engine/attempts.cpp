@@ -371,7 +371,6 @@ private:
     }
     double reached = ratio, part = (ratio - 1) / kMomentLimitStages;
     SaveState(m_, work_.Arrays, work_.Stage);
-    LoadVector loads = work_.Arrays.Load;
     while (reached > 1) {
       const double factor = std::max(1.0, reached - part);
       if (iterationTrace_) {
@@ -384,13 +383,11 @@ private:
         // Again from the stage before, the jumps at supports' nodes
         // segments from the first solution.
         RestoreState(work_.Stage, m_, work_.Arrays);
-        work_.Arrays.Load = loads;
         c = stage(factor, true);
       }
       if (c.Solved) {
         reached = factor;
         SaveState(m_, work_.Arrays, work_.Stage);
-        loads = work_.Arrays.Load;
         continue;
       }
       // A wall that cannot carry a higher limit cannot carry its own; out of
@@ -399,7 +396,6 @@ private:
       part /= 2;
       if (part < (ratio - 1) / kShortestStagePart) return total;
       RestoreState(work_.Stage, m_, work_.Arrays);
-      work_.Arrays.Load = loads;
     }
     total.Solved = true;
     total.End = ContinuationEnd::Solved;
@@ -416,7 +412,6 @@ private:
     ContinuationResult total;
     double reached = 0, part = kFirstLoadPart;
     SaveState(m_, work_.Arrays, work_.Stage);
-    LoadVector loads = work_.Arrays.Load;
     while (reached < 1) {
       part = std::min(part, 1 - reached);
       const double to = reached + part >= 1 - 1e-12 ? 1.0 : reached + part;
@@ -433,14 +428,12 @@ private:
         reached = to;
         if (reached >= 1) break;
         SaveState(m_, work_.Arrays, work_.Stage);
-        loads = work_.Arrays.Load;
         part = std::min(kFirstLoadPart, 2 * part);
         continue;
       }
       part /= 2;
       if (part < kShortestLoadPart || total.Solutions >= kContinuationSolutions) return total;
       RestoreState(work_.Stage, m_, work_.Arrays);
-      work_.Arrays.Load = loads;
     }
     total.Solved = true;
     total.End = ContinuationEnd::Solved;
