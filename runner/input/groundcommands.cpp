@@ -2,6 +2,7 @@
 // CHANGE and ARCHING.
 // Declared in runner/input/stepreader.h.
 #include <string>
+#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -163,6 +164,37 @@ bool VoidCommand(RunContext& ctx) {
   return true;
 }
 
+namespace {
+
+// A profile change reads a layer and its soils, nothing else: a depth
+// between them (a PROFILE row of the model pasted into a step) and any
+// value after the soils are told under the line, with what the change did.
+// `shift` is 1 when the word CHANGE takes a field; the fields of InputLine
+// are split anew here.
+void TellProfileValuesLeftOver(RunContext& ctx, int shift, const std::string& depth, int layer, int active,
+                               int passive) {
+  const int lastRead = shift + (depth.empty() ? 4 : 5);
+  SplitFields(kMaxFields);
+  std::vector<std::string> skipped;
+  if (!depth.empty()) skipped.push_back("THE DEPTH " + depth);
+  std::string after;
+  int count = 0;
+  for (int i = lastRead + 1; i <= kMaxFields && !FieldText[static_cast<size_t>(i)].empty(); ++i, ++count) {
+    after += (after.empty() ? "" : " ") + FieldText[static_cast<size_t>(i)];
+  }
+  if (count > 0) skipped.push_back((count == 1 ? "THE VALUE " : "THE VALUES ") + after);
+  if (skipped.empty()) return;
+  const bool one = skipped.size() == 1 && count <= 1;
+  ReportMessage(ctx, 1, "WARNING : VALUE LEFT OVER IN PROFILE CHANGE " + StepLinePlace(ctx) +
+                            " (A PROFILE CHANGE READS A LAYER AND ITS SOILS: LAYER " + std::to_string(layer) +
+                            " TAKES SOIL " + std::to_string(active) + " BEHIND THE WALL AND " +
+                            std::to_string(passive) + " IN FRONT; " + skipped.front() +
+                            (skipped.size() > 1 ? " AND " + skipped.back() : "") + (one ? " IS" : " ARE") +
+                            " SKIPPED)");
+}
+
+}  // namespace
+
 bool ProfileChangeCommand(RunContext& ctx) {
   const LineWords words = WordsOfLine(InputLine);
   if (words.Word == LineWord::Unknown) {
@@ -192,7 +224,9 @@ bool ProfileChangeCommand(RunContext& ctx) {
     }
   }
   // Four numbers: the layer's bottom depth stands between n and the soils.
-  if (v[5] != 0) {
+  const bool withDepth = v[5] != 0;
+  const std::string depthText = text[3];
+  if (withDepth) {
     v[3] = v[4];
     v[4] = v[5];
   }
@@ -215,6 +249,8 @@ bool ProfileChangeCommand(RunContext& ctx) {
                                 " IS NOT A SOIL OF THE MODEL (1 TO " + std::to_string(ctx.Counts.SoilCount) + ")");
     }
   }
+  TellProfileValuesLeftOver(ctx, words.Word == LineWord::Change ? 1 : 0, withDepth ? depthText : "", n, active,
+                            passive);
   ProfileLayer& layer = ctx.ProfileLayers[static_cast<size_t>(n)];
   layer.ActiveSoil = static_cast<int16_t>(active);
   layer.PassiveSoil = static_cast<int16_t>(passive);

@@ -194,14 +194,16 @@ bool ReadSoilGroup(RunContext& ctx) {
     const std::string soilName = "SOIL " + std::to_string(n);
     const std::string namePlace = ModelLinePlace(ctx);
 
-    // A note where the values stand is passed over, told; the values are
-    // the row of numbers after it.
+    // A note where the values stand is passed over, told with the line the
+    // values are read from: the row of numbers after it, if any.
+    const std::string valuesFrom =
+        soil.Values >= 0 ? "THEY ARE READ FROM LINE " + std::to_string(soil.Values + 1) : "NONE FOLLOWS";
     for (const int note : soil.Notes) {
       ReadInputLines(ctx, note, 1);
       ReadInputLine(ctx);
-      ReportMessage(ctx, 1, "WARNING : NO VALUES OF " + soilName + " " + ModelLinePlace(ctx) +
-                                " (A SOIL'S VALUES ARE THE ROW OF NUMBERS AFTER ITS NAME LINE: THEY ARE READ FROM "
-                                "THE NEXT ONE; THE LINE IS SKIPPED)");
+      ReportMessage(ctx, 1, "WARNING : LINE BETWEEN THE NAME AND THE VALUES OF " + soilName + ", " +
+                                ModelLinePlace(ctx) + " (A SOIL'S VALUES ARE THE ROW OF NUMBERS AFTER ITS NAME LINE: " +
+                                valuesFrom + "; THE LINE IS SKIPPED)");
     }
     InputLine.clear();
     if (soil.Values >= 0) {

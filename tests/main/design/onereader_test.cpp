@@ -34,8 +34,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A told skip: a line no pass reads, said once.
-bool IsToldLine(const std::string& line) { return line.find("THE LINE IS SKIPPED)") != std::string::npos; }
+// A told skip: a line no pass reads, or a value of a line that none
+// takes, said once.
+bool IsToldLine(const std::string& line) {
+  return line.find("THE LINE IS SKIPPED)") != std::string::npos ||
+         line.find("VALUE LEFT OVER IN PROFILE CHANGE") != std::string::npos;
+}
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -359,7 +363,9 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"PROFILE CH in a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CH 2 1 1"}),
        InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 1"}), false},
       {"PRO C in a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      pro c 2 3.5 1 3"}),
-       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 3"}), false},
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 3"}), false,
+       "VALUE LEFT OVER IN PROFILE CHANGE IN STEP 3, LINE # : pro c 2 3.5 1 3 (A PROFILE CHANGE READS A LAYER AND "
+       "ITS SOILS: LAYER 2 TAKES SOIL 1 BEHIND THE WALL AND 3 IN FRONT; THE DEPTH 3.5 IS SKIPPED)"},
       {"PROFILE with another word is refused", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE X 2 1 1"}),
        InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 9 1 1"}), true,
        "THE WORD AFTER PROFILE IS NOT CHANGE"},
@@ -442,13 +448,14 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       // A note or an empty line where a soil's values stand: told, and the
       // values are the next row of numbers; a save puts the note after them.
       {"a note after soil 1's name line", InsertAfter("SOIL   1   soft clay", {"* note on soil 1"}), Same(), false,
-       "NO VALUES OF SOIL 1 LINE # : * note on soil 1 (A SOIL'S VALUES ARE THE ROW OF NUMBERS AFTER ITS NAME LINE",
+       "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 1, LINE # : * note on soil 1 (A SOIL'S VALUES ARE THE ROW OF "
+       "NUMBERS AFTER ITS NAME LINE: THEY ARE READ FROM LINE #; THE LINE IS SKIPPED)",
        true},
       {"an empty line and a note after soil 2's name line",
        InsertAfter("       2   stiff clay", {"", "' 풍화토, BH-1과 BH-3"}), Same(), false,
-       "NO VALUES OF SOIL 2 LINE # : ' 풍화토, BH-1과 BH-3 (", true},
+       "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 2, LINE # : ' 풍화토, BH-1과 BH-3 (", true},
       {"an empty line after soil 1's name line", InsertAfter("SOIL   1   soft clay", {""}), Same(), false,
-       "NO VALUES OF SOIL 1 LINE # :  (", true},
+       "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 1, LINE # :  (", true},
       // A record given again in a later table replaces the earlier one: told,
       // and the saves write the later one once, where the earlier stood.
       {"SOIL 2 given again after the profile",

@@ -791,6 +791,17 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
        " ***** WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 1, LINE 25 : REMOVE STRUT 1 (STRUT 1 IS NOT "
        "BUILT YET)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      // A PROFILE row of the model pasted into a step: the change takes
+      // the layer and its soils, and says what became of the depth.
+      {"a profile row in a step", 25, "", "PROFILE 2 15 2 2",
+       " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE 2 15 2 2 (A PROFILE CHANGE "
+       "READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 2 IN FRONT; THE DEPTH 15 IS SKIPPED)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"values after the soils of a profile change", 25, "", "PROFILE CHANGE 1 1 1 0 7",
+       " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE CHANGE 1 1 1 0 7 (A PROFILE "
+       "CHANGE READS A LAYER AND ITS SOILS: LAYER 1 TAKES SOIL 1 BEHIND THE WALL AND 1 IN FRONT; THE VALUES 0 7 ARE "
+       "SKIPPED)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"removal of a strut never built", 31, "CONSTRUCTION STRUT 2", "REMOVE STRUT 2",
        " ***** WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 3, LINE 31 : REMOVE STRUT 2 (STRUT 2 IS NOT "
        "BUILT YET)",
@@ -850,6 +861,12 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
       {"a strut number given twice", {{15, "", "        2    6.5     .01198   20   3   0   0   0   0"}},
        " ***** WARNING : STRUT 2 GIVEN TWICE, LINE 14 : 2    4.5     .01198           20             3       0       0"
        "       0       0 (THE RECORD OF LINE 15 REPLACES IT; THE LINE IS SKIPPED)"},
+      // A note between soil 1's name and its values (the name moved up a
+      // line): the values are read from the row after the note.
+      {"a note between a soil's name and its values",
+       {{3, "SOIL   1   모래", "* 모래, BH-1 시추"}, {2, "", "SOIL   1   모래"}},
+       " ***** WARNING : LINE BETWEEN THE NAME AND THE VALUES OF SOIL 1, LINE 3 : @ (A SOIL'S VALUES ARE THE ROW OF "
+       "NUMBERS AFTER ITS NAME LINE: THEY ARE READ FROM LINE 4; THE LINE IS SKIPPED)"},
       {"a strut built below the excavation", {{25, "", "      CONSTRUCTION STRUT 2"}},
        " ***** WARNING : SUPPORT BELOW THE EXCAVATION LEVEL IN STEP 1, LINE 25 : CONSTRUCTION STRUT 2 (STRUT 2 "
        "AT 4.50 M, THE STEP EXCAVATES TO 2.00 M; BUILT AS WRITTEN)"},
