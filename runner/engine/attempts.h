@@ -23,12 +23,25 @@
 //     state the step before left (a wall that hinges).
 // Attempts 3 and 4 run at every step handed to the attempts, 1 and 2 only
 // where the wall hinges and began the step hinged, 5 to 8 only where it
-// hinges. The first attempt that runs starts where the iteration ended, as
-// it stands; each after it from the start its row names. Attempts 3, 4, 6
+// hinges. Each attempt starts where its row says. The first that runs is
+// attempt 1 where the wall began the step hinged: it starts from the step
+// before's state, solved anew. Else it is attempt 3, which starts where the
+// iteration ended as the arrays hold it, with no solution made again.
+// Attempt 2 goes on from where attempt 1 ran out of solutions still moving
+// (its saved state), else from where the iteration ended. Attempts 3, 4, 6
 // and 7 are made twice from their start: with the jumps of the springs'
 // laws stepped over, then with those at supports' nodes segments from the
-// first solution (not at a wall that does not hinge where the first ended
-// in a mechanism).
+// first solution.
+//
+// A wall that does not hinge (no element of the iteration's end above its
+// yield moment, none hinged) ends early: where one of its ways ends in a
+// mechanism (the continuation hinged it all the same and took a hinge down
+// to kMechanism), neither that attempt's second way nor any later attempt
+// is tried: such a wall has only attempts 3 and 4, both from its whole
+// sections, and a mechanism one meets is taken for the other's. The step
+// is then named by the rule below; where that way was the first to end,
+// no way met anything else, so it is named a mechanism without the static
+// test.
 //
 // An attempt ends where its continuation ends (continuation.h): solved,
 // its budget spent, blocked, come round to a state it had left once the
@@ -43,7 +56,10 @@
 // named a mechanism only where every way that ran ended in one, or where no
 // state of the soil within its limits and of the supports carries the
 // load within the yield moments (mechanism.h); else it is left unsolved
-// with the reason of the last way that met no mechanism.
+// with the reason of the last way that met no mechanism. A step solved
+// with its soil past its limits is no proof the wall stands: the springs
+// there keep MinSoilSpring, which can carry a hinged wall that the soil's
+// limits cannot (mechanism.h).
 #ifndef KADON_RUNNER_ENGINE_ATTEMPTS_H
 #define KADON_RUNNER_ENGINE_ATTEMPTS_H
 

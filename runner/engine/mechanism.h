@@ -11,12 +11,17 @@
 // of its soil, each pressure anywhere between its limits, and of its
 // supports, any force, is in equilibrium with every end moment within its
 // element's yield moment (to the iteration's tolerance). An elasto-plastic
-// wall with such a state has a solution; one without has none short of
-// the springs beyond their limits, whose MinSoilSpring carries more only
-// as the wall moves metres. The test does not see MinSoilSpring: it cannot
-// tell a wall that the springs beyond their limits would carry after such
-// a movement from a mechanism, and so it only ever refutes a mechanism a
-// way met (attempts.h), never names one on its own.
+// wall with such a state has a solution. One without can still have one:
+// a spring beyond its limit keeps MinSoilSpring on the wall's whole
+// displacement, so the soil pushes back beyond its limits in proportion
+// to how far the wall moves, and at the default 10 t/m3 a few centimetres
+// can be enough. That carries a cantilever hinged at its yield moment at
+// under 0.1 m, and it is the whole margin of the 14 m diaphragm wall of
+// the engine's tests at yield moment x 0.095, which with MINIMUM 1 is a
+// mechanism from step 2. The test does not see MinSoilSpring: it cannot
+// tell a wall that the springs beyond their limits carry from a
+// mechanism, and so it only ever refutes a mechanism a way met
+// (attempts.h), never names one on its own.
 //
 // The test follows the wall from its top, which carries nothing, down to
 // its toe: the shear and moment a section can have from what lies above it
