@@ -1118,5 +1118,161 @@ TEST(UnitsSweep, TheSameWallInKilonewtonsGivesTheSameAnswerAtEveryYieldMoment) {
   CheckMechanismsShared("three struts, two anchors in kN yield moment", cases);
 }
 
+// Whether the soil holds a wall, or the springs past their limits do: a
+// spring at its limit keeps MINIMUM on the wall's whole displacement, so a
+// wall the soil's limit pressures cannot hold can still converge on those
+// springs. The check an engineer makes: the model again with MINIMUM at a
+// thousandth and at a ten-thousandth of its default (0.01 and 0.001 t/m3,
+// 0.1 and 0.01 kN/m3), where those springs carry next to nothing. The rule
+// held here, on every stage of every wall of the engine's tests and of the
+// bundled examples that converges at the default:
+//  - held: solved in both runs, and moving the same in both (the largest
+//    displacements within 5 % of each other), or
+//  - on the springs: unsolved at the thousandth, or moving over a metre,
+// and never both, so that the check tells every stage one way. The stages
+// that stand on the springs are those whose soil cannot hold them (a toe
+// too short, a section hinged at its yield moment); the bundled example's
+// are held.
+struct MinimumCheckWall {
+  const char* Path;        // from the test data folder
+  bool Si;                 // MINIMUM in kN/m3
+  std::vector<float> OnSprings;  // the stages that stand on the springs
+};
+
+void PrintTo(const MinimumCheckWall& w, std::ostream* os) { *os << w.Path; }
+
+class MinimumSpringCheck : public ::testing::TestWithParam<MinimumCheckWall> {};
+
+// The model with a MINIMUM record before its first step.
+std::string WithMinimum(const std::string& model, const std::string& value) {
+  const size_t step = model.find("\r\nSTEP");
+  EXPECT_NE(step, std::string::npos);
+  if (step == std::string::npos) return model;
+  return model.substr(0, step + 2) + "MINIMUM " + value + "\r\n\r\n" + model.substr(step + 2);
+}
+
+TEST_P(MinimumSpringCheck, EveryStageIsHeldByItsSoilOrStandsOnTheSpringsPastTheirLimits) {
+  const MinimumCheckWall& w = GetParam();
+  const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + w.Path);
+  ASSERT_FALSE(model.empty()) << w.Path;
+  const RunOutcome at = RunModelText(model);
+  const RunOutcome thousandth = RunModelText(WithMinimum(model, w.Si ? "0.1" : "0.01"));
+  const RunOutcome tenThousandth = RunModelText(WithMinimum(model, w.Si ? "0.01" : "0.001"));
+  const auto find = [](const RunOutcome& run, float step) -> const StepOutcome* {
+    for (const StepOutcome& s : run.Steps) {
+      if (s.Step == step) return &s;
+    }
+    return nullptr;
+  };
+  std::vector<float> onSprings;
+  for (const StepOutcome& s : at.Steps) {
+    if (!s.Converged) continue;
+    SCOPED_TRACE("step " + Fixed(s.Step, 0));
+    const StepOutcome* a = find(thousandth, s.Step);
+    const StepOutcome* b = find(tenThousandth, s.Step);
+    const bool held = a != nullptr && b != nullptr && a->Converged && b->Converged &&
+                      std::fabs(b->Largest - a->Largest) <= 0.05 * a->Largest;
+    const bool runsOff = a == nullptr || !a->Converged || a->Largest > 1000;
+    EXPECT_NE(held, runsOff) << "default " << s.Largest << " mm, thousandth "
+                             << (a != nullptr ? a->Largest : -1) << " mm, ten-thousandth "
+                             << (b != nullptr ? b->Largest : -1) << " mm";
+    if (runsOff) onSprings.push_back(s.Step);
+  }
+  EXPECT_EQ(onSprings, w.OnSprings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, MinimumSpringCheck,
+    ::testing::Values(MinimumCheckWall{"/../../examples/strutted-wall.dat", false, {}},
+                      MinimumCheckWall{"/../../examples/cantilever.dat", false, {}},
+                      MinimumCheckWall{"/engine/cantilever-sand.dat", false, {}},
+                      // Dug to 16 m below its last support.
+                      MinimumCheckWall{"/engine/four-layers.dat", false, {7}},
+                      // Hinged at its yield moment.
+                      MinimumCheckWall{"/engine/hinge.dat", false, {1}},
+                      MinimumCheckWall{"/engine/sheet-piles.dat", false, {}},
+                      MinimumCheckWall{"/engine/strut-preload.dat", false, {3}},
+                      MinimumCheckWall{"/engine/strutted-fine.dat", false, {3}},
+                      // Its fifth stage is named a mechanism, and the later
+                      // ones are left unsolved after it.
+                      MinimumCheckWall{"/engine/three-struts-two-anchors.dat", false, {5, 6, 7, 8}},
+                      MinimumCheckWall{"/engine/three-struts-two-anchors-kn.dat", true, {5, 6, 7, 8}},
+                      MinimumCheckWall{"/engine/two-clays-dense-sand.dat", false, {}},
+                      MinimumCheckWall{"/engine/diaphragm-three-slabs.dat", false, {}},
+                      MinimumCheckWall{"/engine/diaphragm-inner-wall.dat", false, {}},
+                      MinimumCheckWall{"/runner/back/replay-strut.dat", false, {2, 3}}),
+    [](const ::testing::TestParamInfo<MinimumCheckWall>& info) {
+      std::string name = info.param.Path;
+      name = name.substr(name.rfind('/') + 1);
+      name = name.substr(0, name.find('.'));
+      std::string out;
+      bool upper = true;
+      for (const char c : name) {
+        if (c == '-') {
+          upper = true;
+          continue;
+        }
+        out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+      }
+      return out;
+    });
+
+// The check against limit statics: the bundled example's wall dug as a
+// cantilever from 2 to 6 m by 0.1 m, in t and as the same wall in kN. A
+// cantilever's insertion check is its limit statics: Mp/Ma below 1, the
+// soil's limit pressures cannot balance the wall about its toe. So the
+// check must call a depth held where Mp/Ma is above 1.02, on the springs
+// where it is below 1, and between the two (a wall at its limit) it may
+// call it neither, never both.
+TEST(MinimumSpringCheck, ACantileverIsHeldExactlyWhereItsInsertionCheckIsOne) {
+  const std::string example = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat");
+  const std::string records = example.substr(0, example.find("\r\nSTEP") + 2);
+  std::string kn = Replace(records, "PROJECT    ", "UNIT S\r\nPROJECT    ");
+  kn = Replace(kn, "           1.8      1       0       30     2000        0         30     2000",
+               "           18       10      0       30     20000       0         30     20000");
+  kn = Replace(kn, "           1.9      1       2       28     4000        2         28     4000",
+               "           19       10      20      28     40000       20        28     40000");
+  kn = Replace(kn, "2.1E+07     1.5      .3     1.5   32.64", "2.1E+08     1.5      .3     1.5   326.4");
+  kn = Replace(kn, "3       30      0", "3       300     0");
+  for (const bool si : {false, true}) {
+    const std::string model = si ? kn : records;
+    int held = 0, onSprings = 0;
+    for (int tenths = 20; tenths <= 60; ++tenths) {
+      const std::string depth = Fixed(tenths / 10.0, 1);
+      SCOPED_TRACE((si ? "in kN, dug to " : "in t, dug to ") + depth + " m");
+      const std::string dug =
+          model + "STEP  1  cantilever\r\n      EXCAVATION " + depth + "\r\n      INSERTION CHECK\r\n\r\nEND\r\n";
+      const RunOutcome at = RunModelText(dug);
+      const RunOutcome a = RunModelText(WithMinimum(dug, si ? "0.1" : "0.01"));
+      const RunOutcome b = RunModelText(WithMinimum(dug, si ? "0.01" : "0.001"));
+      ASSERT_EQ(at.Steps.size(), 1u);
+      ASSERT_EQ(a.Steps.size(), 1u);
+      ASSERT_EQ(b.Steps.size(), 1u);
+      double factor = -1;
+      for (const std::string& line : at.Listing) {
+        if (line.rfind(" Factor Of Safety  (Mp/Ma) =", 0) == 0) factor = std::stod(line.substr(line.find('=') + 1));
+      }
+      ASSERT_GE(factor, 0);
+      EXPECT_TRUE(at.Steps[0].Converged);
+      const StepOutcome &sa = a.Steps[0], &sb = b.Steps[0];
+      const bool isHeld = sa.Converged && sb.Converged && std::fabs(sb.Largest - sa.Largest) <= 0.05 * sa.Largest;
+      const bool runsOff = !sa.Converged || sa.Largest > 1000;
+      EXPECT_FALSE(isHeld && runsOff);
+      if (factor > 1.02) {
+        EXPECT_TRUE(isHeld) << "Mp/Ma " << factor << ", " << sa.Largest << " and " << sb.Largest << " mm";
+      }
+      if (factor < 1) {
+        EXPECT_TRUE(runsOff) << "Mp/Ma " << factor << ", " << sa.Largest << " mm";
+      }
+      held += isHeld ? 1 : 0;
+      onSprings += runsOff ? 1 : 0;
+    }
+    // Both kinds are met: the sweep crosses the limit.
+    EXPECT_GE(held, 15);
+    EXPECT_GE(onSprings, 15);
+  }
+}
+
 }  // namespace
 }  // namespace kadon

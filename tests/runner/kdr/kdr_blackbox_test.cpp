@@ -1200,7 +1200,7 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
   // The listing's rows of the result table at one depth: displacement (mm),
   // moment and support force, in the order of the steps.
   struct Row {
-    double disp, moment, react;
+    double disp, moment, react, rot;
   };
   const auto rowsAt = [](const std::vector<std::string>& listing, const std::string& depth) {
     std::vector<Row> rows;
@@ -1215,7 +1215,7 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
       if (!(in >> node >> d >> press >> disp >> rot >> shear >> moment) || d != depth) continue;
       if (node.find_first_not_of("0123456789") != std::string::npos) continue;
       in >> pinit >> react;
-      rows.push_back({disp, moment, react});
+      rows.push_back({disp, moment, react, rot});
     }
     return rows;
   };
@@ -1273,8 +1273,12 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
 
   // The guide's variants of the example, each a change of its lines; the
   // figures they quote are searched in the guide with its lines joined.
-  std::string flat = guide;
-  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  // (A list item's lines go on indented: a run of blanks is one.)
+  std::string flat;
+  for (const char c : guide) {
+    const char b = c == '\n' ? ' ' : c;
+    if (!(b == ' ' && !flat.empty() && flat.back() == ' ')) flat += b;
+  }
   const auto expectQuoted = [&](std::initializer_list<const char*> quoted) {
     for (const char* q : quoted) EXPECT_NE(flat.find(q), std::string::npos) << q;
   };
@@ -1423,12 +1427,165 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     EXPECT_NEAR(soft / top, 2, 0.02);
     EXPECT_NEAR(top / stiff, 2, 0.03);
     EXPECT_NEAR(rowsAt(cantilever("0.01"), "0.00").front().disp, -56500, 5);  // -56.50 m
-    // The example's step 1, which its soil holds, with MINIMUM 20.
+    // The example's step 1, which its soil holds, with MINIMUM 20: less
+    // too, though nothing but its soil holds it.
     std::vector<std::string> l = replaced(example, "Output", {"MINIMUM 20", "Output      1"});
     EXPECT_DOUBLE_EQ(rowsAt(run(l), "0.00").front().disp, -12.94);
     expectQuoted({"converges with its top at −106.59 mm", "1.07 t/m2, is `MINIMUM` × displacement = 10 × 0.10659",
                   "−213.64 mm with `MINIMUM 5`, −52.87 mm with `MINIMUM 20`", "stage writes −56.5 m",
-                  "Mp/Ma = 0.37", "(−106.59 to −52.87 mm)", "(step 1 of the bundled example: −16.30 to −12.94 mm)"});
+                  "Mp/Ma = 0.37", "(step 1 of the bundled example: −16.30 mm at 10, −12.94 mm at 20)"});
+  }
+
+  // The net pressure behind the top of step 1's cantilever, below the
+  // active limit 0 that MINIMUM ACTIVE leaves: MINIMUM x 16.30 mm.
+  {
+    const std::vector<std::string> out = run(replaced(example, "Output", {"Output      2"}));
+    const auto top = std::find_if(out.begin(), out.end(), [](const std::string& line) {
+      return line.rfind("   1  0.00  0.00   0.00   0.16  -0.16", 0) == 0;
+    });
+    EXPECT_NE(top, out.end());
+    EXPECT_NEAR(10 * 0.01630, 0.16, 0.005);
+    expectQuoted({"in step 1 of the bundled example −0.16 t/m2 at the top, `MINIMUM` × 16.30 mm"});
+  }
+
+  // A wall that hinges and stands on MINIMUM springs: the example with the
+  // passive width .9 and a yield moment of 3 t.m per pile, dug to 4 m in
+  // one step. The section carries 3 / 1.5 = 2 t.m/m at 4.5 m, the wall
+  // above it turns about the hinge, and the pull behind its top is
+  // MINIMUM x its displacement; the displacement goes as 1 / MINIMUM, and
+  // without those springs the wall is a mechanism.
+  {
+    const auto hinged = [&](const char* minimum, const char* output, std::vector<std::string>* log = nullptr) {
+      std::vector<std::string> h(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& x) {
+                                   return x.rfind("STEP", 0) == 0;
+                                 }));
+      h = replaced(h, "VWALL", {"VWALL   1    10      .01198           .000204        2.1E+07     1.5      .9     1.5   3"});
+      h = replaced(h, "Output", {std::string("Output      ") + output});
+      if (minimum != nullptr) h = replaced(h, "Output", {std::string("MINIMUM ") + minimum, std::string("Output      ") + output});
+      h.insert(h.end(), {"STEP  1  4 m", "      EXCAVATION 4", "      INSERTION CHECK", "", "END"});
+      KdrJob job;
+      const std::string model = job.ModelFromLines(h, "hinged.dat");
+      job.Config("1", model);
+      EXPECT_EQ(job.Run(), 0);
+      if (log != nullptr) *log = job.MessageLog();
+      return ReadLines(Base(model) + ".out");
+    };
+    std::vector<std::string> log;
+    const std::vector<std::string> out = hinged(nullptr, "2", &log);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
+    EXPECT_TRUE(Contains(out, " Factor Of Safety  (Mp/Ma) =     3.02"));
+    const Row top = rowsAt(out, "0.00").front(), above = rowsAt(out, "4.00").front(), at = rowsAt(out, "4.50").front();
+    EXPECT_DOUBLE_EQ(top.disp, -87.02);
+    EXPECT_NEAR(at.moment * 1.5, -3, 0.01);
+    EXPECT_DOUBLE_EQ(at.moment, -2.00);
+    EXPECT_DOUBLE_EQ(above.rot, 1.114);
+    EXPECT_DOUBLE_EQ(at.rot, 0.042);
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& line) {
+      return line.rfind("   1  0.00  0.00   0.00   0.87  -0.87", 0) == 0;
+    }));
+    EXPECT_NEAR(10 * 0.08702, 0.87, 0.005);
+    const double stiff = rowsAt(hinged("20", "1"), "0.00").front().disp;
+    const double soft = rowsAt(hinged("1", "1"), "0.00").front().disp;
+    EXPECT_DOUBLE_EQ(stiff, -42.46);
+    EXPECT_DOUBLE_EQ(soft, -868.02);
+    EXPECT_NEAR(soft / top.disp, 10, 0.05);
+    EXPECT_NEAR(top.disp / stiff, 2, 0.05);
+    const std::vector<std::string> none = hinged("0.01", "1");
+    EXPECT_TRUE(std::any_of(none.begin(), none.end(), [](const std::string& line) {
+      return line.rfind(" ***** CALCULATION NOT CONVERGED IN STEP 1 BECAUSE THE WALL IS A MECHANISM : ELEMENT 15 "
+                        "(4.70 - 5.00 M)",
+                        0) == 0;
+    }));
+    expectQuoted({"ends `RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE` with Mp/Ma = 3.02",
+                  "its moment at 4.5 m is −2.00 t·m/m, that is 3 / 1.5",
+                  "the `Rotation Angle` is 1.114° at 4 m and 0.042° at 4.5 m", "The top moves −87.02 mm",
+                  "`Net Earth Press` is −0.87 t/m2, `MINIMUM` × 0.08702",
+                  "with `MINIMUM 20` the top moves −42.46 mm, with `MINIMUM 1` −868.02 mm",
+                  "`THE WALL IS A MECHANISM : ELEMENT 15 (4.70 - 5.00 M)`"});
+  }
+
+  // The check the guide gives: MINIMUM at a thousandth and a ten-thousandth
+  // of its default. The example's steps 1 and 3, which its soil holds, move
+  // the same in both runs; so does its wall in kN dug to 3 m; the same
+  // wall dug to 4 m, at its limit, moves further at each run; dug to 6 m it
+  // runs off by metres.
+  {
+    std::vector<std::string> fine = replaced(example, "Output", {"MINIMUM 0.001", "Output      1"});
+    const std::vector<std::string> out = run(fine);
+    EXPECT_DOUBLE_EQ(rowsAt(out, "0.00").front().disp, -23.88);
+    EXPECT_DOUBLE_EQ(rowsAt(listing[1], "10.00")[3].disp, -44.45);
+    EXPECT_DOUBLE_EQ(rowsAt(out, "10.00")[3].disp, -44.49);
+    EXPECT_DOUBLE_EQ(rowsAt(listing[0], "10.00")[3].disp, -21.43);
+    // The example in kN: unit weights, cohesions, subgrade reactions, the
+    // modulus, the pre-load and the yield moment ten times the metric ones.
+    std::vector<std::string> kn(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& x) {
+                                  return x.rfind("STEP", 0) == 0;
+                                }));
+    kn = replaced(kn, "PROJECT", {"PROJECT    흙막이 예제 (kN) - Strutted wall in kN", "UNIT S"});
+    kn = replaced(kn, "           1.8", {"           18      10      0       30     20000      0         30     20000"});
+    kn = replaced(kn, "           1.9", {"           19      10      20      28     40000      20        28     40000"});
+    kn = replaced(kn, "VWALL", {"VWALL   1    10      .01198           .000204        2.1E+08     1.5      .3     1.5   326.4"});
+    kn = replaced(kn, "STRUT", {"STRUT   1    1.5     .01198           20             3       300     0       0       0"});
+    struct Dug {
+      const char* depth;
+      double mm[3];  // the top at the default, MINIMUM 0.1 and 0.01 (kN/m3)
+      const char* factor;
+    };
+    const Dug dug[] = {{"3", {-30.70, -58.68, -58.74}, "1.42"}, {"4", {-48.89, -279.52, -417.87}, "1.01"}};
+    for (const Dug& d : dug) {
+      SCOPED_TRACE(std::string("dug to ") + d.depth + " m in kN");
+      const char* minimum[] = {nullptr, "0.1", "0.01"};
+      for (int k = 0; k < 3; ++k) {
+        std::vector<std::string> c = kn;
+        if (minimum[k] != nullptr) c = replaced(c, "Output", {std::string("MINIMUM ") + minimum[k], "Output      1"});
+        c.insert(c.end(), {std::string("STEP  1  자립 굴착 GL-") + d.depth + "m", std::string("      EXCAVATION ") + d.depth,
+                           "      INSERTION CHECK", "", "END"});
+        const std::vector<std::string> o = run(c);
+        EXPECT_DOUBLE_EQ(rowsAt(o, "0.00").front().disp, d.mm[k]) << (minimum[k] ? minimum[k] : "default");
+        if (k == 0) {
+          EXPECT_TRUE(Contains(o, std::string(" Factor Of Safety  (Mp/Ma) =     ") + d.factor));
+        }
+      }
+    }
+    // The metric wall on either side of Mp/Ma = 1: held at 4.0 m, run off
+    // at 4.1 m.
+    struct Side {
+      const char* depth;
+      double mm[3];  // the top at the default, MINIMUM 0.01 and 0.001
+      const char* factor;
+    };
+    const Side sides[] = {{"4.0", {-48.87, -275.94, -281.25}, "1.01"}, {"4.1", {-53.26, -5189.35, 0}, "0.95"}};
+    for (const Side& d : sides) {
+      SCOPED_TRACE(std::string("dug to ") + d.depth + " m");
+      const char* minimum[] = {nullptr, "0.01", "0.001"};
+      for (int k = 0; k < 3 && d.mm[k] != 0; ++k) {
+        std::vector<std::string> c(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& x) {
+                                     return x.rfind("STEP", 0) == 0;
+                                   }));
+        if (minimum[k] != nullptr) c = replaced(c, "Output", {std::string("MINIMUM ") + minimum[k], "Output      1"});
+        c.insert(c.end(), {"STEP  1  cantilever", std::string("      EXCAVATION ") + d.depth, "      INSERTION CHECK", "",
+                           "END"});
+        const std::vector<std::string> o = run(c);
+        EXPECT_DOUBLE_EQ(rowsAt(o, "0.00").front().disp, d.mm[k]) << (minimum[k] ? minimum[k] : "default");
+        if (k == 0) {
+          EXPECT_TRUE(Contains(o, std::string(" Factor Of Safety  (Mp/Ma) =     ") + d.factor));
+        }
+      }
+    }
+    expectQuoted({"dug to 4.0 m (Mp/Ma = 1.01) moves −48.87 mm, −275.94 mm with `MINIMUM 0.01` and −281.25 mm with "
+                  "`MINIMUM 0.001`: held; dug to 4.1 m (Mp/Ma = 0.95) it moves −53.26 mm at the default and −5.19 m "
+                  "with `MINIMUM 0.01`"});
+    // Held: the two runs within a few per cent; at the limit, not.
+    EXPECT_LT(std::fabs(-58.74 / -58.68 - 1), 0.01);
+    EXPECT_GT(-417.87 / -279.52 - 1, 0.4);
+    std::vector<std::string> c = replaced(kn, "Output", {"MINIMUM 0.1", "Output      1"});
+    c.insert(c.end(), {"STEP  1  자립 굴착 GL-6m", "      EXCAVATION 6", "      INSERTION CHECK", "", "END"});
+    EXPECT_NEAR(rowsAt(run(c), "0.00").front().disp, -94200, 50);  // -94.2 m
+    expectQuoted({"−16.30 mm at the default, −23.86 mm with `MINIMUM 0.01` and −23.88 mm with `MINIMUM 0.001`",
+                  "step 3 −21.43, −44.45 and −44.49 mm (at its toe)", "(Mp/Ma = 1.42): −30.70, −58.68 and −58.74 mm",
+                  "(in kN, −94.2 m with `MINIMUM 0.1`)", "(Mp/Ma = 1.01) moves −48.89 mm at the default, −279.52 mm",
+                  "with `MINIMUM 0.1` and −417.87 mm with `MINIMUM 0.01`"});
   }
 }
 
