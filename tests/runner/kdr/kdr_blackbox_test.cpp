@@ -1573,9 +1573,9 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
         }
       }
     }
-    expectQuoted({"dug to 4.0 m (Mp/Ma = 1.01) moves −48.87 mm, −275.94 mm with `MINIMUM 0.01` and −281.25 mm with "
-                  "`MINIMUM 0.001`: held; dug to 4.1 m (Mp/Ma = 0.95) it moves −53.26 mm at the default and −5.19 m "
-                  "with `MINIMUM 0.01`"});
+    expectQuoted({"dug to 4.0 m as a cantilever (Mp/Ma = 1.01) moves −48.87 mm at the default, −275.94 mm with "
+                  "`MINIMUM 0.01` and −281.25 mm with `MINIMUM 0.001`",
+                  "dug to 4.1 m (Mp/Ma = 0.95) it moves −53.26 mm at the default and −5.19 m with `MINIMUM 0.01`"});
     // Held: the two runs within a few per cent; at the limit, not.
     EXPECT_LT(std::fabs(-58.74 / -58.68 - 1), 0.01);
     EXPECT_GT(-417.87 / -279.52 - 1, 0.4);
@@ -1584,8 +1584,8 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     EXPECT_NEAR(rowsAt(run(c), "0.00").front().disp, -94200, 50);  // -94.2 m
     expectQuoted({"−16.30 mm at the default, −23.86 mm with `MINIMUM 0.01` and −23.88 mm with `MINIMUM 0.001`",
                   "step 3 −21.43, −44.45 and −44.49 mm (at its toe)", "(Mp/Ma = 1.42): −30.70, −58.68 and −58.74 mm",
-                  "(in kN, −94.2 m with `MINIMUM 0.1`)", "(Mp/Ma = 1.01) moves −48.89 mm at the default, −279.52 mm",
-                  "with `MINIMUM 0.1` and −417.87 mm with `MINIMUM 0.01`"});
+                  "(in kN, −94.2 m with `MINIMUM 0.1`)",
+                  "written in kN, −48.89 mm, −279.52 mm with `MINIMUM 0.1` and −417.87 mm with `MINIMUM 0.01`"});
   }
 }
 
