@@ -1299,6 +1299,12 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     return ReadLines(Base(model) + ".out");
   };
 
+  // The example's model records, its steps left out.
+  const std::vector<std::string> records(example.begin(),
+                                         std::find_if(example.begin(), example.end(), [](const std::string& x) {
+                                           return x.rfind("STEP", 0) == 0;
+                                         }));
+
   // An anchor in place of strut 1 (6 cm2 at 1.5 m, 30 degrees down, 10 m
   // free, one per pile, 30 t), stressed in step 2; strut 2 becomes strut 1.
   // No pass: its force counts from the wall before the stressing, with
@@ -1385,9 +1391,7 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
   // springs read MINIMUM and the top's reaction is MINIMUM x displacement.
   {
     const auto cantilever = [&](const char* minimum) {
-      std::vector<std::string> l(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& s) {
-                                   return s.rfind("STEP", 0) == 0;
-                                 }));
+      std::vector<std::string> l = records;
       l = replaced(l, "Output", {"Output      2"});
       if (minimum != nullptr) l = replaced(l, "Output", {std::string("MINIMUM ") + minimum, "Output      2"});
       l.insert(l.end(), {"STEP  1  cantilever to 6 m", "      EXCAVATION 6", "      INSERTION CHECK", "", "END"});
@@ -1456,9 +1460,7 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
   // without those springs the wall is a mechanism.
   {
     const auto hinged = [&](const char* minimum, const char* output, std::vector<std::string>* log = nullptr) {
-      std::vector<std::string> h(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& x) {
-                                   return x.rfind("STEP", 0) == 0;
-                                 }));
+      std::vector<std::string> h = records;
       h = replaced(h, "VWALL", {"VWALL   1    10      .01198           .000204        2.1E+07     1.5      .9     1.5   3"});
       h = replaced(h, "Output", {std::string("Output      ") + output});
       if (minimum != nullptr) h = replaced(h, "Output", {std::string("MINIMUM ") + minimum, std::string("Output      ") + output});
@@ -1519,9 +1521,7 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     EXPECT_DOUBLE_EQ(rowsAt(listing[0], "10.00")[3].disp, -21.43);
     // The example in kN: unit weights, cohesions, subgrade reactions, the
     // modulus, the pre-load and the yield moment ten times the metric ones.
-    std::vector<std::string> kn(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& x) {
-                                  return x.rfind("STEP", 0) == 0;
-                                }));
+    std::vector<std::string> kn = records;
     kn = replaced(kn, "PROJECT", {"PROJECT    흙막이 예제 (kN) - Strutted wall in kN", "UNIT S"});
     kn = replaced(kn, "           1.8", {"           18      10      0       30     20000      0         30     20000"});
     kn = replaced(kn, "           1.9", {"           19      10      20      28     40000      20        28     40000"});
@@ -1560,9 +1560,7 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
       SCOPED_TRACE(std::string("dug to ") + d.depth + " m");
       const char* minimum[] = {nullptr, "0.01", "0.001"};
       for (int k = 0; k < 3 && d.mm[k] != 0; ++k) {
-        std::vector<std::string> c(example.begin(), std::find_if(example.begin(), example.end(), [](const std::string& x) {
-                                     return x.rfind("STEP", 0) == 0;
-                                   }));
+        std::vector<std::string> c = records;
         if (minimum[k] != nullptr) c = replaced(c, "Output", {std::string("MINIMUM ") + minimum[k], "Output      1"});
         c.insert(c.end(), {"STEP  1  cantilever", std::string("      EXCAVATION ") + d.depth, "      INSERTION CHECK", "",
                            "END"});
