@@ -2,8 +2,14 @@
 //
 // The spring acts with its elastic modulus k0 while the earth pressure
 // stays between its limits; once the wall has moved past the elastic range
-// the pressure is held at the limit and the spring drops to the small
-// MinSoilSpring, so that further movement adds almost no resistance:
+// the acting pressure is the limit and the spring drops to the small
+// MinSoilSpring. That spring acts on the whole net displacement d, not on
+// the movement past the edge: the pressure is the limit plus
+// MinSoilSpring * d, so behind a wall that moves away it falls below the
+// active limit by MinSoilSpring * |d| (below zero at the top of a
+// cantilever in sand, whose active limit there is 0). Little for a wall
+// that moves millimetres; a wall the
+// soil's limits cannot hold can stand on it (mechanism.h).
 //
 //   pressure
 //     P_hi |            ___________ (passive limit, spring MinSoilSpring)
