@@ -8,8 +8,8 @@
 // MinSoilSpring * d, so behind a wall that moves away it falls below the
 // active limit by MinSoilSpring * |d| (below zero at the top of a
 // cantilever in sand, whose active limit there is 0). Little for a wall
-// that moves millimetres; a wall the
-// soil's limits cannot hold can stand on it (mechanism.h).
+// that moves millimetres; a wall the soil's limits cannot hold can stand
+// on it (mechanism.h).
 //
 //   pressure
 //     P_hi |            ___________ (passive limit, spring MinSoilSpring)
