@@ -111,6 +111,8 @@ struct Report {
   int Calculations = -1;  // displacement calculations of the group
   double KaInitial = -1;  // layer 1
   double KaBack = -1;
+  std::map<int, double> KpInitial;  // of every fitted layer, by layer
+  int SupportsFitted = 0;           // supports whose creep is fitted
   std::vector<double> Differences;  // mm
 };
 
@@ -136,6 +138,10 @@ std::vector<Report> Reports(const std::vector<std::string>& listing) {
     if (w.size() == 4 && w[0] == "Ka" && w[1] == "1") {
       r.KaInitial = std::stod(w[2]);
       r.KaBack = std::stod(w[3]);
+    }
+    if (w.size() == 4 && w[0] == "Kp") r.KpInitial[std::stoi(w[1])] = std::stod(w[2]);
+    if (w.size() == 3 && (w[0] == "Strut" || w[0] == "Anchor" || w[0] == "Slab")) {
+      ++r.SupportsFitted;
     }
     if (StartsWith(line, "Diffence ")) {
       for (size_t i = 1; i < w.size(); ++i) r.Differences.push_back(std::stod(w[i]));
@@ -2002,6 +2008,102 @@ TEST(BackBlackBox, TwoSetsOfAWindowAreMatchedByDepth) {
     // Counted in the run summary.
     EXPECT_EQ(SummaryLine(job), std::string("RUN SUMMARY : ") + (c.depths.empty() ? "0" : "1") +
                                     " WARNING(S), NOT CONVERGED : NONE");
+  }
+}
+
+// An exact fit with nothing moved scores 2 pen: the mean is 0, and pen
+// averages weight × R^1.5 over the two terms (Ka and Kp) of every fitted
+// layer and weight × R² over the one term of every fitted support creep.
+// Every Ka stands at its start and every creep at 0, so those terms are 0.
+// A Kp term counts R = 1 when the layer's recorded Kp is 1, the term's
+// lower limit: when a φ = 0 soil stood in front of the wall in that layer,
+// below the excavation level, in some step up to the measured one. A layer
+// dug out in front from the first step was never recorded so: it keeps
+// the placeholder Kp 3, whose term is 0. So the objective is
+// 2 × (sum of the weights of the layers whose recorded Kp is 1)
+//   / (2 × fitted layers + fitted supports),
+// a layer weighing 1, or 4 when its bottom lies more than 3 m above the
+// group's shallowest excavation level.
+//
+// The soft-clay trench, φ = 0 throughout: a 1 m crust over soft clay, a
+// sheet pile with struts at 0.5 and 2.5 m, dug to 1, 3, 5 and 6 m, and
+// measured by its own forward run at steps 2 and 3. Group 1 (steps 1 and
+// 2, shallowest level 1 m, or 0.5 m) fits both layers; strut 1 is built
+// in step 2 and not fitted. Group 2 (step 3, level 5 m: the crust's
+// bottom at 1 m lies 4 m above it, so the crust weighs 4) fits both
+// layers and strut 1; strut 2 is built in step 3. Both groups end before
+// the model's last step: the Kp term then compares the Kp recorded at the
+// measured step with the next step's, which no search changes (only at
+// the last step is the next one the fitted Kp). Nothing moves, and the
+// report gives 2 pen to its three decimals.
+TEST(BackBlackBox, AnExactFitScoresTheKpTermsOfFrictionlessSoilsInFront) {
+  struct Group {
+    int step;                       // its last step, the measured one
+    std::map<int, double> kp;       // recorded Kp of the fitted layers
+    int supports;                   // fitted creeps
+    double objective;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<std::string>>> edits;  // line start, new lines
+    std::vector<Group> groups;
+  };
+  const Case cases[] = {
+      // Group 1, 4 terms: crust Ka 1 × 0, Kp 1 × 0 (the placeholder 3);
+      // clay Ka 1 × 0, Kp 1 × 1^1.5: pen = 1 / 4, objective 2 × 0.25 = 0.500.
+      // Group 2, 5 terms: crust 4 × 0 + 4 × 0; clay 1 × 0 + 1 × 1; strut 1
+      // 10 × 0²: pen = 1 / 5, objective 0.400.
+      {"the crust dug out in front from the first step",
+       {},
+       {{2, {{1, 3}, {2, 1}}, 0, 0.5}, {3, {{1, 3}, {2, 1}}, 1, 0.4}}},
+      // The first step digs half the crust, whose lower half then stands in
+      // front: its Kp is recorded as 1. Group 1, 4 terms: crust 1 × 0 +
+      // 1 × 1; clay 1 × 0 + 1 × 1: pen = 2 / 4, objective 1.000. Group 2,
+      // 5 terms: crust 4 × 0 + 4 × 1, long after it was dug out; clay
+      // 1 × 0 + 1 × 1; strut 1 10 × 0²: pen = 5 / 5, objective 2.000.
+      {"the first step digs into the crust",
+       {{"STEP  1", {"STEP  1  표토 굴착 GL-0.5m"}}, {"      EXCAVATION 1", {"      EXCAVATION 0.5"}}},
+       {{2, {{1, 1}, {2, 1}}, 0, 1.0}, {3, {{1, 1}, {2, 1}}, 1, 2.0}}},
+      // One layer of soft clay from the top. Group 1, 2 terms: 1 × 0 +
+      // 1 × 1: pen = 1 / 2, objective 1.000. Group 2, 3 terms with strut
+      // 1's 10 × 0²: pen = 1 / 3, objective 2 / 3 = 0.667.
+      {"the soft clay alone",
+       {{"PROFILE", {"PROFILE   1    15        2      2"}},
+        {"          2    15", {}},
+        {"STEP  1", {"STEP  1  1차 굴착 GL-1.0m"}}},
+       {{2, {{1, 1}}, 0, 1.0}, {3, {{1, 1}}, 1, 2.0 / 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackJob job("soft-clay-trench.dat");
+    std::vector<std::string> lines = ReadLines(job.Model());
+    for (const auto& [start, with] : c.edits) {
+      const auto at = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return StartsWith(l, start); });
+      ASSERT_NE(at, lines.end()) << start;
+      lines.insert(lines.erase(at), with.begin(), with.end());
+    }
+    WriteLines(job.Model(), lines);
+    job.Forward();
+    job.MeasureFromTruth({"2", "2024", "3", "15", "3", "2024", "4", "2"});
+    job.Back({"RES", "STE 2 2024 3 15", "CAL", "STE 3 2024 4 2", "CAL", "END", ""});
+    ASSERT_EQ(job.RunBack(), 0) << testing::PrintToString(job.MessageLog());
+    const std::vector<Report> reports = Reports(job.Listing());
+    ASSERT_EQ(reports.size(), 3u);
+    for (size_t g = 0; g < c.groups.size(); ++g) {
+      const Group& want = c.groups[g];
+      const Report& r = reports[static_cast<size_t>(want.step - 1)];
+      SCOPED_TRACE("group " + std::to_string(g + 1));
+      ASSERT_EQ(r.Group, static_cast<int>(g + 1));
+      ASSERT_EQ(r.Step, want.step);
+      EXPECT_EQ(r.KpInitial, want.kp);
+      EXPECT_EQ(r.SupportsFitted, want.supports);
+      EXPECT_EQ(r.KaInitial, 1.0);
+      EXPECT_EQ(r.KaBack, 1.0);
+      ASSERT_FALSE(r.Differences.empty());
+      for (double d : r.Differences) EXPECT_LE(std::fabs(d), 0.001);
+      EXPECT_NEAR(r.Objective, want.objective, 0.0005);
+    }
   }
 }
 
