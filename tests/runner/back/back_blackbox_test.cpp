@@ -2105,6 +2105,26 @@ TEST(BackBlackBox, AnExactFitScoresTheKpTermsOfFrictionlessSoilsInFront) {
       EXPECT_NEAR(r.Objective, want.objective, 0.0005);
     }
   }
+  // The README and the guide give the rule with these figures.
+  const auto flat = [](const std::string& path) {
+    std::string text, out;
+    text = ReadBytes(path);
+    for (const char c : text) {
+      const char b = c == '\n' ? ' ' : c;
+      if (!(b == ' ' && !out.empty() && out.back() == ' ')) out += b;
+    }
+    return out;
+  };
+  const std::string readme = flat(std::string(KADON_SOURCE_DIR) + "/README.md");
+  for (const char* quoted : {"scores 2 × W / T", "alone has pen = (0 + 1) / 2 = 0.5 and scores 0 × (1 + 1) + 1 = 1",
+                             "beside a strut's creep, 2 × 1 / 3 = 0.667", "the clay's Kp alone at 1, 2 × 1 / 4 = 0.500",
+                             "the crust is recorded too, 2 × 2 / 4 = 1", "weighs 4: recorded, it adds 4 to W"}) {
+    EXPECT_NE(readme.find(quoted), std::string::npos) << quoted;
+  }
+  const std::string guide = flat(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  EXPECT_NE(guide.find("1 for a group that fits one such layer alone, 0.500 for a trench whose φ = 0 crust is dug out "
+                       "in front from its first step"),
+            std::string::npos);
 }
 
 }  // namespace
