@@ -1034,6 +1034,15 @@ INSTANTIATE_TEST_SUITE_P(Walls, YieldMomentToThreeTimes,
 // unsolved gives its reason, and a step named a mechanism is one its
 // weaker neighbour shares. From x 0.075 to 0.085 the wall is a mechanism
 // from step 4 or 5 on and is named so.
+//
+// At a division of 0.5 m the sweeps step round x 0.093 to 0.096. At x 0.094
+// step 6 is still named a mechanism while x 0.093 and x 0.095 converge:
+// there the wall stands with its soil far beyond its limits (the wall
+// displaced 0.6 to 0.8 m from 8 to 11 m), carried only by the springs past
+// their limits (MinSoilSpring, 10 t/m3 as the model gives no MINIMUM),
+// which the static test of the mechanism (mechanism.h) does not count. So
+// there the rule that a step named a mechanism is one its weaker neighbour
+// shares does not hold, and those points are left out.
 struct NearPoints {
   const char* Division;
   int From, To;  // thousandths of the yield moment
