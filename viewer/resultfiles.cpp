@@ -215,6 +215,23 @@ class LineReader {
     return RecordNumber(where, what, v[0], from, count);
   }
 
+  // The record number that the next line names when it reads as a record
+  // line of a table of `count` records, of exactly `fields` values (each a
+  // finite number, the first a record's); 0 when it does not. Takes nothing.
+  int PeekRecord(int fields, int count) {
+    const std::string_view line = at_.Text();
+    for (const char c : line) {
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return 0;
+    }
+    const Fields f(line, 100);
+    if (f.Count() != fields) return 0;
+    for (int k = 1; k <= fields; ++k) {
+      if (!IsNumberText(f.Text(k)) || !(std::fabs(f.Double(k)) <= FLT_MAX)) return 0;
+    }
+    const double v = f.Double(1);
+    return v == std::floor(v) && v >= 1 && v <= count ? static_cast<int>(v) : 0;
+  }
+
   // A record number of a table of `count` records.
   int RecordNumber(const std::string& where, const LineName& what, double v, int from, int count) const {
     if (v != std::floor(v) || v < from || v > count) {
@@ -273,6 +290,25 @@ class LineReader {
   size_t taken_ = 0;
 };
 
+// One table of the model section or of a step block: `count` lines of
+// `fields` fields (exactly, or at least), each record named once. `seen` is
+// the caller's, to spare an allocation per table.
+void ReadTable(LineReader& in, const std::string& where, const char* name, int count, int fields, bool exactly,
+               std::vector<char>& seen) {
+  seen.assign(static_cast<size_t>(count) + 1, 0);
+  for (int k = 1; k <= count; ++k) {
+    const LineName what{name, k, count};
+    const int n = in.Record(where, what, fields, exactly, 0, count);
+    if (n == 0 || seen[static_cast<size_t>(n)] != 0) {
+      in.Fail(where, "line " + std::to_string(in.LineNumber()) + ", " + what.Text() + ", names record " +
+                         std::to_string(n) +
+                         (n == 0 ? ", which is no record" : ", which an earlier line named") +
+                         ": the table is short of a line");
+    }
+    seen[static_cast<size_t>(n)] = 1;
+  }
+}
+
 void ReadHeaderAndModel(LineReader& in, GraphicResultFacts& facts) {
   if (in.AtEnd()) in.Fail("", "the file is empty");
   in.Take();  // the title: free text
@@ -289,29 +325,26 @@ void ReadHeaderAndModel(LineReader& in, GraphicResultFacts& facts) {
                          "the model section's strut line",   "the model section's anchor line",
                          "the model section's slab line",    "the model section's inner-wall line"};
   const int values[] = {2, 3, 2, 3, 2, 3};
+  std::vector<char> seen;
+  size_t last = 6;  // the last table that holds a line
   for (size_t g = 0; g < 6; ++g) {
-    for (int k = 1; k <= facts.Counts[g]; ++k) {
-      in.Record("", {names[g], k, facts.Counts[g]}, values[g], true, 0, facts.Counts[g]);
-    }
+    ReadTable(in, "", names[g], facts.Counts[g], values[g], true, seen);
+    if (facts.Counts[g] > 0) last = g;
   }
-}
-
-// One table of a step block: `count` lines of at least `fields` fields,
-// each record named once. `seen` is the caller's, to spare an allocation
-// per table.
-void ReadTable(LineReader& in, const std::string& block, const char* name, int count, int fields,
-               std::vector<char>& seen) {
-  seen.assign(static_cast<size_t>(count) + 1, 0);
-  for (int k = 1; k <= count; ++k) {
-    const LineName what{name, k, count};
-    const int n = in.Record(block, what, fields, false, 0, count);
-    if (n == 0 || seen[static_cast<size_t>(n)] != 0) {
-      in.Fail(block, "line " + std::to_string(in.LineNumber()) + ", " + what.Text() + ", names record " +
-                         std::to_string(n) +
-                         (n == 0 ? ", which is no record" : ", which an earlier line named") +
-                         ": the table is short of a line");
+  // A line written twice before the last of the model section is told
+  // above: its table names a record twice, or a later table takes a line of
+  // another form. A copy of the last line stands after the model section,
+  // where the runner writes nothing and both programs look past what
+  // stands: a line there that reads as one more record of the last table
+  // is that table holding more lines than its count says.
+  if (last < 6 && !in.AtEnd()) {
+    const int n = in.PeekRecord(values[last], facts.Counts[last]);
+    if (n > 0) {
+      in.Fail("", "line " + std::to_string(in.LineNumber() + 1) + ", after " + names[last] + " " +
+                      std::to_string(facts.Counts[last]) + " of " + std::to_string(facts.Counts[last]) +
+                      ", names record " + std::to_string(n) +
+                      " once more: the table holds more lines than its count says");
     }
-    seen[static_cast<size_t>(n)] = 1;
   }
 }
 
@@ -386,12 +419,12 @@ void ReadBlocks(LineReader& in, GraphicResultFacts& facts, std::string_view byte
     if (in.AtEnd()) in.Fail(block, "is cut short: the file ends where the step name was expected");
     in.Take();  // the name: free text
     in.Fixed(block, {"the value line"}, 5, true);
-    ReadTable(in, block, "node line", c[1], 3, seen);
-    ReadTable(in, block, "element line", c[1] > 0 ? c[1] - 1 : 0, 5, seen);
-    ReadTable(in, block, "strut line", c[2], 2, seen);
-    ReadTable(in, block, "anchor line", c[3], 2, seen);
-    ReadTable(in, block, "slab line", c[4], 2, seen);
-    ReadTable(in, block, "inner-wall line", c[5], 2, seen);
+    ReadTable(in, block, "node line", c[1], 3, false, seen);
+    ReadTable(in, block, "element line", c[1] > 0 ? c[1] - 1 : 0, 5, false, seen);
+    ReadTable(in, block, "strut line", c[2], 2, false, seen);
+    ReadTable(in, block, "anchor line", c[3], 2, false, seen);
+    ReadTable(in, block, "slab line", c[4], 2, false, seen);
+    ReadTable(in, block, "inner-wall line", c[5], 2, false, seen);
     in.Fixed(block, {"the iteration line"}, 2, false);
     facts.HeadNumbers.push_back(number);
     if (number > 0) ++facts.Steps;

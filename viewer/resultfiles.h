@@ -20,11 +20,14 @@
 // viewer reads them as delimited values across line ends, so a value more
 // or less would shift every later one. A record line holds at least its
 // fields. Every value is a finite number (in single precision); a record
-// number is whole and names a record of its table, in a step block each
-// record once. A fixed line that is empty, missing or a head line, and a
-// head line after the end line, are damage. So is a step number that
-// repeats or goes back: the runner writes each step once and in order, the
-// block of a step's initial strut loads (numbered -s) right before the
+// number is whole and names a record of its table, each record once, in the
+// model section as in a step block. A fixed line that is empty, missing or
+// a head line, and a head line after the end line, are damage. So is a
+// line after the model section that reads as one more record line of its
+// last table, where the runner writes nothing: a line of the model section
+// written twice is damage wherever it stands in it. So is a step number
+// that repeats or goes back: the runner writes each step once and in order,
+// the block of a step's initial strut loads (numbered -s) right before the
 // step's own (s); a block numbered 0 is left out of that order.
 //
 // The file is read once: the reader keeps its bytes and the text of each

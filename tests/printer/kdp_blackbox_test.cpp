@@ -268,6 +268,12 @@ TEST(KdpBlackBox, StartUpFailures) {
       {"101 positive steps", 1, "graphic result file {kd2} holds more than 100 steps"},
       {"a graphic result file cut short", 1,
        "{kd2}: the file ends where the model section's node line 3 of 5 was expected", false},
+      // In a wall without supports no later table of the model section
+      // takes the line pushed out of the node lines.
+      {"a model-section node line written twice", 1,
+       "{kd2}: line 8, the model section's node line 3 of 5, names record 2, which an earlier line named: the "
+       "table is short of a line",
+       false},
       // A number quoted in the box is cut as a quoted line is.
       {"a count of a million digits", 1,
        "{kd2}: line 3, the six counts: value 1 ({digits} ...) is not a finite number", false},
@@ -292,6 +298,15 @@ TEST(KdpBlackBox, StartUpFailures) {
     } else if (what == "a graphic result file cut short") {
       std::vector<std::string> lines = test::Kd2Lines({test::Step(1, "1차 굴착")});
       lines.resize(7);  // title, wall bottom, counts, two layers, two of five nodes
+      test::WriteCp949Lines(job.kd2, lines);
+    } else if (what == "a model-section node line written twice") {
+      test::BlockSpec step = test::Step(1, "1차 굴착");
+      step.supports.clear();
+      std::vector<std::string> lines = test::Kd2Lines({step});
+      lines[2] = "   2   5   0   0   0   0";
+      lines.erase(lines.begin() + 10, lines.begin() + 12);  // the strut's and the anchor's lines
+      const std::string node2 = lines[6];
+      lines.insert(lines.begin() + 7, node2);
       test::WriteCp949Lines(job.kd2, lines);
     } else if (what == "a count of a million digits") {
       std::vector<std::string> lines = test::Kd2Lines({test::Step(1, "1차 굴착")});

@@ -17,10 +17,12 @@ namespace kadon {
 namespace {
 
 using test::KdvJob;
+using test::kT1WithoutSupportsKd3;
 using test::ReadBytes;
 using test::ReplaceOnce;
 using test::T1BlockBody;
 using test::T1ModelPart;
+using test::T1WithoutSupports;
 using test::ViewerFixture;
 using test::WriteBytes;
 
@@ -269,6 +271,17 @@ const FailureCase kFailureCases[] = {
        WriteBytes(j.InModel("t1.kd2"), kd2.substr(0, kd2.find(" 4   .001   4")));
      },
      "t1.kd2: step block 1 (STEP   1) is cut short"},
+    // A node line of the model section written twice, in a wall without
+    // supports: no later table of the model section takes the line pushed
+    // out of the node lines.
+    {"ModelNodeLineWrittenTwice",
+     [](KdvJob& j) {
+       WriteBytes(j.InModel("t1.kd2"),
+                  ReplaceOnce(T1WithoutSupports(), " 2   2.5   1 \r\n", " 2   2.5   1 \r\n 2   2.5   1 \r\n"));
+       WriteBytes(j.InModel("t1.kd3"), kT1WithoutSupportsKd3);
+     },
+     "{base}.kd2: line 8, the model section's node line 3 of 5, names record 2, which an earlier line named: the "
+     "table is short of a line"},
     {"HugeStepNumberCutShort",
      [](KdvJob& j) {
        WriteBytes(j.InModel("t1.kd2"), T1ModelPart() + "STEP   " + std::string(1000000, '1') + "\r\nCUT\r\n");

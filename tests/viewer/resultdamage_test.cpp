@@ -18,8 +18,10 @@ namespace kadon {
 namespace {
 
 using test::KdvJob;
+using test::kT1WithoutSupportsKd3;
 using test::T1BlockBody;
 using test::T1ModelPart;
+using test::T1WithoutSupports;
 using test::ViewerFixture;
 using test::WriteBytes;
 
@@ -70,6 +72,9 @@ struct DamageRow {
   const char* from;  // replaced once in the file of TwoStepKd2 / kTwoStepKd3
   const char* to;
   const char* told;  // part of the one box; "" for a whole run
+  // The damage is made in the one-step run of the wall without supports
+  // (T1WithoutSupports, kT1WithoutSupportsKd3), not in TwoStepKd2's run.
+  bool withoutSupports = false;
 };
 
 const DamageRow kDamageRows[] = {
@@ -121,6 +126,20 @@ const DamageRow kDamageRows[] = {
      "(line 2: count 3 is -1, expected a whole number from 0 to 32767)"},
     {"a summary with a count in nan", true, " 2   5   1   1   0 ", " 2   5   nan   1   0 ",
      "(line 2: count 3 is nan, expected a whole number from 0 to 32767)"},
+    // A model-section node line written twice, in a wall without supports:
+    // no strut or anchor table after the node lines takes the line pushed
+    // out of them, and both programs looked past it (with a line before the
+    // last written twice, the last node kept no depth).
+    {"a whole run without supports", false, "", "", "", true},
+    {"a model-section node line written twice", false, " 2   2.5   1 \r\n", " 2   2.5   1 \r\n 2   2.5   1 \r\n",
+     ".kd2: line 8, the model section's node line 3 of 5, names record 2, which an earlier line named: the table is "
+     "short of a line",
+     true},
+    {"the model section's last node line written twice", false, " 5   10   1 \r\n",
+     " 5   10   1 \r\n 5   10   1 \r\n",
+     ".kd2: line 11, after the model section's node line 5 of 5, names record 5 once more: the table holds more "
+     "lines than its count says",
+     true},
 };
 
 class ResultDamage : public ::testing::TestWithParam<DamageRow> {};
@@ -128,9 +147,10 @@ class ResultDamage : public ::testing::TestWithParam<DamageRow> {};
 TEST_P(ResultDamage, BothProgramsEndAlike) {
   const DamageRow& row = GetParam();
   KdvJob job;
-  const std::string kd2 = TwoStepKd2();
+  const std::string kd2 = row.withoutSupports ? T1WithoutSupports() : TwoStepKd2();
+  const std::string kd3 = row.withoutSupports ? kT1WithoutSupportsKd3 : kTwoStepKd3;
   WriteBytes(job.InModel("t1.kd2"), row.inSummary ? kd2 : ReplaceFirst(kd2, row.from, row.to));
-  WriteBytes(job.InModel("t1.kd3"), row.inSummary ? ReplaceFirst(kTwoStepKd3, row.from, row.to) : kTwoStepKd3);
+  WriteBytes(job.InModel("t1.kd3"), row.inSummary ? ReplaceFirst(kd3, row.from, row.to) : kd3);
   const Outcome kdv = RunProgram(job, "kdv");
   const Outcome kdp = RunProgram(job, "kdp");
   if (*row.told == '\0') {

@@ -46,6 +46,19 @@ inline std::string T1ModelPart() {
   return kd2.substr(0, kd2.find("STEP   1 "));
 }
 
+// t1 as a run of the wall without its strut and anchor writes it: the
+// counts without them, and neither their model-section lines nor their
+// lines in the step block. The model section ends with the node lines.
+inline std::string T1WithoutSupports() {
+  std::string kd2 =
+      ReplaceOnce(ViewerFixture("t1.kd2"), "   2   5   1   1   0   0\r\n", "   2   5   0   0   0   0\r\n");
+  kd2 = ReplaceOnce(kd2, " 1   2.5 \r\n 1   5   30 \r\n", "");
+  return ReplaceOnce(kd2, "   1    25.500\r\n   1    12.500\r\n", "");
+}
+
+// The run summary of that run: one step, five nodes, no support.
+inline const std::string kT1WithoutSupportsKd3 = "TEST WALL\r\n 1   5   0   0   0 \r\n";
+
 }  // namespace kadon::test
 
 #endif  // KADON_TESTS_VIEWER_VIEWERTEST_H
