@@ -69,6 +69,23 @@ inline void AppendSteps(std::vector<std::string>& model, const std::vector<std::
   model.push_back("END");
 }
 
+// A parameterised test's name from free text: its words (runs of letters
+// and digits) each with a capital, joined ("three-struts two" gives
+// "ThreeStrutsTwo"), as GoogleTest wants names.
+inline std::string TestNameOf(const std::string& text) {
+  std::string out;
+  bool upper = true;
+  for (const char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      upper = true;
+      continue;
+    }
+    out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    upper = false;
+  }
+  return out;
+}
+
 // Every model file (ending .dat in any case) below examples/ and
 // tests/data of the source folder `source`, as paths relative to it with
 // '/' between names, in name order: the models the tests run over the

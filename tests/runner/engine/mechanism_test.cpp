@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/runner/engine/wallmodel.h"
+#include "tests/support/testutil.h"
 
 namespace kadon {
 namespace {
@@ -172,18 +173,7 @@ TEST_P(HandCollapse, TheWallCarriesItsLoadJustAboveItsCollapseValueAndNotJustBel
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Collapse>& info) {
-  std::string varied = info.param.Varied;
-  std::string name = info.param.Name;
-  bool upper = true;
-  for (const char ch : varied) {
-    if (ch == ' ') {
-      upper = true;
-      continue;
-    }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-    upper = false;
-  }
-  return name;
+  return info.param.Name + test::TestNameOf(info.param.Varied);
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, HandCollapse, ::testing::ValuesIn(kCases), CaseName);

@@ -1160,6 +1160,21 @@ std::string WithMinimum(const std::string& model, const std::string& value) {
   return model.substr(0, step + 2) + "MINIMUM " + value + "\r\n\r\n" + model.substr(step + 2);
 }
 
+// What the two runs say of a stage (nullptr: the run has no such stage).
+struct MinimumVerdict {
+  bool Held = false;       // solved in both, moving the same within 5 %
+  bool OnSprings = false;  // unsolved at the thousandth, or over a metre
+};
+
+MinimumVerdict JudgeByMinimum(const StepOutcome* thousandth, const StepOutcome* tenThousandth) {
+  const StepOutcome *a = thousandth, *b = tenThousandth;
+  MinimumVerdict v;
+  v.Held = a != nullptr && b != nullptr && a->Converged && b->Converged &&
+           std::fabs(b->Largest - a->Largest) <= 0.05 * a->Largest;
+  v.OnSprings = a == nullptr || !a->Converged || a->Largest > 1000;
+  return v;
+}
+
 TEST_P(MinimumSpringCheck, EveryStageIsHeldByItsSoilOrStandsOnTheSpringsPastTheirLimits) {
   const MinimumCheckWall& w = GetParam();
   const std::string model = testing::ReadBytes(std::string(KADON_TEST_DATA) + w.Path);
@@ -1179,13 +1194,11 @@ TEST_P(MinimumSpringCheck, EveryStageIsHeldByItsSoilOrStandsOnTheSpringsPastThei
     SCOPED_TRACE("step " + Fixed(s.Step, 0));
     const StepOutcome* a = find(thousandth, s.Step);
     const StepOutcome* b = find(tenThousandth, s.Step);
-    const bool held = a != nullptr && b != nullptr && a->Converged && b->Converged &&
-                      std::fabs(b->Largest - a->Largest) <= 0.05 * a->Largest;
-    const bool runsOff = a == nullptr || !a->Converged || a->Largest > 1000;
-    EXPECT_NE(held, runsOff) << "default " << s.Largest << " mm, thousandth "
+    const MinimumVerdict v = JudgeByMinimum(a, b);
+    EXPECT_NE(v.Held, v.OnSprings) << "default " << s.Largest << " mm, thousandth "
                              << (a != nullptr ? a->Largest : -1) << " mm, ten-thousandth "
                              << (b != nullptr ? b->Largest : -1) << " mm";
-    if (runsOff) onSprings.push_back(s.Step);
+    if (v.OnSprings) onSprings.push_back(s.Step);
   }
   EXPECT_EQ(onSprings, w.OnSprings);
 }
@@ -1193,6 +1206,7 @@ TEST_P(MinimumSpringCheck, EveryStageIsHeldByItsSoilOrStandsOnTheSpringsPastThei
 INSTANTIATE_TEST_SUITE_P(
     Walls, MinimumSpringCheck,
     ::testing::Values(MinimumCheckWall{"/../../examples/strutted-wall.dat", false, {}},
+                      MinimumCheckWall{"/engine/strutted-wall-kn.dat", true, {}},
                       MinimumCheckWall{"/../../examples/cantilever.dat", false, {}},
                       MinimumCheckWall{"/engine/cantilever-sand.dat", false, {}},
                       // Dug to 16 m below its last support.
@@ -1213,18 +1227,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MinimumCheckWall>& info) {
       std::string name = info.param.Path;
       name = name.substr(name.rfind('/') + 1);
-      name = name.substr(0, name.find('.'));
-      std::string out;
-      bool upper = true;
-      for (const char c : name) {
-        if (c == '-') {
-          upper = true;
-          continue;
-        }
-        out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        upper = false;
-      }
-      return out;
+      return test::TestNameOf(name.substr(0, name.find('.')));
     });
 
 // The check against limit statics: the bundled example's wall dug as a
@@ -1237,13 +1240,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MinimumSpringCheck, ACantileverIsHeldExactlyWhereItsInsertionCheckIsOne) {
   const std::string example = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/../../examples/strutted-wall.dat");
   const std::string records = example.substr(0, example.find("\r\nSTEP") + 2);
-  std::string kn = Replace(records, "PROJECT    ", "UNIT S\r\nPROJECT    ");
-  kn = Replace(kn, "           1.8      1       0       30     2000        0         30     2000",
-               "           18       10      0       30     20000       0         30     20000");
-  kn = Replace(kn, "           1.9      1       2       28     4000        2         28     4000",
-               "           19       10      20      28     40000       20        28     40000");
-  kn = Replace(kn, "2.1E+07     1.5      .3     1.5   32.64", "2.1E+08     1.5      .3     1.5   326.4");
-  kn = Replace(kn, "3       30      0", "3       300     0");
+  const std::string knExample = testing::ReadBytes(std::string(KADON_TEST_DATA) + "/engine/strutted-wall-kn.dat");
+  const std::string kn = knExample.substr(0, knExample.find("\r\nSTEP") + 2);
+  ASSERT_NE(kn.find("UNIT S"), std::string::npos);
   for (const bool si : {false, true}) {
     const std::string model = si ? kn : records;
     int held = 0, onSprings = 0;
@@ -1265,8 +1264,8 @@ TEST(MinimumSpringCheck, ACantileverIsHeldExactlyWhereItsInsertionCheckIsOne) {
       ASSERT_GE(factor, 0);
       EXPECT_TRUE(at.Steps[0].Converged);
       const StepOutcome &sa = a.Steps[0], &sb = b.Steps[0];
-      const bool isHeld = sa.Converged && sb.Converged && std::fabs(sb.Largest - sa.Largest) <= 0.05 * sa.Largest;
-      const bool runsOff = !sa.Converged || sa.Largest > 1000;
+      const MinimumVerdict v = JudgeByMinimum(&sa, &sb);
+      const bool isHeld = v.Held, runsOff = v.OnSprings;
       EXPECT_FALSE(isHeld && runsOff);
       if (factor > 1.02) {
         EXPECT_TRUE(isHeld) << "Mp/Ma " << factor << ", " << sa.Largest << " and " << sb.Largest << " mm";

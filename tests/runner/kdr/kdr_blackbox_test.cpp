@@ -1521,12 +1521,11 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     EXPECT_DOUBLE_EQ(rowsAt(listing[0], "10.00")[3].disp, -21.43);
     // The example in kN: unit weights, cohesions, subgrade reactions, the
     // modulus, the pre-load and the yield moment ten times the metric ones.
-    std::vector<std::string> kn = records;
-    kn = replaced(kn, "PROJECT", {"PROJECT    흙막이 예제 (kN) - Strutted wall in kN", "UNIT S"});
-    kn = replaced(kn, "           1.8", {"           18      10      0       30     20000      0         30     20000"});
-    kn = replaced(kn, "           1.9", {"           19      10      20      28     40000      20        28     40000"});
-    kn = replaced(kn, "VWALL", {"VWALL   1    10      .01198           .000204        2.1E+08     1.5      .3     1.5   326.4"});
-    kn = replaced(kn, "STRUT", {"STRUT   1    1.5     .01198           20             3       300     0       0       0"});
+    const std::vector<std::string> knExample = ReadLines(std::string(KADON_SOURCE_DIR) +
+                                                         "/tests/data/engine/strutted-wall-kn.dat");
+    const std::vector<std::string> kn(knExample.begin(),
+                                      std::find_if(knExample.begin(), knExample.end(),
+                                                   [](const std::string& x) { return x.rfind("STEP", 0) == 0; }));
     struct Dug {
       const char* depth;
       double mm[3];  // the top at the default, MINIMUM 0.1 and 0.01 (kN/m3)
