@@ -2,7 +2,6 @@
 // CHANGE and ARCHING.
 // Declared in runner/input/stepreader.h.
 #include <string>
-#include <vector>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -175,21 +174,19 @@ void TellProfileValuesLeftOver(RunContext& ctx, int shift, const std::string& de
                                int passive) {
   const int lastRead = shift + (depth.empty() ? 4 : 5);
   SplitFields(kMaxFields);
-  std::vector<std::string> skipped;
-  if (!depth.empty()) skipped.push_back("THE DEPTH " + depth);
   std::string after;
   int count = 0;
   for (int i = lastRead + 1; i <= kMaxFields && !FieldText[static_cast<size_t>(i)].empty(); ++i, ++count) {
     after += (after.empty() ? "" : " ") + FieldText[static_cast<size_t>(i)];
   }
-  if (count > 0) skipped.push_back((count == 1 ? "THE VALUE " : "THE VALUES ") + after);
+  std::string skipped = depth.empty() ? "" : "THE DEPTH " + depth;
+  if (count > 0) skipped += (skipped.empty() ? "" : " AND ") + std::string(count == 1 ? "THE VALUE " : "THE VALUES ") + after;
   if (skipped.empty()) return;
-  const bool one = skipped.size() == 1 && count <= 1;
+  const int values = count + (depth.empty() ? 0 : 1);
   ReportMessage(ctx, 1, "WARNING : VALUE LEFT OVER IN PROFILE CHANGE " + StepLinePlace(ctx) +
                             " (A PROFILE CHANGE READS A LAYER AND ITS SOILS: LAYER " + std::to_string(layer) +
                             " TAKES SOIL " + std::to_string(active) + " BEHIND THE WALL AND " +
-                            std::to_string(passive) + " IN FRONT; " + skipped.front() +
-                            (skipped.size() > 1 ? " AND " + skipped.back() : "") + (one ? " IS" : " ARE") +
+                            std::to_string(passive) + " IN FRONT; " + skipped + (values == 1 ? " IS" : " ARE") +
                             " SKIPPED)");
 }
 
@@ -225,7 +222,6 @@ bool ProfileChangeCommand(RunContext& ctx) {
   }
   // Four numbers: the layer's bottom depth stands between n and the soils.
   const bool withDepth = v[5] != 0;
-  const std::string depthText = text[3];
   if (withDepth) {
     v[3] = v[4];
     v[4] = v[5];
@@ -249,7 +245,7 @@ bool ProfileChangeCommand(RunContext& ctx) {
                                 " IS NOT A SOIL OF THE MODEL (1 TO " + std::to_string(ctx.Counts.SoilCount) + ")");
     }
   }
-  TellProfileValuesLeftOver(ctx, words.Word == LineWord::Change ? 1 : 0, withDepth ? depthText : "", n, active,
+  TellProfileValuesLeftOver(ctx, words.Word == LineWord::Change ? 1 : 0, withDepth ? text[3] : "", n, active,
                             passive);
   ProfileLayer& layer = ctx.ProfileLayers[static_cast<size_t>(n)];
   layer.ActiveSoil = static_cast<int16_t>(active);
