@@ -165,29 +165,24 @@ bool VoidCommand(RunContext& ctx) {
 
 namespace {
 
-// A profile change reads a layer and its soils, nothing else: a depth
-// between them (a PROFILE row of the model pasted into a step) and any
-// value after the soils are told under the line, with what the change did.
-// `shift` is 1 when the word CHANGE takes a field; the fields of InputLine
-// are split anew here.
-void TellProfileValuesLeftOver(RunContext& ctx, int shift, const std::string& depth, int layer, int active,
-                               int passive) {
-  const int lastRead = shift + (depth.empty() ? 4 : 5);
+// A profile change reads a layer and its soils, with the layer's bottom
+// depth between them when four numbers are given (the form of a PROFILE row
+// of the model). A value after the soils is read by nothing: it is told
+// under the line, with what the change did. `lastRead` is the field of the
+// excavation side's soil; the fields of InputLine are split anew here.
+void TellProfileValuesLeftOver(RunContext& ctx, int lastRead, int layer, int active, int passive) {
   SplitFields(kMaxFields);
   std::string after;
   int count = 0;
   for (int i = lastRead + 1; i <= kMaxFields && !FieldText[static_cast<size_t>(i)].empty(); ++i, ++count) {
     after += (after.empty() ? "" : " ") + FieldText[static_cast<size_t>(i)];
   }
-  std::string skipped = depth.empty() ? "" : "THE DEPTH " + depth;
-  if (count > 0) skipped += (skipped.empty() ? "" : " AND ") + std::string(count == 1 ? "THE VALUE " : "THE VALUES ") + after;
-  if (skipped.empty()) return;
-  const int values = count + (depth.empty() ? 0 : 1);
+  if (count == 0) return;
   ReportMessage(ctx, 1, "WARNING : VALUE LEFT OVER IN PROFILE CHANGE " + StepLinePlace(ctx) +
                             " (A PROFILE CHANGE READS A LAYER AND ITS SOILS: LAYER " + std::to_string(layer) +
                             " TAKES SOIL " + std::to_string(active) + " BEHIND THE WALL AND " +
-                            std::to_string(passive) + " IN FRONT; " + skipped + (values == 1 ? " IS" : " ARE") +
-                            " SKIPPED)");
+                            std::to_string(passive) + " IN FRONT; " + (count == 1 ? "THE VALUE " : "THE VALUES ") +
+                            after + (count == 1 ? " IS" : " ARE") + " SKIPPED)");
 }
 
 }  // namespace
@@ -220,7 +215,9 @@ bool ProfileChangeCommand(RunContext& ctx) {
                                 " IS NOT A NUMBER (PROFILE [CHANGE] n [depth] sa [sp])");
     }
   }
-  // Four numbers: the layer's bottom depth stands between n and the soils.
+  // Four numbers: the layer's bottom depth stands between n and the soils,
+  // as in a PROFILE row of the model. The layer keeps its own bottom, so
+  // the depth is not read; a fourth number of 0 is no depth form.
   const bool withDepth = v[5] != 0;
   if (withDepth) {
     v[3] = v[4];
@@ -245,8 +242,7 @@ bool ProfileChangeCommand(RunContext& ctx) {
                                 " IS NOT A SOIL OF THE MODEL (1 TO " + std::to_string(ctx.Counts.SoilCount) + ")");
     }
   }
-  TellProfileValuesLeftOver(ctx, words.Word == LineWord::Change ? 1 : 0, withDepth ? text[3] : "", n, active,
-                            passive);
+  TellProfileValuesLeftOver(ctx, (words.Word == LineWord::Change ? 1 : 0) + (withDepth ? 5 : 4), n, active, passive);
   ProfileLayer& layer = ctx.ProfileLayers[static_cast<size_t>(n)];
   layer.ActiveSoil = static_cast<int16_t>(active);
   layer.PassiveSoil = static_cast<int16_t>(passive);

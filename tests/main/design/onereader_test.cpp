@@ -363,9 +363,7 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"PROFILE CH in a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CH 2 1 1"}),
        InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 1"}), false},
       {"PRO C in a step", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      pro c 2 3.5 1 3"}),
-       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 3"}), false,
-       "VALUE LEFT OVER IN PROFILE CHANGE IN STEP 3, LINE # : pro c 2 3.5 1 3 (A PROFILE CHANGE READS A LAYER AND "
-       "ITS SOILS: LAYER 2 TAKES SOIL 1 BEHIND THE WALL AND 3 IN FRONT; THE DEPTH 3.5 IS SKIPPED)"},
+       InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 2 1 3"}), false},
       {"PROFILE with another word is refused", InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE X 2 1 1"}),
        InsertAfter("      CONSTRUCTION ANCHOR 1", {"      PROFILE CHANGE 9 1 1"}), true,
        "THE WORD AFTER PROFILE IS NOT CHANGE"},

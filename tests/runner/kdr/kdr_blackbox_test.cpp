@@ -756,8 +756,9 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
     int line;  // the file line changed (from 1)
     const char* from;
     const char* to;
-    const char* warning;  // the listing's warning line
+    const char* warning;  // the listing's warning line; none when null
     const char* summary;
+    const char* listed = nullptr;  // a further line of the listing
   };
   const Case cases[] = {
       {"misspelt command", 28, "EXCAVATION 5", "EXAVATION 5",
@@ -791,20 +792,34 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
        " ***** WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 1, LINE 25 : REMOVE STRUT 1 (STRUT 1 IS NOT "
        "BUILT YET)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
-      // A PROFILE row of the model pasted into a step: the change takes
-      // the layer and its soils, and says what became of the depth.
-      {"a profile row in a step", 25, "", "PROFILE 2 15 2 2",
-       " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE 2 15 2 2 (A PROFILE CHANGE "
-       "READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 2 IN FRONT; THE DEPTH 15 IS SKIPPED)",
-       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      // A profile change with the layer's bottom depth between the layer and
+      // its soils, as in a PROFILE row of the model: read without a word.
+      {"a profile row in a step", 25, "", "PROFILE 2 15 1 2", nullptr, "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE",
+       " PROFILE NO.=   2, ACTIVE SIDE SOIL NO =   1 PASSIVE SIDE SOIL NO.=   2"},
+      {"a profile change with the layer's depth", 25, "", "PROFILE CHANGE 2 12 1 2", nullptr,
+       "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE",
+       " PROFILE NO.=   2, ACTIVE SIDE SOIL NO =   1 PASSIVE SIDE SOIL NO.=   2"},
+      // What follows the soils is read by nothing: told.
       {"a depth and a value after the soils", 25, "", "PROFILE 2 15 2 2 9",
        " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE 2 15 2 2 9 (A PROFILE "
-       "CHANGE READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 2 IN FRONT; THE DEPTH 15 AND "
-       "THE VALUE 9 ARE SKIPPED)",
+       "CHANGE READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 2 IN FRONT; THE VALUE 9 IS "
+       "SKIPPED)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"values after the soils of a profile change", 25, "", "PROFILE CHANGE 1 1 1 0 7",
        " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE CHANGE 1 1 1 0 7 (A PROFILE "
        "CHANGE READS A LAYER AND ITS SOILS: LAYER 1 TAKES SOIL 1 BEHIND THE WALL AND 1 IN FRONT; THE VALUES 0 7 ARE "
+       "SKIPPED)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      {"a soil's name after the soils", 25, "", "PROFILE 2 2 2 풍화토",
+       " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE 2 2 2 풍화토 (A PROFILE "
+       "CHANGE READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 2 IN FRONT; THE VALUE 풍화토 "
+       "IS SKIPPED)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      // A fourth number of 0 is no depth: the line is layer 2 with soils
+      // 2 (1.5 rounded to the even number) and 1, and the 0 is left over.
+      {"a fourth number of 0", 25, "", "PROFILE 2 1.5 1 0",
+       " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE 2 1.5 1 0 (A PROFILE "
+       "CHANGE READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 1 IN FRONT; THE VALUE 0 IS "
        "SKIPPED)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
       {"removal of a strut never built", 31, "CONSTRUCTION STRUT 2", "REMOVE STRUT 2",
@@ -827,7 +842,15 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
     job.Config("1", model);
     ASSERT_EQ(job.Run(), 0);
     const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
-    EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.warning)), 1);
+    const auto warnings = std::count_if(listing.begin(), listing.end(),
+                                        [](const std::string& l) { return l.rfind(" ***** WARNING", 0) == 0; });
+    EXPECT_EQ(warnings, c.warning != nullptr ? 1 : 0);
+    if (c.warning != nullptr) {
+      EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.warning)), 1);
+    }
+    if (c.listed != nullptr) {
+      EXPECT_TRUE(Contains(listing, c.listed)) << c.listed;
+    }
     EXPECT_FALSE(Contains(listing, "WARNING IN WARNING"));
     EXPECT_EQ(listing.back(), "\f");  // the run went to its end
     EXPECT_EQ(ReadLines(Base(model) + ".kd2").back(), "STEP   -1000");
@@ -839,9 +862,11 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
       EXPECT_EQ(reported, named) << step;
     }
     const std::vector<std::string> log = job.MessageLog();
-    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    ASSERT_EQ(log.size(), c.warning != nullptr ? 2u : 1u) << testing::PrintToString(log);
     EXPECT_EQ(log[0], summary);
-    EXPECT_NE(log[1].find("\t" + summary + "\\r\\n"), std::string::npos) << log[1];
+    if (c.warning != nullptr) {
+      EXPECT_NE(log[1].find("\t" + summary + "\\r\\n"), std::string::npos) << log[1];
+    }
   }
 }
 
