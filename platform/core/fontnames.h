@@ -1,4 +1,5 @@
-// The fonts of the Windows suite and the faces that stand for them here.
+// The Korean font names that the suite's files and reports carry, and the
+// Nanum faces that draw them.
 #ifndef KADON_PLATFORM_CORE_FONTNAMES_H
 #define KADON_PLATFORM_CORE_FONTNAMES_H
 

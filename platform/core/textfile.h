@@ -1,8 +1,8 @@
 // Text files of the suite: CP949 with CR LF on disk, UTF-8 in memory.
 //
-// Every file the suite exchanges with its users' other tools was written by
-// a Korean Windows program, so the bytes on disk stay CP949. Conversion
-// happens here and nowhere else.
+// The suite reads and writes every one of its files so (models, listings,
+// result files, kadon.cfg), and reads so the files its users prepare for it
+// with other tools. Conversion happens here and nowhere else.
 #ifndef KADON_PLATFORM_TEXTFILE_H
 #define KADON_PLATFORM_TEXTFILE_H
 

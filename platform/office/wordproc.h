@@ -135,8 +135,8 @@ class Selection;
 class FontRef {
 public:
   explicit FontRef(Selection& s) : s_(s) {}
-  // The font of everything typed afterwards; 굴림체 and the other fonts of
-  // the Windows suite are written as their Nanum counterparts.
+  // The font of everything typed afterwards; 굴림체 and the other Korean
+  // font names of the suite are written as their Nanum faces.
   void SetName(const std::string& name);
 
 private:
@@ -367,8 +367,8 @@ private:
   Document* active_ = nullptr;
 };
 
-// The written name of a font: the Windows suite's Korean fonts as their
-// Nanum counterparts, any other name as given.
+// The written name of a font: the suite's Korean font names as their Nanum
+// faces, any other name as given.
 std::string WrittenFontName(const std::string& name);
 
 }  // namespace kadon::office

@@ -181,8 +181,10 @@ public:
       // A wall that does not hinge and cannot carry its load on one way
       // cannot on another.
       if (!hinges_ && !fresh && out_.Why.End == ContinuationEnd::Mechanism) break;
-      // The first attempt starts where the iteration ended, as it stands;
-      // each after it from its own start.
+      // The first attempt that runs starts from its own start when that is
+      // the step before's state (attempt 1); when it is the iteration's end
+      // (attempt 3), from the arrays as the iteration left them, with no
+      // solution made again. Each attempt after it starts from its own start.
       const bool atIterationEnd = attempt.Start == AttemptStart::IterationEnd || attempt.Start == AttemptStart::GoOn;
       if (!(fresh && atIterationEnd) && !StartAt(attempt.Start)) {
         out_.Pivot = true;
