@@ -277,8 +277,8 @@ void ReadStepBlock(ResultSet& r, const std::string& block) {
   r.StepValue4 = values.Double(4);
   StepValue5 = values.Double(5);
   // A table's lines may come in any order but name each record once: a
-  // number named before (or 0) means that a line is missing and the lines
-  // after it have moved up.
+  // number named before means that a line is missing and the lines after
+  // it have moved up. Records are numbered from 1: 0 is none.
   std::vector<char> seen;
   auto index = [&](const Fields& line, const std::string& where, int i, int count) {
     const double v = line.Double(1);
@@ -291,8 +291,8 @@ void ReadStepBlock(ResultSet& r, const std::string& block) {
     if (n == 0 || seen[n] != 0) {
       throw ResultFileError("graphic result file " + in.Path() + ": " + block + ", " + where +
                             " has the record number " + TextForMessage(line.Text(1)) +
-                            (n == 0 ? ", which is no record" : ", which an earlier line named") +
-                            ": the table is short of a line");
+                            (n == 0 ? ", which is no record: a table's records are numbered from 1"
+                                    : ", which an earlier line named: the table is short of a line"));
     }
     seen[n] = 1;
     return n;

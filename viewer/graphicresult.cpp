@@ -84,15 +84,18 @@ class BlockLineReader {
 
   // The record number of line k of a table of `count` lines, whose lines
   // may come in any order but name each record once: a number named
-  // before (or 0) means that a line of the table is missing and the lines
-  // after it have moved up.
+  // before means that a line of the table is missing and the lines after
+  // it have moved up. Records are numbered from 1: 0 is none.
   int TableRecord(const Fields& line, const std::string& table, int k, int count, std::vector<char>& seen) {
     const int n = RecordNumber(line, table, count);
     if (k == 1) seen.assign(static_cast<size_t>(count) + 1, 0);
-    if (n == 0 || seen[static_cast<size_t>(n)] != 0) {
+    if (n == 0) {
+      Fail("line " + std::to_string(k) + " of " + std::to_string(count) + " of the " + table + " table names " +
+           table + " 0, which is no " + table + ": a table's records are numbered from 1");
+    }
+    if (seen[static_cast<size_t>(n)] != 0) {
       Fail("the " + table + " table is short: its line " + std::to_string(k) + " of " + std::to_string(count) +
-           " names " + table + " " + std::to_string(n) +
-           (n == 0 ? ", which is no " + table : ", which an earlier line named"));
+           " names " + table + " " + std::to_string(n) + ", which an earlier line named");
     }
     seen[static_cast<size_t>(n)] = 1;
     return n;

@@ -253,6 +253,11 @@ class LineReader {
       Fail(where, "is cut short: line " + std::to_string(taken_) + " is a step head line where " + what.Text() +
                       " was expected");
     }
+    // A table of the model section that ends at the first step's head.
+    if (where.empty() && what.count > 0 && IsStepHeadLine(line, number)) {
+      Fail(where, "line " + std::to_string(taken_) + " is a step head line where " + what.Text() +
+                      " was expected: the table ends early");
+    }
     for (const char c : line) {
       if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
         Fail(where, "line " + std::to_string(taken_) + ", " + what.Text() + ", holds a control character");
@@ -299,11 +304,16 @@ void ReadTable(LineReader& in, const std::string& where, const char* name, int c
   for (int k = 1; k <= count; ++k) {
     const LineName what{name, k, count};
     const int n = in.Record(where, what, fields, exactly, 0, count);
-    if (n == 0 || seen[static_cast<size_t>(n)] != 0) {
+    // The runner numbers a table's records from 1 and writes each once: a
+    // number named before means that a line is missing and the lines after
+    // it have moved up.
+    if (n == 0) {
+      in.Fail(where, "line " + std::to_string(in.LineNumber()) + ", " + what.Text() +
+                         ", names record 0, which is no record: a table's records are numbered from 1");
+    }
+    if (seen[static_cast<size_t>(n)] != 0) {
       in.Fail(where, "line " + std::to_string(in.LineNumber()) + ", " + what.Text() + ", names record " +
-                         std::to_string(n) +
-                         (n == 0 ? ", which is no record" : ", which an earlier line named") +
-                         ": the table is short of a line");
+                         std::to_string(n) + ", which an earlier line named: the table is short of a line");
     }
     seen[static_cast<size_t>(n)] = 1;
   }

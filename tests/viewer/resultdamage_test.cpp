@@ -97,6 +97,11 @@ const DamageRow kDamageRows[] = {
      ".kd2: step block 1 (STEP   1): line 15, the value line, holds 4 values where 5 are expected"},
     {"a model-section node line of one value more", false, " 2   2.5   1 \r\n", " 2   2.5   1   7 \r\n",
      ".kd2: line 7, the model section's node line 2 of 5, holds 4 values where 3 are expected"},
+    // The runner numbers records from 1: a line that names record 0 is no
+    // record's, whatever else the table holds.
+    {"a model-section node line numbered 0", false, " 1   0   1 \r\n", " 0   0   1 \r\n",
+     ".kd2: line 6, the model section's node line 1 of 5, names record 0, which is no record: a table's records "
+     "are numbered from 1"},
     // Numbers too long for the quick look at a record line: refused by the
     // full rule, with the number as written, never read past its range.
     {"a node number of ten digits", false, " 2   .002   1 \r\n", " 2147483648   .002   1 \r\n",
@@ -139,6 +144,11 @@ const DamageRow kDamageRows[] = {
      " 5   10   1 \r\n 5   10   1 \r\n",
      ".kd2: line 11, after the model section's node line 5 of 5, names record 5 once more: the table holds more "
      "lines than its count says",
+     true},
+    // The last node line lost: the node table ends at step 1's head.
+    {"the model section's last node line dropped", false, " 5   10   1 \r\n", "",
+     ".kd2: line 10 is a step head line where the model section's node line 5 of 5 was expected: the table ends "
+     "early",
      true},
 };
 
