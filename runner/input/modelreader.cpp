@@ -240,9 +240,15 @@ bool ReadSoilGroup(RunContext& ctx) {
     s.KsBot = p[7];
     if (layerForm) {
       if (n >= static_cast<int>(layers.size())) {
-        return RefuseRun(ctx, "SOIL DATA : SOIL " + std::to_string(n) +
-                                  " DEFINES A PROFILE LAYER BEYOND THE " +
-                                  std::to_string(layers.size() - 1) + " LAYERS OF THE PROFILE");
+        const std::string beyond = "BEYOND THE " + std::to_string(layers.size() - 1) + " LAYERS OF THE PROFILE";
+        // A soil without values reads as zeros, the layer form's: its
+        // missing row is the cause to name.
+        if (soil.Values < 0) {
+          return RefuseRun(ctx, "SOIL DATA : " + soilName + " HAS NO VALUES, " + namePlace +
+                                    " (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: WITH EVERY VALUE 0 IT WOULD DEFINE "
+                                    "PROFILE LAYER " + std::to_string(n) + ", " + beyond + ")");
+        }
+        return RefuseRun(ctx, "SOIL DATA : " + soilName + " DEFINES A PROFILE LAYER " + beyond);
       }
       ProfileLayer& layer = layers[static_cast<size_t>(n)];
       ctx.NoProfileLayers = false;

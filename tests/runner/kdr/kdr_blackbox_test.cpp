@@ -218,7 +218,17 @@ TEST(KdrRun, RefusedRunsEndWithStatusOne) {
     const char* fixture;
     const char* message;  // in the log and the listing
   };
-  const Case cases[] = {{"novwall.dat", "NODE"}, {"nodes1000.dat", "NODE"}, {"nostep.dat", "STEP"}};
+  const Case cases[] = {
+      {"novwall.dat", "NODE"},
+      {"nodes1000.dat", "NODE"},
+      {"nostep.dat", "STEP"},
+      // Soil 2's name line with a note and no values after it: read as
+      // zeros, it would be a profile layer beyond the profile's one. The box
+      // names the missing values.
+      {"soil-without-values.dat",
+       "SOIL DATA : SOIL 2 HAS NO VALUES, LINE 6 : 2   개량토 (IMPROVED SAND) (NO ROW OF NUMBERS FOLLOWS ITS NAME "
+       "LINE: WITH EVERY VALUE 0 IT WOULD DEFINE PROFILE LAYER 2, BEYOND THE 1 LAYERS OF THE PROFILE)"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
     KdrJob job;
