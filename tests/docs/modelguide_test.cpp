@@ -16,6 +16,7 @@
 #include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "platform/core/textfile.h"
+#include "tests/support/guidefigures.h"
 #include "tests/support/testutil.h"
 
 namespace kadon {
@@ -405,6 +406,27 @@ TEST(ModelGuide, EveryStepCommandNamesItsFields) {
   EXPECT_NE(slope->find("100 when left out"), std::string::npos);
   EXPECT_NE(slope->find("36 m high (100 × tan 20°)"), std::string::npos);
   EXPECT_NEAR(100 * std::tan(20 * 3.14159265358979 / 180), 36.4, 0.05);
+}
+
+// The figure check the guide's tests use finds a figure only whole, so that
+// a changed digit, sign or decimal fails the test that quotes it.
+TEST(ModelGuide, AFigureIsFoundOnlyWhole) {
+  const std::string text = "the top moves −16.30 mm, 0.500 for a trench, Mp/Ma = 1.42, 63,000 t/m2 and 3 / 1.5.";
+  const struct {
+    const char* figure;
+    bool found;
+  } cases[] = {
+      {"−16.30 mm", true},    {"16.30 mm", false}, {"6.30 mm", false},   {"−16.3 mm", false},
+      {"−16.30 m", false},    {"0.500 for", true}, {"0.5", false},       {"500 for", false},
+      {"Mp/Ma = 1.42", true}, {"Mp/Ma = 1.4", false}, {"000 t/m2", false}, {"63,000 t/m", false},
+      {"3 / 1.5", true},      {"3 / 1", false},    {"moves", true},      {"move", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(test::QuotesFigure(text, c.figure), c.found) << c.figure;
+  // The figures made from values as the guide writes them.
+  EXPECT_EQ(test::GuideFigure(-16.3, 2, "mm"), "−16.30 mm");
+  EXPECT_EQ(test::GuideFigure(1.42, 2, "mm", true), "+1.42 mm");
+  EXPECT_EQ(test::GuideFigure(-0.001, 2), "0.00");
+  EXPECT_EQ(test::GuideFigure(0.35, 0, "% below"), "0 % below");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "common/genSub.h"
 #include "tests/runner/kdr/kdrjob.h"
+#include "tests/support/guidefigures.h"
 
 extern char** environ;
 
@@ -2041,6 +2042,7 @@ TEST(BackBlackBox, AnExactFitScoresTheKpTermsOfFrictionlessSoilsInFront) {
     int step;                       // its last step, the measured one
     std::map<int, double> kp;       // recorded Kp of the fitted layers
     int supports;                   // fitted creeps
+    int w;                          // W: the weights of the fitted layers recorded at Kp 1
     double objective;
   };
   struct Case {
@@ -2055,7 +2057,7 @@ TEST(BackBlackBox, AnExactFitScoresTheKpTermsOfFrictionlessSoilsInFront) {
       // 10 × 0²: pen = 1 / 5, objective 0.400.
       {"the crust dug out in front from the first step",
        {},
-       {{2, {{1, 3}, {2, 1}}, 0, 0.5}, {3, {{1, 3}, {2, 1}}, 1, 0.4}}},
+       {{2, {{1, 3}, {2, 1}}, 0, 1, 0.5}, {3, {{1, 3}, {2, 1}}, 1, 1, 0.4}}},
       // The first step digs half the crust, whose lower half then stands in
       // front: its Kp is recorded as 1. Group 1, 4 terms: crust 1 × 0 +
       // 1 × 1; clay 1 × 0 + 1 × 1: pen = 2 / 4, objective 1.000. Group 2,
@@ -2063,7 +2065,7 @@ TEST(BackBlackBox, AnExactFitScoresTheKpTermsOfFrictionlessSoilsInFront) {
       // 1 × 0 + 1 × 1; strut 1 10 × 0²: pen = 5 / 5, objective 2.000.
       {"the first step digs into the crust",
        {{"STEP  1", {"STEP  1  표토 굴착 GL-0.5m"}}, {"      EXCAVATION 1", {"      EXCAVATION 0.5"}}},
-       {{2, {{1, 1}, {2, 1}}, 0, 1.0}, {3, {{1, 1}, {2, 1}}, 1, 2.0}}},
+       {{2, {{1, 1}, {2, 1}}, 0, 2, 1.0}, {3, {{1, 1}, {2, 1}}, 1, 5, 2.0}}},
       // One layer of soft clay from the top. Group 1, 2 terms: 1 × 0 +
       // 1 × 1: pen = 1 / 2, objective 1.000. Group 2, 3 terms with strut
       // 1's 10 × 0²: pen = 1 / 3, objective 2 / 3 = 0.667.
@@ -2071,7 +2073,7 @@ TEST(BackBlackBox, AnExactFitScoresTheKpTermsOfFrictionlessSoilsInFront) {
        {{"PROFILE", {"PROFILE   1    15        2      2"}},
         {"          2    15", {}},
         {"STEP  1", {"STEP  1  1차 굴착 GL-1.0m"}}},
-       {{2, {{1, 1}}, 0, 1.0}, {3, {{1, 1}}, 1, 2.0 / 3}}},
+       {{2, {{1, 1}}, 0, 1, 1.0}, {3, {{1, 1}}, 1, 1, 2.0 / 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2105,26 +2107,37 @@ TEST(BackBlackBox, AnExactFitScoresTheKpTermsOfFrictionlessSoilsInFront) {
       EXPECT_NEAR(r.Objective, want.objective, 0.0005);
     }
   }
-  // The README and the guide give the rule with these figures.
-  const auto flat = [](const std::string& path) {
-    std::string text, out;
-    text = ReadBytes(path);
-    for (const char c : text) {
-      const char b = c == '\n' ? ' ' : c;
-      if (!(b == ' ' && !out.empty() && out.back() == ' ')) out += b;
-    }
-    return out;
-  };
-  const std::string readme = flat(std::string(KADON_SOURCE_DIR) + "/README.md");
-  for (const char* quoted : {"scores 2 × W / T", "alone has pen = (0 + 1) / 2 = 0.5 and scores 0 × (1 + 1) + 1 = 1",
-                             "beside a strut's creep, 2 × 1 / 3 = 0.667", "the clay's Kp alone at 1, 2 × 1 / 4 = 0.500",
-                             "the crust is recorded too, 2 × 2 / 4 = 1", "weighs 4: recorded, it adds 4 to W"}) {
-    EXPECT_NE(readme.find(quoted), std::string::npos) << quoted;
+  // Each group's figure is the rule's: 2 x W / T, T the fitted values.
+  const auto fitted = [](const Group& g) { return 2 * static_cast<int>(g.kp.size()) + g.supports; };
+  for (const Case& c : cases) {
+    for (const Group& g : c.groups) EXPECT_DOUBLE_EQ(g.objective, 2.0 * g.w / fitted(g)) << c.name;
   }
-  const std::string guide = flat(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
-  EXPECT_NE(guide.find("1 for a group that fits one such layer alone, 0.500 for a trench whose φ = 0 crust is dug out "
-                       "in front from its first step"),
-            std::string::npos);
+  // The README and the guide give the rule with these figures, each the
+  // case's: "2 × W / T = objective".
+  const auto rule = [&](const Group& g, int decimals) {
+    return "2 × " + std::to_string(g.w) + " / " + std::to_string(fitted(g)) + " = " +
+           test::GuideFigure(g.objective, decimals);
+  };
+  const Group& crustDugOut = cases[0].groups[0];
+  const Group& crustRecorded = cases[1].groups[0];
+  const Group& alone = cases[2].groups[0];
+  const Group& besideStrut = cases[2].groups[1];
+  const std::string readme = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/README.md");
+  // One layer alone: pen = (0 + 1) / 2, mean 0: 0 x (1 + 2 pen) + 2 pen.
+  const double pen = (0 + 1) / 2.0;
+  for (const std::string& figure : std::vector<std::string>{
+           "scores 2 × W / T", "pen = (0 + 1) / 2 = " + test::GuideFigure(pen, 1),
+        "0 × (1 + " + test::GuideFigure(2 * pen, 0) + ") + " + test::GuideFigure(2 * pen, 0) + " = " +
+            test::GuideFigure(alone.objective, 0),
+           rule(besideStrut, 3), rule(crustDugOut, 3), rule(crustRecorded, 0), "weighs 4", "adds 4 to W"}) {
+    EXPECT_TRUE(test::QuotesFigure(readme, figure)) << figure;
+  }
+  const std::string guide = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  for (const std::string& figure :
+       std::vector<std::string>{test::GuideFigure(alone.objective, 0) + " for a group that fits one such layer",
+                                test::GuideFigure(crustDugOut.objective, 3) + " for a trench"}) {
+    EXPECT_TRUE(test::QuotesFigure(guide, figure)) << figure;
+  }
 }
 
 }  // namespace

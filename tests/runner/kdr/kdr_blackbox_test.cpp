@@ -22,6 +22,7 @@
 #include "common/genSub.h"
 #include "common/textutil.h"
 #include "tests/runner/kdr/kdrjob.h"
+#include "tests/support/guidefigures.h"
 #include "tests/support/testutil.h"
 
 namespace kadon {
@@ -1234,9 +1235,14 @@ TEST(KdrRun, TheGuidesAddedCommandsDoWhatTheGuideSays) {
 // example: a pre-loaded strut's force counts the wall's movement from the
 // initial strut-load pass, and MINIMUM lets the pressure behind a
 // cantilever fall below the active limit by MINIMUM x its displacement.
-// The figures the guide quotes are the listing's.
+// The figures the guide quotes are the listing's: each is made from the
+// run's own value (or the hand check's) and found whole in the guide.
 TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
-  const std::string guide = ReadBytes(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  using test::GuideFigure;
+  const std::string guide = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  const auto expectFigures = [&guide](std::initializer_list<std::string> figures) {
+    for (const std::string& f : figures) EXPECT_TRUE(test::QuotesFigure(guide, f)) << f;
+  };
   // The listing's rows of the result table at one depth: displacement (mm),
   // moment and support force, in the order of the steps.
   struct Row {
@@ -1284,14 +1290,17 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
   }
   EXPECT_DOUBLE_EQ(strut[0].disp, -10.59);
   EXPECT_DOUBLE_EQ(strut[1].disp, 1.42);
+  EXPECT_DOUBLE_EQ(strut[2].disp, 1.53);
   EXPECT_DOUBLE_EQ(strut[2].react, 28.544);
   EXPECT_DOUBLE_EQ(strut[3].disp, 1.77);
   EXPECT_DOUBLE_EQ(strut[3].react, 25.572);
-  for (const char* quoted : {"at −10.59 mm there", "back to +1.42 mm", "at +1.77 mm: 0.35 mm back",
-                             "30 − 3 × 4193 × 0.00035 = 25.6 t", "25.572 t per", "28.544 t in step 2, at +1.53 mm"}) {
-    EXPECT_NE(guide.find(quoted), std::string::npos) << quoted;
-  }
-  EXPECT_DOUBLE_EQ(strut[2].disp, 1.53);
+  // By step 3 the wall has gone back towards the soil since the pass.
+  const double back = (strut[3].disp - strut[1].disp) / 1000;
+  expectFigures({GuideFigure(strut[0].disp, 2, "mm"), GuideFigure(strut[1].disp, 2, "mm", true),
+                 GuideFigure(strut[3].disp, 2, "mm", true), GuideFigure(1000 * back, 2, "mm back"),
+                 "3 × " + GuideFigure(k, 0) + " × " + GuideFigure(back, 5), "= " + GuideFigure(30 - 3 * k * back, 1, "t"),
+                 GuideFigure(strut[3].react, 3, "t"), GuideFigure(strut[2].react, 3, "t"),
+                 GuideFigure(strut[2].disp, 2, "mm", true), GuideFigure(k, 0, "t/m")});
 
   // Step 1, the cantilever dug to 2 m: its top and the excavation level.
   const Row top = rowsAt(listing[0], "0.00").front(), base = rowsAt(listing[0], "2.00").front();
@@ -1305,23 +1314,18 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
   EXPECT_DOUBLE_EQ(base.moment, -0.52);
   EXPECT_DOUBLE_EQ(stiffTop.disp, -23.86);
   EXPECT_DOUBLE_EQ(stiffBase.moment, -0.80);
-  for (const char* quoted : {"−16.30 mm, the wall at 2 m −8.70 mm", "−0.52 t·m/m, 35 % below",
-                             "= 0.80 t·m/m", "10 × (0.0326 − 0.0051) = 0.28 t·m/m", "moves −23.86 mm",
-                             "the statics' −0.80 t·m/m", "2,100,000 × 0.3 / 10 = 63,000 t/m"}) {
-    EXPECT_NE(guide.find(quoted), std::string::npos) << quoted;
-  }
+  // The moment lost to MINIMUM: its two terms, d0 H²/2 and (d0 - dH) H²/6.
+  const double lostTop = d0 * 4 / 2, lostSlope = (d0 - dH) * 4 / 6;
+  expectFigures({GuideFigure(top.disp, 2, "mm"), "2 m " + GuideFigure(base.disp, 2, "mm"),
+                 GuideFigure(base.moment, 2, "t·m/m"), GuideFigure(100 * (1 + base.moment / statics), 0, "% below"),
+                 "= " + GuideFigure(statics, 2, "t·m/m"),
+                 "10 × (" + GuideFigure(lostTop, 4) + " − " + GuideFigure(lostSlope, 4) + ") = " +
+                     GuideFigure(10 * (lostTop - lostSlope), 2, "t·m/m"),
+                 GuideFigure(stiffTop.disp, 2, "mm"), "statics' " + GuideFigure(stiffBase.moment, 2, "t·m/m"),
+                 // The slab of the guide's table: 2,100,000 t/m2 × 0.3 m / 10 m.
+                 "2,100,000 × 0.3 / 10 = 63,000 t/m"});
 
-  // The guide's variants of the example, each a change of its lines; the
-  // figures they quote are searched in the guide with its lines joined.
-  // (A list item's lines go on indented: a run of blanks is one.)
-  std::string flat;
-  for (const char c : guide) {
-    const char b = c == '\n' ? ' ' : c;
-    if (!(b == ' ' && !flat.empty() && flat.back() == ' ')) flat += b;
-  }
-  const auto expectQuoted = [&](std::initializer_list<const char*> quoted) {
-    for (const char* q : quoted) EXPECT_NE(flat.find(q), std::string::npos) << q;
-  };
+  // The guide's variants of the example, each a change of its lines.
   const auto replaced = [](std::vector<std::string> l, const std::string& start,
                            const std::vector<std::string>& with) {
     const auto at = std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(start, 0) == 0; });
@@ -1361,7 +1365,8 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     const std::vector<Row> anchor = rowsAt(out, "1.50");
     ASSERT_EQ(anchor.size(), 3u);  // steps 1, 2 and 3: no pass
     const double ea = 21000000 * 0.0006 / 10;
-    EXPECT_NEAR(ea * std::cos(30 * 3.14159265358979 / 180) / 1.5, 727.5, 0.05);
+    const double spring = ea * std::cos(30 * 3.14159265358979 / 180) / 1.5;
+    EXPECT_NEAR(spring, 727.5, 0.05);
     EXPECT_TRUE(Contains(out, "              ( 0.0003464                           17.3            727.5    0.0 )"));
     for (size_t s : {1u, 2u}) {
       EXPECT_NEAR(anchor[s].react, 30 + ea * (anchor[0].disp - anchor[s].disp) / 1000, 0.05) << "step " << s + 1;
@@ -1371,10 +1376,18 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     EXPECT_DOUBLE_EQ(anchor[1].react, 15.071);
     EXPECT_DOUBLE_EQ(anchor[2].disp, 1.72);
     EXPECT_DOUBLE_EQ(anchor[2].react, 14.497);
-    expectQuoted({"`ANCHOR 1 1.5 .0006 30 10 1.5 30 0 0`", "21,000,000 × 0.0006 / 10 = 1260 t/m",
-                  "`Spring` 727.5 t/m per metre = 1260 × cos 30° / 1.5", "leaves the wall at −10.59 mm there",
-                  "pushes it to +1.26 mm: 11.85 mm back", "30 − 1260 × 0.01185 = 15.1 t",
-                  "15.071 t per anchor", "at +1.72 mm, 30 − 1260 × 0.01231 = 14.5 t (14.497 t)"});
+    // Towards the soil since the wall before the stressing, in steps 2 and 3.
+    const double back2 = (anchor[1].disp - anchor[0].disp) / 1000, back3 = (anchor[2].disp - anchor[0].disp) / 1000;
+    expectFigures({"`ANCHOR 1 1.5 .0006 30 10 1.5 30 0 0`", "21,000,000 × 0.0006 / 10 = " + GuideFigure(ea, 0, "t/m"),
+                   "`Spring` " + GuideFigure(spring, 1, "t/m"), GuideFigure(ea, 0) + " × cos 30° / 1.5",
+                   GuideFigure(anchor[0].disp, 2, "mm"), GuideFigure(anchor[1].disp, 2, "mm", true),
+                   GuideFigure(1000 * back2, 2, "mm back"),
+                   "30 − " + GuideFigure(ea, 0) + " × " + GuideFigure(back2, 5) + " = " +
+                       GuideFigure(30 - ea * back2, 1, "t"),
+                   GuideFigure(anchor[1].react, 3, "t"), GuideFigure(anchor[2].disp, 2, "mm", true),
+                   "30 − " + GuideFigure(ea, 0) + " × " + GuideFigure(back3, 5) + " = " +
+                       GuideFigure(30 - ea * back3, 1, "t"),
+                   GuideFigure(anchor[2].react, 3, "t")});
   }
 
   // Solution 1: the sand at strut 1 keeps step 1's yield (elastic range
@@ -1418,22 +1431,67 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     EXPECT_DOUBLE_EQ(net, 1.83);
     EXPECT_NEAR(press, pinit + 2000 * net / 1000, 0.02);
     EXPECT_DOUBLE_EQ(press, 5.02);
-    expectQuoted({"(1.35 − 0.90) / 2000 = 0.225 mm", "pushes that point back to +1.42 mm",
-                  "−10.59 + 0.225 = −10.36 mm as plastic displacement", "back only to −8.53 mm",
-                  "1.35 + 2000 × 0.00183 = 5.0 t/m2 (the trace's 5.02)", "at −11.12 mm in step 2 instead of +2.77 mm",
-                  "30 − 3 × 4193 × 0.00024 = 27.0 t in step 2 (the listing: 26.967 t, at −8.29 mm)",
-                  "30 − 3 × 4193 × 0.00050 = 23.7 t in step 3 (23.746 t, at −8.03 mm)",
-                  "against 28.544 and 25.572 t with `Solution 0`", "step 3 is −16.75 mm against −21.43 mm"});
+    // The elastic range (mm), and the wall's way back towards the soil
+    // since the pass in steps 2 and 3 (m).
+    const double range = 1000 * (pinit - palim) / 2000;
+    const double back2 = (s1[2].disp - s1[1].disp) / 1000, back3 = (s1[3].disp - s1[1].disp) / 1000;
+    expectFigures({"(" + GuideFigure(pinit, 2) + " − " + GuideFigure(palim, 2) + ") / 2000 = " +
+                       GuideFigure(range, 3, "mm"),
+                   GuideFigure(strut[0].disp, 2) + " + " + GuideFigure(range, 3) + " = " + GuideFigure(plastic, 2, "mm"),
+                   GuideFigure(s1[1].disp, 2, "mm"),
+                   GuideFigure(pinit, 2) + " + 2000 × " + GuideFigure(net / 1000, 5) + " = " +
+                       GuideFigure(pinit + 2000 * net / 1000, 1, "t/m2"),
+                   "trace's " + GuideFigure(press, 2), GuideFigure(rowsAt(out, "0.00")[2].disp, 2, "mm"),
+                   GuideFigure(rowsAt(listing[0], "0.00")[2].disp, 2, "mm", true),
+                   "3 × " + GuideFigure(k, 0) + " × " + GuideFigure(back2, 5) + " = " +
+                       GuideFigure(30 - 3 * k * back2, 1, "t"),
+                   GuideFigure(s1[2].react, 3, "t"), GuideFigure(s1[2].disp, 2, "mm"),
+                   "3 × " + GuideFigure(k, 0) + " × " + GuideFigure(back3, 5) + " = " +
+                       GuideFigure(30 - 3 * k * back3, 1, "t"),
+                   GuideFigure(s1[3].react, 3, "t"), GuideFigure(s1[3].disp, 2, "mm"),
+                   GuideFigure(strut[2].react, 3) + " and " + GuideFigure(strut[3].react, 3, "t"),
+                   GuideFigure(rowsAt(out, "10.00")[3].disp, 2, "mm"),
+                   GuideFigure(rowsAt(listing[0], "10.00")[3].disp, 2, "mm")});
   }
+
+  // The rows of the listing's first table of revised earth pressures and
+  // spring constants (output level 2; step 1's): the depth, the soil
+  // spring's reaction, the net earth pressure and the revised spring of the
+  // retained side.
+  struct SpringRow {
+    double depth, reaction, net, active;
+  };
+  const auto springRows = [](const std::vector<std::string>& listing) {
+    std::vector<SpringRow> rows;
+    bool table = false;
+    for (const std::string& line : listing) {
+      if (line.rfind("REVISED EARTHPRESSURE,FINAL LOAD AND REVISED SPRING CONSTANT", 0) == 0) table = true;
+      if (line.rfind("Note 1)", 0) == 0) {
+        if (!rows.empty()) break;
+        table = false;
+      }
+      if (!table) continue;
+      std::istringstream in(line);
+      double node = 0, depth = 0, init = 0, revised = 0, reaction = 0, net = 0, lo = 0, hi = 0, water = 0, other = 0,
+             final = 0, active = 0, passive = 0;
+      if (in >> node >> depth >> init >> revised >> reaction >> net >> lo >> hi >> water >> other >> final >> active >>
+          passive) {
+        rows.push_back({depth, reaction, net, active});
+      }
+    }
+    return rows;
+  };
+  // The metric MINIMUM when the model gives none (t/m3).
+  const double minimum = 10;
 
   // The wall dug to 6 m as a cantilever: it stands only on MINIMUM springs,
   // so its displacement goes nearly as 1 / MINIMUM; at output level 2 the
   // springs read MINIMUM and the top's reaction is MINIMUM x displacement.
   {
-    const auto cantilever = [&](const char* minimum) {
+    const auto cantilever = [&](const char* given) {
       std::vector<std::string> l = records;
       l = replaced(l, "Output", {"Output      2"});
-      if (minimum != nullptr) l = replaced(l, "Output", {std::string("MINIMUM ") + minimum, "Output      2"});
+      if (given != nullptr) l = replaced(l, "Output", {std::string("MINIMUM ") + given, "Output      2"});
       l.insert(l.end(), {"STEP  1  cantilever to 6 m", "      EXCAVATION 6", "      INSERTION CHECK", "", "END"});
       return run(l);
     };
@@ -1441,27 +1499,17 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     const double top = rowsAt(out, "0.00").front().disp;
     EXPECT_DOUBLE_EQ(top, -106.59);
     EXPECT_TRUE(Contains(out, " Factor Of Safety  (Mp/Ma) =     0.37"));
-    // The spring table's rows: the top's reaction, and MINIMUM down to the toe.
+    // The top's reaction, and MINIMUM down to the toe.
+    const std::vector<SpringRow> springs = springRows(out);
+    ASSERT_FALSE(springs.empty());
+    ASSERT_EQ(springs.front().depth, 0);
+    const double reaction = springs.front().reaction;
+    EXPECT_NEAR(reaction, minimum * -top / 1000, 0.005);
     int minimumRows = 0;
-    bool table = false;
-    for (const std::string& line : out) {
-      if (line.rfind("REVISED EARTHPRESSURE,FINAL LOAD AND REVISED SPRING CONSTANT", 0) == 0) table = true;
-      if (line.rfind("Note 1)", 0) == 0) table = false;
-      if (!table) continue;
-      std::istringstream in(line);
-      double node = 0, depth = 0, init = 0, revised = 0, reaction = 0, net = 0, lo = 0, hi = 0, water = 0, other = 0,
-             final = 0, active = 0, passive = 0;
-      if (!(in >> node >> depth >> init >> revised >> reaction >> net >> lo >> hi >> water >> other >> final >> active >>
-            passive)) {
-        continue;
-      }
-      if (depth == 0) {
-        EXPECT_NEAR(reaction, 10 * -top / 1000, 0.005) << line;
-      }
-      if (depth < 10) {
-        EXPECT_DOUBLE_EQ(active, 10.0) << line;
-      }
-      minimumRows += depth < 10 ? 1 : 0;
+    for (const SpringRow& r : springs) {
+      if (r.depth >= 10) continue;
+      EXPECT_DOUBLE_EQ(r.active, minimum) << r.depth;
+      ++minimumRows;
     }
     EXPECT_GE(minimumRows, 10);
     const double soft = rowsAt(cantilever("5"), "0.00").front().disp;
@@ -1470,40 +1518,53 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     EXPECT_DOUBLE_EQ(stiff, -52.87);
     EXPECT_NEAR(soft / top, 2, 0.02);
     EXPECT_NEAR(top / stiff, 2, 0.03);
-    EXPECT_NEAR(rowsAt(cantilever("0.01"), "0.00").front().disp, -56500, 5);  // -56.50 m
+    const double off = rowsAt(cantilever("0.01"), "0.00").front().disp;
+    EXPECT_NEAR(off, -56500, 5);  // -56.50 m
     // The example's step 1, which its soil holds, with MINIMUM 20: less
     // too, though nothing but its soil holds it.
     std::vector<std::string> l = replaced(example, "Output", {"MINIMUM 20", "Output      1"});
-    EXPECT_DOUBLE_EQ(rowsAt(run(l), "0.00").front().disp, -12.94);
-    expectQuoted({"converges with its top at −106.59 mm", "1.07 t/m2, is `MINIMUM` × displacement = 10 × 0.10659",
-                  "−213.64 mm with `MINIMUM 5`, −52.87 mm with `MINIMUM 20`", "stage writes −56.5 m",
-                  "Mp/Ma = 0.37", "(step 1 of the bundled example: −16.30 mm at 10, −12.94 mm at 20)"});
+    const double held = rowsAt(run(l), "0.00").front().disp;
+    EXPECT_DOUBLE_EQ(held, -12.94);
+    expectFigures({GuideFigure(top, 2, "mm"), GuideFigure(reaction, 2, "t/m2"),
+                   "= " + GuideFigure(minimum, 0) + " × " + GuideFigure(-top / 1000, 5),
+                   GuideFigure(soft, 2, "mm") + " with `MINIMUM 5`", GuideFigure(stiff, 2, "mm") + " with `MINIMUM 20`",
+                   GuideFigure(off / 1000, 1, "m"), "Mp/Ma = 0.37", GuideFigure(rowsAt(listing[0], "0.00").front().disp, 2, "mm") + " at 10",
+                   GuideFigure(held, 2, "mm") + " at 20"});
   }
 
   // The net pressure behind the top of step 1's cantilever, below the
-  // active limit 0 that MINIMUM ACTIVE leaves: MINIMUM x 16.30 mm.
+  // active limit 0 that MINIMUM ACTIVE leaves: MINIMUM x its displacement.
   {
     const std::vector<std::string> out = run(replaced(example, "Output", {"Output      2"}));
-    const auto top = std::find_if(out.begin(), out.end(), [](const std::string& line) {
-      return line.rfind("   1  0.00  0.00   0.00   0.16  -0.16", 0) == 0;
-    });
-    EXPECT_NE(top, out.end());
-    EXPECT_NEAR(10 * 0.01630, 0.16, 0.005);
-    expectQuoted({"in step 1 of the bundled example −0.16 t/m2 at the top, `MINIMUM` × 16.30 mm"});
+    const std::vector<SpringRow> springs = springRows(out);
+    ASSERT_FALSE(springs.empty());
+    ASSERT_EQ(springs.front().depth, 0);
+    const double net = springs.front().net, top = rowsAt(out, "0.00").front().disp;
+    EXPECT_DOUBLE_EQ(net, -0.16);
+    EXPECT_NEAR(net, minimum * top / 1000, 0.005);
+    expectFigures({GuideFigure(net, 2, "t/m2") + " at the top", "`MINIMUM` × " + GuideFigure(-top, 2, "mm")});
   }
 
   // A wall that hinges and stands on MINIMUM springs: the example with the
   // passive width .9 and a yield moment of 3 t.m per pile, dug to 4 m in
-  // one step. The section carries 3 / 1.5 = 2 t.m/m at 4.5 m, the wall
-  // above it turns about the hinge, and the pull behind its top is
-  // MINIMUM x its displacement; the displacement goes as 1 / MINIMUM, and
-  // without those springs the wall is a mechanism.
+  // one step. The section carries its yield moment / the spacing at 4.5 m,
+  // the wall above it turns about the hinge, and the pull behind its top
+  // is MINIMUM x its displacement; the displacement goes as 1 / MINIMUM,
+  // and without those springs the wall is a mechanism.
   {
-    const auto hinged = [&](const char* minimum, const char* output, std::vector<std::string>* log = nullptr) {
+    const std::string vwall = "VWALL   1    10      .01198           .000204        2.1E+07     1.5      .9     1.5   3";
+    double spacing = 0, yield = 0;
+    {
+      std::istringstream in(vwall);
+      std::string word;
+      double number = 0, depth = 0, area = 0, inertia = 0, modulus = 0, active = 0, passive = 0;
+      ASSERT_TRUE(in >> word >> number >> depth >> area >> inertia >> modulus >> spacing >> active >> passive >> yield);
+    }
+    const auto hinged = [&](const char* given, const char* output, std::vector<std::string>* log = nullptr) {
       std::vector<std::string> h = records;
-      h = replaced(h, "VWALL", {"VWALL   1    10      .01198           .000204        2.1E+07     1.5      .9     1.5   3"});
+      h = replaced(h, "VWALL", {vwall});
       h = replaced(h, "Output", {std::string("Output      ") + output});
-      if (minimum != nullptr) h = replaced(h, "Output", {std::string("MINIMUM ") + minimum, std::string("Output      ") + output});
+      if (given != nullptr) h = replaced(h, "Output", {std::string("MINIMUM ") + given, std::string("Output      ") + output});
       h.insert(h.end(), {"STEP  1  4 m", "      EXCAVATION 4", "      INSERTION CHECK", "", "END"});
       KdrJob job;
       const std::string model = job.ModelFromLines(h, "hinged.dat");
@@ -1515,36 +1576,36 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     std::vector<std::string> log;
     const std::vector<std::string> out = hinged(nullptr, "2", &log);
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0], "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
+    const std::string summary = "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE";
+    EXPECT_EQ(log[0], summary);
     EXPECT_TRUE(Contains(out, " Factor Of Safety  (Mp/Ma) =     3.02"));
     const Row top = rowsAt(out, "0.00").front(), above = rowsAt(out, "4.00").front(), at = rowsAt(out, "4.50").front();
+    // At its yield moment: the moment per metre times the spacing.
+    EXPECT_NEAR(-at.moment * spacing, yield, 0.01);
     EXPECT_DOUBLE_EQ(top.disp, -87.02);
-    EXPECT_NEAR(at.moment * 1.5, -3, 0.01);
     EXPECT_DOUBLE_EQ(at.moment, -2.00);
     EXPECT_DOUBLE_EQ(above.rot, 1.114);
     EXPECT_DOUBLE_EQ(at.rot, 0.042);
-    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const std::string& line) {
-      return line.rfind("   1  0.00  0.00   0.00   0.87  -0.87", 0) == 0;
-    }));
-    EXPECT_NEAR(10 * 0.08702, 0.87, 0.005);
+    const std::vector<SpringRow> springs = springRows(out);
+    ASSERT_FALSE(springs.empty());
+    ASSERT_EQ(springs.front().depth, 0);
+    const double net = springs.front().net;
+    EXPECT_DOUBLE_EQ(net, -0.87);
+    EXPECT_NEAR(net, minimum * top.disp / 1000, 0.005);
     const double stiff = rowsAt(hinged("20", "1"), "0.00").front().disp;
     const double soft = rowsAt(hinged("1", "1"), "0.00").front().disp;
     EXPECT_DOUBLE_EQ(stiff, -42.46);
     EXPECT_DOUBLE_EQ(soft, -868.02);
     EXPECT_NEAR(soft / top.disp, 10, 0.05);
     EXPECT_NEAR(top.disp / stiff, 2, 0.05);
-    const std::vector<std::string> none = hinged("0.01", "1");
-    EXPECT_TRUE(std::any_of(none.begin(), none.end(), [](const std::string& line) {
-      return line.rfind(" ***** CALCULATION NOT CONVERGED IN STEP 1 BECAUSE THE WALL IS A MECHANISM : ELEMENT 15 "
-                        "(4.70 - 5.00 M)",
-                        0) == 0;
-    }));
-    expectQuoted({"ends `RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE` with Mp/Ma = 3.02",
-                  "its moment at 4.5 m is −2.00 t·m/m, that is 3 / 1.5",
-                  "the `Rotation Angle` is 1.114° at 4 m and 0.042° at 4.5 m", "The top moves −87.02 mm",
-                  "`Net Earth Press` is −0.87 t/m2, `MINIMUM` × 0.08702",
-                  "with `MINIMUM 20` the top moves −42.46 mm, with `MINIMUM 1` −868.02 mm",
-                  "`THE WALL IS A MECHANISM : ELEMENT 15 (4.70 - 5.00 M)`"});
+    const std::string mechanism = "THE WALL IS A MECHANISM : ELEMENT 15 (4.70 - 5.00 M)";
+    EXPECT_TRUE(Contains(hinged("0.01", "1"), " ***** CALCULATION NOT CONVERGED IN STEP 1 BECAUSE " + mechanism));
+    expectFigures({"`" + summary + "`", "Mp/Ma = 3.02", "4.5 m is " + GuideFigure(at.moment, 2, "t·m/m"),
+                   GuideFigure(yield, 0) + " / " + GuideFigure(spacing, 1), GuideFigure(above.rot, 3) + "° at 4 m",
+                   GuideFigure(at.rot, 3) + "° at 4.5 m", GuideFigure(top.disp, 2, "mm"), GuideFigure(net, 2, "t/m2"),
+                   "`MINIMUM` × " + GuideFigure(-top.disp / 1000, 5),
+                   "`MINIMUM 20` the top moves " + GuideFigure(stiff, 2, "mm"),
+                   "`MINIMUM 1` " + GuideFigure(soft, 2, "mm"), "`" + mechanism + "`"});
   }
 
   // The check the guide gives: MINIMUM at a thousandth and a ten-thousandth
@@ -1555,10 +1616,20 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
   {
     std::vector<std::string> fine = replaced(example, "Output", {"MINIMUM 0.001", "Output      1"});
     const std::vector<std::string> out = run(fine);
-    EXPECT_DOUBLE_EQ(rowsAt(out, "0.00").front().disp, -23.88);
-    EXPECT_DOUBLE_EQ(rowsAt(listing[1], "10.00")[3].disp, -44.45);
-    EXPECT_DOUBLE_EQ(rowsAt(out, "10.00")[3].disp, -44.49);
-    EXPECT_DOUBLE_EQ(rowsAt(listing[0], "10.00")[3].disp, -21.43);
+    const double top[3] = {rowsAt(listing[0], "0.00").front().disp, rowsAt(listing[1], "0.00").front().disp,
+                           rowsAt(out, "0.00").front().disp};
+    const double toe[3] = {rowsAt(listing[0], "10.00")[3].disp, rowsAt(listing[1], "10.00")[3].disp,
+                           rowsAt(out, "10.00")[3].disp};
+    EXPECT_DOUBLE_EQ(top[2], -23.88);
+    EXPECT_DOUBLE_EQ(toe[0], -21.43);
+    EXPECT_DOUBLE_EQ(toe[1], -44.45);
+    EXPECT_DOUBLE_EQ(toe[2], -44.49);
+    // Held: the two runs within a few per cent.
+    EXPECT_LT(std::fabs(top[2] / top[1] - 1), 0.01);
+    EXPECT_LT(std::fabs(toe[2] / toe[1] - 1), 0.01);
+    expectFigures({GuideFigure(top[0], 2, "mm at the default"), GuideFigure(top[1], 2, "mm with `MINIMUM 0.01`"),
+                   GuideFigure(top[2], 2, "mm with `MINIMUM 0.001`"),
+                   "step 3 " + GuideFigure(toe[0], 2) + ", " + GuideFigure(toe[1], 2) + " and " + GuideFigure(toe[2], 2, "mm")});
     // The example in kN: unit weights, cohesions, subgrade reactions, the
     // modulus, the pre-load and the yield moment ten times the metric ones.
     const std::vector<std::string> knExample = ReadLines(std::string(KADON_SOURCE_DIR) +
@@ -1566,63 +1637,70 @@ TEST(KdrRun, TheGuidesHandChecksAreTheListingsFigures) {
     const std::vector<std::string> kn(knExample.begin(),
                                       std::find_if(knExample.begin(), knExample.end(),
                                                    [](const std::string& x) { return x.rfind("STEP", 0) == 0; }));
+    // The top of a cantilever of `records` dug to `depth` at the default
+    // MINIMUM, a thousandth and a ten-thousandth of it (0 where not run),
+    // and its listing at the default.
     struct Dug {
-      const char* depth;
-      double mm[3];  // the top at the default, MINIMUM 0.1 and 0.01 (kN/m3)
-      const char* factor;
+      double mm[3];
+      std::vector<std::string> listing;
     };
-    const Dug dug[] = {{"3", {-30.70, -58.68, -58.74}, "1.42"}, {"4", {-48.89, -279.52, -417.87}, "1.01"}};
-    for (const Dug& d : dug) {
-      SCOPED_TRACE(std::string("dug to ") + d.depth + " m in kN");
-      const char* minimum[] = {nullptr, "0.1", "0.01"};
-      for (int k = 0; k < 3; ++k) {
-        std::vector<std::string> c = kn;
-        if (minimum[k] != nullptr) c = replaced(c, "Output", {std::string("MINIMUM ") + minimum[k], "Output      1"});
-        c.insert(c.end(), {std::string("STEP  1  자립 굴착 GL-") + d.depth + "m", std::string("      EXCAVATION ") + d.depth,
-                           "      INSERTION CHECK", "", "END"});
+    const auto dig = [&](const std::vector<std::string>& from, const std::string& depth, const char* thousandth,
+                         const char* tenThousandth, const std::string& name) {
+      Dug d{{0, 0, 0}, {}};
+      const char* given[] = {nullptr, thousandth, tenThousandth};
+      for (int m = 0; m < 3; ++m) {
+        if (m > 0 && given[m] == nullptr) continue;
+        std::vector<std::string> c = from;
+        if (given[m] != nullptr) c = replaced(c, "Output", {std::string("MINIMUM ") + given[m], "Output      1"});
+        c.insert(c.end(), {"STEP  1  " + name, "      EXCAVATION " + depth, "      INSERTION CHECK", "", "END"});
         const std::vector<std::string> o = run(c);
-        EXPECT_DOUBLE_EQ(rowsAt(o, "0.00").front().disp, d.mm[k]) << (minimum[k] ? minimum[k] : "default");
-        if (k == 0) {
-          EXPECT_TRUE(Contains(o, std::string(" Factor Of Safety  (Mp/Ma) =     ") + d.factor));
-        }
+        d.mm[m] = rowsAt(o, "0.00").front().disp;
+        if (m == 0) d.listing = o;
       }
-    }
-    // The metric wall on either side of Mp/Ma = 1: held at 4.0 m, run off
-    // at 4.1 m.
-    struct Side {
-      const char* depth;
-      double mm[3];  // the top at the default, MINIMUM 0.01 and 0.001
-      const char* factor;
+      return d;
     };
-    const Side sides[] = {{"4.0", {-48.87, -275.94, -281.25}, "1.01"}, {"4.1", {-53.26, -5189.35, 0}, "0.95"}};
-    for (const Side& d : sides) {
-      SCOPED_TRACE(std::string("dug to ") + d.depth + " m");
-      const char* minimum[] = {nullptr, "0.01", "0.001"};
-      for (int k = 0; k < 3 && d.mm[k] != 0; ++k) {
-        std::vector<std::string> c = records;
-        if (minimum[k] != nullptr) c = replaced(c, "Output", {std::string("MINIMUM ") + minimum[k], "Output      1"});
-        c.insert(c.end(), {"STEP  1  cantilever", std::string("      EXCAVATION ") + d.depth, "      INSERTION CHECK", "",
-                           "END"});
-        const std::vector<std::string> o = run(c);
-        EXPECT_DOUBLE_EQ(rowsAt(o, "0.00").front().disp, d.mm[k]) << (minimum[k] ? minimum[k] : "default");
-        if (k == 0) {
-          EXPECT_TRUE(Contains(o, std::string(" Factor Of Safety  (Mp/Ma) =     ") + d.factor));
-        }
-      }
-    }
-    expectQuoted({"dug to 4.0 m as a cantilever (Mp/Ma = 1.01) moves −48.87 mm at the default, −275.94 mm with "
-                  "`MINIMUM 0.01` and −281.25 mm with `MINIMUM 0.001`",
-                  "dug to 4.1 m (Mp/Ma = 0.95) it moves −53.26 mm at the default and −5.19 m with `MINIMUM 0.01`"});
-    // Held: the two runs within a few per cent; at the limit, not.
-    EXPECT_LT(std::fabs(-58.74 / -58.68 - 1), 0.01);
-    EXPECT_GT(-417.87 / -279.52 - 1, 0.4);
-    std::vector<std::string> c = replaced(kn, "Output", {"MINIMUM 0.1", "Output      1"});
-    c.insert(c.end(), {"STEP  1  자립 굴착 GL-6m", "      EXCAVATION 6", "      INSERTION CHECK", "", "END"});
-    EXPECT_NEAR(rowsAt(run(c), "0.00").front().disp, -94200, 50);  // -94.2 m
-    expectQuoted({"−16.30 mm at the default, −23.86 mm with `MINIMUM 0.01` and −23.88 mm with `MINIMUM 0.001`",
-                  "step 3 −21.43, −44.45 and −44.49 mm (at its toe)", "(Mp/Ma = 1.42): −30.70, −58.68 and −58.74 mm",
-                  "(in kN, −94.2 m with `MINIMUM 0.1`)",
-                  "written in kN, −48.89 mm, −279.52 mm with `MINIMUM 0.1` and −417.87 mm with `MINIMUM 0.01`"});
+    const auto factor = [](const Dug& d, const char* f) {
+      return Contains(d.listing, std::string(" Factor Of Safety  (Mp/Ma) =     ") + f);
+    };
+    // In kN at 3 m, held: the two runs within a few per cent.
+    const Dug kn3 = dig(kn, "3", "0.1", "0.01", "자립 굴착 GL-3m");
+    EXPECT_DOUBLE_EQ(kn3.mm[0], -30.70);
+    EXPECT_DOUBLE_EQ(kn3.mm[1], -58.68);
+    EXPECT_DOUBLE_EQ(kn3.mm[2], -58.74);
+    EXPECT_TRUE(factor(kn3, "1.42"));
+    EXPECT_LT(std::fabs(kn3.mm[2] / kn3.mm[1] - 1), 0.01);
+    // In kN at 4 m, at its limit: further at each run, by far more.
+    const Dug kn4 = dig(kn, "4", "0.1", "0.01", "자립 굴착 GL-4m");
+    EXPECT_DOUBLE_EQ(kn4.mm[0], -48.89);
+    EXPECT_DOUBLE_EQ(kn4.mm[1], -279.52);
+    EXPECT_DOUBLE_EQ(kn4.mm[2], -417.87);
+    EXPECT_TRUE(factor(kn4, "1.01"));
+    EXPECT_GT(kn4.mm[2] / kn4.mm[1] - 1, 0.4);
+    // The metric wall on either side of Mp/Ma = 1: at 4.0 m the two runs
+    // within the few per cent that pass for held; at 4.1 m run off.
+    const Dug at40 = dig(records, "4.0", "0.01", "0.001", "cantilever");
+    EXPECT_DOUBLE_EQ(at40.mm[0], -48.87);
+    EXPECT_DOUBLE_EQ(at40.mm[1], -275.94);
+    EXPECT_DOUBLE_EQ(at40.mm[2], -281.25);
+    EXPECT_TRUE(factor(at40, "1.01"));
+    EXPECT_LT(std::fabs(at40.mm[2] / at40.mm[1] - 1), 0.05);
+    const Dug at41 = dig(records, "4.1", "0.01", nullptr, "cantilever");
+    EXPECT_DOUBLE_EQ(at41.mm[0], -53.26);
+    EXPECT_DOUBLE_EQ(at41.mm[1], -5189.35);
+    EXPECT_TRUE(factor(at41, "0.95"));
+    // In kN at 6 m: metres.
+    const Dug kn6 = dig(kn, "6", "0.1", nullptr, "자립 굴착 GL-6m");
+    EXPECT_NEAR(kn6.mm[1], -94200, 50);  // -94.2 m
+    expectFigures({"Mp/Ma = 1.42", GuideFigure(kn3.mm[0], 2) + ", " + GuideFigure(kn3.mm[1], 2) + " and " +
+                                       GuideFigure(kn3.mm[2], 2, "mm"),
+                   "`MINIMUM 0.1` and `0.01`", GuideFigure(kn4.mm[0], 2, "mm"),
+                   GuideFigure(kn4.mm[1], 2, "mm with `MINIMUM 0.1`"), GuideFigure(kn4.mm[2], 2, "mm with `MINIMUM 0.01`"),
+                   "4.0 m as a cantilever (Mp/Ma = 1.01)", GuideFigure(at40.mm[0], 2, "mm at the default"),
+                   GuideFigure(at40.mm[1], 2, "mm with `MINIMUM 0.01`"),
+                   GuideFigure(at40.mm[2], 2, "mm with `MINIMUM 0.001`"), "4.1 m (Mp/Ma = 0.95)",
+                   GuideFigure(at41.mm[0], 2, "mm at the default"),
+                   GuideFigure(at41.mm[1] / 1000, 2, "m with `MINIMUM 0.01`"),
+                   GuideFigure(kn6.mm[1] / 1000, 1, "m with `MINIMUM 0.1`")});
   }
 }
 
