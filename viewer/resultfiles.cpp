@@ -248,15 +248,13 @@ class LineReader {
  private:
   std::vector<double> Judge(std::string_view line, const std::string& where, const LineName& what, int fields,
                             bool exactly) const {
+    // A step head where a line of a block, or of a table of the model
+    // section, stands: the block, or the table, ends early.
     double number = 0;
-    if (!where.empty() && IsStepHeadLine(line, number)) {
-      Fail(where, "is cut short: line " + std::to_string(taken_) + " is a step head line where " + what.Text() +
-                      " was expected");
-    }
-    // A table of the model section that ends at the first step's head.
-    if (where.empty() && what.count > 0 && IsStepHeadLine(line, number)) {
-      Fail(where, "line " + std::to_string(taken_) + " is a step head line where " + what.Text() +
-                      " was expected: the table ends early");
+    if ((!where.empty() || what.count > 0) && IsStepHeadLine(line, number)) {
+      const std::string head = "line " + std::to_string(taken_) + " is a step head line where " + what.Text() +
+                               " was expected";
+      Fail(where, where.empty() ? head + ": the table ends early" : "is cut short: " + head);
     }
     for (const char c : line) {
       if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {

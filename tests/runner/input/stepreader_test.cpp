@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 #include "common/genSub.h"
 #include "platform/core/textfile.h"
@@ -364,6 +366,84 @@ TEST(GroundCommands, ProfileChangeForms) {
   EXPECT_EQ(*(at + 1), " PROFILE NO.=   2, ACTIVE SIDE SOIL NO =   5 PASSIVE SIDE SOIL NO.=   5");
   EXPECT_EQ(*(at + 2), "");
   EXPECT_EQ(Count(listing, " PROFILE NO.=   2, ACTIVE SIDE SOIL NO =   4 PASSIVE SIDE SOIL NO.=   5"), 1);
+}
+
+// Every spelling of a profile change with every form of its numbers and
+// what may follow them, against the rule the command is read by. After the
+// command word (PROFILE, or PROFILE and a word beginning with C) come n,
+// f1, f2, f3 and the rest. A word among n, f1 and f2 refuses the run. When
+// f3 is a number other than 0, f1 is the layer's bottom depth, not read,
+// and the soils are f2 and f3; else the soils are f1 and f2 (f2 0: f1). The
+// fields after the soils are left over and told in one warning; nothing
+// else is told. A soil outside 1 to 6 refuses the run. Numbers are rounded
+// to the nearest whole one, halves to the even one.
+TEST(GroundCommands, EveryFormOfAProfileChangeReadsItsSoilsAndTellsOnlyWhatFollows) {
+  struct Expected {
+    bool refused = false;
+    int active = 0, passive = 0;
+    std::vector<std::string> leftOver;
+  };
+  const auto rule = [](const std::string& numbers) {
+    std::vector<std::string> f;
+    std::istringstream in(numbers);
+    for (std::string w; in >> w;) f.push_back(w);
+    const auto isNumber = [](const std::string& w) { return w.find_first_of("0123456789") == 0 || w[0] == '.'; };
+    const auto value = [&](size_t i) { return i < f.size() && isNumber(f[i]) ? std::stod(f[i]) : 0.0; };
+    Expected e;
+    for (size_t i = 0; i < 3 && i < f.size(); ++i) e.refused = e.refused || !isNumber(f[i]);
+    const bool depth = value(3) != 0;
+    const size_t first = depth ? 2 : 1;
+    e.active = static_cast<int>(std::nearbyint(value(first)));
+    e.passive = static_cast<int>(std::nearbyint(value(first + 1)));
+    if (e.passive == 0) e.passive = e.active;
+    for (size_t i = first + 2; i < f.size(); ++i) e.leftOver.push_back(f[i]);
+    for (const int soil : {e.active, e.passive}) e.refused = e.refused || soil < 1 || soil > 6;
+    return e;
+  };
+  int told = 0, refused = 0, cases = 0;
+  for (const char* word : {"PROFILE", "PROFILE CHANGE", "PRO", "pro c", "PROF CH"}) {
+    for (const char* numbers : {"2 5", "2 5 0", "2 5 6", "2 3.5 5 6", "2 12 5 6", "2 3.5 5 0", "2 5 6 0", "2 2.5 6"}) {
+      for (const char* after : {"", " 4", " SOFT CLAY", " 0 7"}) {
+        const std::string line = std::string(word) + " " + numbers + after;
+        SCOPED_TRACE(line);
+        const Expected e = rule(std::string(numbers) + after);
+        ++cases;
+        StepsRun s(Model({{line}}));
+        EXPECT_EQ(s.Ctx().Refused, e.refused);
+        if (e.refused) {
+          ++refused;
+          continue;
+        }
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(s.after[0].ProfileLayers[2].ActiveSoil, e.active);
+        EXPECT_EQ(s.after[0].ProfileLayers[2].PassiveSoil, e.passive);
+        const Lines listing = s.Listing();
+        std::vector<std::string> warnings;
+        for (const std::string& l : listing) {
+          if (l.rfind(" ***** WARNING", 0) == 0) warnings.push_back(l);
+        }
+        if (e.leftOver.empty()) {
+          EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+          continue;
+        }
+        ++told;
+        std::string values;
+        for (const std::string& v : e.leftOver) values += (values.empty() ? "" : " ") + v;
+        const bool one = e.leftOver.size() == 1;
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_EQ(warnings[0], " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 24 : " + line +
+                                   " (A PROFILE CHANGE READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL " +
+                                   std::to_string(e.active) + " BEHIND THE WALL AND " + std::to_string(e.passive) +
+                                   " IN FRONT; THE VALUE" + (one ? " " : "S ") + values + (one ? " IS" : " ARE") +
+                                   " SKIPPED)");
+      }
+    }
+  }
+  // The sweep holds every kind of case.
+  EXPECT_EQ(cases, 160);
+  EXPECT_GT(told, 20);
+  EXPECT_GT(refused, 10);
+  EXPECT_GT(cases - told - refused, 20);
 }
 
 TEST(GroundCommands, Arching) {
