@@ -136,6 +136,16 @@ LineWord WordBy(std::string_view field, std::initializer_list<WordRule> rules) {
 
 }  // namespace
 
+bool ProfileChangeHasDepth(std::string_view line) {
+  const std::string t = NormalisedStepLine(line);
+  // The fourth number's field, from 0: after n and three more fields, past
+  // the word CHANGE when it is written.
+  const size_t fourth = static_cast<size_t>(WordsOfLine(t).Values - 1) + 3;
+  const std::vector<std::string_view> f = LineFields(t, fourth + 1);
+  // Read in single precision, as the runner reads every step value.
+  return fourth < f.size() && IsNumberText(f[fourth]) && LeadingNumberSingle(f[fourth]) != 0;
+}
+
 bool IsWordField(std::string_view field) {
   if (field.empty()) return false;
   const unsigned char c = static_cast<unsigned char>(field[0]);

@@ -196,6 +196,13 @@ std::vector<std::string_view> LineFields(std::string_view line, size_t n);
 // field 2.
 LineWords WordsOfLine(std::string_view line);
 
+// Whether a profile change (PROFILE [CHANGE] n [depth] sa [sp], normalised
+// or not) is written in its depth form, the layer's bottom depth between n
+// and the soils: its fourth number is a number as a whole (IsNumberText)
+// other than 0. A note after the soils that begins with a digit ("1차",
+// "2m", "3rd") is no fourth number: taken for one, it would shift the soils.
+bool ProfileChangeHasDepth(std::string_view line);
+
 // Whether a field is a word: it begins with a letter or a character beyond
 // ASCII (a number begins with a digit, a sign or a point).
 bool IsWordField(std::string_view field);

@@ -34,9 +34,10 @@ constexpr size_t kProfileFields = 6;
 
 // PROFILE [CHANGE] n [bottom] retained [excavation]: the field of the
 // layer number, and those of the soils. Four numbers put the layer's
-// bottom depth between n and the soils; with three the excavation side's
-// soil may be left out (it is then the retained side's). A word that is
-// not CHANGE names nothing (the runner refuses the line).
+// bottom depth between n and the soils (by the runner's own rule); with
+// three the excavation side's soil may be left out (it is then the
+// retained side's). A word that is not CHANGE names nothing (the runner
+// refuses the line).
 void ProfileChangeFields(const std::string& line, int& layer, std::vector<int>& soils) {
   const Fields f = LineFields(line, kProfileFields);
   const LineWords words = WordsOfLine(line);
@@ -45,8 +46,7 @@ void ProfileChangeFields(const std::string& line, int& layer, std::vector<int>& 
   if (words.Word == LineWord::Unknown) return;
   const int base = words.Values - 1;
   layer = base;
-  const double fourth = LeadingNumber(FieldOf(f, static_cast<size_t>(base) + 3));
-  soils = fourth != 0 ? std::vector<int>{base + 2, base + 3} : std::vector<int>{base + 1, base + 2};
+  soils = ProfileChangeHasDepth(line) ? std::vector<int>{base + 2, base + 3} : std::vector<int>{base + 1, base + 2};
   soils.erase(std::remove_if(soils.begin(), soils.end(),
                              [&](int k) { return static_cast<size_t>(k) >= f.size(); }),
               soils.end());

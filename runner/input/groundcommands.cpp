@@ -217,8 +217,9 @@ bool ProfileChangeCommand(RunContext& ctx) {
   }
   // Four numbers: the layer's bottom depth stands between n and the soils,
   // as in a PROFILE row of the model. The layer keeps its own bottom, so
-  // the depth is not read; a fourth number of 0 is no depth form.
-  const bool withDepth = v[5] != 0;
+  // the depth is not read; a fourth number of 0, or a note after the soils
+  // that begins with a digit, is no depth form.
+  const bool withDepth = ProfileChangeHasDepth(InputLine);
   if (withDepth) {
     v[3] = v[4];
     v[4] = v[5];
@@ -248,8 +249,10 @@ bool ProfileChangeCommand(RunContext& ctx) {
   layer.PassiveSoil = static_cast<int16_t>(passive);
   if (Listed(ctx)) {
     ctx.Listing.WriteLine(">> PROFILE OF SOIL STRATUM IS CHANGED ");
-    ctx.Listing.WriteLine(" PROFILE NO.= " + FmtN(v[2], 3, 0) + ", ACTIVE SIDE SOIL NO = " +
-                          FmtN(v[3], 3, 0) + " PASSIVE SIDE SOIL NO.= " + FmtN(v[4], 3, 0));
+    // The numbers as taken: 2.5 is layer or soil 2, not the 3 that
+    // rounding the written value for print would show.
+    ctx.Listing.WriteLine(" PROFILE NO.= " + FmtN(n, 3, 0) + ", ACTIVE SIDE SOIL NO = " + FmtN(active, 3, 0) +
+                          " PASSIVE SIDE SOIL NO.= " + FmtN(passive, 3, 0));
     ctx.Listing.WriteLine("");
   }
   return true;

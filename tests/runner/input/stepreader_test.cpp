@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <sstream>
 
 #include "common/genSub.h"
@@ -372,9 +373,11 @@ TEST(GroundCommands, ProfileChangeForms) {
 // what may follow them, against the rule the command is read by. After the
 // command word (PROFILE, or PROFILE and a word beginning with C) come n,
 // f1, f2, f3 and the rest. A word among n, f1 and f2 refuses the run. When
-// f3 is a number other than 0, f1 is the layer's bottom depth, not read,
-// and the soils are f2 and f3; else the soils are f1 and f2 (f2 0: f1). The
-// fields after the soils are left over and told in one warning; nothing
+// f3 is a number as a whole (nothing after its digits: "1차", "2m" and
+// "3rd" are notes) other than 0, f1 is the layer's bottom depth, not read,
+// and the soils are f2 and f3; else the soils are f1 and f2 (f2 0: f1),
+// each read by its leading number. The fields after the soils are left
+// over and told in one warning, upper-cased as every line is read; nothing
 // else is told. A soil outside 1 to 6 refuses the run. Numbers are rounded
 // to the nearest whole one, halves to the even one.
 TEST(GroundCommands, EveryFormOfAProfileChangeReadsItsSoilsAndTellsOnlyWhatFollows) {
@@ -389,21 +392,30 @@ TEST(GroundCommands, EveryFormOfAProfileChangeReadsItsSoilsAndTellsOnlyWhatFollo
     for (std::string w; in >> w;) f.push_back(w);
     const auto isNumber = [](const std::string& w) { return w.find_first_of("0123456789") == 0 || w[0] == '.'; };
     const auto value = [&](size_t i) { return i < f.size() && isNumber(f[i]) ? std::stod(f[i]) : 0.0; };
+    const auto isWholeNumber = [](const std::string& w) {
+      static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([EeDd][+-]?\d+)?)");
+      return std::regex_match(w, number);
+    };
     Expected e;
     for (size_t i = 0; i < 3 && i < f.size(); ++i) e.refused = e.refused || !isNumber(f[i]);
-    const bool depth = value(3) != 0;
+    const bool depth = f.size() > 3 && isWholeNumber(f[3]) && value(3) != 0;
     const size_t first = depth ? 2 : 1;
     e.active = static_cast<int>(std::nearbyint(value(first)));
     e.passive = static_cast<int>(std::nearbyint(value(first + 1)));
     if (e.passive == 0) e.passive = e.active;
-    for (size_t i = first + 2; i < f.size(); ++i) e.leftOver.push_back(f[i]);
+    for (size_t i = first + 2; i < f.size(); ++i) {
+      std::string v = f[i];
+      for (char& c : v) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      e.leftOver.push_back(v);
+    }
     for (const int soil : {e.active, e.passive}) e.refused = e.refused || soil < 1 || soil > 6;
     return e;
   };
   int told = 0, refused = 0, cases = 0;
   for (const char* word : {"PROFILE", "PROFILE CHANGE", "PRO", "pro c", "PROF CH"}) {
     for (const char* numbers : {"2 5", "2 5 0", "2 5 6", "2 3.5 5 6", "2 12 5 6", "2 3.5 5 0", "2 5 6 0", "2 2.5 6"}) {
-      for (const char* after : {"", " 4", " SOFT CLAY", " 0 7"}) {
+      // Notes that begin with a digit, after the soils or in a fourth place.
+      for (const char* after : {"", " 4", " SOFT CLAY", " 0 7", " 1차", " 2m", " 3rd"}) {
         const std::string line = std::string(word) + " " + numbers + after;
         SCOPED_TRACE(line);
         const Expected e = rule(std::string(numbers) + after);
@@ -440,7 +452,7 @@ TEST(GroundCommands, EveryFormOfAProfileChangeReadsItsSoilsAndTellsOnlyWhatFollo
     }
   }
   // The sweep holds every kind of case.
-  EXPECT_EQ(cases, 160);
+  EXPECT_EQ(cases, 280);
   EXPECT_GT(told, 20);
   EXPECT_GT(refused, 10);
   EXPECT_GT(cases - told - refused, 20);

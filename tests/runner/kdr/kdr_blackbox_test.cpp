@@ -833,6 +833,14 @@ TEST(KdrRun, MistakenModelsAreWarnedAndSummarised) {
        "CHANGE READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 1 IN FRONT; THE VALUE 0 IS "
        "SKIPPED)",
        "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE"},
+      // The listing prints the numbers the change takes: 2.5 is soil 2
+      // (halves to the even number), which a print of 2.5 rounded shows as 3.
+      {"a soil number with a half", 25, "", "PROFILE 2 2.5 1 0",
+       " ***** WARNING : VALUE LEFT OVER IN PROFILE CHANGE IN STEP 1, LINE 25 : PROFILE 2 2.5 1 0 (A PROFILE "
+       "CHANGE READS A LAYER AND ITS SOILS: LAYER 2 TAKES SOIL 2 BEHIND THE WALL AND 1 IN FRONT; THE VALUE 0 IS "
+       "SKIPPED)",
+       "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE",
+       " PROFILE NO.=   2, ACTIVE SIDE SOIL NO =   2 PASSIVE SIDE SOIL NO.=   1"},
       {"removal of a strut never built", 31, "CONSTRUCTION STRUT 2", "REMOVE STRUT 2",
        " ***** WARNING : REMOVE OF A SUPPORT NOT IN PLACE IN STEP 3, LINE 31 : REMOVE STRUT 2 (STRUT 2 IS NOT "
        "BUILT YET)",
