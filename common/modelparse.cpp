@@ -20,6 +20,16 @@ long LeadingNumber(const std::string& t) {
   return std::lround(v);
 }
 
+// A soil's name line: a soil number (a whole number of 1 or more, written
+// as a number) and a word after it ("2   풍화토"). A row of values begins
+// with numbers, whatever note may follow them.
+bool IsSoilNameLine(const std::string& t) {
+  const std::vector<std::string_view> f = LineFields(t, 2);
+  if (f.size() < 2 || !IsNumberText(f[0]) || !IsWordField(f[1])) return false;
+  const double n = ::kadon::LeadingNumber(f[0]);
+  return n >= 1 && n == std::floor(n);
+}
+
 // A further record of a table group: a line that begins with a record
 // number of 1 or more. Any other line ends the group, an empty one
 // included.
@@ -119,7 +129,11 @@ private:
       // inside a step, a line that is a keyword's is not taken for one.
       soilProperty_ = false;
       const unsigned never = r->Told ? kEndsStepRole | kStepCommandRole | kModelRoles | kDesignRole : kEndsStepRole;
-      return KeywordOfNormalised(t, never) == nullptr;
+      if (KeywordOfNormalised(t, never) != nullptr) return false;
+      // The next soil's name line where the values stand: this soil has
+      // none, and the line opens the next soil, whose values follow it.
+      soilProperty_ = IsSoilNameLine(t);
+      return true;
     }
     if (IsTable(m) && ContinuesGroup(t)) {
       soilProperty_ = m == ModelRecord::Soil;

@@ -34,11 +34,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A told skip: a line no pass reads, or a value of a line that none
-// takes, said once.
+// A told skip: a line no pass reads, a value of a line that none takes,
+// or the values a soil's lines do not give (taken as 0), said once.
 bool IsToldLine(const std::string& line) {
   return line.find("THE LINE IS SKIPPED)") != std::string::npos ||
-         line.find("VALUE LEFT OVER IN PROFILE CHANGE") != std::string::npos;
+         line.find("VALUE LEFT OVER IN PROFILE CHANGE") != std::string::npos ||
+         line.find("(NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE IS TAKEN AS 0)") != std::string::npos;
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -454,6 +455,15 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 2, LINE # : ' 풍화토, BH-1과 BH-3 (", true},
       {"an empty line after soil 1's name line", InsertAfter("SOIL   1   soft clay", {""}), Same(), false,
        "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 1, LINE # :  (", true},
+      // A soil's values left for later, a note in their place: the next
+      // soil's name line is no row of values. Soil 1 has none (zeros), and
+      // soil 2 keeps its name and values; a save writes soil 1's zeros.
+      {"soil 1's values left for later",
+       Replace("           1.7      .7", {"* values to follow after the lab tests"}),
+       Replace("           1.7      .7", {"           0 0 0 0 0 0 0 0"}), false,
+       "SOIL 1 HAS NO VALUES, LINE # : SOIL   1   SOFT CLAY (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE "
+       "IS TAKEN AS 0)",
+       true},
       // A record given again in a later table replaces the earlier one: told,
       // and the saves write the later one once, where the earlier stood.
       {"SOIL 2 given again after the profile",
