@@ -89,6 +89,21 @@ std::string StartedPath(const std::string& startFolder) {
   return !found.empty() && SameFile(found, "/proc/self/exe") ? found : "";
 }
 
+// The current folder the program was started in, taken once, before any
+// change of folder.
+const std::string& StartFolder() {
+  static const std::string folder = CurrentFolder();
+  return folder;
+}
+
+// `path` made absolute from `from`, its dots taken out where that names the
+// same file (a ".." after a link leads elsewhere than the text says).
+std::string AbsoluteFrom(const std::string& from, const std::string& path) {
+  const std::string raw = path.front() == '/' ? path : (from == "/" ? "" : from) + "/" + path;
+  const std::string tidy = WithoutDots(raw);
+  return SameFile(tidy, raw) ? tidy : raw;
+}
+
 // The folder of the executable as it was started. A program folder may hold
 // symbolic links to the programs of a build: a program started through one
 // belongs to the link's folder, where its kadon.cfg and its fellow programs
@@ -96,12 +111,8 @@ std::string StartedPath(const std::string& startFolder) {
 // current folder is still the one the program was started in.
 const std::string& StartedFolder() {
   static const std::string folder = [] {
-    const std::string here = CurrentFolder();
-    if (const std::string started = StartedPath(here); !started.empty()) {
-      const std::string raw = FolderPart(started);
-      const std::string tidy = WithoutDots(raw);
-      return SameFile(tidy, raw) ? tidy : raw;
-    }
+    const std::string& here = StartFolder();
+    if (const std::string started = StartedPath(here); !started.empty()) return AbsoluteFrom(here, FolderPart(started));
     // The executable itself, every link resolved.
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -119,7 +130,10 @@ const std::string& StartedFolder() {
 
 std::string ProgramFolder() {
   if (const char* home = std::getenv("KADON_HOME"); home != nullptr && *home != '\0') {
-    std::string folder = home;
+    // A relative program folder is one from the folder the program was
+    // started in: the program moves to a model's folder, and the programs
+    // it starts run there.
+    std::string folder = *home == '/' ? std::string(home) : AbsoluteFrom(StartFolder(), home);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/endsignals.h"
 #include "platform/core/files.h"
@@ -24,6 +25,25 @@ std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::str
   for (auto& s : storage) argv.push_back(s.data());
   argv.push_back(nullptr);
   return argv;
+}
+
+// The environment a started program is given: this program's, with a
+// relative KADON_HOME made the program folder it names here, since the
+// program started runs in another folder.
+std::vector<char*> EnvironmentOf(std::vector<std::string>& storage) {
+  storage.clear();
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry = *e;
+    if (entry.starts_with("KADON_HOME=") && entry.size() > 11 && entry[11] != '/') {
+      storage.push_back("KADON_HOME=" + ProgramFolder());
+    } else {
+      storage.emplace_back(entry);
+    }
+  }
+  std::vector<char*> envp;
+  for (auto& s : storage) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  return envp;
 }
 
 // Writes all of buf to fd, ignoring interruptions.
@@ -54,6 +74,8 @@ StartResult StartDetached(const std::string& program, const std::vector<std::str
   }
   std::vector<std::string> storage;
   std::vector<char*> argv = ArgvOf(programPath, args, storage);
+  std::vector<std::string> environmentStorage;
+  std::vector<char*> envp = EnvironmentOf(environmentStorage);
 
   // The grandchild reports a failed chdir or exec through a close-on-exec
   // pipe: an empty read means the exec went through.
@@ -89,7 +111,7 @@ StartResult StartDetached(const std::string& program, const std::vector<std::str
       WriteAll(pipefd[1], &e, sizeof e);
       _exit(127);
     }
-    execv(programPath.c_str(), argv.data());
+    execve(programPath.c_str(), argv.data(), envp.data());
     int e = errno;
     WriteAll(pipefd[1], &e, sizeof e);
     _exit(127);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/core/files.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
@@ -38,6 +39,13 @@ KdcheckCommand::KdcheckCommand(std::string name, std::string usage, std::string 
 }
 
 void PrintBracketed(const std::string& text) { std::printf("[%s]\n", text.c_str()); }
+
+std::string FolderArgument(const std::string& folder) {
+  if (folder.empty() || folder.front() == '/') return folder;
+  std::string absolute = CurrentFolder() + "/" + folder;
+  while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  return absolute;
+}
 
 }  // namespace kadon
 

@@ -47,7 +47,7 @@ const KdcheckCommand mtlLoad(
         return Usage("mtl-load DIR [--sizes]");
       }
       ClearMemberLibrary();
-      LoadMemberLibrary(InFolder(a[0], names::kMemberLibraryFile));
+      LoadMemberLibrary(InFolder(FolderArgument(a[0]), names::kMemberLibraryFile));
       bool sizes = a.size() == 2;
       PrintKinds("VWALL", MemberLibrary.WallKinds, sizes);
       PrintKinds("STRUT", MemberLibrary.StrutKinds, sizes);
@@ -62,7 +62,7 @@ const KdcheckCommand mtlDefault(
     "fails with status 1",
     [](const Args& a) {
       if (a.size() != 1) return Usage("mtl-default DIR");
-      std::string path = InFolder(a[0], names::kMemberLibraryFile);
+      std::string path = InFolder(FolderArgument(a[0]), names::kMemberLibraryFile);
       if (WriteDefaultMemberLibrary(path) != 1) {
         std::fprintf(stderr, "kdcheck: cannot write %s\n", path.c_str());
         return 1;
@@ -87,11 +87,12 @@ const KdcheckCommand cfgDefault(
     "prints every line of the file in brackets",
     [](const Args& a) {
       if (a.size() != 1) return Usage("cfg-default DIR");
-      if (!WriteDefaultConfig(a[0])) {
-        std::fprintf(stderr, "kdcheck: cannot write %s\n", InFolder(a[0], names::kConfigFile).c_str());
+      const std::string folder = FolderArgument(a[0]);
+      if (!WriteDefaultConfig(folder)) {
+        std::fprintf(stderr, "kdcheck: cannot write %s\n", InFolder(folder, names::kConfigFile).c_str());
         return 1;
       }
-      return PrintFile(InFolder(a[0], names::kConfigFile));
+      return PrintFile(InFolder(folder, names::kConfigFile));
     });
 
 const KdcheckCommand cfgSave(
@@ -101,7 +102,8 @@ const KdcheckCommand cfgSave(
     "status 1 when the rewrite failed",
     [](const Args& a) {
       if (a.empty()) return Usage("cfg-save DIR [--editor TEXT] [--runmode M] [--recent PATH...]");
-      SetConfigStartValues(a[0]);
+      const std::string folder = FolderArgument(a[0]);
+      SetConfigStartValues(folder);
       for (size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "--editor" && i + 1 < a.size()) {
           ConfigRecord.EditorProgram = a[++i];
@@ -118,8 +120,8 @@ const KdcheckCommand cfgSave(
           return Usage("cfg-save DIR [--editor TEXT] [--runmode M] [--recent PATH...]");
         }
       }
-      if (!SaveConfig(InFolder(a[0], names::kConfigFile))) return 1;
-      int status = PrintFile(InFolder(a[0], names::kConfigFile));
+      if (!SaveConfig(InFolder(folder, names::kConfigFile))) return 1;
+      int status = PrintFile(InFolder(folder, names::kConfigFile));
       std::printf("offset %.9g %.9g scale %.9g %.9g\n", ConfigRecord.PrintOffsetX,
                   ConfigRecord.PrintOffsetY, ConfigRecord.PrintScaleX, ConfigRecord.PrintScaleY);
       return status;

@@ -55,6 +55,9 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
     std::string kadonHome; // empty: unset
     std::string moveTo;    // the folder the program moves to before asking
     std::string expected;
+    // Where the program then starts the "kd" of its program folder, which
+    // prints its own program folder after the first (empty: none started).
+    std::string startIn = "";
   } cases[] = {
       {"the file itself", FOLDER_CHILD, FOLDER_CHILD, dir.path(), "/usr/bin", "", "", builtFolder},
       {"a link by its full path", home + "/kd", home + "/kd", dir / "other", "/usr/bin", "", "", home},
@@ -70,6 +73,13 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
       {"a name that leads to another program", home + "/kd", "/bin/sh", home, "/usr/bin", "", "", builtFolder},
       {"KADON_HOME over the link", home + "/kd", home + "/kd", home, "/usr/bin", dir / "other/", "",
        dir / "other"},
+      // A relative program folder is read from the folder the program was
+      // started in, whatever folder it moves to, and the program it starts
+      // in another folder has the same one.
+      {"a relative KADON_HOME, the program moving elsewhere and starting kd", FOLDER_CHILD, FOLDER_CHILD,
+       dir.path(), "/usr/bin", "내 프로그램 folder", "/", home + home, dir / "other"},
+      {"a relative KADON_HOME with dots", FOLDER_CHILD, FOLDER_CHILD, dir / "other", "/usr/bin",
+       "../내 프로그램 folder/", "/", home + home, "/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +100,7 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
       }
       std::vector<char*> argv{const_cast<char*>(c.argv0.c_str())};
       if (!c.moveTo.empty()) argv.push_back(const_cast<char*>(c.moveTo.c_str()));
+      if (!c.startIn.empty()) argv.push_back(const_cast<char*>(c.startIn.c_str()));
       argv.push_back(nullptr);
       execv(c.program.c_str(), argv.data());
       _exit(99);
