@@ -40,7 +40,8 @@ private:
 };
 
 // Whether another program holds the lock on `path` now; false when the
-// file is not there or cannot be locked. Takes nothing and leaves nothing.
+// file is not there or cannot be locked. Leaves nothing: it holds a shared
+// lock for an instant, which a Take at that instant waits out.
 bool FileLockIsBusy(const std::string& path);
 
 }  // namespace kadon

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -492,6 +493,11 @@ std::string MakeTempFile(const std::string& folder, const std::string& prefix) {
 FileLock::Outcome FileLock::Take(const std::string& path, bool create) {
   Release();
   const int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // Whoever looks whether the lock is held (FileLockIsBusy) holds it for
+  // an instant: a lock found taken is tried again for a while (50 times in
+  // 0.1 s) before it counts as another program's, which holds it for its
+  // whole run.
+  int busy = 0;
   // A holder that ends removes the file: a lock taken on the file it had
   // open is on a file no name leads to any more, and is taken again.
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -504,6 +510,12 @@ FileLock::Outcome FileLock::Take(const std::string& path, bool create) {
     if (result != 0) {
       const int e = errno;
       close(fd);
+      if (e == EWOULDBLOCK && ++busy < 50) {
+        --attempt;
+        const timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+        continue;
+      }
       errno = e;
       return e == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
     }

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/core/filelock.h"
 #include "platform/core/process.h"
 #include "platform/core/textfile.h"
 #include "tests/support/testutil.h"
@@ -116,6 +118,41 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(printed, c.expected);
   }
+}
+
+// Looking whether a lock is held takes it for an instant: a program that
+// takes the lock in that instant must not think another holds it (kdr would
+// refuse a run as going on while kd only looked). A second process looks
+// without pause while this one takes and lets go the lock, many times; each
+// take must hold it. A lock truly held is still reported busy.
+TEST(FileLockTest, ALookAtTheLockNeverMakesItsTakingFail) {
+  ScratchDir dir;
+  const std::string path = dir / ".wall.kdr-lock";
+  const pid_t looker = fork();
+  ASSERT_GE(looker, 0);
+  if (looker == 0) {
+    for (;;) (void)FileLockIsBusy(path);
+  }
+  int busy = 0;
+  for (int i = 0; i < 3000; ++i) {
+    FileLock lock;
+    if (lock.Take(path, true) != FileLock::Outcome::Held) ++busy;
+  }
+  kill(looker, SIGKILL);
+  waitpid(looker, nullptr, 0);
+  EXPECT_EQ(busy, 0);
+
+  FileLock held;
+  ASSERT_EQ(held.Take(path, true), FileLock::Outcome::Held);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    FileLock second;
+    _exit(second.Take(path, true) == FileLock::Outcome::Busy && FileLockIsBusy(path) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(OpenFileRegistry, MatchesTwoSpellingsOfOnePath) {
