@@ -134,11 +134,16 @@ std::string ProgramFolder() {
     // A relative program folder is one from the folder the program was
     // started in: the program moves to a model's folder, and the programs
     // it starts run there.
-    std::string folder = *home == '/' ? std::string(home) : AbsoluteFrom(StartFolder(), home);
+    std::string folder = FromStartFolder(home);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
   return StartedFolder();
+}
+
+std::string FromStartFolder(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  return AbsoluteFrom(StartFolder(), path);
 }
 
 std::string InProgramFolder(const std::string& name) {

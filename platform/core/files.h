@@ -13,6 +13,10 @@ namespace kadon {
 // (by its path, or found on PATH) is in the link's folder; a program whose
 // argv[0] leads to no path of it is in the folder of the executable file.
 std::string ProgramFolder();
+// A relative path made absolute from the folder the program was started in
+// (taken once, before any change of folder), its dots taken out where that
+// names the same file; an absolute path as it is.
+std::string FromStartFolder(const std::string& path);
 // ProgramFolder() + "/" + name.
 std::string InProgramFolder(const std::string& name);
 // The process's current folder, no trailing "/" (except for "/").

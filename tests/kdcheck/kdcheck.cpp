@@ -41,8 +41,7 @@ KdcheckCommand::KdcheckCommand(std::string name, std::string usage, std::string 
 void PrintBracketed(const std::string& text) { std::printf("[%s]\n", text.c_str()); }
 
 std::string FolderArgument(const std::string& folder) {
-  if (folder.empty() || folder.front() == '/') return folder;
-  std::string absolute = CurrentFolder() + "/" + folder;
+  std::string absolute = FromStartFolder(folder);
   while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
   return absolute;
 }

@@ -25,9 +25,9 @@ struct KdcheckCommand {
 void PrintBracketed(const std::string& text);
 
 // A program folder named on the command line, made absolute from the folder
-// kdcheck was started in, without a trailing "/": the commands move to a
-// model's folder, and the paths they write into kadon.cfg are read from
-// other folders.
+// kdcheck was started in (FromStartFolder), without a trailing "/": the
+// commands move to a model's folder, and the paths they write into
+// kadon.cfg are read from other folders.
 std::string FolderArgument(const std::string& folder);
 
 }  // namespace kadon
