@@ -113,7 +113,9 @@ std::string AbsoluteFrom(const std::string& from, const std::string& path) {
 const std::string& StartedFolder() {
   static const std::string folder = [] {
     const std::string& here = StartFolder();
-    if (const std::string started = StartedPath(here); !started.empty()) return AbsoluteFrom(here, FolderPart(started));
+    if (const std::string started = StartedPath(here); !started.empty()) {
+      return AbsoluteFrom(here, FolderPart(started));
+    }
     // The executable itself, every link resolved.
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -495,32 +497,37 @@ std::string MakeTempFile(const std::string& folder, const std::string& prefix) {
   return buf.data();
 }
 
+namespace {
+
+// flock(LOCK_EX | LOCK_NB) of fd. Whoever looks whether the lock is held
+// (FileLockIsBusy) holds it for an instant: a lock found taken is tried
+// again for a while (50 times in 0.1 s) before it counts as another
+// program's, which holds it for its whole run. 0, or -1 with errno set.
+int LockExclusive(int fd) {
+  for (int tries = 1;; ++tries) {
+    int result;
+    do {
+      result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || errno != EWOULDBLOCK || tries == 50) return result;
+    const timespec pause{0, 2'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+}  // namespace
+
 FileLock::Outcome FileLock::Take(const std::string& path, bool create) {
   Release();
   const int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  // Whoever looks whether the lock is held (FileLockIsBusy) holds it for
-  // an instant: a lock found taken is tried again for a while (50 times in
-  // 0.1 s) before it counts as another program's, which holds it for its
-  // whole run.
-  int busy = 0;
   // A holder that ends removes the file: a lock taken on the file it had
   // open is on a file no name leads to any more, and is taken again.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const int fd = open(path.c_str(), flags, 0644);
     if (fd < 0) return Outcome::Unavailable;
-    int result;
-    do {
-      result = flock(fd, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
+    if (LockExclusive(fd) != 0) {
       const int e = errno;
       close(fd);
-      if (e == EWOULDBLOCK && ++busy < 50) {
-        --attempt;
-        const timespec pause{0, 2'000'000};
-        nanosleep(&pause, nullptr);
-        continue;
-      }
       errno = e;
       return e == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
     }

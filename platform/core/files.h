@@ -9,9 +9,10 @@ namespace kadon {
 
 // The folder of the running executable as it was started, or KADON_HOME
 // when set (a relative one from the folder the program was started in,
-// whatever folder it has moved to since); no trailing "/". A program started through a symbolic link
-// (by its path, or found on PATH) is in the link's folder; a program whose
-// argv[0] leads to no path of it is in the folder of the executable file.
+// whatever folder it has moved to since); no trailing "/". A program
+// started through a symbolic link (by its path, or found on PATH) is in the
+// link's folder; a program whose argv[0] leads to no path of it is in the
+// folder of the executable file.
 std::string ProgramFolder();
 // A relative path made absolute from the folder the program was started in
 // (taken once, before any change of folder), its dots taken out where that
