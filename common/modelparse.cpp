@@ -1,5 +1,6 @@
 #include "common/modelparse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,14 +21,19 @@ long LeadingNumber(const std::string& t) {
   return std::lround(v);
 }
 
-// A soil's name line: a soil number (a whole number of 1 or more, written
-// as a number) and a word after it ("2   풍화토"). A row of values begins
-// with numbers, whatever note may follow them.
+// A soil's name line, where a soil's values stand: a soil number (a whole
+// number of 1 or more, written as a number), a name after it that is no
+// number ("풍화토", "2층 풍화토") and fewer than three numbers after the
+// name ("풍화암 (N 50/10)"). A row of values has numbers after its second
+// place, whatever that place holds ("2 n/a 0 30 2000 0 30 2000": a value
+// the field reading takes as 0) and whatever note may follow them.
 bool IsSoilNameLine(const std::string& t) {
-  const std::vector<std::string_view> f = LineFields(t, 2);
-  if (f.size() < 2 || !IsNumberText(f[0]) || !IsWordField(f[1])) return false;
+  const std::vector<std::string_view> f = LineFields(t, t.size());
+  if (f.size() < 2 || !IsNumberText(f[0]) || IsNumberText(f[1])) return false;
   const double n = ::kadon::LeadingNumber(f[0]);
-  return n >= 1 && n == std::floor(n);
+  if (n < 1 || n != std::floor(n)) return false;
+  const auto numbers = std::count_if(f.begin() + 2, f.end(), [](std::string_view x) { return IsNumberText(x); });
+  return numbers < 3;
 }
 
 // A further record of a table group: a line that begins with a record

@@ -464,6 +464,30 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        "SOIL 1 HAS NO VALUES, LINE # : SOIL   1   SOFT CLAY (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE "
        "IS TAKEN AS 0)",
        true},
+      // A name that begins with a digit ("2층") is a name: after a soil left
+      // for later, soil 2's name line opens soil 2, whose values follow it.
+      {"soil 2's name begins with a digit, after soil 1's values left for later",
+       [](Lines l) {
+         l = Replace("           1.7      .7", {"* values to follow after the lab tests"})(l);
+         return Replace("       2   stiff clay", {"       2   2층 풍화토"})(l);
+       },
+       [](Lines l) {
+         l = Replace("           1.7      .7", {"           0 0 0 0 0 0 0 0"})(l);
+         return Replace("       2   stiff clay", {"       2   2층 풍화토"})(l);
+       },
+       false,
+       "SOIL 1 HAS NO VALUES, LINE # : SOIL   1   SOFT CLAY (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE "
+       "IS TAKEN AS 0)",
+       true},
+      // A row of values is one whatever its second place holds, and with a
+      // note after it: a word read as a value is 0, as a plain 0 is; neither
+      // line is the next soil's name line.
+      {"a word among soil 1's values",
+       Replace("           1.7      .7", {"           2       n/a     2       0      1500      3       0      2000"}),
+       Replace("           1.7      .7", {"           2       0       2       0      1500      3       0      2000"}), false},
+      {"a note after soil 2's values, the first a whole number",
+       Replace("           1.8      .8", {"           2      .8      5       5      3000      6       5      4000   stiff clay BH-1"}),
+       Replace("           1.8      .8", {"           2      .8      5       5      3000      6       5      4000"}), false},
       // A record given again in a later table replaces the earlier one: told,
       // and the saves write the later one once, where the earlier stood.
       {"SOIL 2 given again after the profile",
