@@ -132,15 +132,25 @@ const std::string& StartedFolder() {
 }  // namespace
 
 std::string ProgramFolder() {
-  if (const char* home = std::getenv("KADON_HOME"); home != nullptr && *home != '\0') {
-    // A relative program folder is one from the folder the program was
-    // started in: the program moves to a model's folder, and the programs
-    // it starts run there.
-    std::string folder = FromStartFolder(home);
+  // A relative program folder is one from the folder the program was
+  // started in: the program moves to a model's folder, and the programs it
+  // starts run there.
+  if (std::string folder = PathVariable("KADON_HOME"); !folder.empty()) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
   return StartedFolder();
+}
+
+bool IsPathVariable(std::string_view name) {
+  static constexpr std::string_view kPathVariables[] = {"KADON_HOME", "KADON_MSGLOG", "KADON_PRINT_TO_FILE",
+                                                        "KADON_SNAPSHOT_DIR"};
+  return std::find(std::begin(kPathVariables), std::end(kPathVariables), name) != std::end(kPathVariables);
+}
+
+std::string PathVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  return value == nullptr ? "" : FromStartFolder(value);
 }
 
 std::string FromStartFolder(const std::string& path) {

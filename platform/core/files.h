@@ -4,6 +4,7 @@
 #define KADON_PLATFORM_FILES_H
 
 #include <string>
+#include <string_view>
 
 namespace kadon {
 
@@ -18,6 +19,15 @@ std::string ProgramFolder();
 // (taken once, before any change of folder), its dots taken out where that
 // names the same file; an absolute path as it is.
 std::string FromStartFolder(const std::string& path);
+// The value of one of the suite's path variables (KADON_HOME,
+// KADON_MSGLOG, KADON_PRINT_TO_FILE, KADON_SNAPSHOT_DIR), a relative one
+// made absolute from the folder the program was started in
+// (FromStartFolder), whatever folder it has moved to since; empty when the
+// variable is unset or empty.
+std::string PathVariable(std::string_view name);
+// Whether `name` is one of the suite's path variables: a program it starts
+// runs in another folder, so it is given their values whole.
+bool IsPathVariable(std::string_view name);
 // ProgramFolder() + "/" + name.
 std::string InProgramFolder(const std::string& name);
 // The process's current folder, no trailing "/" (except for "/").

@@ -27,15 +27,18 @@ std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::str
   return argv;
 }
 
-// The environment a started program is given: this program's, with a
-// relative KADON_HOME made the program folder it names here, since the
-// program started runs in another folder.
+// The environment a started program is given: this program's, with each
+// relative path variable of the suite (the program folder, the message log,
+// ...) made the path it names here, since the program started runs in
+// another folder.
 std::vector<char*> EnvironmentOf(std::vector<std::string>& storage) {
   storage.clear();
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view entry = *e;
-    if (entry.starts_with("KADON_HOME=") && entry.size() > 11 && entry[11] != '/') {
-      storage.push_back("KADON_HOME=" + ProgramFolder());
+    const size_t equals = entry.find('=');
+    const std::string_view name = entry.substr(0, equals);
+    if (equals != std::string_view::npos && IsPathVariable(name)) {
+      storage.push_back(std::string(name) + "=" + PathVariable(name));
     } else {
       storage.emplace_back(entry);
     }

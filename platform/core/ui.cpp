@@ -1,5 +1,7 @@
 #include "platform/core/ui.h"
 
+#include "platform/core/files.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -130,7 +132,7 @@ const std::string& ProgramName() {
 // ---------------------------------------------------------------- unattended
 
 UnattendedUiService::UnattendedUiService() {
-  if (const char* log = std::getenv("KADON_MSGLOG")) logPath_ = log;
+  logPath_ = PathVariable("KADON_MSGLOG");
   if (const char* answers = std::getenv("KADON_ANSWERS"); answers != nullptr && *answers) {
     std::string all = answers;
     size_t start = 0;
@@ -260,9 +262,9 @@ void ReportStatusLine(const std::string& line) {
   std::fputs((line + "\n").c_str(), stderr);
   std::fflush(stderr);
   if (!IsUnattended()) return;
-  const char* log = std::getenv("KADON_MSGLOG");
-  if (log == nullptr || *log == '\0') return;
-  if (FILE* f = std::fopen(log, "ab")) {
+  const std::string log = PathVariable("KADON_MSGLOG");
+  if (log.empty()) return;
+  if (FILE* f = std::fopen(log.c_str(), "ab")) {
     std::fputs((line + "\n").c_str(), f);
     std::fclose(f);
   }

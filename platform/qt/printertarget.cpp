@@ -114,9 +114,9 @@ void PrinterTarget::SetOrientation(int orientation) {
 bool PrinterTarget::BeginDocument() {
   const int number = NextDocumentNumber();
   lastFile_.clear();
-  const char* pattern = std::getenv("KADON_PRINT_TO_FILE");
+  const std::string pattern = PathVariable("KADON_PRINT_TO_FILE");
   std::string file;
-  if (pattern != nullptr && *pattern != '\0') {
+  if (!pattern.empty()) {
     file = FileForDocument(pattern, number);
   } else if (Port() == "FILE:") {
     FileDialogRequest request;

@@ -1,5 +1,6 @@
 #include "platform/qt/qtdrawtarget.h"
 
+#include "platform/core/files.h"
 #include "platform/core/fontnames.h"
 
 #include <QDir>
@@ -462,14 +463,14 @@ void ImageTarget::Cls() {
 
 std::string ImageTarget::DrawingFinished() {
   Changed();
-  const char* dir = std::getenv("KADON_SNAPSHOT_DIR");
-  if (dir == nullptr || *dir == '\0') return "";
+  const std::string dir = PathVariable("KADON_SNAPSHOT_DIR");
+  if (dir.empty()) return "";
   static std::map<std::string, int> counts;
   const int n = ++counts[name_];
   char number[16];
   std::snprintf(number, sizeof number, "%04d", n);
   const std::string path =
-      std::string(dir) + "/" + ProgramName() + "-" + name_ + "-" + number + ".png";
+      dir + "/" + ProgramName() + "-" + name_ + "-" + number + ".png";
   QDir().mkpath(Q(dir));
   if (!Image().save(Q(path), "PNG")) return "";
   return path;

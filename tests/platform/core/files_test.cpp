@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
@@ -47,6 +48,11 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
   ASSERT_EQ(symlink((home + "/kd").c_str(), (dir / "second/kd").c_str()), 0);
   std::string builtFolder = FOLDER_CHILD;
   builtFolder.erase(builtFolder.rfind('/'));
+  ASSERT_TRUE(MakeFolder(dir / "logs"));
+  const std::string log = dir / "logs/상자 log.txt";
+  const std::string withVariables = home + " KADON_MSGLOG=" + log + " KADON_PRINT_TO_FILE=" +
+                                    (dir / "pdf/page-%d.pdf") + " KADON_SNAPSHOT_DIR=" + (dir / "snaps");
+  const std::string twiceWithVariables = withVariables + withVariables;
 
   struct Case {
     const char* what;
@@ -60,6 +66,10 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
     // Where the program then starts the "kd" of its program folder, which
     // prints its own program folder after the first (empty: none started).
     std::string startIn = "";
+    // With the suite's other path variables given as relative paths: each
+    // program prints them after its folder (expected holds them) and logs
+    // a box to the message log.
+    bool pathVariables = false;
   } cases[] = {
       {"the file itself", FOLDER_CHILD, FOLDER_CHILD, dir.path(), "/usr/bin", "", "", builtFolder},
       {"a link by its full path", home + "/kd", home + "/kd", dir / "other", "/usr/bin", "", "", home},
@@ -82,6 +92,11 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
        dir.path(), "/usr/bin", "내 프로그램 folder", "/", home + home, dir / "other"},
       {"a relative KADON_HOME with dots", FOLDER_CHILD, FOLDER_CHILD, dir / "other", "/usr/bin",
        "../내 프로그램 folder/", "/", home + home, "/"},
+      // The message log, the print file pattern and the snapshot folder
+      // alike: read from the folder the program was started in by it and
+      // by the program it starts, not from the folders they run in.
+      {"relative path variables, the program moving elsewhere and starting kd", FOLDER_CHILD, FOLDER_CHILD,
+       dir.path(), "/usr/bin", "내 프로그램 folder", "/", twiceWithVariables, dir / "other", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,6 +115,16 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
       } else {
         setenv("KADON_HOME", c.kadonHome.c_str(), 1);
       }
+      for (const auto& [name, value] : {std::pair{"KADON_MSGLOG", "logs/상자 log.txt"},
+                                        std::pair{"KADON_PRINT_TO_FILE", "pdf/page-%d.pdf"},
+                                        std::pair{"KADON_SNAPSHOT_DIR", "snaps"}}) {
+        if (c.pathVariables) {
+          setenv(name, value, 1);
+        } else {
+          unsetenv(name);
+        }
+      }
+      setenv("KADON_UNATTENDED", "1", 1);
       std::vector<char*> argv{const_cast<char*>(c.argv0.c_str())};
       if (!c.moveTo.empty()) argv.push_back(const_cast<char*>(c.moveTo.c_str()));
       if (!c.startIn.empty()) argv.push_back(const_cast<char*>(c.startIn.c_str()));
@@ -117,6 +142,13 @@ TEST(ProgramFolderTest, AProgramStartedThroughALinkBelongsToTheLinksFolder) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(printed, c.expected);
+    if (c.pathVariables) {
+      // One box of each program, in the one log; the started program has
+      // ended once its output was read to its end.
+      const std::string boxes = ReadBytes(log);
+      EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 2) << boxes;
+      EXPECT_NE(boxes.find("the program folder is " + home), std::string::npos) << boxes;
+    }
   }
 }
 
