@@ -135,10 +135,7 @@ std::string ProgramFolder() {
   // A relative program folder is one from the folder the program was
   // started in: the program moves to a model's folder, and the programs it
   // starts run there.
-  if (std::string folder = PathVariable("KADON_HOME"); !folder.empty()) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-  }
+  if (const std::string home = PathVariable("KADON_HOME"); !home.empty()) return FolderFromStartFolder(home);
   return StartedFolder();
 }
 
@@ -156,6 +153,12 @@ std::string PathVariable(std::string_view name) {
 std::string FromStartFolder(const std::string& path) {
   if (path.empty() || path.front() == '/') return path;
   return AbsoluteFrom(StartFolder(), path);
+}
+
+std::string FolderFromStartFolder(const std::string& path) {
+  std::string folder = FromStartFolder(path);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
 std::string InProgramFolder(const std::string& name) {

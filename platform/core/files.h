@@ -19,6 +19,9 @@ std::string ProgramFolder();
 // (taken once, before any change of folder), its dots taken out where that
 // names the same file; an absolute path as it is.
 std::string FromStartFolder(const std::string& path);
+// A folder named by a relative or absolute path, as FromStartFolder makes
+// it, without a trailing "/" (except for "/" itself).
+std::string FolderFromStartFolder(const std::string& path);
 // The value of one of the suite's path variables (KADON_HOME,
 // KADON_MSGLOG, KADON_PRINT_TO_FILE, KADON_SNAPSHOT_DIR), a relative one
 // made absolute from the folder the program was started in

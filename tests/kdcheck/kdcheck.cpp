@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/core/files.h"
 #include "platform/core/ui.h"
 
 namespace kadon {
@@ -39,12 +38,6 @@ KdcheckCommand::KdcheckCommand(std::string name, std::string usage, std::string 
 }
 
 void PrintBracketed(const std::string& text) { std::printf("[%s]\n", text.c_str()); }
-
-std::string FolderArgument(const std::string& folder) {
-  std::string absolute = FromStartFolder(folder);
-  while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
-  return absolute;
-}
 
 }  // namespace kadon
 

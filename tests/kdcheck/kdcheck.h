@@ -24,12 +24,6 @@ struct KdcheckCommand {
 // "[text]" on its own line.
 void PrintBracketed(const std::string& text);
 
-// A program folder named on the command line, made absolute from the folder
-// kdcheck was started in (FromStartFolder), without a trailing "/": the
-// commands move to a model's folder, and the paths they write into
-// kadon.cfg are read from other folders.
-std::string FolderArgument(const std::string& folder);
-
 }  // namespace kadon
 
 #endif  // KADON_TESTS_KDCHECK_H

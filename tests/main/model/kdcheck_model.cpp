@@ -6,6 +6,7 @@
 
 #include "main/model/config.h"
 #include "main/model/memberlib.h"
+#include "platform/core/files.h"
 #include "platform/core/fixednames.h"
 #include "platform/core/textfile.h"
 #include "tests/kdcheck/kdcheck.h"
@@ -20,6 +21,9 @@ int Usage(const char* text) {
   return 2;
 }
 
+// A program folder named on the command line is taken from the folder
+// kdcheck was started in (FolderFromStartFolder): the paths written into
+// kadon.cfg are read by programs in other folders.
 std::string InFolder(const std::string& folder, const char* name) {
   return folder + "/" + name;
 }
@@ -47,7 +51,7 @@ const KdcheckCommand mtlLoad(
         return Usage("mtl-load DIR [--sizes]");
       }
       ClearMemberLibrary();
-      LoadMemberLibrary(InFolder(FolderArgument(a[0]), names::kMemberLibraryFile));
+      LoadMemberLibrary(InFolder(FolderFromStartFolder(a[0]), names::kMemberLibraryFile));
       bool sizes = a.size() == 2;
       PrintKinds("VWALL", MemberLibrary.WallKinds, sizes);
       PrintKinds("STRUT", MemberLibrary.StrutKinds, sizes);
@@ -62,7 +66,7 @@ const KdcheckCommand mtlDefault(
     "fails with status 1",
     [](const Args& a) {
       if (a.size() != 1) return Usage("mtl-default DIR");
-      std::string path = InFolder(FolderArgument(a[0]), names::kMemberLibraryFile);
+      std::string path = InFolder(FolderFromStartFolder(a[0]), names::kMemberLibraryFile);
       if (WriteDefaultMemberLibrary(path) != 1) {
         std::fprintf(stderr, "kdcheck: cannot write %s\n", path.c_str());
         return 1;
@@ -87,7 +91,7 @@ const KdcheckCommand cfgDefault(
     "prints every line of the file in brackets",
     [](const Args& a) {
       if (a.size() != 1) return Usage("cfg-default DIR");
-      const std::string folder = FolderArgument(a[0]);
+      const std::string folder = FolderFromStartFolder(a[0]);
       if (!WriteDefaultConfig(folder)) {
         std::fprintf(stderr, "kdcheck: cannot write %s\n", InFolder(folder, names::kConfigFile).c_str());
         return 1;
@@ -102,7 +106,7 @@ const KdcheckCommand cfgSave(
     "status 1 when the rewrite failed",
     [](const Args& a) {
       if (a.empty()) return Usage("cfg-save DIR [--editor TEXT] [--runmode M] [--recent PATH...]");
-      const std::string folder = FolderArgument(a[0]);
+      const std::string folder = FolderFromStartFolder(a[0]);
       SetConfigStartValues(folder);
       for (size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "--editor" && i + 1 < a.size()) {

@@ -68,7 +68,7 @@ int CfgOpen(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: kdcheck cfg-open DIR MODEL\n");
     return 2;
   }
-  const std::string folder = FolderArgument(args[0]);
+  const std::string folder = FolderFromStartFolder(args[0]);
   const std::string& model = args[1];
   if (model.empty() || model.front() != '/' || !RecentFileExists(model)) {
     std::fprintf(stderr, "cfg-open: %s is not the full path of a model file\n", model.c_str());
