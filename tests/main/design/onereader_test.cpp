@@ -1007,5 +1007,92 @@ TEST_F(OneReader, GeneratedModelsKeepTheirMeaning) {
   RecordProperty("models", models);
 }
 
+
+// Every soil of every model of the tree, its lines written on both sides of
+// the name-line rule: where a soil's values stand, a line is the next
+// soil's name line when its first field is a whole number of 1 or more, its
+// second is no number and fewer than three numbers follow that. Each
+// written form must read, in kdr and in both saves, as the plain form
+// beside it:
+//   - a row with a word in its second place (eight values, or only three
+//     numbers after the word) as the row with 0 there;
+//   - a row with a note after its values as the row without it;
+//   - a soil's values left for later (a note in their place), the next
+//     soil's name beginning with a digit or holding two numbers, as that
+//     soil with every value 0 and the same name; told once.
+// Each row's first value is made a whole number, so that every row could be
+// taken for a name line.
+TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
+  int cases = 0;
+  int leftForLater = 0;
+  for (const std::string& model : ModelFiles()) {
+    const Lines lines = CrlfLines(Cp949ToUtf8(ReadBytes(model)));
+    const ModelFileParse p = ParseModelLines(lines);
+    for (const ParsedRecord& r : p.Records) {
+      if (r.InStep() || r.Model() != ModelRecord::Soil) continue;
+      const std::vector<ParsedSoil> soils = SoilsOfRecord(p, r);
+      for (size_t k = 0; k < soils.size(); ++k) {
+        const ParsedSoil& soil = soils[k];
+        if (soil.Values < 0) continue;
+        const size_t at = static_cast<size_t>(soil.Values);
+        const std::string indent = lines[at].substr(0, lines[at].find_first_not_of(" \t"));
+        std::vector<std::string> values;
+        for (std::string_view f : LineFields(lines[at], lines[at].size())) values.emplace_back(f);
+        if (values.size() < 5) continue;
+        values[0] = std::to_string(std::max(1L, std::lround(std::strtod(values[0].c_str(), nullptr))));
+        const auto row = [&](std::vector<std::string> v, size_t count, const char* second) {
+          v.resize(count);
+          if (second != nullptr) v[1] = second;
+          std::string text = indent;
+          for (const std::string& x : v) text += x + "     ";
+          return text;
+        };
+        const auto with = [&](size_t line, const std::string& text) {
+          Lines l = lines;
+          l[line] = text;
+          return l;
+        };
+        const auto check = [&](const std::string& what, const Lines& plain, const Lines& written) {
+          ++cases;
+          EXPECT_EQ(Compare(Bytes(plain), Bytes(written)), "") << model << ", soil " << k + 1 << ": " << what;
+        };
+        const size_t all = std::min<size_t>(values.size(), 9);
+        check("a word in the second place", with(at, row(values, all, "0")), with(at, row(values, all, "n/a")));
+        check("a word and three numbers", with(at, row(values, 5, "0")), with(at, row(values, 5, "kN/m3")));
+        check("a note after the values", with(at, row(values, all, nullptr)),
+              with(at, row(values, all, nullptr) + "  loose sand BH-1"));
+        if (k + 1 == soils.size()) continue;
+        // The soil's number as its name line gives it (after SOIL on the
+        // record's first line).
+        const size_t nameAt = static_cast<size_t>(soil.Name);
+        const std::vector<std::string_view> nameFields = LineFields(p.Lines[nameAt].Text, 2);
+        const std::string number(nameFields[static_cast<int>(nameAt) == r.First ? 1 : 0]);
+        const size_t next = static_cast<size_t>(soils[k + 1].Name);
+        const std::string nextNumber(LineFields(lines[next], 1)[0]);
+        const std::string nextName = lines[next].substr(lines[next].find(nextNumber) + nextNumber.size());
+        for (const char* name : {"   2층 ", "   풍화암 N 50 10 "}) {
+          const std::string renamed = lines[next].substr(0, lines[next].find(nextNumber)) + nextNumber + name +
+                                      TrimBlanks(nextName, TrimEnds::Both, " \t");
+          Lines plain = with(at, indent + "0 0 0 0 0 0 0 0");
+          plain[next] = renamed;
+          Lines written = with(at, "* values to follow after the lab tests");
+          written[next] = renamed;
+          check(std::string("values left for later, the next name") + name, plain, written);
+          const KdrOutcome run = kdr_->Run(Bytes(written));
+          if (!run.refused) {
+            ++leftForLater;
+            EXPECT_EQ(Occurrences(run.messages, "SOIL " + number + " HAS NO VALUES"), 1u)
+                << model << ", soil " << number << "\n" << run.messages;
+          }
+        }
+      }
+    }
+  }
+  // Soils of many models, not of a few.
+  EXPECT_GE(cases, 250);
+  EXPECT_GE(leftForLater, 40);
+  std::printf("%d cases, %d runs with a soil left for later\n", cases, leftForLater);
+}
+
 }  // namespace
 }  // namespace kadon::test
