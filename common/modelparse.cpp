@@ -21,19 +21,31 @@ long LeadingNumber(const std::string& t) {
   return std::lround(v);
 }
 
-// A soil's name line, where a soil's values stand: a soil number (a whole
-// number of 1 or more, written as a number), a name after it that is no
-// number ("풍화토", "2층 풍화토") and fewer than three numbers after the
-// name ("풍화암 (N 50/10)"). A row of values has numbers after its second
-// place, whatever that place holds ("2 n/a 0 30 2000 0 30 2000": a value
-// the field reading takes as 0) and whatever note may follow them.
-bool IsSoilNameLine(const std::string& t) {
+// A field that holds a letter: a Latin letter or any character beyond
+// ASCII (a Hangul syllable, in CP949 or UTF-8 alike). A field of signs
+// alone ("-", "?", "/", "...") holds none: it is a value not given.
+bool HoldsLetter(std::string_view f) {
+  return std::any_of(f.begin(), f.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+  });
+}
+
+// How many of a line's fields, from the third on, begin with a number
+// ("30", "50/10)", "9kN/m3"; not "-", "(4" or "N").
+long NumbersAfterSecond(const std::vector<std::string_view>& f) {
+  if (f.size() < 3) return 0;
+  return std::count_if(f.begin() + 2, f.end(), [](std::string_view x) { return BeginsWithNumber(x); });
+}
+
+// A soil's values row by its shape: its first field a number, and a number
+// in its second place (one without a word in it: "2층" is a name's) or
+// three or more later fields that begin with one.
+bool IsValuesRowShape(const std::string& t) {
   const std::vector<std::string_view> f = LineFields(t, t.size());
-  if (f.size() < 2 || !IsNumberText(f[0]) || IsNumberText(f[1])) return false;
-  const double n = ::kadon::LeadingNumber(f[0]);
-  if (n < 1 || n != std::floor(n)) return false;
-  const auto numbers = std::count_if(f.begin() + 2, f.end(), [](std::string_view x) { return IsNumberText(x); });
-  return numbers < 3;
+  if (f.empty() || !IsNumberText(f[0])) return false;
+  if (f.size() >= 2 && BeginsWithNumber(f[1]) && !HoldsLetter(f[1])) return true;
+  return NumbersAfterSecond(f) >= 3;
 }
 
 // A further record of a table group: a line that begins with a record
@@ -107,6 +119,7 @@ private:
     open_ = static_cast<int>(p_.Records.size()) - 1;
     p_.Lines[static_cast<size_t>(i)].Record = open_;
     soilProperty_ = row->record == ModelRecord::Soil;
+    if (soilProperty_) soilNumber_ = LeadingNumber(SecondWord(p_.Lines[static_cast<size_t>(i)].Text));
     // A table's keyword line holds its first record; without one (no
     // number, or one below 1) the group ends on that very line.
     if (IsTable(row->record) && LeadingNumber(SecondWord(p_.Lines[static_cast<size_t>(i)].Text)) < 1) Close();
@@ -124,9 +137,72 @@ private:
     return open_ >= 0 ? &p_.Records[static_cast<size_t>(open_)] : nullptr;
   }
 
-  // Whether line t continues the open record (model records, in the model
+  const std::string& Text(int i) const { return p_.Lines[static_cast<size_t>(i)].Text; }
+
+  // A line that ends a soil where its values stand: a model record, a STEP
+  // or end line, a design block. Any other line there that begins with no
+  // number is a note (SoilNote).
+  static bool EndsSoil(const std::string& t) {
+    return ModelRowOf(t) != nullptr || KeywordOfNormalised(t, kEndsStepRole | kDesignRole) != nullptr;
+  }
+
+  // The next line of the open soil table after line i that begins with a
+  // number, past the notes; -1 when a line that ends the soil or the end of
+  // the file comes first. Inside a step no note is passed over: there a
+  // line that begins with no number ends the record.
+  int NextTableLine(int i) const {
+    const bool told = OpenRecord()->Told;
+    for (int j = i + 1; j < static_cast<int>(p_.Lines.size()); ++j) {
+      const std::string& t = Text(j);
+      if (BeginsWithNumber(t)) return j;
+      if (told || EndsSoil(t)) return -1;
+    }
+    return -1;
+  }
+
+  // Where the values of soil N (the open soil) stand, whether line i is the
+  // next soil's name line rather than soil N's values row. A reader tells
+  // the two by what follows them: a name line is followed by its soil's
+  // values, a values row by the next soil's name. The line's first field
+  // is a whole number K of 1 or more, and its second is no number and holds
+  // a letter (a field of signs alone is a value not given, as anywhere in
+  // a row); then it is soil K's name line when
+  //   - none of its later fields begins with a number ("2 풍화토",
+  //     "2 2층 풍화토"); or
+  //   - the next line of the table is a values row ("2 풍화암 N 50 10 20"
+  //     before "1.9 1 2 28 4000 ..."); or
+  //   - fewer than three of its later fields begin with a number, K is
+  //     N + 1, and no line beginning with a number follows it, or soil
+  //     K + 1's name line does (a name whose own values are left for later
+  //     too, "2 풍화암 N 50 10").
+  // Every other line is soil N's values row: "2 n/a n/a 30 2000" before
+  // "2 풍화토", "2 - - 30 2000" wherever it stands, "2 n/a n/a 28 4000" as
+  // soil 2's last row.
+  bool IsSoilNameLine(int i) const {
+    long n = soilNumber_;
+    long expected = 0;  // the number a following name line must have (0: any)
+    for (;;) {
+      const std::vector<std::string_view> f = LineFields(Text(i), Text(i).size());
+      if (f.size() < 2 || !IsNumberText(f[0]) || IsNumberText(f[1]) || !HoldsLetter(f[1])) return false;
+      const double k = ::kadon::LeadingNumber(f[0]);
+      if (k < 1 || k != std::floor(k) || (expected != 0 && k != static_cast<double>(expected))) return false;
+      const long numbers = NumbersAfterSecond(f);
+      if (numbers == 0) return true;
+      const int next = NextTableLine(i);
+      if (next >= 0 && IsValuesRowShape(Text(next))) return true;
+      if (numbers >= 3 || k != static_cast<double>(n + 1)) return false;
+      if (next < 0) return true;
+      // A name line after it: the line is a name as that one is soil K + 1's.
+      n = static_cast<long>(k);
+      expected = n + 1;
+      i = next;
+    }
+  }
+
+  // Whether line i continues the open record (model records, in the model
   // section or told inside a step).
-  bool ContinuesRecord(const std::string& t) {
+  bool ContinuesRecord(int i) {
+    const std::string& t = Text(i);
     const ParsedRecord* r = OpenRecord();
     if (r == nullptr) return false;
     const ModelRecord m = r->Row->record;
@@ -138,11 +214,13 @@ private:
       if (KeywordOfNormalised(t, never) != nullptr) return false;
       // The next soil's name line where the values stand: this soil has
       // none, and the line opens the next soil, whose values follow it.
-      soilProperty_ = IsSoilNameLine(t);
+      soilProperty_ = IsSoilNameLine(i);
+      if (soilProperty_) soilNumber_ = LeadingNumber(t);
       return true;
     }
     if (IsTable(m) && ContinuesGroup(t)) {
       soilProperty_ = m == ModelRecord::Soil;
+      if (soilProperty_) soilNumber_ = LeadingNumber(t);
       return true;
     }
     return m == ModelRecord::EarthTable && IsEarthTableRow(t);
@@ -180,7 +258,7 @@ private:
     const std::string& t = line.Text;
     // A row of numbers: its first field is a number ("1.8", "-2", ".5").
     if (!soilProperty_ || BeginsWithNumber(t)) return false;
-    if (ModelRowOf(t) != nullptr || KeywordOfNormalised(t, kEndsStepRole | kDesignRole) != nullptr) {
+    if (EndsSoil(t)) {
       Close();
       return false;
     }
@@ -192,7 +270,7 @@ private:
   void ModelLine(int i, ParsedLine& line) {
     const std::string& t = line.Text;
     if (SoilNote(i, line)) return;
-    if (RowOrBlank(i, line, ContinuesRecord(t), LineKind::RecordRow)) {
+    if (RowOrBlank(i, line, ContinuesRecord(i), LineKind::RecordRow)) {
       // A row that opens the next soil of the group.
       line.SoilName = soilProperty_;
       return;
@@ -229,7 +307,7 @@ private:
   void StepLine(int i, ParsedLine& line) {
     const std::string& t = line.Text;
     const ParsedRecord* open = OpenRecord();
-    const bool toldRow = open != nullptr && open->Told && ContinuesRecord(t);
+    const bool toldRow = open != nullptr && open->Told && ContinuesRecord(i);
     const bool tableRow = open != nullptr && !open->Told && open->Command() == StepCommand::EarthPressure &&
                           IsEarthTableRow(t);
     if (RowOrBlank(i, line, toldRow || tableRow, toldRow ? LineKind::ModelRowInStep : LineKind::CommandRow)) return;
@@ -266,6 +344,7 @@ private:
   int step_ = 0;
   int open_ = -1;
   bool soilProperty_ = false;  // the next line is the open soil's property line
+  long soilNumber_ = 0;        // the open soil's number
   bool design_ = false;        // inside a design block
   bool ended_ = false;
   int last_ = -1;  // the model section's last record

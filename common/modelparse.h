@@ -93,8 +93,9 @@ struct ModelFileParse {
 };
 
 // The lines of one soil of a SOIL record: its name line, its values line
-// (-1 when a keyword or the end of the file follows its name line, and
-// notes only) and the notes between them (SoilNote lines).
+// (-1 when none follows its name line before a keyword, the end of the
+// file or the next soil's name line, past notes) and the notes between
+// them (SoilNote lines).
 struct ParsedSoil {
   int Name = -1;
   int Values = -1;

@@ -488,6 +488,30 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"a note after soil 2's values, the first a whole number",
        Replace("           1.8      .8", {"           2      .8      5       5      3000      6       5      4000   stiff clay BH-1"}),
        Replace("           1.8      .8", {"           2      .8      5       5      3000      6       5      4000"}), false},
+      // A row cut short is a row: its second place holds a number. As the
+      // table's last row its first value is the next soil's number.
+      {"a row cut short, its first value whole", Replace("           1.7      .7", {"           2      .7      2"}),
+       Replace("           1.7      .7", {"           2      .7      2      0      0      0      0      0"}), false},
+      {"the last row cut short, its first value the next soil's number",
+       Replace("           1.9      1.0", {"           4      1.0      0"}),
+       Replace("           1.9      1.0", {"           4      1.0      0      0      0      0      0      0"}), false},
+      // Two soils in a row left for later: the second's name holds two
+      // numbers, and the third soil's name line follows its note.
+      {"soils 1 and 2 left for later, soil 2's name holding two numbers",
+       [](Lines l) {
+         l = Replace("           1.7      .7", {"* values to follow after the lab tests"})(l);
+         l = Replace("       2   stiff clay", {"       2   풍화암 N 50 10"})(l);
+         return Replace("           1.8      .8", {"* BH-2 samples lost"})(l);
+       },
+       [](Lines l) {
+         l = Replace("           1.7      .7", {"           0 0 0 0 0 0 0 0"})(l);
+         l = Replace("       2   stiff clay", {"       2   풍화암 N 50 10"})(l);
+         return Replace("           1.8      .8", {"           0 0 0 0 0 0 0 0"})(l);
+       },
+       false,
+       "SOIL 2 HAS NO VALUES, LINE # : 2   풍화암 N 50 10 (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE IS "
+       "TAKEN AS 0)",
+       true},
       // A record given again in a later table replaces the earlier one: told,
       // and the saves write the later one once, where the earlier stood.
       {"SOIL 2 given again after the profile",
@@ -1009,17 +1033,30 @@ TEST_F(OneReader, GeneratedModelsKeepTheirMeaning) {
 
 
 // Every soil of every model of the tree, its lines written on both sides of
-// the name-line rule: where a soil's values stand, a line is the next
-// soil's name line when its first field is a whole number of 1 or more, its
-// second is no number and fewer than three numbers follow that. Each
-// written form must read, in kdr and in both saves, as the plain form
-// beside it:
+// the name-line rule. The rule: where soil N's values stand, a line is soil
+// K's name line when its first field is a whole number K of 1 or more, its
+// second is no number and holds a letter (a field of signs alone, "-", is a
+// value not given), and either none of its later fields begins with a
+// number, or the next line of the table (past the notes) is a values row
+// (its first field a number, and a number in its second place or three or
+// more later fields beginning with one), or K is N + 1, fewer than three of
+// its later fields begin with a number and no values row follows it. Every
+// other line is soil N's values row. Each written form must read, in kdr and
+// in both saves, as the plain form beside it:
+//   - a row with signs for its second and third values, top values only and
+//     all eight, as the row with 0 there; with words for them, all eight
+//     wherever the row stands and the top values only where the next soil's
+//     name line follows it, its name as written or beginning with a digit
+//     (as the table's last row the count of numbers cannot tell it from a
+//     name whose values are left for later);
 //   - a row with a word in its second place (eight values, or only three
 //     numbers after the word) as the row with 0 there;
 //   - a row with a note after its values as the row without it;
 //   - a soil's values left for later (a note in their place), the next
-//     soil's name beginning with a digit or holding two numbers, as that
-//     soil with every value 0 and the same name; told once.
+//     soil's name beginning with a digit or holding two numbers, or three
+//     numbers with its values row after it, plain or with a sign in its
+//     second place, as that soil with every value 0 and the same name; told
+//     once.
 // Each row's first value is made a whole number, so that every row could be
 // taken for a name line.
 TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
@@ -1035,18 +1072,30 @@ TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
         const ParsedSoil& soil = soils[k];
         if (soil.Values < 0) continue;
         const size_t at = static_cast<size_t>(soil.Values);
-        const std::string indent = lines[at].substr(0, lines[at].find_first_not_of(" \t"));
-        std::vector<std::string> values;
-        for (std::string_view f : LineFields(lines[at], lines[at].size())) values.emplace_back(f);
+        const auto indentOf = [&](size_t line) {
+          return lines[line].substr(0, lines[line].find_first_not_of(" \t"));
+        };
+        const auto valuesOf = [&](size_t line) {
+          std::vector<std::string> v;
+          for (std::string_view f : LineFields(lines[line], lines[line].size())) v.emplace_back(f);
+          return v;
+        };
+        std::vector<std::string> values = valuesOf(at);
         if (values.size() < 5) continue;
         values[0] = std::to_string(std::max(1L, std::lround(std::strtod(values[0].c_str(), nullptr))));
-        const auto row = [&](std::vector<std::string> v, size_t count, const char* second) {
+        // The row of `v`'s first `count` values, its second and third
+        // written `second` and `third` where given.
+        const auto rowAt = [&](size_t line, std::vector<std::string> v, size_t count, const char* second,
+                               const char* third = nullptr) {
           v.resize(count);
           if (second != nullptr) v[1] = second;
-          std::string text = indent;
+          if (third != nullptr) v[2] = third;
+          std::string text = indentOf(line);
           for (const std::string& x : v) text += x + "     ";
           return text;
         };
+        const auto row = [&](std::vector<std::string> v, size_t count, const char* second,
+                             const char* third = nullptr) { return rowAt(at, std::move(v), count, second, third); };
         const auto with = [&](size_t line, const std::string& text) {
           Lines l = lines;
           l[line] = text;
@@ -1057,11 +1106,20 @@ TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
           EXPECT_EQ(Compare(Bytes(plain), Bytes(written)), "") << model << ", soil " << k + 1 << ": " << what;
         };
         const size_t all = std::min<size_t>(values.size(), 9);
+        const bool nameFollows = k + 1 < soils.size();
+        for (const size_t count : {size_t{5}, all}) {
+          check("signs for two values, " + std::to_string(count) + " values",
+                with(at, row(values, count, "0", "0")), with(at, row(values, count, "-", "-")));
+          if (count == all || nameFollows) {
+            check("words for two values, " + std::to_string(count) + " values",
+                  with(at, row(values, count, "0", "0")), with(at, row(values, count, "n/a", "n/a")));
+          }
+        }
         check("a word in the second place", with(at, row(values, all, "0")), with(at, row(values, all, "n/a")));
         check("a word and three numbers", with(at, row(values, 5, "0")), with(at, row(values, 5, "kN/m3")));
         check("a note after the values", with(at, row(values, all, nullptr)),
               with(at, row(values, all, nullptr) + "  loose sand BH-1"));
-        if (k + 1 == soils.size()) continue;
+        if (!nameFollows) continue;
         // The soil's number as its name line gives it (after SOIL on the
         // record's first line).
         const size_t nameAt = static_cast<size_t>(soil.Name);
@@ -1070,14 +1128,45 @@ TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
         const size_t next = static_cast<size_t>(soils[k + 1].Name);
         const std::string nextNumber(LineFields(lines[next], 1)[0]);
         const std::string nextName = lines[next].substr(lines[next].find(nextNumber) + nextNumber.size());
-        for (const char* name : {"   2층 ", "   풍화암 N 50 10 "}) {
-          const std::string renamed = lines[next].substr(0, lines[next].find(nextNumber)) + nextNumber + name +
-                                      TrimBlanks(nextName, TrimEnds::Both, " \t");
-          Lines plain = with(at, indent + "0 0 0 0 0 0 0 0");
+        // The next soil's values row, when it has one of five values or
+        // more: the name of three numbers is known by it.
+        const int nextValuesAt = soils[k + 1].Values;
+        const bool nextHasRow = nextValuesAt >= 0 && valuesOf(static_cast<size_t>(nextValuesAt)).size() >= 5;
+        struct Form {
+          const char* name;
+          const char* nextSecond;  // the next soil's values row with this in its second place (nullptr: as written)
+        };
+        std::vector<Form> forms = {{"   2층 ", nullptr}, {"   풍화암 N 50 10 ", nullptr}};
+        if (nextHasRow) {
+          forms.push_back({"   풍화암 N 50 10 20 ", nullptr});
+          forms.push_back({"   풍화암 N 50 10 20 ", "-"});
+        }
+        const auto renamedAs = [&](const char* name) {
+          return lines[next].substr(0, lines[next].find(nextNumber)) + nextNumber + name +
+                 TrimBlanks(nextName, TrimEnds::Both, " \t");
+        };
+        {
+          // A name's digit is no number of a values row.
+          Lines plain = with(at, row(values, 5, "0", "0"));
+          Lines written = with(at, row(values, 5, "n/a", "n/a"));
+          plain[next] = written[next] = renamedAs("   2층 ");
+          check("words for two values, 5 values, before a name beginning with a digit", plain, written);
+        }
+        for (const Form& form : forms) {
+          const std::string renamed = renamedAs(form.name);
+          Lines plain = with(at, indentOf(at) + "0 0 0 0 0 0 0 0");
           plain[next] = renamed;
           Lines written = with(at, "* values to follow after the lab tests");
           written[next] = renamed;
-          check(std::string("values left for later, the next name") + name, plain, written);
+          std::string what = std::string("values left for later, the next name") + form.name;
+          if (form.nextSecond != nullptr) {
+            const size_t v = static_cast<size_t>(nextValuesAt);
+            const std::vector<std::string> nextValues = valuesOf(v);
+            plain[v] = rowAt(v, nextValues, nextValues.size(), "0");
+            written[v] = rowAt(v, nextValues, nextValues.size(), form.nextSecond);
+            what += std::string("and its values row with ") + form.nextSecond + " second";
+          }
+          check(what, plain, written);
           const KdrOutcome run = kdr_->Run(Bytes(written));
           if (!run.refused) {
             ++leftForLater;
@@ -1089,8 +1178,8 @@ TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
     }
   }
   // Soils of many models, not of a few.
-  EXPECT_GE(cases, 250);
-  EXPECT_GE(leftForLater, 40);
+  EXPECT_GE(cases, 600);
+  EXPECT_GE(leftForLater, 80);
   std::printf("%d cases, %d runs with a soil left for later\n", cases, leftForLater);
 }
 
