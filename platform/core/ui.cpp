@@ -37,6 +37,17 @@ std::string Escape(const std::string& s) {
   return out;
 }
 
+// Appends one line to the message log `path`; false when it cannot be
+// written (its folder missing, no right to write, a full disk), so that the
+// caller can put the line where it is still seen. Opened per line so that
+// the log is complete even if the program ends abruptly right after a box.
+bool AppendToMessageLog(const std::string& path, const std::string& line) {
+  FILE* f = std::fopen(path.c_str(), "ab");
+  if (f == nullptr) return false;
+  const bool written = std::fputs(line.c_str(), f) >= 0;
+  return std::fclose(f) == 0 && written;
+}
+
 const char* IconWord(MsgIcon icon) {
   switch (icon) {
     case MsgIcon::Critical: return "critical";
@@ -155,16 +166,9 @@ void UnattendedUiService::Log(const std::string& kind, const std::string& style,
                               const std::string& text, const std::string& answer) {
   std::string line = Escape(ProgramName()) + "\t" + kind + "\t" + Escape(style) + "\t" +
                      Escape(text) + "\t" + Escape(answer) + "\n";
-  if (logPath_.empty()) {
-    std::fputs(line.c_str(), stderr);
-    return;
-  }
-  // Opened per line so that the log is complete even if the program ends
-  // abruptly right after the box.
-  if (FILE* f = std::fopen(logPath_.c_str(), "ab")) {
-    std::fputs(line.c_str(), f);
-    std::fclose(f);
-  }
+  // Without a log, or with one that cannot be written, the line goes to
+  // standard error: a box answered unseen must still be told somewhere.
+  if (logPath_.empty() || !AppendToMessageLog(logPath_, line)) std::fputs(line.c_str(), stderr);
 }
 
 MsgAnswer UnattendedUiService::MessageBox(const std::string& text, MsgStyle style,
@@ -262,12 +266,8 @@ void ReportStatusLine(const std::string& line) {
   std::fputs((line + "\n").c_str(), stderr);
   std::fflush(stderr);
   if (!IsUnattended()) return;
-  const std::string log = PathVariable("KADON_MSGLOG");
-  if (log.empty()) return;
-  if (FILE* f = std::fopen(log.c_str(), "ab")) {
-    std::fputs((line + "\n").c_str(), f);
-    std::fclose(f);
-  }
+  // Standard error holds the line already, whether the log takes it or not.
+  if (const std::string log = PathVariable("KADON_MSGLOG"); !log.empty()) AppendToMessageLog(log, line + "\n");
 }
 
 }  // namespace kadon

@@ -5,7 +5,8 @@
 // report through it. Each windowed program installs the Qt implementation
 // at start. Without one, or with KADON_UNATTENDED=1, the unattended service
 // answers: each box is logged as one line to KADON_MSGLOG (standard error
-// when unset) and answered from KADON_ANSWERS or with its default.
+// when unset or when the log cannot be written) and answered from
+// KADON_ANSWERS or with its default.
 #ifndef KADON_PLATFORM_UI_H
 #define KADON_PLATFORM_UI_H
 

@@ -429,5 +429,33 @@ TEST(ModelGuide, AFigureIsFoundOnlyWhole) {
   EXPECT_EQ(test::GuideFigure(0.35, 0, "% below"), "0 % below");
 }
 
+// Every table of the README and the guide renders whole: a table is a run
+// of lines that begin with "|", the second its delimiter row, and a row
+// standing after text instead of after another row (a paragraph slipped in
+// between two rows) would render as words of that text, not as a row.
+// Fenced code is passed over; indented code never begins with "|".
+TEST(ModelGuide, EveryTableOfTheDocsIsWhole) {
+  for (const std::string& path : {kGuide, std::string(KADON_SOURCE_DIR "/README.md")}) {
+    SCOPED_TRACE(path);
+    const std::vector<std::string> lines = SplitLines(test::ReadBytes(path));
+    bool fenced = false;
+    int tables = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      if (TrimLeft(line).rfind("```", 0) == 0) fenced = !fenced;
+      if (fenced || line.rfind("|", 0) != 0) continue;
+      const bool opens = i == 0 || lines[i - 1].rfind("|", 0) != 0;
+      if (!opens) continue;
+      ++tables;
+      EXPECT_TRUE(i == 0 || TrimRight(lines[i - 1]).empty() || lines[i - 1].rfind("#", 0) == 0)
+          << "line " << i + 1 << " follows text, not a row: " << line;
+      const std::string delimiter = i + 1 < lines.size() ? lines[i + 1] : "";
+      EXPECT_TRUE(delimiter.rfind("|-", 0) == 0 || delimiter.rfind("| -", 0) == 0 || delimiter.rfind("|:", 0) == 0)
+          << "the table of line " << i + 1 << " has no delimiter row: " << delimiter;
+    }
+    EXPECT_GE(tables, 1);
+  }
+}
+
 }  // namespace
 }  // namespace kadon

@@ -170,6 +170,15 @@ TEST(KdpBlackBox, ResultsThatAreNotOneRunsAreToldAndEndWithStatusOne) {
   const KdpRun run = RunKdp(job);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.messages.empty()) << ::testing::PrintToString(run.messages);
+  // No run summary at all: nothing to compare, and the print program needs
+  // nothing else of it; every step is printed without a box (the viewer,
+  // which takes the bound of its step blocks from the summary, shows none).
+  test::PrintJob without(test::ExcSteps(2));
+  std::filesystem::remove(without.model + "/t1.kd3");
+  const KdpRun alone = RunKdp(without);
+  EXPECT_EQ(alone.status, 0);
+  EXPECT_TRUE(alone.messages.empty()) << ::testing::PrintToString(alone.messages);
+  EXPECT_EQ(alone.pdfs.size(), 2u);
 }
 
 // A step block one of whose tables is short of a line (the lines after it

@@ -1032,6 +1032,30 @@ TEST_F(OneReader, GeneratedModelsKeepTheirMeaning) {
 }
 
 
+// What a save keeps of a note: a line of its own beginning with "*",
+// before a table's keyword line or after its last row, is kept; text after
+// a record's values on its line, read by no part of the analysis, is not:
+// the save writes the values alone. Either way the analysis is the same.
+TEST_F(OneReader, ASaveKeepsANoteOnlyOnALineOfItsOwn) {
+  const Lines written = [] {
+    Lines l = Replace("STRUT   1", {"* 버팀보 H-300 x 2, 3 m 간격",
+                                    "STRUT   1    1.5     .01      20     3     10      .1      0     0   H-300 x 2"})(kAnchored);
+    l = Replace("           1.7      .7", {"           1.7      .7      2       0      1500      3       0      2000   loose "
+                                          "sand BH-1"})(l);
+    return InsertAfter("           1.9      1.0", {"* loose sand BH-1 below 9 m"})(l);
+  }();
+  EXPECT_EQ(Compare(Bytes(kAnchored), Bytes(written)), "");
+  for (const auto save : {&ModelPageSave, &DesignExitSave}) {
+    const std::string saved = Cp949ToUtf8(save(quick_ + "/m/saved.dat", Bytes(written)));
+    EXPECT_EQ(Occurrences(saved, "H-300 x 2"), 1u) << saved;
+    EXPECT_EQ(Occurrences(saved, "loose sand BH-1"), 1u) << saved;
+    const Lines lines = CrlfLines(saved);
+    for (const char* note : {"* 버팀보 H-300 x 2, 3 m 간격", "* loose sand BH-1 below 9 m"}) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), note), lines.end()) << saved;
+    }
+  }
+}
+
 // Every soil of every model of the tree, its lines written on both sides of
 // the name-line rule. The rule: where soil N's values stand, a line is soil
 // K's name line when its first field is a whole number K of 1 or more, its

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/files.h"
 #include "tests/support/testutil.h"
 
 namespace kadon {
@@ -82,6 +83,43 @@ TEST_F(UnattendedUi, ThePrinterChoiceHandsBackTheChosenPrinter) {
             "kdtest\tprinter\tokcancel\tP\tcancel\n"
             "kdtest\tprinter\tokcancel\tP\tcancel\n"
             "kdtest\tprinter\tokcancel\tP\tok\n");
+}
+
+// Where a box's line and a status line go, by what KADON_MSGLOG names: the
+// log when it can be written, else standard error, so that no box is
+// answered unseen. A status line is on standard error in every case, and
+// in the log as well when the log takes it.
+TEST_F(UnattendedUi, EveryLineIsSeenWhereverTheMessageLogPoints) {
+  ASSERT_TRUE(MakeFolder(dir_ / "a folder"));
+  const struct Case {
+    const char* what;
+    std::string log;  // KADON_MSGLOG; empty: unset
+    bool written;     // the log takes the lines
+  } cases[] = {
+      {"a log that can be written", dir_ / "메시지 log.txt", true},
+      {"no log", "", false},
+      {"a log in a folder that does not exist", dir_ / "no such folder/msg.log", false},
+      {"a log that names a folder", dir_ / "a folder", false},
+  };
+  const std::string box = "kdtest\tmsgbox\tok\t저장할 수 없습니다\tok\n";
+  const std::string status = "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.log.empty()) {
+      unsetenv("KADON_MSGLOG");
+    } else {
+      setenv("KADON_MSGLOG", c.log.c_str(), 1);
+    }
+    ResetUiServiceForTesting();
+    ::testing::internal::CaptureStderr();
+    Ui().MessageBox("저장할 수 없습니다", MsgStyle{});
+    ReportStatusLine("RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE");
+    const std::string onStandardError = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(onStandardError, (c.written ? "" : box) + status);
+    if (c.written) {
+      EXPECT_EQ(ReadBytes(c.log), box + status);
+    }
+  }
 }
 
 TEST_F(UnattendedUi, AnInstalledServiceIsBypassedWhenUnattended) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <sys/stat.h>
 
@@ -1973,6 +1974,118 @@ TEST(KdrStart, ALine9SavedAsUtf8IsNamed) {
             std::string::npos)
       << log[0];
   EXPECT_FALSE(std::filesystem::exists(folder + "/wall.out"));
+}
+
+// The guide's equilibrium check, done as the guide says on walls of every
+// kind of width and support: the table of revised earth pressures of output
+// level 2 with every node listed, `Net Earth Press` + `Water Press` +
+// `Other Press` integrated over the wall (trapezoids between the listed
+// nodes; `Revised Earth Press` at a support's node), the nodes at and below
+// the excavation level times active width / spacing. In every construction
+// step the integral equals the support forces per metre normal to the wall
+// (React / spacing for a strut, React x cos a / spacing for an anchor) to
+// 0.01 t/m and 0.1 %, 0 without a support. The factor taken only below the
+// excavation level misses that in some step of a narrow wall.
+TEST(KdrRun, TheGuidesEquilibriumCheckBalancesTheSupports) {
+  const std::string guide = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  EXPECT_NE(guide.find("at and below the excavation level times active width / spacing"), std::string::npos);
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  const std::string narrow = "VWALL   1    10      .01198           .000204        2.1E+07     2.0      .3     1.2   0";
+  const struct Case {
+    const char* what;
+    const char* vwall;  // nullptr: as the example (active width = spacing)
+    bool anchors;       // the struts (spacing 3) made anchors at 30 degrees, spacing 2
+    double factor;      // active width / spacing
+  } cases[] = {
+      {"the example", nullptr, false, 1.0},
+      {"active width 1.2 at spacing 2.0", narrow.c_str(), false, 0.6},
+      {"anchors on that wall", narrow.c_str(), true, 0.6},
+  };
+  bool belowAloneMisses = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> l;
+    for (const std::string& line : example) {
+      if (line.rfind("VWALL", 0) == 0 && c.vwall != nullptr) {
+        l.push_back(c.vwall);
+      } else if (line.rfind("Output", 0) == 0) {
+        l.insert(l.end(), {"Output      2", "Point Plus ALL"});
+      } else if (c.anchors && line.rfind("STRUT   1", 0) == 0) {
+        l.push_back("ANCHOR  1    1.5     .0006    30     10     2     30     0     0");
+      } else if (c.anchors && line.rfind("        2    4.5", 0) == 0) {
+        l.push_back("        2    4.5     .0006    30     10     2     0      0     0");
+      } else if (c.anchors && line.find("CONSTRUCTION STRUT") != std::string::npos) {
+        l.push_back(std::regex_replace(line, std::regex("STRUT"), "ANCHOR"));
+      } else {
+        l.push_back(line);
+      }
+    }
+    KdrJob job;
+    const std::string model = job.ModelFromLines(l, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    // Per step: the pressure rows (depth, revised, net, water, other), the
+    // excavation depth and the support forces per metre normal to the wall
+    // by the depth of their node.
+    struct Step {
+      std::vector<std::array<double, 5>> rows;
+      double excavation = -1;
+      std::map<double, double> supports;
+    };
+    std::map<int, Step> steps;
+    int step = 0;
+    bool pressures = false, resultants = false;
+    const double cosine = std::cos(30 * 3.14159265358979 / 180);
+    for (const std::string& line : ReadLines(Base(model) + ".out")) {
+      if (const size_t at = line.find("Step No."); at != std::string::npos) step = std::atoi(line.c_str() + at + 8);
+      if (line.rfind("REVISED EARTHPRESSURE,FINAL LOAD AND REVISED SPRING CONSTANT", 0) == 0) pressures = true;
+      if (line.rfind("Note 1)", 0) == 0) pressures = resultants = false;
+      if (line.rfind("EXCAVATION DEPTH =", 0) == 0) {
+        steps[step].excavation = std::atof(line.c_str() + 18);
+        resultants = true;
+      }
+      std::istringstream in(line);
+      double v[13] = {};
+      if (pressures && (in >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5] >> v[6] >> v[7] >> v[8] >> v[9] >> v[10] >>
+                        v[11] >> v[12])) {
+        steps[step].rows.push_back({v[1], v[3], v[5], v[8], v[9]});
+      }
+      std::smatch m;
+      static const std::regex support(R"(^\s*\d+\s+([0-9.]+)\s.*?(-?[0-9.]+)\((ST|AN) )");
+      if (resultants && std::regex_search(line, m, support)) {
+        const double react = std::stod(m[2]);
+        steps[step].supports[std::stod(m[1])] = m[3] == "AN" ? react * cosine / 2 : react / 3;
+      }
+    }
+    int checked = 0;
+    for (const auto& [number, s] : steps) {
+      if (number < 1) continue;  // the pass of the initial strut loads
+      SCOPED_TRACE("step " + std::to_string(number));
+      ASSERT_GE(s.rows.size(), 20u);
+      ASSERT_GT(s.excavation, 0);
+      double forces = 0;
+      for (const auto& [depth, force] : s.supports) forces += force;
+      // The pressure at each listed node, the factor from the node on.
+      const auto integral = [&](bool atTheLevel) {
+        double sum = 0, lastDepth = 0, lastPressure = 0;
+        for (size_t i = 0; i < s.rows.size(); ++i) {
+          const auto& [depth, revised, net, water, other] = s.rows[i];
+          double p = (s.supports.count(depth) != 0 ? revised : net) + water + other;
+          if (atTheLevel ? depth >= s.excavation - 1e-6 : depth > s.excavation + 1e-6) p *= c.factor;
+          if (i > 0) sum += (depth - lastDepth) * (p + lastPressure) / 2;
+          lastDepth = depth;
+          lastPressure = p;
+        }
+        return sum;
+      };
+      const double tolerance = 0.01 + 0.001 * forces;
+      EXPECT_NEAR(integral(true), forces, tolerance);
+      if (std::fabs(integral(false) - forces) > tolerance) belowAloneMisses = true;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+  }
+  EXPECT_TRUE(belowAloneMisses);
 }
 
 }  // namespace
