@@ -1064,8 +1064,9 @@ TEST_F(OneReader, ASaveKeepsANoteOnlyOnALineOfItsOwn) {
 // number, or the next line of the table (past the notes) is a values row
 // (its first field a number, and a number in its second place or three or
 // more later fields beginning with one), or K is N + 1, fewer than three of
-// its later fields begin with a number and no values row follows it. Every
-// other line is soil N's values row. Each written form must read, in kdr and
+// its later fields begin with a number and the next line of the table that
+// begins with a number, if any, is soil K + 1's name line. Every other line
+// is soil N's values row. Each written form must read, in kdr and
 // in both saves, as the plain form beside it:
 //   - a row with signs for its second and third values, top values only and
 //     all eight, as the row with 0 there; with words for them, all eight
