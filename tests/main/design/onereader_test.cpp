@@ -1056,6 +1056,27 @@ TEST_F(OneReader, ASaveKeepsANoteOnlyOnALineOfItsOwn) {
   }
 }
 
+// A soil's name as its name line gives it: the words after its number (and
+// after SOIL on a table's first line), one blank between them.
+std::string NameWords(const std::string& line) {
+  const std::vector<std::string_view> f = LineFields(line, line.size());
+  const size_t first = !f.empty() && Upper(std::string(f[0])).rfind("SOI", 0) == 0 ? 2 : 1;
+  std::string words;
+  for (size_t i = first; i < f.size(); ++i) words += (words.empty() ? "" : " ") + std::string(f[i]);
+  return words;
+}
+
+// The names of every soil of a model's soil tables.
+std::multiset<std::string> SoilNames(const Lines& lines) {
+  const ModelFileParse p = ParseModelLines(lines);
+  std::multiset<std::string> names;
+  for (const ParsedRecord& r : p.Records) {
+    if (r.InStep() || r.Model() != ModelRecord::Soil) continue;
+    for (const ParsedSoil& soil : SoilsOfRecord(p, r)) names.insert(NameWords(lines[static_cast<size_t>(soil.Name)]));
+  }
+  return names;
+}
+
 // Every soil of every model of the tree, its lines written on both sides of
 // the name-line rule. The rule: where soil N's values stand, a line is soil
 // K's name line when its first field is a whole number K of 1 or more, its
@@ -1080,8 +1101,9 @@ TEST_F(OneReader, ASaveKeepsANoteOnlyOnALineOfItsOwn) {
 //   - a soil's values left for later (a note in their place), the next
 //     soil's name beginning with a digit or holding two numbers, or three
 //     numbers with its values row after it, plain or with a sign in its
-//     second place, as that soil with every value 0 and the same name; told
-//     once.
+//     second place, or two numbers with its own values left for later too
+//     as the table's last soil, as those soils with every value 0 and the
+//     same names; told once; kd's save keeps the next soil's name.
 // Each row's first value is made a whole number, so that every row could be
 // taken for a name line.
 TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
@@ -1160,11 +1182,13 @@ TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
         struct Form {
           const char* name;
           const char* nextSecond;  // the next soil's values row with this in its second place (nullptr: as written)
+          bool nextLeftForLater = false;  // the next soil, the table's last, left for later too
         };
         std::vector<Form> forms = {{"   2층 ", nullptr}, {"   풍화암 N 50 10 ", nullptr}};
         if (nextHasRow) {
           forms.push_back({"   풍화암 N 50 10 20 ", nullptr});
           forms.push_back({"   풍화암 N 50 10 20 ", "-"});
+          if (k + 2 == soils.size()) forms.push_back({"   풍화암 N 50 10 ", nullptr, true});
         }
         const auto renamedAs = [&](const char* name) {
           return lines[next].substr(0, lines[next].find(nextNumber)) + nextNumber + name +
@@ -1191,7 +1215,17 @@ TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
             written[v] = rowAt(v, nextValues, nextValues.size(), form.nextSecond);
             what += std::string("and its values row with ") + form.nextSecond + " second";
           }
+          if (form.nextLeftForLater) {
+            const size_t v = static_cast<size_t>(nextValuesAt);
+            plain[v] = indentOf(v) + "0 0 0 0 0 0 0 0";
+            written[v] = "* BH-2 samples lost";
+            what += ", its own values left for later as the table's last soil";
+          }
           check(what, plain, written);
+          // The save writes the name as the engineer wrote it.
+          const std::string saved = Cp949ToUtf8(ModelPageSave(quick_ + "/m/saved.dat", Bytes(written)));
+          EXPECT_EQ(SoilNames(CrlfLines(saved)).count(NameWords(renamed)), 1u)
+              << model << ", soil " << k + 2 << ": " << what << "\n" << saved;
           const KdrOutcome run = kdr_->Run(Bytes(written));
           if (!run.refused) {
             ++leftForLater;

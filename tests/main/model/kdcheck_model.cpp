@@ -21,9 +21,9 @@ int Usage(const char* text) {
   return 2;
 }
 
-// A program folder named on the command line is taken from the folder
-// kdcheck was started in (FolderFromStartFolder): the paths written into
-// kadon.cfg are read by programs in other folders.
+// A file of a program folder. The folder named on the command line is
+// taken from the folder kdcheck was started in (FolderFromStartFolder), as
+// the paths written into kadon.cfg are read by programs in other folders.
 std::string InFolder(const std::string& folder, const char* name) {
   return folder + "/" + name;
 }
