@@ -38,14 +38,26 @@ long NumbersAfterSecond(const std::vector<std::string_view>& f) {
   return std::count_if(f.begin() + 2, f.end(), [](std::string_view x) { return BeginsWithNumber(x); });
 }
 
-// A soil's values row by its shape: its first field a number, and a number
-// in its second place (one without a word in it: "2층" is a name's) or
-// three or more later fields that begin with one.
-bool IsValuesRowShape(const std::string& t) {
-  const std::vector<std::string_view> f = LineFields(t, t.size());
-  if (f.empty() || !IsNumberText(f[0])) return false;
-  if (f.size() >= 2 && BeginsWithNumber(f[1]) && !HoldsLetter(f[1])) return true;
-  return NumbersAfterSecond(f) >= 3;
+// The soil number a line's first field gives: a whole number of 1 or more
+// written as a number ("2", "2.0"); 0 for any other field ("1.9",
+// "1.9t/m3", "-2", "A").
+long SoilNumberOf(const std::vector<std::string_view>& f) {
+  if (f.empty() || !IsNumberText(f[0])) return 0;
+  const double v = ::kadon::LeadingNumber(f[0]);
+  if (!(v >= 1 && v <= 1e9) || v != std::floor(v)) return 0;
+  return static_cast<long>(v);
+}
+
+// Whether a field after a line's first holds a letter.
+bool LetterAfterFirst(const std::vector<std::string_view>& f) {
+  return std::any_of(f.begin() + (f.empty() ? 0 : 1), f.end(), HoldsLetter);
+}
+
+// A line that can only be a soil's values: it begins with a number, and
+// either its first field is no soil number or no later field holds a
+// letter ("1.9 - - 28 4000", "1.9t/m3 1 2 28 4000", "17 - 20 0 6000").
+bool CanOnlyBeValues(const std::vector<std::string_view>& f) {
+  return !f.empty() && BeginsWithNumber(f[0]) && (SoilNumberOf(f) == 0 || !LetterAfterFirst(f));
 }
 
 // A further record of a table group: a line that begins with a record
@@ -138,6 +150,7 @@ private:
   }
 
   const std::string& Text(int i) const { return p_.Lines[static_cast<size_t>(i)].Text; }
+  std::vector<std::string_view> Fields(int i) const { return LineFields(Text(i), Text(i).size()); }
 
   // A line that ends a soil where its values stand: a model record, a STEP
   // or end line, a design block. Any other line there that begins with no
@@ -160,43 +173,49 @@ private:
     return -1;
   }
 
-  // Where the values of soil N (the open soil) stand, whether line i is the
-  // next soil's name line rather than soil N's values row. A reader tells
-  // the two by what follows them: a name line is followed by its soil's
-  // values, a values row by the next soil's name. The line's first field
-  // is a whole number K of 1 or more, and its second is no number and holds
-  // a letter (a field of signs alone is a value not given, as anywhere in
-  // a row); then it is soil K's name line when
+  // Where the values of soil N (the open soil) stand, whether line i is
+  // soil K's name line rather than soil N's values row. A name line is
+  // followed by its soil's values, a values row by the next soil's name, so
+  // the line is told by the number it carries, by the table's next line
+  // (past the notes) and by the one after that: never by more, so that a
+  // table is read in time linear in its length. Its first field is a whole
+  // number K of 1 or more, and its second is no number and holds a letter
+  // (a field of signs alone is a value not given, as anywhere in a row);
+  // then it is soil K's name line when
   //   - none of its later fields begins with a number ("2 풍화토",
   //     "2 2층 풍화토"); or
-  //   - the next line of the table is a values row ("2 풍화암 N 50 10 20"
-  //     before "1.9 1 2 28 4000 ..."); or
-  //   - fewer than three of its later fields begin with a number, K is
-  //     N + 1, and no line beginning with a number follows it, or soil
-  //     K + 1's name line does (a name whose own values are left for later
-  //     too, "2 풍화암 N 50 10").
-  // Every other line is soil N's values row: "2 n/a n/a 30 2000" before
-  // "2 풍화토", "2 - - 30 2000" wherever it stands, "2 n/a n/a 28 4000" as
-  // soil 2's last row.
+  //   - the next line can only be values, which follow it ("2 풍화토 (N 30/50)"
+  //     before "1.9 - - 28 4000", "2 연약 점토 N 4" before "17 - 20 0 6000");
+  //   - no line of the table follows it, K is N + 1 and fewer than three of
+  //     its later fields begin with a number (the last soil, its values left
+  //     for later too: "2 풍화암 N 50 10"); or
+  //   - the next line may be a name line too, and holds more numbers after
+  //     its second field than this one, and no line that can only be values
+  //     follows it: of two lines that may each be a name, the one its values
+  //     follow is, else the one with fewer numbers ("2 CL 2" before
+  //     "2.0 n/a 0 30 2000 0 30 2000"); or
+  //   - K is N + 1, fewer than three of its later fields begin with a number
+  //     and the next line carries another number than K: soil K + 1's name
+  //     after soil K's, both left for later ("2 풍화암 N 50 10" before
+  //     "3 연암 N 50 5").
+  // Every other line is soil N's values row: "2 - - 30 2000" wherever it
+  // stands; "2 n/a 0 30 2000 0 30 2000" before "2 풍화토 4.0 ~ 15.0 m, N 30/30"
+  // or before "3 모래"; "2 n/a n/a 30 2000" before "2 풍화토 N 50 10 15" and
+  // its values; "18 n/a 0 30 20000 0 30 20000" before "2 연약 점토 N 2".
   bool IsSoilNameLine(int i) const {
-    long n = soilNumber_;
-    long expected = 0;  // the number a following name line must have (0: any)
-    for (;;) {
-      const std::vector<std::string_view> f = LineFields(Text(i), Text(i).size());
-      if (f.size() < 2 || !IsNumberText(f[0]) || IsNumberText(f[1]) || !HoldsLetter(f[1])) return false;
-      const double k = ::kadon::LeadingNumber(f[0]);
-      if (k < 1 || k != std::floor(k) || (expected != 0 && k != static_cast<double>(expected))) return false;
-      const long numbers = NumbersAfterSecond(f);
-      if (numbers == 0) return true;
-      const int next = NextTableLine(i);
-      if (next >= 0 && IsValuesRowShape(Text(next))) return true;
-      if (numbers >= 3 || k != static_cast<double>(n + 1)) return false;
-      if (next < 0) return true;
-      // A name line after it: the line is a name as that one is soil K + 1's.
-      n = static_cast<long>(k);
-      expected = n + 1;
-      i = next;
-    }
+    const std::vector<std::string_view> f = Fields(i);
+    const long k = SoilNumberOf(f);
+    if (k < 1 || f.size() < 2 || IsNumberText(f[1]) || !HoldsLetter(f[1])) return false;
+    const long numbers = NumbersAfterSecond(f);
+    if (numbers == 0) return true;
+    const int next = NextTableLine(i);
+    const bool inOrder = k == soilNumber_ + 1;
+    if (next < 0) return inOrder && numbers < 3;
+    const std::vector<std::string_view> g = Fields(next);
+    if (CanOnlyBeValues(g)) return true;
+    const int after = NextTableLine(next);
+    const bool fewerNumbers = (after < 0 || !CanOnlyBeValues(Fields(after))) && NumbersAfterSecond(g) > numbers;
+    return fewerNumbers || (inOrder && numbers < 3 && SoilNumberOf(g) != k);
   }
 
   // Whether line i continues the open record (model records, in the model

@@ -254,6 +254,62 @@ std::function<Lines(Lines)> Same() {
   return [](Lines l) { return l; };
 }
 
+// A soil's values left for later (a note in their place), and the same
+// values written as zeros.
+const char* const kForLater = "* values to follow after the lab tests";
+const char* const kZeros = "           0 0 0 0 0 0 0 0";
+
+// The anchored wall with soil 1's row `row` and soil 2 named `name`.
+std::function<Lines(Lines)> Soil1RowBefore(std::string row, std::string name) {
+  return [row, name](Lines l) {
+    l = Replace("           1.7      .7", {"           " + row})(l);
+    return Replace("       2   stiff clay", {"       2   " + name})(l);
+  };
+}
+// Soil 1's row with its weight written 2 and a word in its second place,
+// and the same row written plainly.
+const char* const kWordRow = "2       n/a     2       0      1500      3       0      2000";
+const char* const kZeroRow = "2       0       2       0      1500      3       0      2000";
+
+// The anchored wall with soil 1's values `soil1` (kForLater or kZeros) and
+// soil 2 named `name` with the row `row`.
+std::function<Lines(Lines)> NameAndRowAfterSoil1(std::string soil1, std::string name, std::string row) {
+  return [soil1, name, row](Lines l) {
+    l = Replace("           1.7      .7", {soil1})(l);
+    l = Replace("       2   stiff clay", {"       2   " + name})(l);
+    return Replace("           1.8      .8", {"           " + row})(l);
+  };
+}
+
+// The SI wall of the engine's tests (two soils, two struts), in place of
+// the anchored wall a case is given.
+const Lines& KnWall() {
+  static const Lines lines =
+      CrlfLines(Cp949ToUtf8(ReadBytes(std::string(KADON_SOURCE_DIR) + "/tests/data/engine/strutted-wall-kn.dat")));
+  return lines;
+}
+std::function<Lines(Lines)> OnKnWall(std::function<Lines(Lines)> edit) {
+  return [edit](Lines) { return edit(KnWall()); };
+}
+// The SI wall with soil 1's row `row` and soil 2 named `name`.
+std::function<Lines(Lines)> KnSoil1RowBefore(std::string row, std::string name) {
+  return [row, name](Lines l) {
+    l = Replace("           18      10", {"           " + row})(l);
+    return Replace("       2   풍화토", {"       2   " + name})(l);
+  };
+}
+// The SI wall with soils 1, 3 and 2 in that order: soil 3's values
+// `third` (kForLater or kZeros), soil 2 named with a number and its row
+// `row`. A third layer of soil 2 sizes the profile for soil 3, which no
+// layer takes.
+std::function<Lines(Lines)> SoilsOneThreeTwo(std::string third, std::string row) {
+  return [third, row](Lines l) {
+    l = Replace("       2   풍화토", {"       3   풍화암", third, "       2   연약 점토 N 4"})(l);
+    l = Replace("           19      10", {"           " + row})(l);
+    return InsertAfter("          2    15", {"          3    20        2      2"})(l);
+  };
+}
+
 TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
   const struct Case {
     const char* name;
@@ -512,6 +568,68 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        "SOIL 2 HAS NO VALUES, LINE # : 2   풍화암 N 50 10 (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE IS "
        "TAKEN AS 0)",
        true},
+      // A row with a word in its second place stays a row before the next
+      // soil's name holding numbers, metric and SI: its weight is no soil's
+      // number there, since that soil's own name line follows it.
+      {"a word second in soil 1's row before soil 2's name with a depth and N values",
+       Soil1RowBefore(kWordRow, "풍화토 4.0 ~ 15.0 m, N 30/30"), Soil1RowBefore(kZeroRow, "풍화토 4.0 ~ 15.0 m, N 30/30"),
+       false},
+      {"a word second in soil 1's row before soil 2's name of three numbers",
+       Soil1RowBefore(kWordRow, "풍화암 N 50 10 20"), Soil1RowBefore(kZeroRow, "풍화암 N 50 10 20"), false},
+      {"a word second in soil 1's row before soil 2's name beginning with a digit",
+       Soil1RowBefore(kWordRow, "2층 풍화토 N 30 10 5"), Soil1RowBefore(kZeroRow, "2층 풍화토 N 30 10 5"), false},
+      {"the top values only, words for two, before soil 2's name of three numbers and its values",
+       Soil1RowBefore("2       n/a     n/a     0      1500", "풍화토 N 50 10 15"),
+       Soil1RowBefore("2       0       0       0      1500", "풍화토 N 50 10 15"), false},
+      {"SI: a word second in soil 1's row before soil 2's name with a depth and N",
+       OnKnWall(KnSoil1RowBefore("18      n/a     0       30     20000      0         30     20000",
+                                 "연약 점토 (soft clay) 2.0 - 8.5 m, N 2")),
+       OnKnWall(KnSoil1RowBefore("18      0       0       30     20000      0         30     20000",
+                                 "연약 점토 (soft clay) 2.0 - 8.5 m, N 2")),
+       false},
+      {"SI: a unit after soil 1's weight before soil 2's name with a boring",
+       OnKnWall(KnSoil1RowBefore("18  kN/m3  10   0   30   20000", "실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)")),
+       OnKnWall(KnSoil1RowBefore("18  0      10   0   30   20000", "실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)")), false},
+      {"SI: a word second in soil 1's row of weight 19 before soil 2's name after its depths",
+       OnKnWall(KnSoil1RowBefore("19   n/a   5   30   20000   5   30   20000", "11.0 - 17.0 m 풍화토")),
+       OnKnWall(KnSoil1RowBefore("19   0     5   30   20000   5   30   20000", "11.0 - 17.0 m 풍화토")), false},
+      // After a soil left for later, the next soil's name holding numbers
+      // keeps its own row, whatever stands for its values not given: top
+      // values only, so that the row holds no more numbers than the name.
+      {"soil 1 left for later, soil 2's name holding N values, its row with signs",
+       NameAndRowAfterSoil1(kForLater, "풍화토 (N 30/50)", "1.8      -       -       5      3000"),
+       NameAndRowAfterSoil1(kZeros, "풍화토 (N 30/50)", "1.8      0       0       5      3000"), false,
+       "SOIL 1 HAS NO VALUES, LINE # : ", true},
+      {"soil 1 left for later, soil 2's name holding one number, its row with words",
+       NameAndRowAfterSoil1(kForLater, "풍화토 N 30", "1.8      n/a     n/a     5      3000"),
+       NameAndRowAfterSoil1(kZeros, "풍화토 N 30", "1.8      0       0       5      3000"), false,
+       "SOIL 1 HAS NO VALUES, LINE # : ", true},
+      {"soil 1 left for later, soil 2's name holding two numbers, its row with a unit glued to its weight",
+       NameAndRowAfterSoil1(kForLater, "풍화토 N 30 10", "1.8t/m3  .8      5       5      3000      6       5      4000"),
+       NameAndRowAfterSoil1(kZeros, "풍화토 N 30 10", "1.8      .8      5       5      3000      6       5      4000"),
+       false, "SOIL 1 HAS NO VALUES, LINE # : ", true},
+      {"SI: soil 1 left for later, soil 2's name holding one number, its row with signs",
+       OnKnWall([](Lines l) {
+         l = Replace("           18      10", {kForLater})(l);
+         l = Replace("       2   풍화토", {"       2   풍화토 N 30"})(l);
+         return Replace("           19      10", {"           19      -       -       28     40000"})(l);
+       }),
+       OnKnWall([](Lines l) {
+         l = Replace("           18      10", {kZeros})(l);
+         l = Replace("       2   풍화토", {"       2   풍화토 N 30"})(l);
+         return Replace("           19      10", {"           19      0       0       28     40000"})(l);
+       }),
+       false, "SOIL 1 HAS NO VALUES, LINE # : ", true},
+      // Soils numbered out of order: soil 3, left for later, before soil 2's
+      // name holding a number and its row, which can only be values.
+      {"SI: soils 1, 3 left for later and 2, its name holding a number",
+       OnKnWall(SoilsOneThreeTwo(kForLater, "19      10      20      28     40000      20        28     40000")),
+       OnKnWall(SoilsOneThreeTwo(kZeros, "19      10      20      28     40000      20        28     40000")), false,
+       "SOIL 3 HAS NO VALUES, LINE # : ", true},
+      {"SI: soils 1, 3 left for later and 2, its row with signs",
+       OnKnWall(SoilsOneThreeTwo(kForLater, "17      -       20      0      6000")),
+       OnKnWall(SoilsOneThreeTwo(kZeros, "17      0       20      0      6000")), false,
+       "SOIL 3 HAS NO VALUES, LINE # : ", true},
       // A record given again in a later table replaces the earlier one: told,
       // and the saves write the later one once, where the earlier stood.
       {"SOIL 2 given again after the profile",
@@ -1078,17 +1196,9 @@ std::multiset<std::string> SoilNames(const Lines& lines) {
 }
 
 // Every soil of every model of the tree, its lines written on both sides of
-// the name-line rule. The rule: where soil N's values stand, a line is soil
-// K's name line when its first field is a whole number K of 1 or more, its
-// second is no number and holds a letter (a field of signs alone, "-", is a
-// value not given), and either none of its later fields begins with a
-// number, or the next line of the table (past the notes) is a values row
-// (its first field a number, and a number in its second place or three or
-// more later fields beginning with one), or K is N + 1, fewer than three of
-// its later fields begin with a number and the next line of the table that
-// begins with a number, if any, is soil K + 1's name line. Every other line
-// is soil N's values row. Each written form must read, in kdr and
-// in both saves, as the plain form beside it:
+// the name-line rule of the model parse (which the parse's own test sweeps
+// over tables written from parts). Here each written form must read, in kdr
+// and in both saves, as the plain form beside it:
 //   - a row with signs for its second and third values, top values only and
 //     all eight, as the row with 0 there; with words for them, all eight
 //     wherever the row stands and the top values only where the next soil's

@@ -1,0 +1,314 @@
+// Which line of a soil table is a soil's name and which its values, the
+// parse alone, over tables written from parts: every form of the line that
+// stands where a soil's values stand (its row in every spelling, or the
+// next soil's name line when the values are left for later) with every form
+// of the lines after it (the next soil's name and row, and what follows
+// that). Each table's soils must be read as written: each soil's name line
+// and its values line, or none. A few kinds of table cannot be told from
+// another table of the same lines; the sweep names each such kind with the
+// reading it takes, and any other difference is a fault.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/modelparse.h"
+
+namespace kadon {
+namespace {
+
+// A soil's name, as written after its number.
+struct NameForm {
+  const char* text;
+  bool firstIsWord;  // its first word is no number and holds a letter
+  int numbers;       // its later words that begin with a number
+};
+
+const NameForm kNames[] = {
+    {"모래", true, 0},
+    {"dense sand", true, 0},
+    {"2층 풍화토", true, 0},
+    {"풍화토 N 30", true, 1},
+    {"풍화토 (N 30/50)", true, 1},
+    {"CL 2", true, 1},
+    {"풍화암 N 50 10", true, 2},
+    {"weathered rock N 50 10", true, 2},
+    {"풍화암 N 50 10 20", true, 3},
+    {"풍화토 4.0 ~ 15.0 m, N 30/30", true, 3},
+    {"실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)", true, 3},
+    {"연약 점토 (soft clay) 2.0 - 8.5 m, N 2", true, 3},
+    {"풍화토 N 30 10 5 2", true, 4},
+    // A name that begins with a depth, a year or a sign.
+    {"11.0 - 17.0 m 풍화토", false, 1},
+    {"2019 매립토", false, 0},
+    {"#2 풍화토", false, 0},
+};
+
+struct Units {
+  const char* name;
+  const char* unitLine;  // nullptr: none (metric)
+  const char* sub;       // submerged unit weight
+  const char* ks;        // subgrade reaction
+  const char* unit;      // the unit of a weight, as written after it
+  std::vector<const char*> weights;
+};
+
+const Units kUnits[] = {
+    {"metric", nullptr, "1.0", "2000", "t/m3", {"2", "2.0", "1.8"}},
+    {"SI", "UNIT S", "9", "20000", "kN/m3", {"18", "19.0", "17.5"}},
+};
+
+// A soil's values row: {w} the unit weight, {s} the submerged one, {k} the
+// subgrade reaction, {u} the weight's unit.
+struct RowForm {
+  const char* pattern;
+  bool wordSecond;  // its second field is a word: no number, with a letter
+  bool letters;     // a field after its first holds a letter
+  int numbers;      // its fields after the second that begin with a number
+  bool glued;       // its first field is no number as a whole ("2t/m3")
+};
+
+const RowForm kRows[] = {
+    {"{w}  {s}  0  30  {k}  0  30  {k}", false, false, 6, false},
+    {"{w}  {s}  0  30  {k}", false, false, 3, false},
+    {"{w}  -  -  30  {k}", false, false, 2, false},
+    {"{w}  -  0  30  {k}  -  -  -", false, false, 3, false},
+    {"{w}  ?  ?  30  {k}", false, false, 2, false},
+    {"{w}  /  *  30  {k}  ...", false, false, 2, false},
+    {"{w}  n/a  0  30  {k}  0  30  {k}", true, true, 6, false},
+    {"{w}  n/a  n/a  30  {k}", true, true, 2, false},
+    {"{w}  미정  0  30  {k}", true, true, 3, false},
+    {"{w}  {s}  n/a  30  {k}  n/a  30  {k}", false, true, 4, false},
+    {"{w}  {u}  {s}  0  28  {k}", true, true, 4, false},
+    {"{w}{u}  {s}{u}  0kPa  28°  {k}{u}", false, true, 3, true},
+    {"{w}  {s}  0  30  {k}  0  30  {k}   loose sand BH-1", false, true, 6, false},
+    {"{w}  {s}  0", false, false, 1, false},
+};
+
+// How a soil's values are given: a row, or left for later with a note in
+// their place or with nothing at all.
+struct Values {
+  const RowForm* row = nullptr;
+  bool note = false;
+  bool LeftForLater() const { return row == nullptr; }
+};
+
+std::vector<Values> ValueForms() {
+  std::vector<Values> v;
+  for (const RowForm& r : kRows) v.push_back({&r, false});
+  v.push_back({nullptr, true});
+  v.push_back({nullptr, false});
+  return v;
+}
+
+struct Soil {
+  int number;
+  const NameForm* name;
+  Values values;
+};
+
+// A table as written, and the lines each soil was written with.
+struct Written {
+  std::vector<std::string> lines;
+  std::vector<int> nameAt;
+  std::vector<int> valuesAt;  // -1: left for later
+};
+
+std::string Replaced(std::string text, const std::string& key, const std::string& by) {
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + by.size())) {
+    text.replace(at, key.size(), by);
+  }
+  return text;
+}
+
+std::string RowText(const RowForm& r, const Units& u, const char* weight) {
+  std::string t = Replaced(r.pattern, "{w}", weight);
+  t = Replaced(t, "{s}", u.sub);
+  t = Replaced(t, "{k}", u.ks);
+  return Replaced(t, "{u}", u.unit);
+}
+
+// The soil number a unit weight would be, were its row a name line: its
+// value when it is a whole number of 1 or more; else 0.
+int WeightAsNumber(const char* weight) {
+  const double v = std::strtod(weight, nullptr);
+  return v >= 1 && v == std::floor(v) ? static_cast<int>(v) : 0;
+}
+
+Written Write(const Units& u, const char* weight, const std::vector<Soil>& soils) {
+  Written w;
+  w.lines.push_back("PROJECT    지층 이름과 값 (soil names and values)");
+  if (u.unitLine != nullptr) w.lines.emplace_back(u.unitLine);
+  for (size_t i = 0; i < soils.size(); ++i) {
+    const Soil& s = soils[i];
+    w.nameAt.push_back(static_cast<int>(w.lines.size()));
+    w.lines.push_back((i == 0 ? "SOIL   " : "       ") + std::to_string(s.number) + "   " + s.name->text);
+    if (s.values.LeftForLater()) {
+      w.valuesAt.push_back(-1);
+      if (s.values.note) w.lines.emplace_back("* values to follow after the lab tests");
+    } else {
+      w.valuesAt.push_back(static_cast<int>(w.lines.size()));
+      w.lines.push_back("           " + RowText(*s.values.row, u, weight));
+    }
+  }
+  for (const char* line : {"", "PROFILE   1   4   1   1", "          2   9   2   2", "STEP  1  cut to 2 m",
+                           "      EXCAVATION 2", "END"}) {
+    w.lines.emplace_back(line);
+  }
+  return w;
+}
+
+// A row that may be taken for a soil's name line: its weight a whole number
+// written as one, a word in its second place.
+bool RowMayBeName(const RowForm& r, const char* weight) {
+  return !r.glued && r.wordSecond && WeightAsNumber(weight) > 0;
+}
+// A soil whose values row can only be values: its first field is no whole
+// number, or no field after it holds a letter.
+bool HasRowOfValuesOnly(const Soil& s, const char* weight) {
+  const RowForm* r = s.values.row;
+  return r != nullptr && (r->glued || WeightAsNumber(weight) == 0 || !r->letters);
+}
+
+// The kinds of table that read otherwise than written. Each has a twin
+// written otherwise whose lines a reader cannot tell from its own by the
+// line where a soil's values stand and the two table lines after it (two
+// lines that may each be a soil's name, a row whose weight is a soil's
+// number), and the parse takes the twin's reading. A kind is found where
+// the values of soil `s` stand, before soils `t` and `u` when the table has
+// them, and gives the reading taken there: the line read as the soil's
+// values, or none (-1), the row then opening a soil of its own.
+struct Reading {
+  const char* kind = nullptr;
+  int values = -1;
+};
+
+Reading AmbiguousReading(const Written& w, const char* weight, const std::vector<Soil>& soils, size_t at) {
+  const Soil& s = soils[at];
+  const Soil* t = at + 1 < soils.size() ? &soils[at + 1] : nullptr;
+  const Soil* u = at + 2 < soils.size() ? &soils[at + 2] : nullptr;
+  if (s.values.LeftForLater()) {
+    if (t == nullptr) return {};
+    const int name = w.nameAt[at + 1];
+    const bool inOrder = t->number == s.number + 1;
+    if (!t->name->firstIsWord) {
+      return {"after a soil left for later, a name whose second field is no word: values", name};
+    }
+    if (inOrder && t->values.LeftForLater() && t->name->numbers >= 3 &&
+        (u == nullptr || u->name->numbers <= t->name->numbers)) {
+      return {"after a soil left for later, a name of three numbers or more whose values are left for later too "
+              "(the table's last line, or before the next soil's name): values",
+              name};
+    }
+    if (!inOrder && t->name->numbers >= 1 && !HasRowOfValuesOnly(*t, weight)) {
+      return {"soils out of order: after a soil left for later, a name holding numbers without a row of values only "
+              "after it: values",
+              name};
+    }
+    const RowForm* r = t->values.row;
+    if (inOrder && r != nullptr && !HasRowOfValuesOnly(*t, weight) && r->numbers <= t->name->numbers &&
+        (WeightAsNumber(weight) == t->number || t->name->numbers >= 3)) {
+      return {"after a soil left for later, a name and its own row with a letter after its first field and no more "
+              "numbers after its second field than the name, the row's weight the soil's number or the name of three "
+              "numbers or more: the name is values",
+              name};
+    }
+    return {};
+  }
+  const RowForm& r = *s.values.row;
+  if (!RowMayBeName(r, weight)) return {};
+  const int k = WeightAsNumber(weight);
+  if (t == nullptr) {
+    if (k == s.number + 1 && r.numbers < 3) {
+      return {"a row with a word second and fewer than three numbers after it, its weight the next soil's number, "
+              "as the table's last line: a name",
+              -1};
+    }
+    return {};
+  }
+  if (k == s.number + 1 && t->number != k && r.numbers < 3) {
+    return {"a row with a word second and fewer than three numbers after it, its weight the next soil's number, "
+            "before another soil's name: a name",
+            -1};
+  }
+  if (t->name->numbers > r.numbers && !HasRowOfValuesOnly(*t, weight)) {
+    return {"a row with a word second before a name holding more numbers, without a row of values only after it: a "
+            "name",
+            -1};
+  }
+  return {};
+}
+
+TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
+  const std::vector<Values> values = ValueForms();
+  const std::vector<std::vector<int>> numberings = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {17, 18, 19}};
+  const NameForm plain = {"모래", true, 0};
+  const NameForm third[] = {{"풍화암", true, 0}, {"풍화토 N 30 10", true, 2}};
+  const Values plainRow = {&kRows[0], false};
+  std::map<std::string, int> kinds;  // kind: tables
+  int tables = 0;
+  int unnamed = 0;
+  for (const Units& u : kUnits) {
+    for (const char* weight : u.weights) {
+      for (const std::vector<int>& numbers : numberings) {
+        for (const Values& first : values) {
+          for (const NameForm& name : kNames) {
+            for (const Values& second : values) {
+              // What follows the second soil: nothing, a soil with its row,
+              // a soil left for later, a soil named with two numbers.
+              for (int follows = 0; follows < 4; ++follows) {
+                std::vector<Soil> soils = {{numbers[0], &plain, first}, {numbers[1], &name, second}};
+                if (follows == 1) soils.push_back({numbers[2], &third[0], plainRow});
+                if (follows == 2) soils.push_back({numbers[2], &third[0], {nullptr, true}});
+                if (follows == 3) soils.push_back({numbers[2], &third[1], plainRow});
+                const Written w = Write(u, weight, soils);
+                ++tables;
+                const ModelFileParse p = ParseModelLines(w.lines);
+                std::vector<ParsedSoil> read;
+                for (const ParsedRecord& r : p.Records) {
+                  if (r.Model() == ModelRecord::Soil) read = SoilsOfRecord(p, r);
+                }
+                size_t k = 0;
+                while (k < soils.size() && k < read.size() && read[k].Name == w.nameAt[k] &&
+                       read[k].Values == w.valuesAt[k]) {
+                  ++k;
+                }
+                if (k == soils.size() && read.size() == soils.size()) continue;
+                // The first soil read otherwise must be of a kind named, read
+                // as the kind says.
+                const Reading taken = k < soils.size() ? AmbiguousReading(w, weight, soils, k) : Reading{};
+                const bool asNamed = taken.kind != nullptr && k < read.size() && read[k].Name == w.nameAt[k] &&
+                                     read[k].Values == taken.values &&
+                                     (taken.values >= 0 ||
+                                      (k + 1 < read.size() && read[k + 1].Name == w.valuesAt[k]));
+                if (asNamed) {
+                  ++kinds[taken.kind];
+                  continue;
+                }
+                if (++unnamed > 20) continue;
+                std::ostringstream table;
+                for (const std::string& l : w.lines) table << l << '\n';
+                table << "read (name line:values line)";
+                for (const ParsedSoil& r : read) table << ' ' << r.Name << ':' << r.Values;
+                table << ", written";
+                for (size_t j = 0; j < soils.size(); ++j) table << ' ' << w.nameAt[j] << ':' << w.valuesAt[j];
+                if (taken.kind != nullptr) table << "\nkind: " << taken.kind;
+                ADD_FAILURE() << "soil " << k + 1 << " of\n" << table.str();
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(unnamed, 0);
+  std::printf("%d tables; read otherwise, of a kind named:\n", tables);
+  for (const auto& [kind, n] : kinds) std::printf("%6d  %s\n", n, kind.c_str());
+}
+
+}  // namespace
+}  // namespace kadon
