@@ -100,6 +100,9 @@ TEST_F(UnattendedUi, EveryLineIsSeenWhereverTheMessageLogPoints) {
       {"no log", "", false},
       {"a log in a folder that does not exist", dir_ / "no such folder/msg.log", false},
       {"a log that names a folder", dir_ / "a folder", false},
+      // It opens, but no line can be written to it: the fault shows only
+      // when the buffered line is written out as the log is closed.
+      {"a log that opens but cannot be written", "/dev/full", false},
   };
   const std::string box = "kdtest\tmsgbox\tok\t저장할 수 없습니다\tok\n";
   const std::string status = "RUN SUMMARY : 0 WARNING(S), NOT CONVERGED : NONE\n";
