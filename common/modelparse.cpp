@@ -186,6 +186,7 @@ private:
   //     "2 2층 풍화토"); or
   //   - the next line can only be values, which follow it ("2 풍화토 (N 30/50)"
   //     before "1.9 - - 28 4000", "2 연약 점토 N 4" before "17 - 20 0 6000");
+  //     or
   //   - no line of the table follows it, K is N + 1 and fewer than three of
   //     its later fields begin with a number (the last soil, its values left
   //     for later too: "2 풍화암 N 50 10"); or

@@ -139,7 +139,9 @@ int WeightAsNumber(const char* weight) {
   return v >= 1 && v == std::floor(v) ? static_cast<int>(v) : 0;
 }
 
-Written Write(const Units& u, const char* weight, const std::vector<Soil>& soils) {
+// The table ends with an empty line before the next record, or with the
+// next record's keyword line right after its last line.
+Written Write(const Units& u, const char* weight, const std::vector<Soil>& soils, bool emptyLineAfter) {
   Written w;
   w.lines.push_back("PROJECT    지층 이름과 값 (soil names and values)");
   if (u.unitLine != nullptr) w.lines.emplace_back(u.unitLine);
@@ -155,7 +157,8 @@ Written Write(const Units& u, const char* weight, const std::vector<Soil>& soils
       w.lines.push_back("           " + RowText(*s.values.row, u, weight));
     }
   }
-  for (const char* line : {"", "PROFILE   1   4   1   1", "          2   9   2   2", "STEP  1  cut to 2 m",
+  if (emptyLineAfter) w.lines.emplace_back("");
+  for (const char* line : {"PROFILE   1   4   1   1", "          2   9   2   2", "STEP  1  cut to 2 m",
                            "      EXCAVATION 2", "END"}) {
     w.lines.emplace_back(line);
   }
@@ -243,12 +246,57 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
   return {};
 }
 
+// Whether a table reads as written, or else as a kind named (counted in
+// `kinds`); otherwise the table and its reading, for the failure.
+struct Outcome {
+  const char* kind = nullptr;
+  std::string fault;
+};
+
+Outcome ReadingOf(const Units& u, const char* weight, const std::vector<Soil>& soils, bool emptyLineAfter) {
+  const Written w = Write(u, weight, soils, emptyLineAfter);
+  const ModelFileParse p = ParseModelLines(w.lines);
+  std::vector<ParsedSoil> read;
+  for (const ParsedRecord& r : p.Records) {
+    if (r.Model() == ModelRecord::Soil) read = SoilsOfRecord(p, r);
+  }
+  size_t k = 0;
+  while (k < soils.size() && k < read.size() && read[k].Name == w.nameAt[k] && read[k].Values == w.valuesAt[k]) ++k;
+  if (k == soils.size() && read.size() == soils.size()) return {};
+  // The first soil read otherwise must be of a kind named, read as the kind
+  // says.
+  const Reading taken = k < soils.size() ? AmbiguousReading(w, weight, soils, k) : Reading{};
+  if (taken.kind != nullptr && k < read.size() && read[k].Name == w.nameAt[k] && read[k].Values == taken.values &&
+      (taken.values >= 0 || (k + 1 < read.size() && read[k + 1].Name == w.valuesAt[k]))) {
+    return {taken.kind, ""};
+  }
+  std::ostringstream table;
+  table << "soil " << k + 1 << " of\n";
+  for (const std::string& l : w.lines) table << l << '\n';
+  table << "read (name line:values line)";
+  for (const ParsedSoil& r : read) table << ' ' << r.Name << ':' << r.Values;
+  table << ", written";
+  for (size_t j = 0; j < soils.size(); ++j) table << ' ' << w.nameAt[j] << ':' << w.valuesAt[j];
+  if (taken.kind != nullptr) table << "\nkind: " << taken.kind;
+  return {nullptr, table.str()};
+}
+
 TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
   const std::vector<Values> values = ValueForms();
   const std::vector<std::vector<int>> numberings = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {17, 18, 19}};
   const NameForm plain = {"모래", true, 0};
   const NameForm third[] = {{"풍화암", true, 0}, {"풍화토 N 30 10", true, 2}};
   const Values plainRow = {&kRows[0], false};
+  // What follows the second soil: nothing, a soil with its row, a soil left
+  // for later, a soil named with two numbers.
+  const auto tableOf = [&](const std::vector<int>& numbers, const Values& first, const NameForm& name,
+                           const Values& second, int follows) {
+    std::vector<Soil> soils = {{numbers[0], &plain, first}, {numbers[1], &name, second}};
+    if (follows == 1) soils.push_back({numbers[2], &third[0], plainRow});
+    if (follows == 2) soils.push_back({numbers[2], &third[0], {nullptr, true}});
+    if (follows == 3) soils.push_back({numbers[2], &third[1], plainRow});
+    return soils;
+  };
   std::map<std::string, int> kinds;  // kind: tables
   int tables = 0;
   int unnamed = 0;
@@ -258,46 +306,13 @@ TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
         for (const Values& first : values) {
           for (const NameForm& name : kNames) {
             for (const Values& second : values) {
-              // What follows the second soil: nothing, a soil with its row,
-              // a soil left for later, a soil named with two numbers.
               for (int follows = 0; follows < 4; ++follows) {
-                std::vector<Soil> soils = {{numbers[0], &plain, first}, {numbers[1], &name, second}};
-                if (follows == 1) soils.push_back({numbers[2], &third[0], plainRow});
-                if (follows == 2) soils.push_back({numbers[2], &third[0], {nullptr, true}});
-                if (follows == 3) soils.push_back({numbers[2], &third[1], plainRow});
-                const Written w = Write(u, weight, soils);
-                ++tables;
-                const ModelFileParse p = ParseModelLines(w.lines);
-                std::vector<ParsedSoil> read;
-                for (const ParsedRecord& r : p.Records) {
-                  if (r.Model() == ModelRecord::Soil) read = SoilsOfRecord(p, r);
+                for (const bool emptyLineAfter : {true, false}) {
+                  ++tables;
+                  const Outcome o = ReadingOf(u, weight, tableOf(numbers, first, name, second, follows), emptyLineAfter);
+                  if (o.kind != nullptr) ++kinds[o.kind];
+                  if (!o.fault.empty() && ++unnamed <= 20) ADD_FAILURE() << o.fault;
                 }
-                size_t k = 0;
-                while (k < soils.size() && k < read.size() && read[k].Name == w.nameAt[k] &&
-                       read[k].Values == w.valuesAt[k]) {
-                  ++k;
-                }
-                if (k == soils.size() && read.size() == soils.size()) continue;
-                // The first soil read otherwise must be of a kind named, read
-                // as the kind says.
-                const Reading taken = k < soils.size() ? AmbiguousReading(w, weight, soils, k) : Reading{};
-                const bool asNamed = taken.kind != nullptr && k < read.size() && read[k].Name == w.nameAt[k] &&
-                                     read[k].Values == taken.values &&
-                                     (taken.values >= 0 ||
-                                      (k + 1 < read.size() && read[k + 1].Name == w.valuesAt[k]));
-                if (asNamed) {
-                  ++kinds[taken.kind];
-                  continue;
-                }
-                if (++unnamed > 20) continue;
-                std::ostringstream table;
-                for (const std::string& l : w.lines) table << l << '\n';
-                table << "read (name line:values line)";
-                for (const ParsedSoil& r : read) table << ' ' << r.Name << ':' << r.Values;
-                table << ", written";
-                for (size_t j = 0; j < soils.size(); ++j) table << ' ' << w.nameAt[j] << ':' << w.valuesAt[j];
-                if (taken.kind != nullptr) table << "\nkind: " << taken.kind;
-                ADD_FAILURE() << "soil " << k + 1 << " of\n" << table.str();
               }
             }
           }

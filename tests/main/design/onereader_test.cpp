@@ -259,25 +259,33 @@ std::function<Lines(Lines)> Same() {
 const char* const kForLater = "* values to follow after the lab tests";
 const char* const kZeros = "           0 0 0 0 0 0 0 0";
 
-// The anchored wall with soil 1's row `row` and soil 2 named `name`.
-std::function<Lines(Lines)> Soil1RowBefore(std::string row, std::string name) {
-  return [row, name](Lines l) {
-    l = Replace("           1.7      .7", {"           " + row})(l);
-    return Replace("       2   stiff clay", {"       2   " + name})(l);
-  };
-}
 // Soil 1's row with its weight written 2 and a word in its second place,
 // and the same row written plainly.
 const char* const kWordRow = "2       n/a     2       0      1500      3       0      2000";
 const char* const kZeroRow = "2       0       2       0      1500      3       0      2000";
 
-// The anchored wall with soil 1's values `soil1` (kForLater or kZeros) and
-// soil 2 named `name` with the row `row`.
-std::function<Lines(Lines)> NameAndRowAfterSoil1(std::string soil1, std::string name, std::string row) {
-  return [soil1, name, row](Lines l) {
-    l = Replace("           1.7      .7", {soil1})(l);
-    l = Replace("       2   stiff clay", {"       2   " + name})(l);
-    return Replace("           1.8      .8", {"           " + row})(l);
+// A row written as the models of these cases write their rows.
+std::string Row(const std::string& values) { return "           " + values; }
+
+// Where a wall's first two soils stand: the beginnings of soil 1's values
+// line, of soil 2's name line and of soil 2's values line.
+struct FirstSoilsAt {
+  const char* soil1Values;
+  const char* soil2Name;
+  const char* soil2Values;
+};
+constexpr FirstSoilsAt kAnchoredSoils = {"           1.7      .7", "       2   stiff clay", "           1.8      .8"};
+constexpr FirstSoilsAt kKnSoils = {"           18      10", "       2   풍화토", "           19      10"};
+
+// A wall (by default the anchored one) with the line `soil1` in place of
+// soil 1's values (kForLater, kZeros or a Row), soil 2 named `name`, and
+// the line `soil2` in place of soil 2's values when one is given.
+std::function<Lines(Lines)> FirstTwoSoils(std::string soil1, std::string name, std::string soil2 = "",
+                                          const FirstSoilsAt& at = kAnchoredSoils) {
+  return [soil1, name, soil2, at](Lines l) {
+    l = Replace(at.soil1Values, {soil1})(l);
+    l = Replace(at.soil2Name, {"       2   " + name})(l);
+    return soil2.empty() ? l : Replace(at.soil2Values, {soil2})(l);
   };
 }
 
@@ -291,12 +299,9 @@ const Lines& KnWall() {
 std::function<Lines(Lines)> OnKnWall(std::function<Lines(Lines)> edit) {
   return [edit](Lines) { return edit(KnWall()); };
 }
-// The SI wall with soil 1's row `row` and soil 2 named `name`.
-std::function<Lines(Lines)> KnSoil1RowBefore(std::string row, std::string name) {
-  return [row, name](Lines l) {
-    l = Replace("           18      10", {"           " + row})(l);
-    return Replace("       2   풍화토", {"       2   " + name})(l);
-  };
+// The SI wall with its first two soils as FirstTwoSoils writes them.
+std::function<Lines(Lines)> KnFirstTwoSoils(std::string soil1, std::string name, std::string soil2 = "") {
+  return OnKnWall(FirstTwoSoils(std::move(soil1), std::move(name), std::move(soil2), kKnSoils));
 }
 // The SI wall with soils 1, 3 and 2 in that order: soil 3's values
 // `third` (kForLater or kZeros), soil 2 named with a number and its row
@@ -305,7 +310,7 @@ std::function<Lines(Lines)> KnSoil1RowBefore(std::string row, std::string name) 
 std::function<Lines(Lines)> SoilsOneThreeTwo(std::string third, std::string row) {
   return [third, row](Lines l) {
     l = Replace("       2   풍화토", {"       3   풍화암", third, "       2   연약 점토 N 4"})(l);
-    l = Replace("           19      10", {"           " + row})(l);
+    l = Replace("           19      10", {Row(row)})(l);
     return InsertAfter("          2    15", {"          3    20        2      2"})(l);
   };
 }
@@ -523,15 +528,7 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       // A name that begins with a digit ("2층") is a name: after a soil left
       // for later, soil 2's name line opens soil 2, whose values follow it.
       {"soil 2's name begins with a digit, after soil 1's values left for later",
-       [](Lines l) {
-         l = Replace("           1.7      .7", {"* values to follow after the lab tests"})(l);
-         return Replace("       2   stiff clay", {"       2   2층 풍화토"})(l);
-       },
-       [](Lines l) {
-         l = Replace("           1.7      .7", {"           0 0 0 0 0 0 0 0"})(l);
-         return Replace("       2   stiff clay", {"       2   2층 풍화토"})(l);
-       },
-       false,
+       FirstTwoSoils(kForLater, "2층 풍화토"), FirstTwoSoils(kZeros, "2층 풍화토"), false,
        "SOIL 1 HAS NO VALUES, LINE # : SOIL   1   SOFT CLAY (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE "
        "IS TAKEN AS 0)",
        true},
@@ -554,17 +551,8 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       // Two soils in a row left for later: the second's name holds two
       // numbers, and the third soil's name line follows its note.
       {"soils 1 and 2 left for later, soil 2's name holding two numbers",
-       [](Lines l) {
-         l = Replace("           1.7      .7", {"* values to follow after the lab tests"})(l);
-         l = Replace("       2   stiff clay", {"       2   풍화암 N 50 10"})(l);
-         return Replace("           1.8      .8", {"* BH-2 samples lost"})(l);
-       },
-       [](Lines l) {
-         l = Replace("           1.7      .7", {"           0 0 0 0 0 0 0 0"})(l);
-         l = Replace("       2   stiff clay", {"       2   풍화암 N 50 10"})(l);
-         return Replace("           1.8      .8", {"           0 0 0 0 0 0 0 0"})(l);
-       },
-       false,
+       FirstTwoSoils(kForLater, "풍화암 N 50 10", "* BH-2 samples lost"),
+       FirstTwoSoils(kZeros, "풍화암 N 50 10", kZeros), false,
        "SOIL 2 HAS NO VALUES, LINE # : 2   풍화암 N 50 10 (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: EVERY VALUE IS "
        "TAKEN AS 0)",
        true},
@@ -572,53 +560,45 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       // soil's name holding numbers, metric and SI: its weight is no soil's
       // number there, since that soil's own name line follows it.
       {"a word second in soil 1's row before soil 2's name with a depth and N values",
-       Soil1RowBefore(kWordRow, "풍화토 4.0 ~ 15.0 m, N 30/30"), Soil1RowBefore(kZeroRow, "풍화토 4.0 ~ 15.0 m, N 30/30"),
+       FirstTwoSoils(Row(kWordRow), "풍화토 4.0 ~ 15.0 m, N 30/30"), FirstTwoSoils(Row(kZeroRow), "풍화토 4.0 ~ 15.0 m, N 30/30"),
        false},
       {"a word second in soil 1's row before soil 2's name of three numbers",
-       Soil1RowBefore(kWordRow, "풍화암 N 50 10 20"), Soil1RowBefore(kZeroRow, "풍화암 N 50 10 20"), false},
+       FirstTwoSoils(Row(kWordRow), "풍화암 N 50 10 20"), FirstTwoSoils(Row(kZeroRow), "풍화암 N 50 10 20"), false},
       {"a word second in soil 1's row before soil 2's name beginning with a digit",
-       Soil1RowBefore(kWordRow, "2층 풍화토 N 30 10 5"), Soil1RowBefore(kZeroRow, "2층 풍화토 N 30 10 5"), false},
+       FirstTwoSoils(Row(kWordRow), "2층 풍화토 N 30 10 5"), FirstTwoSoils(Row(kZeroRow), "2층 풍화토 N 30 10 5"), false},
       {"the top values only, words for two, before soil 2's name of three numbers and its values",
-       Soil1RowBefore("2       n/a     n/a     0      1500", "풍화토 N 50 10 15"),
-       Soil1RowBefore("2       0       0       0      1500", "풍화토 N 50 10 15"), false},
+       FirstTwoSoils(Row("2       n/a     n/a     0      1500"), "풍화토 N 50 10 15"),
+       FirstTwoSoils(Row("2       0       0       0      1500"), "풍화토 N 50 10 15"), false},
       {"SI: a word second in soil 1's row before soil 2's name with a depth and N",
-       OnKnWall(KnSoil1RowBefore("18      n/a     0       30     20000      0         30     20000",
-                                 "연약 점토 (soft clay) 2.0 - 8.5 m, N 2")),
-       OnKnWall(KnSoil1RowBefore("18      0       0       30     20000      0         30     20000",
-                                 "연약 점토 (soft clay) 2.0 - 8.5 m, N 2")),
+       KnFirstTwoSoils(Row("18      n/a     0       30     20000      0         30     20000"),
+                       "연약 점토 (soft clay) 2.0 - 8.5 m, N 2"),
+       KnFirstTwoSoils(Row("18      0       0       30     20000      0         30     20000"),
+                       "연약 점토 (soft clay) 2.0 - 8.5 m, N 2"),
        false},
       {"SI: a unit after soil 1's weight before soil 2's name with a boring",
-       OnKnWall(KnSoil1RowBefore("18  kN/m3  10   0   30   20000", "실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)")),
-       OnKnWall(KnSoil1RowBefore("18  0      10   0   30   20000", "실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)")), false},
+       KnFirstTwoSoils(Row("18  kN/m3  10   0   30   20000"), "실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)"),
+       KnFirstTwoSoils(Row("18  0      10   0   30   20000"), "실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)"), false},
       {"SI: a word second in soil 1's row of weight 19 before soil 2's name after its depths",
-       OnKnWall(KnSoil1RowBefore("19   n/a   5   30   20000   5   30   20000", "11.0 - 17.0 m 풍화토")),
-       OnKnWall(KnSoil1RowBefore("19   0     5   30   20000   5   30   20000", "11.0 - 17.0 m 풍화토")), false},
+       KnFirstTwoSoils(Row("19   n/a   5   30   20000   5   30   20000"), "11.0 - 17.0 m 풍화토"),
+       KnFirstTwoSoils(Row("19   0     5   30   20000   5   30   20000"), "11.0 - 17.0 m 풍화토"), false},
       // After a soil left for later, the next soil's name holding numbers
       // keeps its own row, whatever stands for its values not given: top
       // values only, so that the row holds no more numbers than the name.
       {"soil 1 left for later, soil 2's name holding N values, its row with signs",
-       NameAndRowAfterSoil1(kForLater, "풍화토 (N 30/50)", "1.8      -       -       5      3000"),
-       NameAndRowAfterSoil1(kZeros, "풍화토 (N 30/50)", "1.8      0       0       5      3000"), false,
+       FirstTwoSoils(kForLater, "풍화토 (N 30/50)", Row("1.8      -       -       5      3000")),
+       FirstTwoSoils(kZeros, "풍화토 (N 30/50)", Row("1.8      0       0       5      3000")), false,
        "SOIL 1 HAS NO VALUES, LINE # : ", true},
       {"soil 1 left for later, soil 2's name holding one number, its row with words",
-       NameAndRowAfterSoil1(kForLater, "풍화토 N 30", "1.8      n/a     n/a     5      3000"),
-       NameAndRowAfterSoil1(kZeros, "풍화토 N 30", "1.8      0       0       5      3000"), false,
+       FirstTwoSoils(kForLater, "풍화토 N 30", Row("1.8      n/a     n/a     5      3000")),
+       FirstTwoSoils(kZeros, "풍화토 N 30", Row("1.8      0       0       5      3000")), false,
        "SOIL 1 HAS NO VALUES, LINE # : ", true},
       {"soil 1 left for later, soil 2's name holding two numbers, its row with a unit glued to its weight",
-       NameAndRowAfterSoil1(kForLater, "풍화토 N 30 10", "1.8t/m3  .8      5       5      3000      6       5      4000"),
-       NameAndRowAfterSoil1(kZeros, "풍화토 N 30 10", "1.8      .8      5       5      3000      6       5      4000"),
+       FirstTwoSoils(kForLater, "풍화토 N 30 10", Row("1.8t/m3  .8      5       5      3000      6       5      4000")),
+       FirstTwoSoils(kZeros, "풍화토 N 30 10", Row("1.8      .8      5       5      3000      6       5      4000")),
        false, "SOIL 1 HAS NO VALUES, LINE # : ", true},
       {"SI: soil 1 left for later, soil 2's name holding one number, its row with signs",
-       OnKnWall([](Lines l) {
-         l = Replace("           18      10", {kForLater})(l);
-         l = Replace("       2   풍화토", {"       2   풍화토 N 30"})(l);
-         return Replace("           19      10", {"           19      -       -       28     40000"})(l);
-       }),
-       OnKnWall([](Lines l) {
-         l = Replace("           18      10", {kZeros})(l);
-         l = Replace("       2   풍화토", {"       2   풍화토 N 30"})(l);
-         return Replace("           19      10", {"           19      0       0       28     40000"})(l);
-       }),
+       KnFirstTwoSoils(kForLater, "풍화토 N 30", Row("19      -       -       28     40000")),
+       KnFirstTwoSoils(kZeros, "풍화토 N 30", Row("19      0       0       28     40000")),
        false, "SOIL 1 HAS NO VALUES, LINE # : ", true},
       // Soils numbered out of order: soil 3, left for later, before soil 2's
       // name holding a number and its row, which can only be values.
