@@ -48,6 +48,16 @@ long SoilNumberOf(const std::vector<std::string_view>& f) {
   return static_cast<long>(v);
 }
 
+// Whether a field after a line's second is a word: it holds a letter and
+// begins with no number ("m,", "N", "qu", "(BH-1"; not "9kN/m3", "50/10",
+// "-"). A boring log's name holds one among its depths and N values; a row
+// of values after a word second holds numbers, signs and units glued to
+// their numbers.
+bool WordAfterSecond(const std::vector<std::string_view>& f) {
+  return f.size() > 2 &&
+         std::any_of(f.begin() + 2, f.end(), [](std::string_view x) { return HoldsLetter(x) && !BeginsWithNumber(x); });
+}
+
 // Whether a field after a line's first holds a letter.
 bool LetterAfterFirst(const std::vector<std::string_view>& f) {
   return std::any_of(f.begin() + (f.empty() ? 0 : 1), f.end(), HoldsLetter);
@@ -190,19 +200,24 @@ private:
   //   - no line of the table follows it, K is N + 1 and fewer than three of
   //     its later fields begin with a number (the last soil, its values left
   //     for later too: "2 풍화암 N 50 10"); or
-  //   - the next line may be a name line too, and holds more numbers after
-  //     its second field than this one, and no line that can only be values
-  //     follows it: of two lines that may each be a name, the one its values
-  //     follow is, else the one with fewer numbers ("2 CL 2" before
-  //     "2.0 n/a 0 30 2000 0 30 2000"); or
-  //   - K is N + 1, fewer than three of its later fields begin with a number
-  //     and the next line carries another number than K: soil K + 1's name
-  //     after soil K's, both left for later ("2 풍화암 N 50 10" before
-  //     "3 연암 N 50 5").
+  //   - the next line may be a name line too, carries K as well or K is
+  //     N + 1, holds more numbers after its second field than this one, and
+  //     no line that can only be values follows it: of two lines that may
+  //     each be soil K's name, the one its values follow is, else the one
+  //     with fewer numbers ("2 CL 2" before "2.0 n/a 0 30 2000 0 30 2000");
+  //     or
+  //   - K is N + 1, the next line carries another number than K, and this
+  //     line holds fewer than three numbers after its second field or a word
+  //     among them: soil K + 1's name after soil K's, both left for later
+  //     ("2 풍화암 N 50 10" before "3 연암 N 50 5", "3 풍화토 6.0 ~ 11.0 m,
+  //     N 30/30" before "4 풍화암 11.0 ~ 17.0 m, N 50/10"). A row whose
+  //     fields after a word second are numbers, signs and glued units holds
+  //     no such word.
   // Every other line is soil N's values row: "2 - - 30 2000" wherever it
   // stands; "2 n/a 0 30 2000 0 30 2000" before "2 풍화토 4.0 ~ 15.0 m, N 30/30"
   // or before "3 모래"; "2 n/a n/a 30 2000" before "2 풍화토 N 50 10 15" and
-  // its values; "18 n/a 0 30 20000 0 30 20000" before "2 연약 점토 N 2".
+  // its values; "18 n/a 0 30 20000 0 30 20000" before "2 연약 점토 N 2", which
+  // is no name of soil 18's.
   bool IsSoilNameLine(int i) const {
     const std::vector<std::string_view> f = Fields(i);
     const long k = SoilNumberOf(f);
@@ -214,9 +229,11 @@ private:
     if (next < 0) return inOrder && numbers < 3;
     const std::vector<std::string_view> g = Fields(next);
     if (CanOnlyBeValues(g)) return true;
+    const long nextNumber = SoilNumberOf(g);
     const int after = NextTableLine(next);
-    const bool fewerNumbers = (after < 0 || !CanOnlyBeValues(Fields(after))) && NumbersAfterSecond(g) > numbers;
-    return fewerNumbers || (inOrder && numbers < 3 && SoilNumberOf(g) != k);
+    const bool fewerNumbers = (inOrder || nextNumber == k) && (after < 0 || !CanOnlyBeValues(Fields(after))) &&
+                              NumbersAfterSecond(g) > numbers;
+    return fewerNumbers || (inOrder && nextNumber != k && (numbers < 3 || WordAfterSecond(f)));
   }
 
   // Whether line i continues the open record (model records, in the model

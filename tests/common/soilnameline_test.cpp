@@ -6,7 +6,8 @@
 // that). Each table's soils must be read as written: each soil's name line
 // and its values line, or none. A few kinds of table cannot be told from
 // another table of the same lines; the sweep names each such kind with the
-// reading it takes, and any other difference is a fault.
+// reading it takes. A table of a kind named must be read so, and any other
+// table as written: a kind named too wide fails as a fault would.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,26 +27,27 @@ struct NameForm {
   const char* text;
   bool firstIsWord;  // its first word is no number and holds a letter
   int numbers;       // its later words that begin with a number
+  bool wordLater;    // a word after its first holds a letter and begins with no number
 };
 
 const NameForm kNames[] = {
-    {"모래", true, 0},
-    {"dense sand", true, 0},
-    {"2층 풍화토", true, 0},
-    {"풍화토 N 30", true, 1},
-    {"풍화토 (N 30/50)", true, 1},
-    {"CL 2", true, 1},
-    {"풍화암 N 50 10", true, 2},
-    {"weathered rock N 50 10", true, 2},
-    {"풍화암 N 50 10 20", true, 3},
-    {"풍화토 4.0 ~ 15.0 m, N 30/30", true, 3},
-    {"실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)", true, 3},
-    {"연약 점토 (soft clay) 2.0 - 8.5 m, N 2", true, 3},
-    {"풍화토 N 30 10 5 2", true, 4},
+    {"모래", true, 0, false},
+    {"dense sand", true, 0, true},
+    {"2층 풍화토", true, 0, true},
+    {"풍화토 N 30", true, 1, true},
+    {"풍화토 (N 30/50)", true, 1, true},
+    {"CL 2", true, 1, false},
+    {"풍화암 N 50 10", true, 2, true},
+    {"weathered rock N 50 10", true, 2, true},
+    {"풍화암 N 50 10 20", true, 3, true},
+    {"풍화토 4.0 ~ 15.0 m, N 30/30", true, 3, true},
+    {"실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)", true, 3, true},
+    {"연약 점토 (soft clay) 2.0 - 8.5 m, N 2", true, 3, true},
+    {"풍화토 N 30 10 5 2", true, 4, true},
     // A name that begins with a depth, a year or a sign.
-    {"11.0 - 17.0 m 풍화토", false, 1},
-    {"2019 매립토", false, 0},
-    {"#2 풍화토", false, 0},
+    {"11.0 - 17.0 m 풍화토", false, 1, true},
+    {"2019 매립토", false, 0, true},
+    {"#2 풍화토", false, 0, true},
 };
 
 struct Units {
@@ -70,23 +72,25 @@ struct RowForm {
   bool letters;     // a field after its first holds a letter
   int numbers;      // its fields after the second that begin with a number
   bool glued;       // its first field is no number as a whole ("2t/m3")
+  bool wordLater;   // a field after its second holds a letter and begins with no number
 };
 
 const RowForm kRows[] = {
-    {"{w}  {s}  0  30  {k}  0  30  {k}", false, false, 6, false},
-    {"{w}  {s}  0  30  {k}", false, false, 3, false},
-    {"{w}  -  -  30  {k}", false, false, 2, false},
-    {"{w}  -  0  30  {k}  -  -  -", false, false, 3, false},
-    {"{w}  ?  ?  30  {k}", false, false, 2, false},
-    {"{w}  /  *  30  {k}  ...", false, false, 2, false},
-    {"{w}  n/a  0  30  {k}  0  30  {k}", true, true, 6, false},
-    {"{w}  n/a  n/a  30  {k}", true, true, 2, false},
-    {"{w}  미정  0  30  {k}", true, true, 3, false},
-    {"{w}  {s}  n/a  30  {k}  n/a  30  {k}", false, true, 4, false},
-    {"{w}  {u}  {s}  0  28  {k}", true, true, 4, false},
-    {"{w}{u}  {s}{u}  0kPa  28°  {k}{u}", false, true, 3, true},
-    {"{w}  {s}  0  30  {k}  0  30  {k}   loose sand BH-1", false, true, 6, false},
-    {"{w}  {s}  0", false, false, 1, false},
+    {"{w}  {s}  0  30  {k}  0  30  {k}", false, false, 6, false, false},
+    {"{w}  {s}  0  30  {k}", false, false, 3, false, false},
+    {"{w}  -  -  30  {k}", false, false, 2, false, false},
+    {"{w}  -  0  30  {k}  -  -  -", false, false, 3, false, false},
+    {"{w}  ?  ?  30  {k}", false, false, 2, false, false},
+    {"{w}  /  *  30  {k}  ...", false, false, 2, false, false},
+    {"{w}  n/a  0  30  {k}  0  30  {k}", true, true, 6, false, false},
+    {"{w}  n/a  n/a  30  {k}", true, true, 2, false, true},
+    {"{w}  n/a  n/a  30  {k}  0  30  {k}", true, true, 5, false, true},
+    {"{w}  미정  0  30  {k}", true, true, 3, false, false},
+    {"{w}  {s}  n/a  30  {k}  n/a  30  {k}", false, true, 4, false, true},
+    {"{w}  {u}  {s}  0  28  {k}", true, true, 4, false, false},
+    {"{w}{u}  {s}{u}  0kPa  28°  {k}{u}", false, true, 3, true, false},
+    {"{w}  {s}  0  30  {k}  0  30  {k}   loose sand BH-1", false, true, 6, false, true},
+    {"{w}  {s}  0", false, false, 1, false, false},
 };
 
 // How a soil's values are given: a row, or left for later with a note in
@@ -198,26 +202,37 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
     if (t == nullptr) return {};
     const int name = w.nameAt[at + 1];
     const bool inOrder = t->number == s.number + 1;
+    const int numbers = t->name->numbers;
     if (!t->name->firstIsWord) {
       return {"after a soil left for later, a name whose second field is no word: values", name};
     }
-    if (inOrder && t->values.LeftForLater() && t->name->numbers >= 3 &&
-        (u == nullptr || u->name->numbers <= t->name->numbers)) {
-      return {"after a soil left for later, a name of three numbers or more whose values are left for later too "
-              "(the table's last line, or before the next soil's name): values",
-              name};
-    }
-    if (!inOrder && t->name->numbers >= 1 && !HasRowOfValuesOnly(*t, weight)) {
-      return {"soils out of order: after a soil left for later, a name holding numbers without a row of values only "
-              "after it: values",
-              name};
-    }
+    if (numbers == 0) return {};
     const RowForm* r = t->values.row;
-    if (inOrder && r != nullptr && !HasRowOfValuesOnly(*t, weight) && r->numbers <= t->name->numbers &&
-        (WeightAsNumber(weight) == t->number || t->name->numbers >= 3)) {
+    if (r == nullptr) {
+      if (!inOrder) {
+        return {"soils out of order: after a soil left for later, a name holding numbers whose values are left for "
+                "later too: values",
+                name};
+      }
+      if (numbers >= 3 && (u == nullptr || (!t->name->wordLater &&
+                                            !(u->name->numbers > numbers && !HasRowOfValuesOnly(*u, weight))))) {
+        return {"after a soil left for later, a name of three numbers or more whose values are left for later too, "
+                "as the table's last line: values",
+                name};
+      }
+      return {};
+    }
+    if (HasRowOfValuesOnly(*t, weight)) return {};
+    const bool weightIsItsNumber = WeightAsNumber(weight) == t->number;
+    const bool rowHoldsMore = r->numbers > numbers;
+    if (!inOrder && !(weightIsItsNumber && rowHoldsMore)) {
+      return {"soils out of order: after a soil left for later, a name holding numbers before its own row with a "
+              "letter after its first field, the row's weight another soil's number: values",
+              name};
+    }
+    if (inOrder && !rowHoldsMore && (weightIsItsNumber || (numbers >= 3 && !t->name->wordLater))) {
       return {"after a soil left for later, a name and its own row with a letter after its first field and no more "
-              "numbers after its second field than the name, the row's weight the soil's number or the name of three "
-              "numbers or more: the name is values",
+              "numbers after its second field than the name, the row's weight the soil's number: the name is values",
               name};
     }
     return {};
@@ -225,22 +240,23 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
   const RowForm& r = *s.values.row;
   if (!RowMayBeName(r, weight)) return {};
   const int k = WeightAsNumber(weight);
+  const bool nextInOrder = k == s.number + 1;
   if (t == nullptr) {
-    if (k == s.number + 1 && r.numbers < 3) {
+    if (nextInOrder && r.numbers < 3) {
       return {"a row with a word second and fewer than three numbers after it, its weight the next soil's number, "
               "as the table's last line: a name",
               -1};
     }
     return {};
   }
-  if (k == s.number + 1 && t->number != k && r.numbers < 3) {
-    return {"a row with a word second and fewer than three numbers after it, its weight the next soil's number, "
-            "before another soil's name: a name",
+  if (nextInOrder && t->number != k && (r.numbers < 3 || r.wordLater)) {
+    return {"a row with a word second and fewer than three numbers or a word after it, its weight the next soil's "
+            "number, before another soil's name: a name",
             -1};
   }
-  if (t->name->numbers > r.numbers && !HasRowOfValuesOnly(*t, weight)) {
-    return {"a row with a word second before a name holding more numbers, without a row of values only after it: a "
-            "name",
+  if ((nextInOrder || t->number == k) && t->name->numbers > r.numbers && !HasRowOfValuesOnly(*t, weight)) {
+    return {"a row with a word second, its weight the next soil's number or the number of the name after it, before "
+            "that name holding more numbers without a row of values only after it: a name",
             -1};
   }
   return {};
@@ -260,15 +276,19 @@ Outcome ReadingOf(const Units& u, const char* weight, const std::vector<Soil>& s
   for (const ParsedRecord& r : p.Records) {
     if (r.Model() == ModelRecord::Soil) read = SoilsOfRecord(p, r);
   }
+  // The first soil of a kind named, and the reading the kind takes there;
+  // every soil before it is read as written.
+  size_t at = 0;
+  Reading taken;
+  while (at < soils.size() && (taken = AmbiguousReading(w, weight, soils, at)).kind == nullptr) ++at;
   size_t k = 0;
-  while (k < soils.size() && k < read.size() && read[k].Name == w.nameAt[k] && read[k].Values == w.valuesAt[k]) ++k;
-  if (k == soils.size() && read.size() == soils.size()) return {};
-  // The first soil read otherwise must be of a kind named, read as the kind
-  // says.
-  const Reading taken = k < soils.size() ? AmbiguousReading(w, weight, soils, k) : Reading{};
-  if (taken.kind != nullptr && k < read.size() && read[k].Name == w.nameAt[k] && read[k].Values == taken.values &&
-      (taken.values >= 0 || (k + 1 < read.size() && read[k + 1].Name == w.valuesAt[k]))) {
-    return {taken.kind, ""};
+  while (k < at && k < read.size() && read[k].Name == w.nameAt[k] && read[k].Values == w.valuesAt[k]) ++k;
+  if (k == at) {
+    if (at == soils.size() && read.size() == soils.size()) return {};
+    if (at < soils.size() && at < read.size() && read[at].Name == w.nameAt[at] && read[at].Values == taken.values &&
+        (taken.values >= 0 || (at + 1 < read.size() && read[at + 1].Name == w.valuesAt[at]))) {
+      return {taken.kind, ""};
+    }
   }
   std::ostringstream table;
   table << "soil " << k + 1 << " of\n";
@@ -277,26 +297,26 @@ Outcome ReadingOf(const Units& u, const char* weight, const std::vector<Soil>& s
   for (const ParsedSoil& r : read) table << ' ' << r.Name << ':' << r.Values;
   table << ", written";
   for (size_t j = 0; j < soils.size(); ++j) table << ' ' << w.nameAt[j] << ':' << w.valuesAt[j];
-  if (taken.kind != nullptr) table << "\nkind: " << taken.kind;
+  if (taken.kind != nullptr) table << "\nkind of soil " << at + 1 << ": " << taken.kind;
   return {nullptr, table.str()};
 }
 
 TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
   const std::vector<Values> values = ValueForms();
   const std::vector<std::vector<int>> numberings = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {17, 18, 19}};
-  const NameForm plain = {"모래", true, 0};
-  const NameForm third[] = {{"풍화암", true, 0}, {"풍화토 N 30 10", true, 2}};
+  const NameForm plain = {"모래", true, 0, false};
+  // The soil after the second: none, or one of these names with its row
+  // or left for later (a note in place of its values).
+  const NameForm third[] = {{"풍화암", true, 0, false},
+                            {"풍화토 N 30 10", true, 2, true},
+                            {"풍화암 11.0 ~ 17.0 m, N 50/10", true, 3, true},
+                            {"풍화암 N 50 10 20 5", true, 4, true}};
   const Values plainRow = {&kRows[0], false};
-  // What follows the second soil: nothing, a soil with its row, a soil left
-  // for later, a soil named with two numbers.
-  const auto tableOf = [&](const std::vector<int>& numbers, const Values& first, const NameForm& name,
-                           const Values& second, int follows) {
-    std::vector<Soil> soils = {{numbers[0], &plain, first}, {numbers[1], &name, second}};
-    if (follows == 1) soils.push_back({numbers[2], &third[0], plainRow});
-    if (follows == 2) soils.push_back({numbers[2], &third[0], {nullptr, true}});
-    if (follows == 3) soils.push_back({numbers[2], &third[1], plainRow});
-    return soils;
-  };
+  const Values forLater = {nullptr, true};
+  std::vector<std::vector<Soil>> follows = {{}};
+  for (const NameForm& name : third) {
+    for (const Values& v : {plainRow, forLater}) follows.push_back({{0, &name, v}});
+  }
   std::map<std::string, int> kinds;  // kind: tables
   int tables = 0;
   int unnamed = 0;
@@ -306,10 +326,15 @@ TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
         for (const Values& first : values) {
           for (const NameForm& name : kNames) {
             for (const Values& second : values) {
-              for (int follows = 0; follows < 4; ++follows) {
+              for (const std::vector<Soil>& after : follows) {
+                std::vector<Soil> soils = {{numbers[0], &plain, first}, {numbers[1], &name, second}};
+                for (Soil s : after) {
+                  s.number = numbers[2];
+                  soils.push_back(s);
+                }
                 for (const bool emptyLineAfter : {true, false}) {
                   ++tables;
-                  const Outcome o = ReadingOf(u, weight, tableOf(numbers, first, name, second, follows), emptyLineAfter);
+                  const Outcome o = ReadingOf(u, weight, soils, emptyLineAfter);
                   if (o.kind != nullptr) ++kinds[o.kind];
                   if (!o.fault.empty() && ++unnamed <= 20) ADD_FAILURE() << o.fault;
                 }

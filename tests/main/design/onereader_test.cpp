@@ -289,6 +289,34 @@ std::function<Lines(Lines)> FirstTwoSoils(std::string soil1, std::string name, s
   };
 }
 
+// A wall with the group that begins with `keyword` (its lines down to the
+// empty line after them) written as `group`.
+std::function<Lines(Lines)> Group(std::string keyword, Lines group) {
+  return [keyword, group](Lines l) {
+    auto first = Find(l, keyword);
+    first = l.erase(first, std::find(first, l.end(), std::string()));
+    l.insert(first, group.begin(), group.end());
+    return l;
+  };
+}
+
+// An SI boring log's four soils, each named by its depths and N value, and
+// a profile that lays them one under another; soils 2 and 3 have the
+// lines `soil2` and `soil3` in place of their values (none, when empty).
+std::function<Lines(Lines)> KnBoringLog(const std::string& soil2, const std::string& soil3) {
+  Lines soils = {"SOIL   1   매립토 0.0 ~ 2.0 m",
+                 "           18      9      0      25      10000      0      25      10000",
+                 "       2   실트질 모래 2.0 ~ 6.0 m, N 8/30"};
+  if (!soil2.empty()) soils.push_back(soil2);
+  soils.emplace_back("       3   풍화토 6.0 ~ 11.0 m, N 30/30");
+  if (!soil3.empty()) soils.push_back(soil3);
+  soils.emplace_back("       4   풍화암 11.0 ~ 17.0 m, N 50/10");
+  soils.emplace_back("           21      12      30      35      80000      30      35      80000");
+  const Lines profile = {"PROFILE   1    2         1      1", "          2    6         2      2",
+                         "          3    11        3      3", "          4    17        4      4"};
+  return [soils, profile](Lines l) { return Group("PROFILE", profile)(Group("SOIL", soils)(l)); };
+}
+
 // The SI wall of the engine's tests (two soils, two struts), in place of
 // the anchored wall a case is given.
 const Lines& KnWall() {
@@ -600,6 +628,57 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        KnFirstTwoSoils(kForLater, "풍화토 N 30", Row("19      -       -       28     40000")),
        KnFirstTwoSoils(kZeros, "풍화토 N 30", Row("19      0       0       28     40000")),
        false, "SOIL 1 HAS NO VALUES, LINE # : ", true},
+      // Names written as a boring log writes them, a depth range and an N
+      // value (three numbers or more, and words among them): two soils in a
+      // row left for later, with nothing or a note in place of their values,
+      // and a name before its own row with a note or a unit after its values.
+      {"SI: a boring log's soils 2 and 3 left for later, named by depth and N value",
+       OnKnWall(KnBoringLog("", "")), OnKnWall(KnBoringLog(kZeros, kZeros)), false,
+       "SOIL 3 HAS NO VALUES, LINE # : 3   풍화토 6.0 ~ 11.0 M, N 30/30 (NO ROW OF NUMBERS", true},
+      {"SI: a boring log's soils 2 and 3 left for later, a note in place of their values",
+       OnKnWall(KnBoringLog(kForLater, kForLater)), OnKnWall(KnBoringLog(kZeros, kZeros)), false,
+       "SOIL 2 HAS NO VALUES, LINE # : 2   실트질 모래 2.0 ~ 6.0 M, N 8/30 (NO ROW OF NUMBERS", true},
+      {"soils 1 and 2 left for later, named by depth and N value",
+       Group("SOIL", {"SOIL   1   모래", "       2   풍화토 4.0 ~ 15.0 m, N 30/30", "       3   풍화암 15.0 - 22.0 m, N 50/10",
+                      "           1.9      1.0     0       35     5000      0       35     6000"}),
+       Group("SOIL", {"SOIL   1   모래", kZeros, "       2   풍화토 4.0 ~ 15.0 m, N 30/30", kZeros,
+                      "       3   풍화암 15.0 - 22.0 m, N 50/10",
+                      "           1.9      1.0     0       35     5000      0       35     6000"}),
+       false, "SOIL 1 HAS NO VALUES, LINE # : SOIL   1   모래 (NO ROW OF NUMBERS", true},
+      {"soils 2 and 3 left for later, named with three N values",
+       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
+                      "       2   풍화암 N 50 10 20", "       3   연암 N 50 5 10", "       4   경암",
+                      "           2.5      1.5     10      40     20000"}),
+       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
+                      "       2   풍화암 N 50 10 20", kZeros, "       3   연암 N 50 5 10", kZeros, "       4   경암",
+                      "           2.5      1.5     10      40     20000"}),
+       false, "SOIL 2 HAS NO VALUES, LINE # : 2   풍화암 N 50 10 20 (NO ROW OF NUMBERS", true},
+      {"soil 2 left for later, soil 3's name with a depth and N value, its row with a note",
+       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
+                      "       2   stiff clay", "       3   풍화암 15.0 - 22.0 m, N 50/10",
+                      "           2.0      1.1     3       33     6000   * BH-3"}),
+       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
+                      "       2   stiff clay", kZeros, "       3   풍화암 15.0 - 22.0 m, N 50/10",
+                      "           2.0      1.1     3       33     6000"}),
+       false, "SOIL 2 HAS NO VALUES, LINE # : 2   STIFF CLAY (NO ROW OF NUMBERS", true},
+      {"SI: soil 2 left for later, soil 3's name of three N values, its row with a boring",
+       OnKnWall(KnBoringLog(kForLater, "           19      10      0       34     40000   (BH-2)")),
+       OnKnWall(KnBoringLog(kZeros, "           19      10      0       34     40000")), false,
+       "SOIL 2 HAS NO VALUES, LINE # : ", true},
+      {"SI: soil 2 left for later, soil 3's name with a depth and N value, its row with units glued",
+       OnKnWall(KnBoringLog("", "           19  10kN/m3  0kPa  34°  40000kPa")),
+       OnKnWall(KnBoringLog(kZeros, "           19  10       0     34   40000")), false,
+       "SOIL 2 HAS NO VALUES, LINE # : ", true},
+      {"SI: soil 2 left for later, soil 3's name with a depth and N value, its row with words",
+       OnKnWall(KnBoringLog("", "           20      n/a     n/a     32     40000")),
+       OnKnWall(KnBoringLog(kZeros, "           20      0       0       32     40000")), false,
+       "SOIL 2 HAS NO VALUES, LINE # : ", true},
+      // A row with a word second is no name of the soil its weight numbers
+      // before another soil's name, which holds more numbers.
+      {"SI: a word second in soil 1's row before soil 2's name with a depth and N, left for later",
+       KnFirstTwoSoils(Row("18      n/a     n/a     28     20000"), "연약 점토 (soft clay) 2.0 - 8.5 m, N 2", kForLater),
+       KnFirstTwoSoils(Row("18      0       0       28     20000"), "연약 점토 (soft clay) 2.0 - 8.5 m, N 2", kZeros),
+       false, "SOIL 2 HAS NO VALUES, LINE # : 2   연약 점토 (SOFT CLAY) 2.0 - 8.5 M, N 2 (NO ROW OF NUMBERS", true},
       // Soils numbered out of order: soil 3, left for later, before soil 2's
       // name holding a number and its row, which can only be values.
       {"SI: soils 1, 3 left for later and 2, its name holding a number",
