@@ -2,8 +2,10 @@
 // the soil's own line and the two table lines after it, so the parse grows
 // with the table's length: the time per soil must be the same for 2,000
 // and 20,000 soils. The tables are the hard case for that rule: every soil
-// named with a number ("K 풍화암 N 5") and left for later, so that each
-// name line stands where the soil before it has its values.
+// named with a number ("K 풍화암 N 5") or, as a boring log names it, with
+// its depths and N value ("K 풍화토 6.0 ~ 11.0 m, N 30/30"), and left for
+// later, so that each name line stands where the soil before it has its
+// values.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,11 +15,12 @@
 
 namespace {
 
-std::vector<std::string> SoilsLeftForLater(int soils, bool withNotes) {
-  std::vector<std::string> lines = {"PROJECT    긴 지층표 (long soil table)", "SOIL   1   풍화암 N 5"};
+std::vector<std::string> SoilsLeftForLater(int soils, bool withNotes, bool boringLog) {
+  const std::string name = boringLog ? "   풍화토 6.0 ~ 11.0 m, N 30/30" : "   풍화암 N 5";
+  std::vector<std::string> lines = {"PROJECT    긴 지층표 (long soil table)", "SOIL   1" + name};
   for (int k = 2; k <= soils; ++k) {
     if (withNotes) lines.push_back("* values to follow after the lab tests");
-    lines.push_back("       " + std::to_string(k) + "   풍화암 N 5");
+    lines.push_back("       " + std::to_string(k) + name);
   }
   for (const char* line : {"PROFILE   1   4   1   1", "VWALL   1   16   .02   .0004   2.1E+07   1.5   .4   .4   0",
                            "STEP  1  cut to 2 m", "      EXCAVATION 2", "END"}) {
@@ -28,7 +31,7 @@ std::vector<std::string> SoilsLeftForLater(int soils, bool withNotes) {
 
 void BM_ParseSoilsLeftForLater(benchmark::State& state) {
   const int soils = static_cast<int>(state.range(0));
-  const std::vector<std::string> lines = SoilsLeftForLater(soils, state.range(1) != 0);
+  const std::vector<std::string> lines = SoilsLeftForLater(soils, state.range(1) != 0, state.range(2) != 0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(kadon::ParseModelLines(lines));
   }
@@ -38,8 +41,8 @@ void BM_ParseSoilsLeftForLater(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParseSoilsLeftForLater)
-    ->ArgsProduct({{2000, 20000}, {0, 1}})
-    ->ArgNames({"soils", "notes"})
+    ->ArgsProduct({{2000, 20000}, {0, 1}, {0, 1}})
+    ->ArgNames({"soils", "notes", "boring_log"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
