@@ -300,6 +300,14 @@ std::function<Lines(Lines)> Group(std::string keyword, Lines group) {
   };
 }
 
+// The anchored wall's soil table: soil 1 as the wall writes it, then the
+// lines `rest`.
+std::function<Lines(Lines)> SoilsAfterTheFirst(const Lines& rest) {
+  Lines table = {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000"};
+  table.insert(table.end(), rest.begin(), rest.end());
+  return Group("SOIL", table);
+}
+
 // An SI boring log's four soils, each named by its depths and N value, and
 // a profile that lays them one under another; soils 2 and 3 have the
 // lines `soil2` and `soil3` in place of their values (none, when empty).
@@ -646,20 +654,16 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
                       "           1.9      1.0     0       35     5000      0       35     6000"}),
        false, "SOIL 1 HAS NO VALUES, LINE # : SOIL   1   모래 (NO ROW OF NUMBERS", true},
       {"soils 2 and 3 left for later, named with three N values",
-       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
-                      "       2   풍화암 N 50 10 20", "       3   연암 N 50 5 10", "       4   경암",
-                      "           2.5      1.5     10      40     20000"}),
-       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
-                      "       2   풍화암 N 50 10 20", kZeros, "       3   연암 N 50 5 10", kZeros, "       4   경암",
-                      "           2.5      1.5     10      40     20000"}),
+       SoilsAfterTheFirst({"       2   풍화암 N 50 10 20", "       3   연암 N 50 5 10", "       4   경암",
+                           "           2.5      1.5     10      40     20000"}),
+       SoilsAfterTheFirst({"       2   풍화암 N 50 10 20", kZeros, "       3   연암 N 50 5 10", kZeros, "       4   경암",
+                           "           2.5      1.5     10      40     20000"}),
        false, "SOIL 2 HAS NO VALUES, LINE # : 2   풍화암 N 50 10 20 (NO ROW OF NUMBERS", true},
       {"soil 2 left for later, soil 3's name with a depth and N value, its row with a note",
-       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
-                      "       2   stiff clay", "       3   풍화암 15.0 - 22.0 m, N 50/10",
-                      "           2.0      1.1     3       33     6000   * BH-3"}),
-       Group("SOIL", {"SOIL   1   soft clay", "           1.7      .7      2       0      1500      3       0      2000",
-                      "       2   stiff clay", kZeros, "       3   풍화암 15.0 - 22.0 m, N 50/10",
-                      "           2.0      1.1     3       33     6000"}),
+       SoilsAfterTheFirst({"       2   stiff clay", "       3   풍화암 15.0 - 22.0 m, N 50/10",
+                           "           2.0      1.1     3       33     6000   * BH-3"}),
+       SoilsAfterTheFirst({"       2   stiff clay", kZeros, "       3   풍화암 15.0 - 22.0 m, N 50/10",
+                           "           2.0      1.1     3       33     6000"}),
        false, "SOIL 2 HAS NO VALUES, LINE # : 2   STIFF CLAY (NO ROW OF NUMBERS", true},
       {"SI: soil 2 left for later, soil 3's name of three N values, its row with a boring",
        OnKnWall(KnBoringLog(kForLater, "           19      10      0       34     40000   (BH-2)")),
