@@ -308,17 +308,20 @@ std::function<Lines(Lines)> SoilsAfterTheFirst(const Lines& rest) {
   return Group("SOIL", table);
 }
 
-// An SI boring log's four soils, each named by its depths and N value, and
-// a profile that lays them one under another; soils 2 and 3 have the
-// lines `soil2` and `soil3` in place of their values (none, when empty).
-std::function<Lines(Lines)> KnBoringLog(const std::string& soil2, const std::string& soil3) {
+// An SI boring log's four soils, each named by its depths and N value (soils
+// 3 and 4 by default), and a profile that lays them one under another;
+// soils 2 and 3 have the lines `soil2` and `soil3` in place of their values
+// (none, when empty).
+std::function<Lines(Lines)> KnBoringLog(const std::string& soil2, const std::string& soil3,
+                                        const std::string& name3 = "풍화토 6.0 ~ 11.0 m, N 30/30",
+                                        const std::string& name4 = "풍화암 11.0 ~ 17.0 m, N 50/10") {
   Lines soils = {"SOIL   1   매립토 0.0 ~ 2.0 m",
                  "           18      9      0      25      10000      0      25      10000",
                  "       2   실트질 모래 2.0 ~ 6.0 m, N 8/30"};
   if (!soil2.empty()) soils.push_back(soil2);
-  soils.emplace_back("       3   풍화토 6.0 ~ 11.0 m, N 30/30");
+  soils.push_back("       3   " + name3);
   if (!soil3.empty()) soils.push_back(soil3);
-  soils.emplace_back("       4   풍화암 11.0 ~ 17.0 m, N 50/10");
+  soils.push_back("       4   " + name4);
   soils.emplace_back("           21      12      30      35      80000      30      35      80000");
   const Lines profile = {"PROFILE   1    2         1      1", "          2    6         2      2",
                          "          3    11        3      3", "          4    17        4      4"};
@@ -646,6 +649,13 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"SI: a boring log's soils 2 and 3 left for later, a note in place of their values",
        OnKnWall(KnBoringLog(kForLater, kForLater)), OnKnWall(KnBoringLog(kZeros, kZeros)), false,
        "SOIL 2 HAS NO VALUES, LINE # : 2   실트질 모래 2.0 ~ 6.0 M, N 8/30 (NO ROW OF NUMBERS", true},
+      {"SI: soils 2 and 3 left for later, soil 3 named with three N values before a name with depths and qu",
+       OnKnWall(KnBoringLog("", "", "모래 N 30 40 50", "개량토 JSP 2.0 - 8.0 m, qu 10")),
+       OnKnWall(KnBoringLog(kZeros, kZeros, "모래 N 30 40 50", "개량토 JSP 2.0 - 8.0 m, qu 10")), false,
+       "SOIL 3 HAS NO VALUES, LINE # : ", true},
+      {"SI: soils 2 and 3 left for later, soil 3's name holding four numbers",
+       OnKnWall(KnBoringLog(kForLater, "", "풍화토 N 30 10 5 2")),
+       OnKnWall(KnBoringLog(kZeros, kZeros, "풍화토 N 30 10 5 2")), false, "SOIL 3 HAS NO VALUES, LINE # : ", true},
       {"soils 1 and 2 left for later, named by depth and N value",
        Group("SOIL", {"SOIL   1   모래", "       2   풍화토 4.0 ~ 15.0 m, N 30/30", "       3   풍화암 15.0 - 22.0 m, N 50/10",
                       "           1.9      1.0     0       35     5000      0       35     6000"}),
@@ -668,6 +678,10 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       {"SI: soil 2 left for later, soil 3's name of three N values, its row with a boring",
        OnKnWall(KnBoringLog(kForLater, "           19      10      0       34     40000   (BH-2)")),
        OnKnWall(KnBoringLog(kZeros, "           19      10      0       34     40000")), false,
+       "SOIL 2 HAS NO VALUES, LINE # : ", true},
+      {"SI: soil 2 left for later, soil 3's name holding four numbers, its row with a unit apart",
+       OnKnWall(KnBoringLog("", "           19  kN/m3  10   0   34   40000", "풍화토 N 30 10 5 2")),
+       OnKnWall(KnBoringLog(kZeros, "           19  0      10   0   34   40000", "풍화토 N 30 10 5 2")), false,
        "SOIL 2 HAS NO VALUES, LINE # : ", true},
       {"SI: soil 2 left for later, soil 3's name with a depth and N value, its row with units glued",
        OnKnWall(KnBoringLog("", "           19  10kN/m3  0kPa  34°  40000kPa")),
