@@ -48,6 +48,13 @@ long SoilNumberOf(const std::vector<std::string_view>& f) {
   return static_cast<long>(v);
 }
 
+// Whether a line's second field is a word: no number, and a letter in it.
+// Where a soil's values stand, only such a line may be a soil's name line
+// (a field of signs alone is a value not given, as anywhere in a row).
+bool WordSecond(const std::vector<std::string_view>& f) {
+  return f.size() >= 2 && !IsNumberText(f[1]) && HoldsLetter(f[1]);
+}
+
 // Whether a field after a line's second is a word: it holds a letter and
 // begins with no number ("m,", "N", "qu", "(BH-1"; not "9kN/m3", "50/10",
 // "-"). A boring log's name holds one among its depths and N values; a row
@@ -189,9 +196,8 @@ private:
   // the line is told by the number it carries, by the table's next line
   // (past the notes) and by the one after that: never by more, so that a
   // table is read in time linear in its length. Its first field is a whole
-  // number K of 1 or more, and its second is no number and holds a letter
-  // (a field of signs alone is a value not given, as anywhere in a row);
-  // then it is soil K's name line when
+  // number K of 1 or more, and its second is a word (WordSecond); then it
+  // is soil K's name line when
   //   - none of its later fields begins with a number ("2 풍화토",
   //     "2 2층 풍화토"); or
   //   - the next line can only be values, which follow it ("2 풍화토 (N 30/50)"
@@ -200,12 +206,17 @@ private:
   //   - no line of the table follows it, K is N + 1 and fewer than three of
   //     its later fields begin with a number (the last soil, its values left
   //     for later too: "2 풍화암 N 50 10"); or
-  //   - the next line may be a name line too, carries K as well or K is
-  //     N + 1, holds more numbers after its second field than this one, and
-  //     no line that can only be values follows it: of two lines that may
-  //     each be soil K's name, the one its values follow is, else the one
-  //     with fewer numbers ("2 CL 2" before "2.0 n/a 0 30 2000 0 30 2000");
-  //     or
+  //   - the next line holds more numbers after its second field than this
+  //     one, no line that can only be values follows it, and that line
+  //     carries K as well, or K is N + 1, or its second field is no word:
+  //     of two lines that may each be soil K's name, the one its values
+  //     follow is, else the one with fewer numbers ("2 CL 2" before
+  //     "2.0 n/a 0 30 2000 0 30 2000"). Out of order, a next line with a
+  //     word second that carries another number than K is rather that
+  //     soil's name ("18 n/a n/a 28 20000" before "2 연약 점토 (soft clay)
+  //     2.0 - 8.5 m, N 2"), and one with a number second is rather a row
+  //     with a note after it ("3 CL 2" after soil 1 before
+  //     "18 9 0 30 20000 0 30 20000 (BH-1)"); or
   //   - K is N + 1, the next line carries another number than K, and this
   //     line holds fewer than three numbers after its second field or a word
   //     among them: soil K + 1's name after soil K's, both left for later
@@ -221,7 +232,7 @@ private:
   bool IsSoilNameLine(int i) const {
     const std::vector<std::string_view> f = Fields(i);
     const long k = SoilNumberOf(f);
-    if (k < 1 || f.size() < 2 || IsNumberText(f[1]) || !HoldsLetter(f[1])) return false;
+    if (k < 1 || !WordSecond(f)) return false;
     const long numbers = NumbersAfterSecond(f);
     if (numbers == 0) return true;
     const int next = NextTableLine(i);
@@ -231,8 +242,8 @@ private:
     if (CanOnlyBeValues(g)) return true;
     const long nextNumber = SoilNumberOf(g);
     const int after = NextTableLine(next);
-    const bool fewerNumbers = (inOrder || nextNumber == k) && (after < 0 || !CanOnlyBeValues(Fields(after))) &&
-                              NumbersAfterSecond(g) > numbers;
+    const bool fewerNumbers = (inOrder || nextNumber == k || !WordSecond(g)) &&
+                              (after < 0 || !CanOnlyBeValues(Fields(after))) && NumbersAfterSecond(g) > numbers;
     return fewerNumbers || (inOrder && nextNumber != k && (numbers < 3 || WordAfterSecond(f)));
   }
 

@@ -225,9 +225,9 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
     if (HasRowOfValuesOnly(*t, weight)) return {};
     const bool weightIsItsNumber = WeightAsNumber(weight) == t->number;
     const bool rowHoldsMore = r->numbers > numbers;
-    if (!inOrder && !(weightIsItsNumber && rowHoldsMore)) {
+    if (!inOrder && !((weightIsItsNumber || !r->wordSecond) && rowHoldsMore)) {
       return {"soils out of order: after a soil left for later, a name holding numbers before its own row with a "
-              "letter after its first field, the row's weight another soil's number: values",
+              "word second, the row's weight another soil's number: values",
               name};
     }
     if (inOrder && !rowHoldsMore && (weightIsItsNumber || (numbers >= 3 && !t->name->wordLater))) {
@@ -254,9 +254,10 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
             "number, before another soil's name: a name",
             -1};
   }
-  if ((nextInOrder || t->number == k) && t->name->numbers > r.numbers && !HasRowOfValuesOnly(*t, weight)) {
-    return {"a row with a word second, its weight the next soil's number or the number of the name after it, before "
-            "that name holding more numbers without a row of values only after it: a name",
+  if ((nextInOrder || t->number == k || !t->name->firstIsWord) && t->name->numbers > r.numbers &&
+      !HasRowOfValuesOnly(*t, weight)) {
+    return {"a row with a word second, its weight the next soil's number or the number of the name after it (or that "
+            "name no word second), before that name holding more numbers without a row of values only after it: a name",
             -1};
   }
   return {};

@@ -698,9 +698,14 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        KnFirstTwoSoils(Row("18      0       0       28     20000"), "연약 점토 (soft clay) 2.0 - 8.5 m, N 2", kZeros),
        false, "SOIL 2 HAS NO VALUES, LINE # : 2   연약 점토 (SOFT CLAY) 2.0 - 8.5 M, N 2 (NO ROW OF NUMBERS", true},
       // Soils numbered out of order: soil 3, left for later, before soil 2's
-      // name holding a number and its row, which can only be values.
+      // name holding a number and its row, which can only be values or holds
+      // a number second and a note after its values.
       {"SI: soils 1, 3 left for later and 2, its name holding a number",
        OnKnWall(SoilsOneThreeTwo(kForLater, "19      10      20      28     40000      20        28     40000")),
+       OnKnWall(SoilsOneThreeTwo(kZeros, "19      10      20      28     40000      20        28     40000")), false,
+       "SOIL 3 HAS NO VALUES, LINE # : ", true},
+      {"SI: soils 1, 3 left for later and 2, its row with a boring after it",
+       OnKnWall(SoilsOneThreeTwo(kForLater, "19      10      20      28     40000      20        28     40000   (BH-2)")),
        OnKnWall(SoilsOneThreeTwo(kZeros, "19      10      20      28     40000      20        28     40000")), false,
        "SOIL 3 HAS NO VALUES, LINE # : ", true},
       {"SI: soils 1, 3 left for later and 2, its row with signs",
