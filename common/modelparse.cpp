@@ -65,6 +65,28 @@ bool WordAfterSecond(const std::vector<std::string_view>& f) {
          std::any_of(f.begin() + 2, f.end(), [](std::string_view x) { return HoldsLetter(x) && !BeginsWithNumber(x); });
 }
 
+// Whether a word stands between two numbers among a line's fields after
+// its second: a field that holds a letter and begins with no number, after
+// a field that begins with a number and before another ("m," in "6.0 to
+// 11.0 m, N 30", "TCR" in "17.0m~ TCR 80% RQD 40"). A boring log's name
+// holds one between its depths and its N value; a row of values holds a
+// word only in a value's place before its numbers ("n/a n/a 30 2000") or
+// as a note after them ("(BH-1)"), and a unit glued to its number is no
+// word ("0kPa", "30°").
+bool WordBetweenNumbers(const std::vector<std::string_view>& f) {
+  bool numberBefore = false;
+  bool wordAfterNumber = false;
+  for (size_t k = 2; k < f.size(); ++k) {
+    if (BeginsWithNumber(f[k])) {
+      if (wordAfterNumber) return true;
+      numberBefore = true;
+    } else if (numberBefore && HoldsLetter(f[k])) {
+      wordAfterNumber = true;
+    }
+  }
+  return false;
+}
+
 // Whether a field after a line's first holds a letter.
 bool LetterAfterFirst(const std::vector<std::string_view>& f) {
   return std::any_of(f.begin() + (f.empty() ? 0 : 1), f.end(), HoldsLetter);
@@ -203,9 +225,10 @@ private:
   //   - the next line can only be values, which follow it ("2 풍화토 (N 30/50)"
   //     before "1.9 - - 28 4000", "2 연약 점토 N 4" before "17 - 20 0 6000");
   //     or
-  //   - no line of the table follows it, K is N + 1 and fewer than three of
-  //     its later fields begin with a number (the last soil, its values left
-  //     for later too: "2 풍화암 N 50 10"); or
+  //   - no line of the table follows it, K is N + 1, and fewer than three
+  //     of its later fields begin with a number or a word stands between
+  //     two of them (the last soil, its values left for later too: "2 풍화암
+  //     N 50 10", "4 풍화암 11.0 ~ 17.0 m, N 50/10"); or
   //   - the next line holds more numbers after its second field than this
   //     one, no line that can only be values follows it, and that line
   //     carries K as well, or K is N + 1, or its second field is no word:
@@ -225,7 +248,8 @@ private:
   //     fields after a word second are numbers, signs and glued units holds
   //     no such word.
   // Every other line is soil N's values row: "2 - - 30 2000" wherever it
-  // stands; "2 n/a 0 30 2000 0 30 2000" before "2 풍화토 4.0 ~ 15.0 m, N 30/30"
+  // stands; "2 n/a n/a 30 2000 0 30 2000" and "2 n/a 0 30 2000 0 30 2000
+  // (BH-1)" as the table's last line; "2 n/a 0 30 2000 0 30 2000" before "2 풍화토 4.0 ~ 15.0 m, N 30/30"
   // or before "3 모래"; "2 n/a n/a 30 2000" before "2 풍화토 N 50 10 15" and
   // its values; "18 n/a 0 30 20000 0 30 20000" before "2 연약 점토 N 2", which
   // is no name of soil 18's.
@@ -237,7 +261,7 @@ private:
     if (numbers == 0) return true;
     const int next = NextTableLine(i);
     const bool inOrder = k == soilNumber_ + 1;
-    if (next < 0) return inOrder && numbers < 3;
+    if (next < 0) return inOrder && (numbers < 3 || WordBetweenNumbers(f));
     const std::vector<std::string_view> g = Fields(next);
     if (CanOnlyBeValues(g)) return true;
     const long nextNumber = SoilNumberOf(g);
@@ -309,6 +333,18 @@ private:
     if (EndsSoil(t)) {
       Close();
       return false;
+    }
+    // An empty line that no row of numbers follows before the soil ends
+    // ends the table, as an empty line ends any table: the soil's values
+    // are left for later, and the line stands between no name and values.
+    if (t.empty() && i >= notesUntil_) {
+      const int next = NextTableLine(i);
+      if (next < 0) {
+        Close();
+        return false;
+      }
+      // The lines up to that row are notes too: no need to look again.
+      notesUntil_ = next;
     }
     line.Kind = LineKind::SoilNote;
     AddRow(i);
@@ -396,6 +432,7 @@ private:
   bool design_ = false;        // inside a design block
   bool ended_ = false;
   int last_ = -1;  // the model section's last record
+  int notesUntil_ = 0;  // a row of numbers that the notes before it precede
 };
 
 }  // namespace

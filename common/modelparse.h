@@ -40,8 +40,10 @@ enum class LineKind {
                 // Output); `Record` is the record above it (-1: none)
   SoilNote,     // the model section: a line between a soil's name line and its
                 // values that is no row of numbers and no keyword (a comment,
-                // an empty line): read by no pass, told; the soil's values are
-                // the next row of numbers. `Record` is the soil's record
+                // an empty line before the next row of the table): read by no
+                // pass, told; the soil's values are the next row of numbers
+                // (an empty line that none follows ends the table). `Record`
+                // is the soil's record
   StepHead,     // a STEP line
   Command,      // a step command
   CommandRow,   // a further line of the command above (an earth table's)
@@ -103,6 +105,12 @@ struct ParsedSoil {
 };
 // The soils of a SOIL record, in the order written.
 std::vector<ParsedSoil> SoilsOfRecord(const ModelFileParse& p, const ParsedRecord& r);
+
+// Whether a soil's values row, by its fifth value, is in the layer form: a
+// profile layer's bottom depth, then the eight values, so that the fifth
+// is the top friction angle. Above 91 it is the property form's top
+// subgrade reaction, and the row holds the eight values alone.
+inline bool SoilRowInLayerForm(double fifthValue) { return !(fifthValue > 91); }
 
 // Parses the file's lines (without their line ends; UTF-8 or CP949 alike,
 // since every keyword is ASCII).

@@ -581,9 +581,13 @@ void frmeModel::FillSoilList() {
     name = first == std::string::npos ? std::string() : name.substr(first);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     lstSoil->addItem(U(FmtN(static_cast<int>(s.number), 2, 0) + Spaces(8) + name));
-    lstSoil->addItem(U(SoilValuesLine({s.unitWeight, s.submergedWeight, s.cohesionTop, s.frictionTop,
-                                       s.subgradeTop, s.cohesionBottom, s.frictionBottom,
-                                       s.subgradeBottom})));
+    auto* values = new QListWidgetItem(U(SoilValuesLine({s.unitWeight, s.submergedWeight, s.cohesionTop,
+                                                         s.frictionTop, s.subgradeTop, s.cohesionBottom,
+                                                         s.frictionBottom, s.subgradeBottom})));
+    // The ninth value of a row in the layer form travels with its line,
+    // through a modify of the eight and a delete of another soil alike.
+    if (s.ninthValue) values->setData(kNinthValueRole, *s.ninthValue);
+    lstSoil->addItem(values);
   }
   AlignSoilHeaders();
 }

@@ -98,6 +98,9 @@ public:
   void ShortCut(QTableWidget* list, int16_t KeyCode, int16_t Shift);
   void DPopup(QTableWidget* list, int16_t Button, const QPoint& globalPos);
   // Storing the lists into the model.
+  // The role of a soil's values line that holds the ninth value of its row
+  // in the layer form, which the line does not show.
+  static constexpr int kNinthValueRole = Qt::UserRole + 1;
   void StoreListsToModel();
   void StoreSoilListToModel();
   void PadDepthText();

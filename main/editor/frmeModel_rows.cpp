@@ -522,6 +522,9 @@ void frmeModel::StoreSoilListToModel() {
     s.name = Fields(S(lstSoil->item(2 * j - 2)->text()), 10).Rest(2);
     const int second = 2 * j - 1;
     ReadSoilPropertyLine(second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string(), s);
+    const QVariant ninth = second < lstSoil->count() ? lstSoil->item(second)->data(kNinthValueRole) : QVariant();
+    s.ninthValue.reset();
+    if (ninth.isValid()) s.ninthValue = ninth.toFloat();
   }
   for (int j = 1; j <= c; ++j) SoilData[j].number = static_cast<int16_t>(j);
   FillSoilList();

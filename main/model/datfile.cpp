@@ -133,16 +133,19 @@ void WriteSoilLines(std::vector<std::string>& out, const KeptByPlace& kept) {
              [&](int i, const std::string& key) {
                const SoilRecord& s = SoilData[i];
                out.push_back(FixedLine(key).Blanks(2).Int(s.number).Blanks(2).Text(s.name).str());
-               out.push_back(FixedLine()
-                                 .Blanks(10).Single(s.unitWeight)
-                                 .At(20).Single(s.submergedWeight)
-                                 .At(28).Single(s.cohesionTop)
-                                 .At(36).Single(s.frictionTop)
-                                 .At(43).Single(s.subgradeTop)
-                                 .At(55).Single(s.cohesionBottom)
-                                 .At(65).Single(s.frictionBottom)
-                                 .At(72).Single(s.subgradeBottom)
-                                 .str());
+               FixedLine values;
+               values.Blanks(10).Single(s.unitWeight)
+                   .At(20).Single(s.submergedWeight)
+                   .At(28).Single(s.cohesionTop)
+                   .At(36).Single(s.frictionTop)
+                   .At(43).Single(s.subgradeTop)
+                   .At(55).Single(s.cohesionBottom)
+                   .At(65).Single(s.frictionBottom)
+                   .At(72).Single(s.subgradeBottom);
+               // A row in the layer form holds nine values: the last is
+               // its bottom subgrade reaction, which the analysis reads.
+               if (s.ninthValue && SoilRowInLayerForm(s.subgradeTop)) values.At(82).Single(*s.ninthValue);
+               out.push_back(values.str());
              });
 }
 
@@ -755,7 +758,7 @@ void DatReader::ReadSoils(const ParsedRecord& r) {
     s.number = FieldInt(soilLine, numberField);
     s.name = soilLine.Rest(numberField + 1);
     // The property line; a soil line without one gets zeros.
-    ReadSoilPropertyLine(soil.Values >= 0 ? Line(soil.Values) : std::string(), s);
+    ReadSoilValuesRow(soil.Values >= 0 ? Line(soil.Values) : std::string(), s);
     int n = RowOfNumber(SoilData, RecordCounts.soils, s.number);
     if (n == 0 && RecordCounts.soils >= kSoilCapacity) {
       if (!warned) CapacityMessage(RowOfRecord(ModelRecord::Soil)->keyword, kSoilCapacity);

@@ -2,6 +2,8 @@
 #include "main/model/modeldata.h"
 
 #include "common/genSub.h"
+#include "common/modelparse.h"
+#include "common/numtext.h"
 
 namespace kadon {
 
@@ -75,6 +77,13 @@ void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil) {
   soil.cohesionBottom = f.Single(6);
   soil.frictionBottom = f.Single(7);
   soil.subgradeBottom = f.Single(8);
+}
+
+void ReadSoilValuesRow(const std::string& line, SoilRecord& soil) {
+  ReadSoilPropertyLine(line, soil);
+  const Fields f(line, 9);
+  soil.ninthValue.reset();
+  if (SoilRowInLayerForm(f.Single(5)) && BeginsWithNumber(f.Text(9))) soil.ninthValue = f.Single(9);
 }
 
 }  // namespace kadon

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ struct SoilRecord {
   float cohesionBottom = 0;
   float frictionBottom = 0;
   float subgradeBottom = 0;
+  // The ninth value of a values row in the layer form (its fifth value 91
+  // or less: a layer's bottom depth, then the eight values, so that the
+  // eight above hold the depth and the first seven). The page shows and
+  // edits the eight; a save writes the ninth after them while the row
+  // stays in that form, so that the analysis of the file is kept.
+  std::optional<float> ninthValue;
 };
 
 struct ProfileRecord {
@@ -221,10 +228,14 @@ extern bool ProfileFromSoils;
 
 // The second line of a soil, its eight properties (unit weight, submerged
 // weight, then cohesion, friction angle and subgrade reaction at the top
-// and at the bottom), into `soil`; its number and name stay. Missing or
-// empty fields read 0, as does an empty line (a soil line at the end of a
-// file). The shared line buffer is left as it is.
+// and at the bottom), into `soil`; its number, name and ninth value stay.
+// Missing or empty fields read 0, as does an empty line (a soil line at
+// the end of a file). The shared line buffer is left as it is.
 void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil);
+// A soil's values row as the file holds it: the eight properties, and the
+// ninth value of a row in the layer form when its ninth field begins with
+// a number (a note there is no value, and the analysis reads none).
+void ReadSoilValuesRow(const std::string& line, SoilRecord& soil);
 
 // Clears ProjectData, the kept lines and the records 1..count of the seven
 // model tables (soils to inner walls), and sets their counts to 0. Records

@@ -222,7 +222,7 @@ bool ReadSoilGroup(RunContext& ctx) {
     // (property form) or a friction angle (layer form, a layer bottom first).
     const float* p = v + 1;  // p[0] is rt
     double bottom = 0;
-    const bool layerForm = !(v[5] > 91);
+    const bool layerForm = SoilRowInLayerForm(v[5]);
     if (layerForm) {
       bottom = RoundTenth(v[1]);
       p = v + 2;

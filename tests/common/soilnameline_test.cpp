@@ -28,26 +28,30 @@ struct NameForm {
   bool firstIsWord;  // its first word is no number and holds a letter
   int numbers;       // its later words that begin with a number
   bool wordLater;    // a word after its first holds a letter and begins with no number
+  bool wordBetween;  // such a word stands after a later word that begins with a number and before another
 };
 
 const NameForm kNames[] = {
-    {"모래", true, 0, false},
-    {"dense sand", true, 0, true},
-    {"2층 풍화토", true, 0, true},
-    {"풍화토 N 30", true, 1, true},
-    {"풍화토 (N 30/50)", true, 1, true},
-    {"CL 2", true, 1, false},
-    {"풍화암 N 50 10", true, 2, true},
-    {"weathered rock N 50 10", true, 2, true},
-    {"풍화암 N 50 10 20", true, 3, true},
-    {"풍화토 4.0 ~ 15.0 m, N 30/30", true, 3, true},
-    {"실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)", true, 3, true},
-    {"연약 점토 (soft clay) 2.0 - 8.5 m, N 2", true, 3, true},
-    {"풍화토 N 30 10 5 2", true, 4, true},
+    {"모래", true, 0, false, false},
+    {"dense sand", true, 0, true, false},
+    {"2층 풍화토", true, 0, true, false},
+    {"풍화토 N 30", true, 1, true, false},
+    {"풍화토 (N 30/50)", true, 1, true, false},
+    {"CL 2", true, 1, false, false},
+    {"풍화암 N 50 10", true, 2, true, false},
+    {"weathered rock N 50 10", true, 2, true, false},
+    {"풍화암 N 50 10 20", true, 3, true, false},
+    {"풍화토 4.0 ~ 15.0 m, N 30/30", true, 3, true, true},
+    {"실트질 모래 N 10~20 (BH-1 2.0 - 6.0 m)", true, 3, true, true},
+    {"연약 점토 (soft clay) 2.0 - 8.5 m, N 2", true, 3, true, true},
+    {"풍화토 N 30 10 5 2", true, 4, true, false},
+    // Three numbers and no word: a unit glued to a depth, signs between.
+    {"풍화토 6.0 ~ 11.0m 30/30", true, 3, false, false},
+    {"풍화토 6.0 11.0 30", true, 3, false, false},
     // A name that begins with a depth, a year or a sign.
-    {"11.0 - 17.0 m 풍화토", false, 1, true},
-    {"2019 매립토", false, 0, true},
-    {"#2 풍화토", false, 0, true},
+    {"11.0 - 17.0 m 풍화토", false, 1, true, false},
+    {"2019 매립토", false, 0, true, false},
+    {"#2 풍화토", false, 0, true, false},
 };
 
 struct Units {
@@ -68,29 +72,35 @@ const Units kUnits[] = {
 // subgrade reaction, {u} the weight's unit.
 struct RowForm {
   const char* pattern;
-  bool wordSecond;  // its second field is a word: no number, with a letter
-  bool letters;     // a field after its first holds a letter
-  int numbers;      // its fields after the second that begin with a number
-  bool glued;       // its first field is no number as a whole ("2t/m3")
-  bool wordLater;   // a field after its second holds a letter and begins with no number
+  bool wordSecond;   // its second field is a word: no number, with a letter
+  bool letters;      // a field after its first holds a letter
+  int numbers;       // its fields after the second that begin with a number
+  bool glued;        // its first field is no number as a whole ("2t/m3")
+  bool wordLater;    // a field after its second holds a letter and begins with no number
+  bool wordBetween;  // such a field stands after one that begins with a number and before another
 };
 
 const RowForm kRows[] = {
-    {"{w}  {s}  0  30  {k}  0  30  {k}", false, false, 6, false, false},
-    {"{w}  {s}  0  30  {k}", false, false, 3, false, false},
-    {"{w}  -  -  30  {k}", false, false, 2, false, false},
-    {"{w}  -  0  30  {k}  -  -  -", false, false, 3, false, false},
-    {"{w}  ?  ?  30  {k}", false, false, 2, false, false},
-    {"{w}  /  *  30  {k}  ...", false, false, 2, false, false},
-    {"{w}  n/a  0  30  {k}  0  30  {k}", true, true, 6, false, false},
-    {"{w}  n/a  n/a  30  {k}", true, true, 2, false, true},
-    {"{w}  n/a  n/a  30  {k}  0  30  {k}", true, true, 5, false, true},
-    {"{w}  미정  0  30  {k}", true, true, 3, false, false},
-    {"{w}  {s}  n/a  30  {k}  n/a  30  {k}", false, true, 4, false, true},
-    {"{w}  {u}  {s}  0  28  {k}", true, true, 4, false, false},
-    {"{w}{u}  {s}{u}  0kPa  28°  {k}{u}", false, true, 3, true, false},
-    {"{w}  {s}  0  30  {k}  0  30  {k}   loose sand BH-1", false, true, 6, false, true},
-    {"{w}  {s}  0", false, false, 1, false, false},
+    {"{w}  {s}  0  30  {k}  0  30  {k}", false, false, 6, false, false, false},
+    {"{w}  {s}  0  30  {k}", false, false, 3, false, false, false},
+    {"{w}  -  -  30  {k}", false, false, 2, false, false, false},
+    {"{w}  -  0  30  {k}  -  -  -", false, false, 3, false, false, false},
+    {"{w}  ?  ?  30  {k}", false, false, 2, false, false, false},
+    {"{w}  /  *  30  {k}  ...", false, false, 2, false, false, false},
+    {"{w}  n/a  0  30  {k}  0  30  {k}", true, true, 6, false, false, false},
+    {"{w}  n/a  n/a  30  {k}", true, true, 2, false, true, false},
+    {"{w}  n/a  n/a  30  {k}  0  30  {k}", true, true, 5, false, true, false},
+    {"{w}  미정  0  30  {k}", true, true, 3, false, false, false},
+    {"{w}  {s}  n/a  30  {k}  n/a  30  {k}", false, true, 4, false, true, true},
+    // A word in a value's place between numbers, after a word second.
+    {"{w}  n/a  0  n/a  {k}", true, true, 2, false, true, true},
+    {"{w}  n/a  0  n/a  {k}  0  30  {k}", true, true, 5, false, true, true},
+    {"{w}  {u}  {s}  0  28  {k}", true, true, 4, false, false, false},
+    {"{w}{u}  {s}{u}  0kPa  28°  {k}{u}", false, true, 3, true, false, false},
+    // Units glued to their numbers after a word second are no words.
+    {"{w}  n/a  0kPa  30°  {k}kPa", true, true, 3, false, false, false},
+    {"{w}  {s}  0  30  {k}  0  30  {k}   loose sand BH-1", false, true, 6, false, true, false},
+    {"{w}  {s}  0", false, false, 1, false, false, false},
 };
 
 // How a soil's values are given: a row, or left for later with a note in
@@ -214,10 +224,18 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
                 "later too: values",
                 name};
       }
-      if (numbers >= 3 && (u == nullptr || (!t->name->wordLater &&
-                                            !(u->name->numbers > numbers && !HasRowOfValuesOnly(*u, weight))))) {
-        return {"after a soil left for later, a name of three numbers or more whose values are left for later too, "
-                "as the table's last line: values",
+      if (u == nullptr) {
+        if (numbers >= 3 && !t->name->wordBetween) {
+          return {"after a soil left for later, a name of three numbers or more without a word between two of them, "
+                  "its values left for later too, as the table's last line: values",
+                  name};
+        }
+        return {};
+      }
+      if (numbers >= 3 && !t->name->wordLater && !(u->name->numbers > numbers && !HasRowOfValuesOnly(*u, weight))) {
+        return {"after a soil left for later, a name of three numbers or more and no word after its second field, its "
+                "values left for later too, before the next soil's name holding no more numbers or followed by a row "
+                "of values only: values",
                 name};
       }
       return {};
@@ -225,14 +243,16 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
     if (HasRowOfValuesOnly(*t, weight)) return {};
     const bool weightIsItsNumber = WeightAsNumber(weight) == t->number;
     const bool rowHoldsMore = r->numbers > numbers;
-    if (!inOrder && !((weightIsItsNumber || !r->wordSecond) && rowHoldsMore)) {
+    if (!inOrder && (!rowHoldsMore || (!weightIsItsNumber && r->wordSecond))) {
       return {"soils out of order: after a soil left for later, a name holding numbers before its own row with a "
-              "word second, the row's weight another soil's number: values",
+              "letter after its first field, the row holding no more numbers after its second field than the name, "
+              "or a word second and its weight another soil's number: values",
               name};
     }
     if (inOrder && !rowHoldsMore && (weightIsItsNumber || (numbers >= 3 && !t->name->wordLater))) {
       return {"after a soil left for later, a name and its own row with a letter after its first field and no more "
-              "numbers after its second field than the name, the row's weight the soil's number: the name is values",
+              "numbers after its second field than the name, the row's weight the soil's number or the name of three "
+              "numbers or more and no word after its second field: the name is values",
               name};
     }
     return {};
@@ -242,9 +262,9 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
   const int k = WeightAsNumber(weight);
   const bool nextInOrder = k == s.number + 1;
   if (t == nullptr) {
-    if (nextInOrder && r.numbers < 3) {
-      return {"a row with a word second and fewer than three numbers after it, its weight the next soil's number, "
-              "as the table's last line: a name",
+    if (nextInOrder && (r.numbers < 3 || r.wordBetween)) {
+      return {"a row with a word second and fewer than three numbers after it or a word between two of them, its "
+              "weight the next soil's number, as the table's last line: a name",
               -1};
     }
     return {};
@@ -305,13 +325,13 @@ Outcome ReadingOf(const Units& u, const char* weight, const std::vector<Soil>& s
 TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
   const std::vector<Values> values = ValueForms();
   const std::vector<std::vector<int>> numberings = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {17, 18, 19}};
-  const NameForm plain = {"모래", true, 0, false};
+  const NameForm plain = {"모래", true, 0, false, false};
   // The soil after the second: none, or one of these names with its row
   // or left for later (a note in place of its values).
-  const NameForm third[] = {{"풍화암", true, 0, false},
-                            {"풍화토 N 30 10", true, 2, true},
-                            {"풍화암 11.0 ~ 17.0 m, N 50/10", true, 3, true},
-                            {"풍화암 N 50 10 20 5", true, 4, true}};
+  const NameForm third[] = {{"풍화암", true, 0, false, false},
+                            {"풍화토 N 30 10", true, 2, true, false},
+                            {"풍화암 11.0 ~ 17.0 m, N 50/10", true, 3, true, true},
+                            {"풍화암 N 50 10 20 5", true, 4, true, false}};
   const Values plainRow = {&kRows[0], false};
   const Values forLater = {nullptr, true};
   std::vector<std::vector<Soil>> follows = {{}};

@@ -2,7 +2,10 @@
 // saved files are compared with files written out by hand.
 #include "tests/main/editor/pagetest.h"
 
+#include "common/genSub.h"
 #include "platform/core/files.h"
+#include "platform/core/textfile.h"
+#include "platform/qt/qtext.h"
 
 #include <QMenu>
 
@@ -240,6 +243,58 @@ TEST_F(PageTest, SoilDeleteAndModify) {
   EXPECT_EQ(SoilData[1].name, "sand ");
   EXPECT_EQ(SoilData[1].submergedWeight, 0.9f);
   EXPECT_EQ(page->lstSoil->item(0)->text(), U(" 1        sand"));
+}
+
+// A soil row in the layer form holds nine values (a layer bottom depth,
+// then the eight); the page shows and edits eight, and the ninth stays with
+// its soil through a modify of the eight, the delete of a soil above it and
+// a soil added after it, so that the analysis reads the bottom subgrade
+// reaction of the file. A row in the property form is saved as eight.
+TEST_F(PageTest, ALayerFormRowKeepsItsNinthValueThroughEdits) {
+  const std::string path = dir / "layers.dat";
+  std::string text;
+  for (const char* line : {"PROJECT    층 형식 (layer form)", "", "SOIL   1   매립토",
+                           "           2.0  1.8  1  0  25  2000  0  25  3000", "       2   모래",
+                           "           4.0  1.8  1  0  30  2000  0  30  6000", "       3   풍화토",
+                           "           15.0  1.9  1  2  28  4000  2  28  9000", "       4   연암",
+                           "           2.3  1.3  10  40  20000  10  40  30000  12", "", "STEP  1  cut",
+                           "      EXCAVATION 2", "", "END"}) {
+    text += Utf8ToCp949(line) + "\r\n";
+  }
+  test::WriteBytes(path, text);
+  RecentFiles[1] = path;
+  page->mnuModel_Click();
+  Settle();
+  Tab(1);
+  ASSERT_EQ(page->lstSoil->count(), 8);
+  EXPECT_EQ(Fields(S(page->lstSoil->item(3)->text()), 20).Count(), 8);
+  // Soil 2's name and its third value (the page's cohesion, the file's γsub).
+  ClickSoilLine(2);
+  page->txtSoilName->setText(U("모래 (dense)"));
+  page->soilValues[2]->setText(QStringLiteral("0.9"));
+  page->cmdModelCopy->click();
+  // Soil 1 goes: soils 2 to 4 move up.
+  setenv("KADON_ANSWERS", "no", 1);
+  ResetUiServiceForTesting();
+  page->lstSoil->clearSelection();
+  page->lstSoil->item(0)->setSelected(true);
+  page->cmdModelDelete->click();
+  unsetenv("KADON_ANSWERS");
+  ResetUiServiceForTesting();
+  ASSERT_EQ(RecordCounts.soils, 3);
+  // A soil added whose fifth value is 91 or less: eight values, no ninth.
+  page->txtSoilName->setText(U("점토"));
+  const char* values[8] = {"20", "1.7", "0.7", "3", "0", "1500", "3", "0"};
+  for (int i = 0; i < 8; ++i) page->soilValues[i]->setText(QString::fromUtf8(values[i]));
+  page->cmdModelAdd->click();
+  page->cmdModelSave->click();
+  const std::vector<std::string> lines = test::CrlfLines(Cp949ToUtf8(test::ReadBytes(path)));
+  std::vector<std::string> rows;
+  for (size_t i = 2; i + 1 < lines.size() && !lines[i].empty(); i += 2) rows.push_back(Fields(lines[i + 1], 20).Rest(1));
+  const std::vector<std::string> expected = {"4 1.8 .9 0 30 2000 0 30 6000 ", "15 1.9 1 2 28 4000 2 28 9000 ",
+                                             "2.3 1.3 10 40 20000 10 40 30000 ", "20 1.7 .7 3 0 1500 3 0 "};
+  EXPECT_EQ(rows, expected);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "SOIL   1   모래 (dense) "), lines.end());
 }
 
 struct PointsCase {

@@ -455,6 +455,59 @@ TEST_F(DatFile, SoilRowNumberedZeroEndsTheGroup) {
   EXPECT_EQ(RecordCounts.profiles, 1);
 }
 
+// A values row whose fifth value is 91 or less is in the layer form: a
+// layer bottom depth, then the eight values, the last of them ninth. The
+// page holds eight; the ninth comes back after them, so that the bottom
+// subgrade reaction the analysis reads is the file's. A row in the
+// property form is written as eight values, whatever follows them.
+TEST_F(DatFile, ALayerFormRowKeepsItsNinthValue) {
+  const struct Case {
+    const char* row;
+    bool ninth;
+    float value;
+    const char* saved;  // the saved row's fields, single blanks between
+  } cases[] = {
+      {"4.0  1.8  1  0  30  2000  0  30  6000", true, 6000, "4 1.8 1 0 30 2000 0 30 6000"},
+      {"15.0\t1.9\t1\t2\t28\t4000\t2\t28\t9000", true, 9000, "15 1.9 1 2 28 4000 2 28 9000"},
+      // Units written apart: nine fields before the last unit, the ninth
+      // the bottom subgrade reaction as the analysis reads it.
+      {"1.8 t/m3 1 t/m3 0 t/m2 30 deg 2000 t/m3", true, 2000, "1.8 0 1 0 0 0 30 0 2000"},
+      {"4.0  1.8  1  0  30  2000  0  30  6E3t/m3", true, 6000, "4 1.8 1 0 30 2000 0 30 6000"},
+      // No value in the ninth place: a note, a sign, nothing.
+      {"4.0  1.8  1  0  30  2000  0  30  (BH-1)", false, 0, "4 1.8 1 0 30 2000 0 30"},
+      {"4.0  1.8  1  0  30  2000  0  30  -", false, 0, "4 1.8 1 0 30 2000 0 30"},
+      {"4.0  1.8  1  0  30  2000  0  30", false, 0, "4 1.8 1 0 30 2000 0 30"},
+      // The property form: its fifth value above 91.
+      {"1.8  1  0  30  2000  0  30  2000  12", false, 0, "1.8 1 0 30 2000 0 30 2000"},
+      {"1.8  1  0  30  91.5  0  30  2000  12", false, 0, "1.8 1 0 30 91.5 0 30 2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string row = c.row;
+    const std::string path = dir_ / "layers.dat";
+    WriteBytes(path, Crlf({"PROJECT    층 형식 (layer form)", "", "SOIL   1   모래 (sand)", "           " + row, "",
+                           "STEP  1  cut", "      EXCAVATION 2", "", "END"}));
+    Load(path);
+    ASSERT_EQ(RecordCounts.soils, 1);
+    EXPECT_EQ(SoilData[1].ninthValue.has_value(), c.ninth);
+    if (c.ninth) {
+      EXPECT_EQ(*SoilData[1].ninthValue, c.value);
+    }
+    const std::vector<std::string> lines = test::CrlfLines(Save());
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "SOIL   1   모래 (sand) ");
+    const Fields saved(lines[3], kMaxFields);
+    EXPECT_EQ(saved.Rest(1), std::string(c.saved) + " ");
+    // The ninth stands where no other value of the row can.
+    if (c.ninth) {
+      EXPECT_EQ(lines[3].find_last_of(' ', lines[3].size() - 2), 81u) << lines[3];
+    }
+    // Read back, the row is the same.
+    Load(dir_ / "model.dat");
+    EXPECT_EQ(SoilData[1].ninthValue.has_value(), c.ninth);
+  }
+}
+
 TEST_F(DatFile, LastLineIsReadWithoutEnd) {
   Load(kData + "noecho_last.dat");
   EXPECT_EQ(ProjectData.noEcho, -1);
