@@ -308,13 +308,17 @@ std::function<Lines(Lines)> SoilsAfterTheFirst(const Lines& rest) {
   return Group("SOIL", table);
 }
 
+// Soil 4's row of the SI boring log below.
+const char* const kKnRockRow = "           21      12      30      35      80000      30      35      80000";
+
 // An SI boring log's four soils, each named by its depths and N value (soils
 // 3 and 4 by default), and a profile that lays them one under another;
-// soils 2 and 3 have the lines `soil2` and `soil3` in place of their values
-// (none, when empty).
+// soils 2, 3 and 4 have the lines `soil2`, `soil3` and `soil4` in place of
+// their values (none, when empty).
 std::function<Lines(Lines)> KnBoringLog(const std::string& soil2, const std::string& soil3,
                                         const std::string& name3 = "풍화토 6.0 ~ 11.0 m, N 30/30",
-                                        const std::string& name4 = "풍화암 11.0 ~ 17.0 m, N 50/10") {
+                                        const std::string& name4 = "풍화암 11.0 ~ 17.0 m, N 50/10",
+                                        const std::string& soil4 = kKnRockRow) {
   Lines soils = {"SOIL   1   매립토 0.0 ~ 2.0 m",
                  "           18      9      0      25      10000      0      25      10000",
                  "       2   실트질 모래 2.0 ~ 6.0 m, N 8/30"};
@@ -322,22 +326,36 @@ std::function<Lines(Lines)> KnBoringLog(const std::string& soil2, const std::str
   soils.push_back("       3   " + name3);
   if (!soil3.empty()) soils.push_back(soil3);
   soils.push_back("       4   " + name4);
-  soils.emplace_back("           21      12      30      35      80000      30      35      80000");
+  if (!soil4.empty()) soils.push_back(soil4);
   const Lines profile = {"PROFILE   1    2         1      1", "          2    6         2      2",
                          "          3    11        3      3", "          4    17        4      4"};
   return [soils, profile](Lines l) { return Group("PROFILE", profile)(Group("SOIL", soils)(l)); };
 }
 
+// A model of the source tree (a path from its root), its lines.
+Lines ModelOfTheTree(const std::string& path) {
+  return CrlfLines(Cp949ToUtf8(ReadBytes(std::string(KADON_SOURCE_DIR) + "/" + path)));
+}
+
 // The SI wall of the engine's tests (two soils, two struts), in place of
 // the anchored wall a case is given.
 const Lines& KnWall() {
-  static const Lines lines =
-      CrlfLines(Cp949ToUtf8(ReadBytes(std::string(KADON_SOURCE_DIR) + "/tests/data/engine/strutted-wall-kn.dat")));
+  static const Lines lines = ModelOfTheTree("tests/data/engine/strutted-wall-kn.dat");
   return lines;
 }
 std::function<Lines(Lines)> OnKnWall(std::function<Lines(Lines)> edit) {
   return [edit](Lines) { return edit(KnWall()); };
 }
+// The bundled example (sand over weathered soil, two struts) and the
+// bundled cantilever (one sand), in place of the anchored wall.
+std::function<Lines(Lines)> OnExample(std::function<Lines(Lines)> edit) {
+  return [edit](Lines) { return edit(ModelOfTheTree("examples/strutted-wall.dat")); };
+}
+std::function<Lines(Lines)> OnCantilever(std::function<Lines(Lines)> edit) {
+  return [edit](Lines) { return edit(ModelOfTheTree("examples/cantilever.dat")); };
+}
+// The bundled example's two soils written as `soils`.
+std::function<Lines(Lines)> ExampleSoils(Lines soils) { return OnExample(Group("SOIL", std::move(soils))); }
 // The SI wall with its first two soils as FirstTwoSoils writes them.
 std::function<Lines(Lines)> KnFirstTwoSoils(std::string soil1, std::string name, std::string soil2 = "") {
   return OnKnWall(FirstTwoSoils(std::move(soil1), std::move(name), std::move(soil2), kKnSoils));
@@ -363,6 +381,7 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
     const char* told = nullptr;  // what kdr tells of the written model, once
     bool settled = false;        // the plain saves write what kdr read: their model is told nothing of it
     const char* kept = nullptr;  // a line the plain saves keep as written
+    const char* untold = nullptr;  // what kdr does not tell of the written model
   } cases[] = {
       {"a tab before the first STEP", Replace("STEP  1", {"\tSTEP  1  cut to 2 m"}), Same(), false},
       {"a tab before the last STEP", Replace("STEP  4", {"\tSTEP  4  strut 2, final cut to 8 m"}), Same(), false},
@@ -555,6 +574,16 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 2, LINE # : ' 풍화토, BH-1과 BH-3 (", true},
       {"an empty line after soil 1's name line", InsertAfter("SOIL   1   soft clay", {""}), Same(), false,
        "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 1, LINE # :  (", true},
+      // An empty line after the last soil, its values left for later, ends
+      // the table: it stands between no name and values.
+      {"an empty line after the last soil left for later", Replace("           1.9      1.0", {}),
+       Replace("           1.9      1.0", {kZeros}), false,
+       "SOIL 3 HAS NO VALUES, LINE # : 3   DENSE SAND (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE", true, nullptr,
+       "LINE BETWEEN THE NAME AND THE VALUES"},
+      {"a note and an empty line after the last soil left for later",
+       Replace("           1.9      1.0", {kForLater}), Replace("           1.9      1.0", {kZeros}), false,
+       "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 3, LINE # : * values to follow", false, nullptr,
+       "LINE BETWEEN THE NAME AND THE VALUES OF SOIL 3, LINE # :  ("},
       // A soil's values left for later, a note in their place: the next
       // soil's name line is no row of values. Soil 1 has none (zeros), and
       // soil 2 keeps its name and values; a save writes soil 1's zeros.
@@ -691,6 +720,49 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
        OnKnWall(KnBoringLog("", "           20      n/a     n/a     32     40000")),
        OnKnWall(KnBoringLog(kZeros, "           20      0       0       32     40000")), false,
        "SOIL 2 HAS NO VALUES, LINE # : ", true},
+      // A boring log's deepest layers left for later: the last name holds
+      // three numbers or more with a word between two of them (its depth
+      // range and N value), so that it is the last soil's name.
+      {"SI: a boring log's soils 3 and 4 left for later, the last named with a depth range and an N value",
+       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), "",
+                            "Weathered soil 6.0 to 11.0 m, N 30 to 50", "Weathered rock 11.0 to 17.0 m, N 50/10", "")),
+       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), kZeros,
+                            "Weathered soil 6.0 to 11.0 m, N 30 to 50", "Weathered rock 11.0 to 17.0 m, N 50/10",
+                            kZeros)),
+       false, "SOIL 4 HAS NO VALUES, LINE # : 4   WEATHERED ROCK 11.0 TO 17.0 M, N 50/10 (NO ROW OF NUMBERS", true},
+      {"SI: a boring log's soils 3 and 4 left for later, the last named with its core recovery",
+       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), kForLater,
+                            "풍화토 6.0 ~ 11.0 m, N 30/30", "연암 17.0m~ TCR 80% RQD 40", "")),
+       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), kZeros,
+                            "풍화토 6.0 ~ 11.0 m, N 30/30", "연암 17.0m~ TCR 80% RQD 40", kZeros)),
+       false, "SOIL 4 HAS NO VALUES, LINE # : 4   연암 17.0M~ TCR 80% RQD 40 (NO ROW OF NUMBERS", true},
+      {"the bundled example's two soils left for later, named with depths and N values",
+       ExampleSoils({"SOIL   1   모래 0 - 4 m  N 10", "       2   풍화토 4 - 15 m  N 30 ~ 50"}),
+       ExampleSoils({"SOIL   1   모래 0 - 4 m  N 10", kZeros, "       2   풍화토 4 - 15 m  N 30 ~ 50", kZeros}), false,
+       "SOIL 2 HAS NO VALUES, LINE # : 2   풍화토 4 - 15 M  N 30 ~ 50 (NO ROW OF NUMBERS", true},
+      // A one-soil table's row with a word second, its weight 2: a word in a
+      // value's place before its numbers, or a note after them, keeps it a
+      // row.
+      {"the one soil's row with words before its numbers",
+       OnCantilever(Replace("           1.8      1", {Row("2       n/a     n/a     30     2000      0      30     2000")})),
+       OnCantilever(Replace("           1.8      1", {Row("2       0       0       30     2000      0      30     2000")})),
+       false},
+      {"the one soil's row with a boring after its values",
+       OnCantilever(Replace("           1.8      1",
+                            {Row("2       n/a     0       30     2000      0      30     2000   (BH-1)")})),
+       OnCantilever(Replace("           1.8      1", {Row("2       0       0       30     2000      0      30     2000")})),
+       false},
+      // Rows in the layer form, a layer bottom first and nine values: the
+      // plain saves write the ninth back, and run as the file.
+      {"the bundled example's rows in the layer form",
+       ExampleSoils({"SOIL   1   모래", Row("4.0      1.8     1       0      30     2000      0      30     6000"),
+                     "       2   풍화토", Row("15.0     1.9     1       2      28     4000      2      28     9000")}),
+       ExampleSoils({"SOIL   1   모래", Row("4.0      1.8     1       0      30     2000      0      30     6000"),
+                     "       2   풍화토", Row("15.0     1.9     1       2      28     4000      2      28     9000")}),
+       false},
+      {"the bundled example's sand with units written apart",
+       OnExample(Replace("           1.8      1", {Row("1.8 t/m3 1 t/m3 0 t/m2 30 deg 2000 t/m3")})),
+       OnExample(Replace("           1.8      1", {Row("1.8 t/m3 1 t/m3 0 t/m2 30 deg 2000 t/m3")})), false},
       // A row with a word second is no name of the soil its weight numbers
       // before another soil's name, which holds more numbers.
       {"SI: a word second in soil 1's row before soil 2's name with a depth and N, left for later",
@@ -766,6 +838,9 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
     EXPECT_EQ(Compare(reference, written), "");
     if (c.told != nullptr) {
       EXPECT_EQ(Occurrences(kdr_->Run(written).messages, c.told), 1u) << kdr_->Run(written).messages;
+    }
+    if (c.untold != nullptr) {
+      EXPECT_EQ(Occurrences(kdr_->Run(written).messages, c.untold), 0u) << kdr_->Run(written).messages;
     }
     if (!c.settled && c.kept == nullptr) continue;
     for (const auto save : {&ModelPageSave, &DesignExitSave}) {
