@@ -1986,6 +1986,98 @@ TEST(KdrStart, ALine9SavedAsUtf8IsNamed) {
 // (React / spacing for a strut, React x cos a / spacing for an anchor) to
 // 0.01 t/m and 0.1 %, 0 without a support. The factor taken only below the
 // excavation level misses that in some step of a narrow wall.
+// The guide's clauses on a soil value not known yet, each a run of the
+// bundled example with one soil's values line changed: the line is quoted
+// as written, the wall's top in step 1 as the listing gives it, and the
+// run warns of what the clause says and of nothing else (or stops, naming
+// what it says).
+TEST(KdrRun, TheGuidesSoilValuesNotKnownAreRunsOfTheExample) {
+  const std::string guide = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_GE(example.size(), 6u);
+  ASSERT_EQ(example[3].find("1.8      1       0       30     2000"), 11u);
+  ASSERT_EQ(example[5].find("1.9      1       2       28     4000"), 11u);
+  const std::string rsub = " ***** WARNING : RANGE OF PARAMETER IN SOIL DATA : SOIL 1 SUBMERGED UNIT WEIGHT = 0 (.1 TO 2)";
+  const struct Case {
+    size_t line;         // the values line changed: 3 the sand's, 5 the weathered soil's
+    const char* values;  // as the guide quotes it
+    double top;          // the top's displacement in step 1 (mm); NAN: not quoted
+    std::vector<std::string> warnings;  // each listing warning, from its start (none: the run warns of nothing)
+    const char* refusal = nullptr;      // the run stops with this error
+  } cases[] = {
+      {3, "0 1 0 30 2000 0 30 2000", -7.92, {rsub}},
+      {3, "0 0 0 30 2000 0 30 2000", NAN,
+       {" ***** WARNING : RANGE OF PARAMETER IN SOIL DATA : SOIL 1 UNIT WEIGHT = 0 (.5 TO 3) AND 1 MORE"}},
+      {3, "1.8 1 0 0 2000 0 0 2000", -96.58, {}},
+      {3, "1.8 1 - - 2000 - - 2000", -96.58, {}},
+      {5, "1.9 1 0 28 4000 0 28 4000", -46.99, {}},
+      {3, "1.8 1 0 30 -", -81.17, {rsub + " AND 2 MORE"}},
+      {3, "1.8 1 0 30 - 0 30 2000", NAN, {rsub + " AND 3 MORE"},
+       "FRICTION ANGLE 250.0 OF SOIL 1 AT NODE 2 (0.50 M) MUST BE AT LEAST 0 AND BELOW 90 DEGREES"},
+      {3, "1.8 0 0 30 2000 0 30 2000", -16.30, {rsub}},
+      {3, "1.8 - 0 30 2000 0 30 2000", -16.30, {rsub}},
+      {5, "1.9 1 2 28 4000 - - -", -16.30, {}},
+      {3, "1.8 t/m3 1 0 30 2000 0 30 2000", -7.92, {rsub}},
+      {3, "1.8 1 0 30 2000 t/m3 0 30 2000", -16.47, {}},
+      {3, "1.8 t/m3 1 t/m3 0 t/m2 30 deg 2000 t/m3", -2.33, {rsub + " AND 1 MORE"}},
+      {3, "4.0 1.8 1 0 30 2000 0 30 6000", NAN, {}},
+  };
+  // The top's displacement in step 1: the first row of the first table of
+  // results.
+  const auto topInStepOne = [](const std::vector<std::string>& listing) {
+    bool inTable = false;
+    for (const std::string& l : listing) {
+      if (l.find("RESULTANTS OF PRESSURE") != std::string::npos) inTable = true;
+      std::istringstream in(l);
+      std::string node, depth;
+      double press = 0, disp = 0;
+      if (inTable && (in >> node >> depth >> press >> disp) && node == "1" && depth == "0.00") return disp;
+    }
+    return std::nan("");
+  };
+  {
+    KdrJob job;
+    const std::string model = job.ModelFromLines(example, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const double top = topInStepOne(ReadLines(Base(model) + ".out"));
+    EXPECT_DOUBLE_EQ(top, -16.30);
+    EXPECT_TRUE(test::QuotesFigure(guide, test::GuideFigure(top, 2, "mm in step 1 as the file stands")));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    EXPECT_NE(guide.find(std::string("`") + c.values + "`"), std::string::npos);
+    std::vector<std::string> lines = example;
+    lines[c.line] = std::string("           ") + c.values;
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), c.refusal != nullptr ? 1 : 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    std::vector<std::string> warnings;
+    for (const std::string& l : listing) {
+      if (l.rfind(" ***** WARNING", 0) == 0) warnings.push_back(l);
+    }
+    EXPECT_EQ(warnings, c.warnings);
+    if (c.refusal != nullptr) {
+      EXPECT_TRUE(Contains(listing, std::string(" ***** ERROR IN SOIL DATA : ") + c.refusal));
+      EXPECT_NE(guide.find(std::string("`") + c.refusal), std::string::npos);
+      continue;
+    }
+    const double top = topInStepOne(listing);
+    if (std::isnan(c.top)) {
+      // Weightless, the sand pushes nothing: the wall stands. In the
+      // layer form, the sand's bottom values alone change.
+      EXPECT_DOUBLE_EQ(top, c.line == 3 && c.values[0] == '0' ? 0.0 : -16.30);
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(top, c.top);
+    if (c.top != -16.30) {
+      EXPECT_TRUE(test::QuotesFigure(guide, test::GuideFigure(top, 2, "mm"))) << top;
+    }
+  }
+}
+
 TEST(KdrRun, TheGuidesEquilibriumCheckBalancesTheSupports) {
   const std::string guide = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
   EXPECT_NE(guide.find("at and below the excavation level times active width / spacing"), std::string::npos);
