@@ -220,22 +220,23 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
     const RowForm* r = t->values.row;
     if (r == nullptr) {
       if (!inOrder) {
-        return {"soils out of order: after a soil left for later, a name holding numbers whose values are left for "
-                "later too: values",
+        return {"soils out of order: after a soil left for later, a name with a word second holding numbers, its "
+                "values left for later too: values",
                 name};
       }
       if (u == nullptr) {
         if (numbers >= 3 && !t->name->wordBetween) {
-          return {"after a soil left for later, a name of three numbers or more without a word between two of them, "
-                  "its values left for later too, as the table's last line: values",
+          return {"soils in order: after a soil left for later, a name with a word second and three numbers or more "
+                  "without a word between two of them, its values left for later too, as the table's last line: "
+                  "values",
                   name};
         }
         return {};
       }
       if (numbers >= 3 && !t->name->wordLater && !(u->name->numbers > numbers && !HasRowOfValuesOnly(*u, weight))) {
-        return {"after a soil left for later, a name of three numbers or more and no word after its second field, its "
-                "values left for later too, before the next soil's name holding no more numbers or followed by a row "
-                "of values only: values",
+        return {"soils in order: after a soil left for later, a name with a word second, three numbers or more and no "
+                "word after its second field, its values left for later too, before the next soil's name holding no "
+                "more numbers or followed by a row of values only: values",
                 name};
       }
       return {};
@@ -244,15 +245,16 @@ Reading AmbiguousReading(const Written& w, const char* weight, const std::vector
     const bool weightIsItsNumber = WeightAsNumber(weight) == t->number;
     const bool rowHoldsMore = r->numbers > numbers;
     if (!inOrder && (!rowHoldsMore || (!weightIsItsNumber && r->wordSecond))) {
-      return {"soils out of order: after a soil left for later, a name holding numbers before its own row with a "
-              "letter after its first field, the row holding no more numbers after its second field than the name, "
-              "or a word second and its weight another soil's number: values",
+      return {"soils out of order: after a soil left for later, a name with a word second holding numbers before its "
+              "own row, a whole number first with a letter after it, the row holding no more numbers after its "
+              "second field than the name, or a word second and its weight another soil's number: values",
               name};
     }
     if (inOrder && !rowHoldsMore && (weightIsItsNumber || (numbers >= 3 && !t->name->wordLater))) {
-      return {"after a soil left for later, a name and its own row with a letter after its first field and no more "
-              "numbers after its second field than the name, the row's weight the soil's number or the name of three "
-              "numbers or more and no word after its second field: the name is values",
+      return {"soils in order: after a soil left for later, a name with a word second holding numbers before its own "
+              "row, a whole number first with a letter after it and no more numbers after its second field than the "
+              "name, the row's weight the soil's number or the name of three numbers or more and no word after its "
+              "second field: the name is values",
               name};
     }
     return {};
