@@ -83,7 +83,7 @@ void ReadSoilValuesRow(const std::string& line, SoilRecord& soil) {
   ReadSoilPropertyLine(line, soil);
   const Fields f(line, 9);
   soil.ninthValue.reset();
-  if (SoilRowInLayerForm(f.Single(5)) && BeginsWithNumber(f.Text(9))) soil.ninthValue = f.Single(9);
+  if (SoilRowInLayerForm(soil.subgradeTop) && BeginsWithNumber(f.Text(9))) soil.ninthValue = f.Single(9);
 }
 
 }  // namespace kadon

@@ -234,7 +234,8 @@ extern bool ProfileFromSoils;
 void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil);
 // A soil's values row as the file holds it: the eight properties, and the
 // ninth value of a row in the layer form when its ninth field begins with
-// a number (a note there is no value, and the analysis reads none).
+// a number (a note or a sign there the analysis reads as 0, as it reads a
+// row without a ninth field).
 void ReadSoilValuesRow(const std::string& line, SoilRecord& soil);
 
 // Clears ProjectData, the kept lines and the records 1..count of the seven

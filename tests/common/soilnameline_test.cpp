@@ -1,9 +1,10 @@
 // Which line of a soil table is a soil's name and which its values, the
 // parse alone, over tables written from parts: every form of the line that
 // stands where a soil's values stand (its row in every spelling, or the
-// next soil's name line when the values are left for later) with every form
-// of the lines after it (the next soil's name and row, and what follows
-// that). Each table's soils must be read as written: each soil's name line
+// next soil's name line when the values are left for later, with nothing,
+// a note or an empty line in their place) with every form of the lines
+// after it (the next soil's name and row, and the soil after that in every
+// form too). Each table's soils must be read as written: each soil's name line
 // and its values line, or none. A few kinds of table cannot be told from
 // another table of the same lines; the sweep names each such kind with the
 // reading it takes. A table of a kind named must be read so, and any other
@@ -15,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/modelparse.h"
@@ -103,19 +105,23 @@ const RowForm kRows[] = {
     {"{w}  {s}  0", false, false, 1, false, false, false},
 };
 
-// How a soil's values are given: a row, or left for later with a note in
-// their place or with nothing at all.
+// How a soil's values are given: a row, or left for later with the lines
+// `filler` in their place (nothing, a note, an empty line or both).
 struct Values {
   const RowForm* row = nullptr;
-  bool note = false;
+  std::vector<const char*> filler;
   bool LeftForLater() const { return row == nullptr; }
 };
 
+const char* const kNote = "* values to follow after the lab tests";
+
 std::vector<Values> ValueForms() {
   std::vector<Values> v;
-  for (const RowForm& r : kRows) v.push_back({&r, false});
-  v.push_back({nullptr, true});
-  v.push_back({nullptr, false});
+  for (const RowForm& r : kRows) v.push_back({&r, {}});
+  for (const std::vector<const char*>& filler :
+       std::vector<std::vector<const char*>>{{kNote}, {}, {""}, {kNote, ""}, {"", kNote}}) {
+    v.push_back({nullptr, filler});
+  }
   return v;
 }
 
@@ -165,17 +171,14 @@ Written Write(const Units& u, const char* weight, const std::vector<Soil>& soils
     w.lines.push_back((i == 0 ? "SOIL   " : "       ") + std::to_string(s.number) + "   " + s.name->text);
     if (s.values.LeftForLater()) {
       w.valuesAt.push_back(-1);
-      if (s.values.note) w.lines.emplace_back("* values to follow after the lab tests");
+      for (const char* line : s.values.filler) w.lines.emplace_back(line);
     } else {
       w.valuesAt.push_back(static_cast<int>(w.lines.size()));
       w.lines.push_back("           " + RowText(*s.values.row, u, weight));
     }
   }
   if (emptyLineAfter) w.lines.emplace_back("");
-  for (const char* line : {"PROFILE   1   4   1   1", "          2   9   2   2", "STEP  1  cut to 2 m",
-                           "      EXCAVATION 2", "END"}) {
-    w.lines.emplace_back(line);
-  }
+  w.lines.emplace_back("PROFILE   1   4   1   1");
   return w;
 }
 
@@ -324,44 +327,40 @@ Outcome ReadingOf(const Units& u, const char* weight, const std::vector<Soil>& s
   return {nullptr, table.str()};
 }
 
-TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
+// The soils of a sweep's tables: the first soil's name and each of its
+// value forms, then the second soil in every name and every value form,
+// then each list of soils after it.
+struct Sweep {
+  std::vector<Values> firsts;
+  std::vector<std::vector<Soil>> follows;
+  std::vector<bool> emptyLinesAfter;
+};
+
+// Every table of a sweep in one unit system and one weight, every
+// numbering; the kinds named and the tables read otherwise than written
+// and not named are told.
+void RunSweep(const Units& u, const char* weight, const Sweep& sweep) {
   const std::vector<Values> values = ValueForms();
   const std::vector<std::vector<int>> numberings = {{1, 2, 3}, {1, 3, 2}, {2, 1, 3}, {17, 18, 19}};
-  const NameForm plain = {"모래", true, 0, false, false};
-  // The soil after the second: none, or one of these names with its row
-  // or left for later (a note in place of its values).
-  const NameForm third[] = {{"풍화암", true, 0, false, false},
-                            {"풍화토 N 30 10", true, 2, true, false},
-                            {"풍화암 11.0 ~ 17.0 m, N 50/10", true, 3, true, true},
-                            {"풍화암 N 50 10 20 5", true, 4, true, false}};
-  const Values plainRow = {&kRows[0], false};
-  const Values forLater = {nullptr, true};
-  std::vector<std::vector<Soil>> follows = {{}};
-  for (const NameForm& name : third) {
-    for (const Values& v : {plainRow, forLater}) follows.push_back({{0, &name, v}});
-  }
+  static const NameForm plain = {"모래", true, 0, false, false};
   std::map<std::string, int> kinds;  // kind: tables
   int tables = 0;
   int unnamed = 0;
-  for (const Units& u : kUnits) {
-    for (const char* weight : u.weights) {
-      for (const std::vector<int>& numbers : numberings) {
-        for (const Values& first : values) {
-          for (const NameForm& name : kNames) {
-            for (const Values& second : values) {
-              for (const std::vector<Soil>& after : follows) {
-                std::vector<Soil> soils = {{numbers[0], &plain, first}, {numbers[1], &name, second}};
-                for (Soil s : after) {
-                  s.number = numbers[2];
-                  soils.push_back(s);
-                }
-                for (const bool emptyLineAfter : {true, false}) {
-                  ++tables;
-                  const Outcome o = ReadingOf(u, weight, soils, emptyLineAfter);
-                  if (o.kind != nullptr) ++kinds[o.kind];
-                  if (!o.fault.empty() && ++unnamed <= 20) ADD_FAILURE() << o.fault;
-                }
-              }
+  for (const std::vector<int>& numbers : numberings) {
+    for (const Values& first : sweep.firsts) {
+      for (const NameForm& name : kNames) {
+        for (const Values& second : values) {
+          for (const std::vector<Soil>& after : sweep.follows) {
+            std::vector<Soil> soils = {{numbers[0], &plain, first}, {numbers[1], &name, second}};
+            for (Soil s : after) {
+              s.number = numbers[2];
+              soils.push_back(s);
+            }
+            for (const bool emptyLineAfter : sweep.emptyLinesAfter) {
+              ++tables;
+              const Outcome o = ReadingOf(u, weight, soils, emptyLineAfter);
+              if (o.kind != nullptr) ++kinds[o.kind];
+              if (!o.fault.empty() && ++unnamed <= 20) ADD_FAILURE() << o.fault;
             }
           }
         }
@@ -369,9 +368,60 @@ TEST(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
     }
   }
   EXPECT_EQ(unnamed, 0);
-  std::printf("%d tables; read otherwise, of a kind named:\n", tables);
+  std::printf("%s, weight %s: %d tables; read otherwise, of a kind named:\n", u.name, weight, tables);
   for (const auto& [kind, n] : kinds) std::printf("%6d  %s\n", n, kind.c_str());
 }
+
+// A sweep's share: one unit system and one weight.
+class SoilNameLine : public ::testing::TestWithParam<std::tuple<int, int>> {
+protected:
+  const Units& Unit() const { return kUnits[std::get<0>(GetParam())]; }
+  const char* Weight() const { return Unit().weights[static_cast<size_t>(std::get<1>(GetParam()))]; }
+};
+
+// Every form of the first soil's values before every form of the second
+// soil, with a third soil after them in a few forms or none, the table
+// ended by an empty line or by the next record right after it.
+TEST_P(SoilNameLine, EveryTableWrittenFromPartsReadsAsWritten) {
+  Sweep sweep;
+  sweep.firsts = ValueForms();
+  // The soil after the second: none, or one of these names with its row
+  // or left for later (a note in place of its values).
+  static const NameForm third[] = {{"풍화암", true, 0, false, false},
+                                   {"풍화토 N 30 10", true, 2, true, false},
+                                   {"풍화암 11.0 ~ 17.0 m, N 50/10", true, 3, true, true},
+                                   {"풍화암 N 50 10 20 5", true, 4, true, false}};
+  const Values plainRow = {&kRows[0], {}};
+  const Values forLater = {nullptr, {kNote}};
+  sweep.follows = {{}};
+  for (const NameForm& name : third) {
+    for (const Values& v : {plainRow, forLater}) sweep.follows.push_back({{0, &name, v}});
+  }
+  sweep.emptyLinesAfter = {true, false};
+  RunSweep(Unit(), Weight(), sweep);
+}
+
+// The second and third soils in every form each, after a first soil whose
+// values cannot be taken for a name (its plain row) or are left for later
+// (a note or nothing in their place): every line after the second soil's
+// takes every form too.
+TEST_P(SoilNameLine, EverySecondSoilBeforeEveryThirdReadsAsWritten) {
+  Sweep sweep;
+  sweep.firsts = {{&kRows[0], {}}, {nullptr, {kNote}}, {nullptr, {}}};
+  sweep.follows = {{}};
+  for (const NameForm& name : kNames) {
+    for (const Values& v : ValueForms()) sweep.follows.push_back({{0, &name, v}});
+  }
+  sweep.emptyLinesAfter = {false};
+  RunSweep(Unit(), Weight(), sweep);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitsAndWeights, SoilNameLine,
+                         ::testing::Combine(::testing::Range(0, 2), ::testing::Range(0, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                           return std::string(kUnits[std::get<0>(info.param)].name) + "_weight" +
+                                  std::to_string(std::get<1>(info.param) + 1);
+                         });
 
 }  // namespace
 }  // namespace kadon

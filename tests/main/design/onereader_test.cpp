@@ -308,7 +308,8 @@ std::function<Lines(Lines)> SoilsAfterTheFirst(const Lines& rest) {
   return Group("SOIL", table);
 }
 
-// Soil 4's row of the SI boring log below.
+// Soil 2's and soil 4's rows of the SI boring log below.
+const std::string kKnSoil2Row = "           19      10      0       30     30000      0      30     30000";
 const char* const kKnRockRow = "           21      12      30      35      80000      30      35      80000";
 
 // An SI boring log's four soils, each named by its depths and N value (soils
@@ -724,16 +725,16 @@ TEST_F(OneReader, EveryLayoutAndSpellingMeansOneThing) {
       // three numbers or more with a word between two of them (its depth
       // range and N value), so that it is the last soil's name.
       {"SI: a boring log's soils 3 and 4 left for later, the last named with a depth range and an N value",
-       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), "",
+       OnKnWall(KnBoringLog(kKnSoil2Row, "",
                             "Weathered soil 6.0 to 11.0 m, N 30 to 50", "Weathered rock 11.0 to 17.0 m, N 50/10", "")),
-       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), kZeros,
+       OnKnWall(KnBoringLog(kKnSoil2Row, kZeros,
                             "Weathered soil 6.0 to 11.0 m, N 30 to 50", "Weathered rock 11.0 to 17.0 m, N 50/10",
                             kZeros)),
        false, "SOIL 4 HAS NO VALUES, LINE # : 4   WEATHERED ROCK 11.0 TO 17.0 M, N 50/10 (NO ROW OF NUMBERS", true},
       {"SI: a boring log's soils 3 and 4 left for later, the last named with its core recovery",
-       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), kForLater,
+       OnKnWall(KnBoringLog(kKnSoil2Row, kForLater,
                             "풍화토 6.0 ~ 11.0 m, N 30/30", "연암 17.0m~ TCR 80% RQD 40", "")),
-       OnKnWall(KnBoringLog(Row("19      10      0       30     30000      0      30     30000"), kZeros,
+       OnKnWall(KnBoringLog(kKnSoil2Row, kZeros,
                             "풍화토 6.0 ~ 11.0 m, N 30/30", "연암 17.0m~ TCR 80% RQD 40", kZeros)),
        false, "SOIL 4 HAS NO VALUES, LINE # : 4   연암 17.0M~ TCR 80% RQD 40 (NO ROW OF NUMBERS", true},
       {"the bundled example's two soils left for later, named with depths and N values",
@@ -1433,6 +1434,15 @@ TEST_F(OneReader, EverySoilsLinesReadOnBothSidesOfTheNameLineRule) {
         check("a word and three numbers", with(at, row(values, 5, "0")), with(at, row(values, 5, "kN/m3")));
         check("a note after the values", with(at, row(values, all, nullptr)),
               with(at, row(values, all, nullptr) + "  loose sand BH-1"));
+        {
+          // The row in the layer form, a layer bottom before its values
+          // (the ninth the bottom subgrade reaction): the saves run as the
+          // file.
+          std::vector<std::string> layer = {"20"};
+          layer.insert(layer.end(), values.begin(), values.begin() + static_cast<long>(std::min<size_t>(values.size(), 8)));
+          const Lines inLayerForm = with(at, row(layer, layer.size(), nullptr));
+          check("the row in the layer form", inLayerForm, inLayerForm);
+        }
         if (!nameFollows) continue;
         // The soil's number as its name line gives it (after SOIL on the
         // record's first line).
