@@ -91,6 +91,19 @@ std::string RestOfFields(int start, int n) {
   return rest;
 }
 
+std::string WordsFrom(std::string_view line, int start) {
+  std::string words;
+  if (start < 1) return words;
+  size_t i = 0;
+  std::string_view field;
+  for (int k = 1; NextField(line, i, field); ++k) {
+    if (k < start) continue;
+    words += field;
+    words += ' ';
+  }
+  return words;
+}
+
 Fields::Fields(std::string_view line, int n) {
   // The rules of SplitFields, on a line of the caller's.
   const int limit = std::min(n, kMaxFields);

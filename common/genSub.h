@@ -45,6 +45,11 @@ void SplitFields(int n);
 // followed by one blank, up to the first empty field: the free-text name
 // after a keyword. Empty when field `start` is (a start below 1 included).
 std::string RestOfFields(int start, int n);
+// The fields of `line` from field `start` on, however many there are, each
+// followed by one blank: a free text kept whole where no count of fields
+// should cut it (a soil's name of many words). Empty when field `start` is
+// (a start below 1 included).
+std::string WordsFrom(std::string_view line, int start);
 
 // The fields of one line, split by the rules of SplitFields, held by the
 // reader that read the line: splitting it neither reads nor changes the

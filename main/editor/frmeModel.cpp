@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -63,6 +64,9 @@ const char* const kOutputItems[4] = {
     "3 : 2항 + 탄소성 해석 반복과정"};
 
 const QColor kIratColour(255, 192, 192);
+
+// How many characters the output points to add may be typed in.
+constexpr int kPointsPlusTyped = 80;
 
 // The efficiency box's result: plain decimal text of at most 5 decimals,
 // without trailing zeros.
@@ -226,7 +230,7 @@ void frmeModel::BuildProjectTab() {
   grid->addWidget(new QLabel(U("출력내용선택"), page), 3, 0);
   grid->addWidget(cmbOutput, 3, 1, 1, 3);
   txtPointsPlus = MakeBox(page, "txtPointsPlus");
-  txtPointsPlus->setMaxLength(80);
+  txtPointsPlus->setMaxLength(kPointsPlusTyped);
   txtPointsPlus->setText(QStringLiteral("PLUS"));
   txtPointsMinus = MakeBox(page, "txtPointsMinus");
   txtPointsMinus->setText(QStringLiteral("MINUS"));
@@ -566,7 +570,11 @@ void frmeModel::FillProjectTab() {
   if (ProjectData.output < 0) cmbOutput->setCurrentIndex(-1);
   else if (ProjectData.output > 3) cmbOutput->setCurrentIndex(0);
   else cmbOutput->setCurrentIndex(ProjectData.output);
-  txtPointsPlus->setText(U("PLUS  " + ProjectData.pointsPlus));
+  // The box's limit is for typing: a list the file holds is shown whole,
+  // however long, since a 수정 stores back what the box shows.
+  const QString plus = U("PLUS  " + ProjectData.pointsPlus);
+  txtPointsPlus->setMaxLength(std::max(kPointsPlusTyped, static_cast<int>(plus.size())));
+  txtPointsPlus->setText(plus);
   txtPointsMinus->setText(U("MINUS  " + ProjectData.pointsMinus));
 }
 
@@ -850,9 +858,9 @@ void frmeModel::lstSoil_Click() {
   if (i < 0 || i >= lstSoil->count()) return;
   const int first = (i % 2 == 1) ? i - 1 : i;
   const bool clickedSelected = lstSoil->item(i)->isSelected();
-  const Fields soil(S(lstSoil->item(first)->text()), 10);
-  txtSoilno->setText(CellText(soil.Single(1)));
-  txtSoilName->setText(U(soil.Rest(2)));
+  const std::string soil = S(lstSoil->item(first)->text());
+  txtSoilno->setText(CellText(Fields(soil, 1).Single(1)));
+  txtSoilName->setText(U(SoilNameOfLine(soil, 1)));
   const Fields values(first + 1 < lstSoil->count() ? S(lstSoil->item(first + 1)->text()) : std::string(), 9);
   for (int v = 0; v < 8; ++v) soilValues[v]->setText(CellText(values.Single(v + 1)));
   SelectSoilPair(first, clickedSelected);

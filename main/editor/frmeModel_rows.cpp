@@ -45,9 +45,10 @@ bool IsNumberField(const std::string& f) {
 }
 
 // The output points of "PLUS 5 10" or "5 10": the depths (or ALL), each
-// followed by one blank; the leading word is dropped when there is one.
+// followed by one blank, all of them as the file's reader keeps them; the
+// leading word is dropped when there is one.
 std::string OutputPoints(const QString& text) {
-  const Fields words(S(text), 15);
+  const Fields words(S(text), kMaxFields);
   std::string first = words.Text(1);
   std::string upper = first;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -519,7 +520,7 @@ void frmeModel::StoreSoilListToModel() {
   const int pairs = (lstSoil->count() + 1) / 2;
   for (int j = 1; j <= c && j <= pairs; ++j) {
     SoilRecord& s = SoilData[j];
-    s.name = Fields(S(lstSoil->item(2 * j - 2)->text()), 10).Rest(2);
+    s.name = SoilNameOfLine(S(lstSoil->item(2 * j - 2)->text()), 1);
     const int second = 2 * j - 1;
     ReadSoilPropertyLine(second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string(), s);
     const QVariant ninth = second < lstSoil->count() ? lstSoil->item(second)->data(kNinthValueRole) : QVariant();

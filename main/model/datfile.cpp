@@ -753,10 +753,10 @@ void DatReader::ReadSoils(const ParsedRecord& r) {
   }
   for (const ParsedSoil& soil : SoilsOfRecord(p_, r)) {
     const int numberField = soil.Name == r.First ? 2 : 1;
-    const Fields soilLine(Line(soil.Name), kMaxFields);
+    const std::string& nameLine = Line(soil.Name);
     SoilRecord s;
-    s.number = FieldInt(soilLine, numberField);
-    s.name = soilLine.Rest(numberField + 1);
+    s.number = FieldInt(Fields(nameLine, numberField), numberField);
+    s.name = SoilNameOfLine(nameLine, numberField);
     // The property line; a soil line without one gets zeros.
     ReadSoilValuesRow(soil.Values >= 0 ? Line(soil.Values) : std::string(), s);
     int n = RowOfNumber(SoilData, RecordCounts.soils, s.number);

@@ -67,6 +67,8 @@ void DeleteStepData() {
   KeptTailLines.clear();
 }
 
+std::string SoilNameOfLine(std::string_view line, int numberField) { return WordsFrom(line, numberField + 1); }
+
 void ReadSoilPropertyLine(const std::string& line, SoilRecord& soil) {
   const Fields f(line, 9);
   soil.unitWeight = f.Single(1);

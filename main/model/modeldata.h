@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/stepkeywords.h"
@@ -225,6 +226,12 @@ extern std::vector<std::string> KeptTailLines;
 // no PROFILE group): such a profile is not written, for the runner makes
 // none from those lines.
 extern bool ProfileFromSoils;
+
+// A soil's name as kd keeps it: every field of its name line after the
+// soil number (field `numberField`), each followed by one blank, commas
+// read as blanks. The model file, the soil list of the model page and its
+// name box all hold a name so; however many words it has, none is cut.
+std::string SoilNameOfLine(std::string_view line, int numberField);
 
 // The second line of a soil, its eight properties (unit weight, submerged
 // weight, then cohesion, friction angle and subgrade reaction at the top

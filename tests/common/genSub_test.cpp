@@ -294,6 +294,29 @@ TEST(FieldsTest, SplitsAsTheLineBufferDoes) {
   }
 }
 
+// The free text of a line, however many fields it has: split by the same
+// rule, the same text as Fields gives within its hundred fields.
+TEST(WordsFromTest, KeepsEveryFieldFromItsStart) {
+  std::string many;
+  std::string all;
+  for (int k = 1; k <= 120; ++k) {
+    many += std::to_string(k) + (k % 3 == 0 ? ", " : "  ");
+    all += std::to_string(k) + " ";
+  }
+  EXPECT_EQ(WordsFrom(many, 1), all);
+  EXPECT_EQ(WordsFrom(many, 120), "120 ");
+  EXPECT_EQ(WordsFrom(many, 121), "");
+  EXPECT_EQ(WordsFrom(many, 0), "");
+  EXPECT_EQ(WordsFrom(many, -3), "");
+  for (const char* line : {"SOIL   2   풍화토 (WS) GL 4.0 ~ 15.0 m, N = 30 ~ 50/10 (BH-1)", " \t,, \t ,", "",
+                           "       3\t점토,,회색  ", ",,,1,,,2,,,"}) {
+    const Fields f(line, kMaxFields);
+    for (int start = -1; start <= f.Count() + 1; ++start) {
+      EXPECT_EQ(WordsFrom(line, start), f.Rest(start)) << "[" << line << "] from " << start;
+    }
+  }
+}
+
 TEST(FieldsTest, LeavesTheLineBufferAlone) {
   InputLine = "STEP 9 굴착";
   SplitFields(3);

@@ -3,6 +3,7 @@
 #include "tests/main/editor/pagetest.h"
 
 #include "common/genSub.h"
+#include "main/model/datfile.h"
 #include "platform/core/files.h"
 #include "platform/core/textfile.h"
 #include "platform/qt/qtext.h"
@@ -251,20 +252,13 @@ TEST_F(PageTest, SoilDeleteAndModify) {
 // a soil added after it, so that the analysis reads the bottom subgrade
 // reaction of the file. A row in the property form is saved as eight.
 TEST_F(PageTest, ALayerFormRowKeepsItsNinthValueThroughEdits) {
-  const std::string path = dir / "layers.dat";
-  std::string text;
-  for (const char* line : {"PROJECT    층 형식 (layer form)", "", "SOIL   1   매립토",
-                           "           2.0  1.8  1  0  25  2000  0  25  3000", "       2   모래",
-                           "           4.0  1.8  1  0  30  2000  0  30  6000", "       3   풍화토",
-                           "           15.0  1.9  1  2  28  4000  2  28  9000", "       4   연암",
-                           "           2.3  1.3  10  40  20000  10  40  30000  12", "", "STEP  1  cut",
-                           "      EXCAVATION 2", "", "END"}) {
-    text += Utf8ToCp949(line) + "\r\n";
-  }
-  test::WriteBytes(path, text);
-  RecentFiles[1] = path;
-  page->mnuModel_Click();
-  Settle();
+  const std::string path =
+      OpenLines("layers.dat", {"PROJECT    층 형식 (layer form)", "", "SOIL   1   매립토",
+                               "           2.0  1.8  1  0  25  2000  0  25  3000", "       2   모래",
+                               "           4.0  1.8  1  0  30  2000  0  30  6000", "       3   풍화토",
+                               "           15.0  1.9  1  2  28  4000  2  28  9000", "       4   연암",
+                               "           2.3  1.3  10  40  20000  10  40  30000  12", "", "STEP  1  cut",
+                               "      EXCAVATION 2", "", "END"});
   Tab(1);
   ASSERT_EQ(page->lstSoil->count(), 8);
   EXPECT_EQ(Fields(S(page->lstSoil->item(3)->text()), 20).Count(), 8);
@@ -295,6 +289,84 @@ TEST_F(PageTest, ALayerFormRowKeepsItsNinthValueThroughEdits) {
                                              "2.3 1.3 10 40 20000 10 40 30000 ", "20 1.7 .7 3 0 1500 3 0 "};
   EXPECT_EQ(rows, expected);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "SOIL   1   모래 (dense) "), lines.end());
+}
+
+// A soil's name of many words, as a boring log names a layer, is kept whole
+// by the page as kd's reader takes it (its words joined by one blank,
+// commas read as blanks), for every soil: through a change of one soil's
+// values, a name retyped longer, a delete and an add. Soils 1 and 2 are the
+// bundled example's, named as the guide asks; 3 to 5 lie below its wall.
+TEST_F(PageTest, EverySoilKeepsItsWholeNameThroughEdits) {
+  struct Name {
+    const char* written;  // in the file as opened, or typed in the name box
+    const char* kept;     // as kd's reader takes it
+  };
+  const Name sand{"모래 (SP) GL 0.0 ~ 4.0 m, N = 8 ~ 12 (BH-1)", "모래 (SP) GL 0.0 ~ 4.0 m N = 8 ~ 12 (BH-1) "};
+  const Name weathered{"풍화토 (WS) GL 4.0 ~ 15.0 m, N = 30 ~ 50/10 (BH-1)",
+                       "풍화토 (WS) GL 4.0 ~ 15.0 m N = 30 ~ 50/10 (BH-1) "};
+  const Name nine{"점토 (CL) 회색 연약 GL 15.0 ~ 20.0 m", "점토 (CL) 회색 연약 GL 15.0 ~ 20.0 m "};
+  const Name ten{"풍화암 (WR) GL 20.0 ~ 25.0 m, N 50/10, BH-2", "풍화암 (WR) GL 20.0 ~ 25.0 m N 50/10 BH-2 "};
+  const Name fifteen{"연암 (soft rock), GL 25.0 ~ 30.0 m, TCR 80 %, RQD 40 %, 절리",
+                     "연암 (soft rock) GL 25.0 ~ 30.0 m TCR 80 % RQD 40 % 절리 "};
+  const Name retyped{"점토, 회색 (CL) GL 15.0 ~ 20.0 m, N = 2 ~ 4 (BH-2, 2019)",
+                     "점토 회색 (CL) GL 15.0 ~ 20.0 m N = 2 ~ 4 (BH-2 2019) "};
+  const Name added{"경암 (hard rock) GL 30.0 m ~, TCR 100 %, RQD 90 % / BH-3",
+                   "경암 (hard rock) GL 30.0 m ~ TCR 100 % RQD 90 % / BH-3 "};
+  const std::string path = OpenLines(
+      "boring log.dat",
+      {"PROJECT    흙막이 예제 - Strutted wall", "", std::string("SOIL   1   ") + sand.written,
+       "           1.8  1  0  30  2000  0  30  2000", std::string("       2   ") + weathered.written,
+       "           1.9  1  2  28  4000  2  28  4000", std::string("       3   ") + nine.written,
+       "           1.7  .7  3  0  1500  3  0  1500", std::string("       4   ") + ten.written,
+       "           2.0  1.1  5  33  8000  5  33  8000", std::string("       5   ") + fifteen.written,
+       "           2.3  1.3  10  40  20000  10  40  30000", "", "PROFILE   1    4         1      1",
+       "          2    15        2      2", "", "STEP  1  1차 굴착 GL-2.0m", "      EXCAVATION 2", "", "END"});
+  Tab(1);
+  ASSERT_EQ(page->lstSoil->count(), 10);
+  // Selecting a soil shows its whole name.
+  const Name* opened[] = {&sand, &weathered, &nine, &ten, &fifteen};
+  for (int k = 0; k < 5; ++k) {
+    ClickSoilLine(2 * k + 1);
+    EXPECT_EQ(S(page->txtSoilName->text()), opened[k]->kept) << "soil " << k + 1;
+    ClickSoilLine(2 * k + 1);  // deselects it
+  }
+  // The sand's φ becomes 31: its name, and every other soil's, stays.
+  ClickSoilLine(0);
+  page->soilValues[3]->setText(QStringLiteral("31"));
+  page->cmdModelCopy->click();
+  // The clay's name is retyped longer.
+  page->lstSoil->clearSelection();
+  ClickSoilLine(4);
+  page->txtSoilName->setText(U(retyped.written));
+  page->cmdModelCopy->click();
+  // The weathered rock goes (no PROFILE row or step names soil 4 or 5).
+  page->lstSoil->clearSelection();
+  page->lstSoil->item(6)->setSelected(true);
+  page->cmdModelDelete->click();
+  ASSERT_EQ(RecordCounts.soils, 4);
+  // A soil is added below the soft rock.
+  page->txtSoilName->setText(U(added.written));
+  const char* values[8] = {"2.5", "1.5", "20", "45", "50000", "20", "45", "50000"};
+  for (int i = 0; i < 8; ++i) page->soilValues[i]->setText(QString::fromUtf8(values[i]));
+  page->cmdModelAdd->click();
+  page->cmdModelSave->click();
+  EXPECT_FALSE(page->isVisible());
+
+  const std::vector<std::string> expected = {sand.kept, weathered.kept, retyped.kept, fifteen.kept, added.kept};
+  const std::vector<std::string> lines = test::CrlfLines(Cp949ToUtf8(test::ReadBytes(path)));
+  std::vector<std::string> nameLines;
+  for (size_t i = 2; i + 1 < lines.size() && !lines[i].empty(); i += 2) nameLines.push_back(lines[i]);
+  ASSERT_EQ(nameLines.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(nameLines[k], (k == 0 ? "SOIL   " : "       ") + std::to_string(k + 1) + "   " + expected[k]);
+  }
+  EXPECT_EQ(Fields(lines[3], 20).Rest(1), "1.8 1 0 31 2000 0 30 2000 ");
+  // kd's reader takes the file's names as saved.
+  DeleteModelData();
+  DeleteStepData();
+  ASSERT_TRUE(ReadFromDat(path));
+  ASSERT_EQ(RecordCounts.soils, 5);
+  for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(SoilData[k + 1].name, expected[k]) << "soil " << k + 1;
 }
 
 struct PointsCase {
@@ -329,6 +401,34 @@ TEST_F(PageTest, ProjectSettings) {
   EXPECT_NE(saved.find("PROJECT    Page test \r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\nNO-ECHO\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\nOutput      3 \r\n"), std::string::npos);
+}
+
+// The runner reads up to eighteen output points of a line: a list longer
+// than the box's typing limit (80 characters) or than fourteen depths is
+// shown whole and kept whole through a 수정 of the project tab.
+TEST_F(PageTest, ALongListOfOutputPointsIsKeptThroughAnEdit) {
+  const std::string plus = "0.25 0.75 1.25 1.75 2.25 2.75 3.25 3.75 4.25 4.75 5.25 5.75 6.25 6.75 7.25 7.75 8.25 8.75 ";
+  const std::string minus = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ";
+  const std::string path =
+      OpenLines("points.dat", {"PROJECT    출력점 많은 벽", "", "SOIL   1   모래", "           1.8  1  0  30  2000  0  30  2000",
+                               "", "Point Plus      " + plus, "Point Minus     " + minus, "", "STEP  1  cut",
+                               "      EXCAVATION 2", "", "END"});
+  EXPECT_EQ(S(page->txtPointsPlus->text()), "PLUS  " + plus);
+  EXPECT_EQ(S(page->txtPointsMinus->text()), "MINUS  " + minus);
+  page->txtProj->setText(U("출력점 많은 벽 (수정)"));
+  page->cmdModelCopy->click();
+  EXPECT_EQ(ProjectData.pointsPlus, plus);
+  EXPECT_EQ(ProjectData.pointsMinus, minus);
+  page->cmdModelSave->click();
+  const std::string saved = Cp949ToUtf8(test::ReadBytes(path));
+  EXPECT_NE(saved.find("PROJECT    출력점 많은 벽 (수정)\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("Point Plus      " + plus + "\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Point Minus     " + minus + "\r\n"), std::string::npos) << saved;
+  // On a model with a short list, what is typed is held to the limit again.
+  Open("page.dat");
+  EXPECT_EQ(page->txtPointsPlus->text(), U("PLUS  5 10 "));
+  page->txtPointsPlus->setText(U("PLUS  ") + QString(100, QLatin1Char('5')));
+  EXPECT_EQ(page->txtPointsPlus->text().size(), 80);
 }
 
 TEST_F(PageTest, EachWallRowKeepsItsEfficiency) {

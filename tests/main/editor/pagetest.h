@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "main/editor/frmeModel.h"
 #include "main/model/config.h"
@@ -25,6 +27,7 @@
 #include "main/model/modeldata.h"
 #include "main/shell/clsnavi.h"
 #include "main/shell/fieldprocs.h"
+#include "platform/core/textfile.h"
 #include "tests/main/model/modeltest.h"
 #include "tests/main/shell/qtapp.h"
 
@@ -58,6 +61,18 @@ protected:
     const std::string path = dir / fixture;
     std::filesystem::copy_file(kEditorData + fixture, path,
                                std::filesystem::copy_options::overwrite_existing);
+    RecentFiles[1] = path;
+    page->mnuModel_Click();
+    Settle();
+    return path;
+  }
+  // Writes a model of the given lines (UTF-8 here, CP949 with CR LF in
+  // the file) into the scratch folder and opens the page on it.
+  std::string OpenLines(const std::string& name, const std::vector<std::string>& lines) {
+    const std::string path = dir / name;
+    std::string text;
+    for (const std::string& line : lines) text += Utf8ToCp949(line) + "\r\n";
+    WriteBytes(path, text);
     RecentFiles[1] = path;
     page->mnuModel_Click();
     Settle();

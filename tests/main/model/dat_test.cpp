@@ -445,6 +445,36 @@ TEST_F(DatFile, LongCommandLinesAndManyLinesComeBackWhole) {
   EXPECT_EQ(*(step2 + 1), "      EXCAVATION 4");
 }
 
+// A soil's name is every word of its line after the number, however many
+// (a boring log's description runs long), commas read as blanks: the
+// keyword line's soil and a later one alike, through a save.
+TEST_F(DatFile, ASoilNameOfAnyLengthComesBackWhole) {
+  std::string written1, written2, kept1, kept2;
+  for (int k = 1; k <= 120; ++k) {
+    const std::string word = "점토" + std::to_string(k);
+    written1 += word + (k % 10 == 0 ? ", " : " ");
+    kept1 += word + " ";
+    if (k <= 105) {
+      written2 += "풍화" + std::to_string(k) + (k % 7 == 0 ? ",," : "\t");
+      kept2 += "풍화" + std::to_string(k) + " ";
+    }
+  }
+  const std::string path = dir_ / "long names.dat";
+  WriteBytes(path, Utf8ToCp949(Crlf({"PROJECT    긴 이름", "", "SOIL   1   " + written1,
+                                     "           1.8  1  0  30  2000  0  30  2000", "       2   " + written2,
+                                     "           1.9  1  2  28  4000  2  28  4000", "", "STEP  1  cut",
+                                     "      EXCAVATION 2", "", "END"})));
+  Load(path);
+  ASSERT_EQ(RecordCounts.soils, 2);
+  EXPECT_EQ(SoilData[1].name, kept1);
+  EXPECT_EQ(SoilData[2].name, kept2);
+  const std::string once = Save("once.dat");
+  Load(dir_ / "once.dat");
+  EXPECT_EQ(SoilData[1].name, kept1);
+  EXPECT_EQ(SoilData[2].name, kept2);
+  EXPECT_EQ(Save("twice.dat"), once);
+}
+
 // A soil row numbered 0 ends the group, as the runner reads it: the soils
 // after it are not the model's.
 TEST_F(DatFile, SoilRowNumberedZeroEndsTheGroup) {
