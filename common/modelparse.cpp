@@ -69,10 +69,13 @@ bool WordAfterSecond(const std::vector<std::string_view>& f) {
 // its second: a field that holds a letter and begins with no number, after
 // a field that begins with a number and before another ("m," in "6.0 to
 // 11.0 m, N 30", "TCR" in "17.0m~ TCR 80% RQD 40"). A boring log's name
-// holds one between its depths and its N value; a row of values holds a
-// word only in a value's place before its numbers ("n/a n/a 30 2000") or
-// as a note after them ("(BH-1)"), and a unit glued to its number is no
-// word ("0kPa", "30°").
+// holds one between its depths and its N value. A row of values mostly
+// holds a word only in a value's place before its numbers ("n/a n/a 30
+// 2000") or as a note after them ("(BH-1)"), and a unit glued to its number
+// is no word ("0kPa", "30°"); but a word in a value's place between two
+// numbers ("0 n/a 2000") or a note that holds a number ("(BH-1, 2019)")
+// stands between two, so the test tells a name from such a row only as far
+// as its caller says (IsSoilNameLine).
 bool WordBetweenNumbers(const std::vector<std::string_view>& f) {
   bool numberBefore = false;
   bool wordAfterNumber = false;
@@ -228,7 +231,14 @@ private:
   //   - no line of the table follows it, K is N + 1, and fewer than three
   //     of its later fields begin with a number or a word stands between
   //     two of them (the last soil, its values left for later too: "2 풍화암
-  //     N 50 10", "4 풍화암 11.0 ~ 17.0 m, N 50/10"); or
+  //     N 50 10", "4 풍화암 11.0 ~ 17.0 m, N 50/10"). This has a cost: the
+  //     last soil's row with γt written as the next soil's number, a word
+  //     second and a word between two of its numbers reads as that soil's
+  //     name. A one-soil metric table whose row is "2 n/a 0 n/a 2000 0 30
+  //     2000", or "2.0 n/a 0 30 2000 0 30 2000 (BH-1, 2019)" (a note that
+  //     holds a number), has soil 2 with no values after soil 1 with none:
+  //     the run tells both (SOIL 1 HAS NO VALUES) and takes every value of
+  //     both as 0; or
   //   - the next line holds more numbers after its second field than this
   //     one, no line that can only be values follows it, and that line
   //     carries K as well, or K is N + 1, or its second field is no word:

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/testutil.h"
 
@@ -25,6 +26,75 @@ inline std::string JoinedText(const std::string& path) {
     if (!(b == ' ' && !joined.empty() && joined.back() == ' ')) joined += b;
   }
   return joined;
+}
+
+// The clauses of one section of a Markdown document, from its heading line
+// `heading` (as written, "### Soil values not known yet") to the next
+// heading: each paragraph and each list item (nested ones apart) with its
+// lines joined as JoinedText joins them, then cut after every full stop or
+// semicolon that a blank or the end follows outside a code span, so that a
+// figure can be held to the sentence, or the part of one, that quotes its
+// case ("… moves −7.92 mm." ends one; "1.8", "250.0 OF" do not). Empty
+// when the document has no such heading.
+inline std::vector<std::string> SectionClauses(const std::string& path, const std::string& heading) {
+  std::vector<std::string> blocks;
+  bool inSection = false;
+  bool open = false;  // the last block takes the next line
+  std::string text = ReadBytes(path);
+  std::string line;
+  const auto take = [&](std::string l) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (l == heading) {
+      inSection = true;
+      return;
+    }
+    if (!inSection) return;
+    if (l.rfind('#', 0) == 0) {
+      inSection = false;
+      return;
+    }
+    const size_t first = l.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+      open = false;
+      return;
+    }
+    if (l.compare(first, 2, "- ") == 0) {
+      blocks.emplace_back();
+      open = true;
+      l = l.substr(first + 2);
+    } else if (!open) {
+      blocks.emplace_back();
+      open = true;
+    }
+    blocks.back() += ' ' + l;
+  };
+  for (const char c : text) {
+    if (c == '\n') {
+      take(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  take(line);
+  std::vector<std::string> clauses;
+  for (const std::string& block : blocks) {
+    std::string clause;
+    bool code = false;
+    for (size_t i = 0; i < block.size(); ++i) {
+      const char b = block[i] == '\t' ? ' ' : block[i];
+      if (b == ' ' && (clause.empty() || clause.back() == ' ')) continue;
+      clause += b;
+      if (b == '`') code = !code;
+      const bool ends = !code && (b == '.' || b == ';') && (i + 1 == block.size() || block[i + 1] == ' ');
+      if (ends || i + 1 == block.size()) {
+        while (!clause.empty() && clause.back() == ' ') clause.pop_back();
+        if (!clause.empty()) clauses.push_back(clause);
+        clause.clear();
+      }
+    }
+  }
+  return clauses;
 }
 
 // Whether `text` quotes `figure` whole: no digit, point, comma or sign runs

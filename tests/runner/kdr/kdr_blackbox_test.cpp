@@ -1976,21 +1976,13 @@ TEST(KdrStart, ALine9SavedAsUtf8IsNamed) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/wall.out"));
 }
 
-// The guide's equilibrium check, done as the guide says on walls of every
-// kind of width and support: the table of revised earth pressures of output
-// level 2 with every node listed, `Net Earth Press` + `Water Press` +
-// `Other Press` integrated over the wall (trapezoids between the listed
-// nodes; `Revised Earth Press` at a support's node), the nodes at and below
-// the excavation level times active width / spacing. In every construction
-// step the integral equals the support forces per metre normal to the wall
-// (React / spacing for a strut, React x cos a / spacing for an anchor) to
-// 0.01 t/m and 0.1 %, 0 without a support. The factor taken only below the
-// excavation level misses that in some step of a narrow wall.
 // The guide's clauses on a soil value not known yet, each a run of the
 // bundled example with one soil's values line changed: the line is quoted
-// as written, the wall's top in step 1 as the listing gives it, and the
-// run warns of what the clause says and of nothing else (or stops, naming
-// what it says).
+// as written, the run warns of what the clause says and of nothing else,
+// and the clause that quotes the line (its sentence, or the part of one
+// between semicolons) gives the wall's top in step 1 as the listing gives
+// it, or the error that stops the run, or what it says of a run that moves
+// as the file.
 TEST(KdrRun, TheGuidesSoilValuesNotKnownAreRunsOfTheExample) {
   const std::string guide = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
   const std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
@@ -2004,23 +1996,38 @@ TEST(KdrRun, TheGuidesSoilValuesNotKnownAreRunsOfTheExample) {
     double top;          // the top's displacement in step 1 (mm); NAN: not quoted
     std::vector<std::string> warnings;  // each listing warning, from its start (none: the run warns of nothing)
     const char* refusal = nullptr;      // the run stops with this error
+    const char* says = nullptr;         // what the clause says of a run without a figure
   } cases[] = {
       {3, "0 1 0 30 2000 0 30 2000", -7.92, {rsub}},
       {3, "0 0 0 30 2000 0 30 2000", NAN,
-       {" ***** WARNING : RANGE OF PARAMETER IN SOIL DATA : SOIL 1 UNIT WEIGHT = 0 (.5 TO 3) AND 1 MORE"}},
+       {" ***** WARNING : RANGE OF PARAMETER IN SOIL DATA : SOIL 1 UNIT WEIGHT = 0 (.5 TO 3) AND 1 MORE"}, nullptr,
+       "weightless"},
       {3, "1.8 1 0 0 2000 0 0 2000", -96.58, {}},
       {3, "1.8 1 - - 2000 - - 2000", -96.58, {}},
       {5, "1.9 1 0 28 4000 0 28 4000", -46.99, {}},
       {3, "1.8 1 0 30 -", -81.17, {rsub + " AND 2 MORE"}},
       {3, "1.8 1 0 30 - 0 30 2000", NAN, {rsub + " AND 3 MORE"},
        "FRICTION ANGLE 250.0 OF SOIL 1 AT NODE 2 (0.50 M) MUST BE AT LEAST 0 AND BELOW 90 DEGREES"},
-      {3, "1.8 0 0 30 2000 0 30 2000", -16.30, {rsub}},
-      {3, "1.8 - 0 30 2000 0 30 2000", -16.30, {rsub}},
-      {5, "1.9 1 2 28 4000 - - -", -16.30, {}},
+      {3, "1.8 0 0 30 2000 0 30 2000", -16.30, {rsub}, nullptr, "moves as written"},
+      {3, "1.8 - 0 30 2000 0 30 2000", -16.30, {rsub}, nullptr, "moves as written"},
+      {5, "1.9 1 2 28 4000 - - -", -16.30, {}, nullptr, "runs as the file"},
       {3, "1.8 t/m3 1 0 30 2000 0 30 2000", -7.92, {rsub}},
       {3, "1.8 1 0 30 2000 t/m3 0 30 2000", -16.47, {}},
       {3, "1.8 t/m3 1 t/m3 0 t/m2 30 deg 2000 t/m3", -2.33, {rsub + " AND 1 MORE"}},
+      // The layer form, quoted where the guide speaks of it.
       {3, "4.0 1.8 1 0 30 2000 0 30 6000", NAN, {}},
+  };
+  const std::vector<std::string> clauses =
+      test::SectionClauses(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md", "### Soil values not known yet");
+  ASSERT_FALSE(clauses.empty());
+  // The one clause of the section that quotes a values line.
+  const auto clauseOf = [&clauses](const char* values) {
+    std::vector<std::string> quoting;
+    for (const std::string& clause : clauses) {
+      if (clause.find(std::string("`") + values + "`") != std::string::npos) quoting.push_back(clause);
+    }
+    EXPECT_EQ(quoting.size(), 1u) << "clauses quoting `" << values << "`";
+    return quoting.empty() ? std::string() : quoting.front();
   };
   // The top's displacement in step 1: the first row of the first table of
   // results.
@@ -2059,9 +2066,14 @@ TEST(KdrRun, TheGuidesSoilValuesNotKnownAreRunsOfTheExample) {
       if (l.rfind(" ***** WARNING", 0) == 0) warnings.push_back(l);
     }
     EXPECT_EQ(warnings, c.warnings);
+    const bool quoted = !std::isnan(c.top) || c.refusal != nullptr || c.says != nullptr;
+    const std::string clause = quoted ? clauseOf(c.values) : std::string();
+    if (c.says != nullptr) {
+      EXPECT_NE(clause.find(c.says), std::string::npos) << clause;
+    }
     if (c.refusal != nullptr) {
       EXPECT_TRUE(Contains(listing, std::string(" ***** ERROR IN SOIL DATA : ") + c.refusal));
-      EXPECT_NE(guide.find(std::string("`") + c.refusal), std::string::npos);
+      EXPECT_NE(clause.find(std::string("`") + c.refusal), std::string::npos) << clause;
       continue;
     }
     const double top = topInStepOne(listing);
@@ -2073,11 +2085,21 @@ TEST(KdrRun, TheGuidesSoilValuesNotKnownAreRunsOfTheExample) {
     }
     EXPECT_DOUBLE_EQ(top, c.top);
     if (c.top != -16.30) {
-      EXPECT_TRUE(test::QuotesFigure(guide, test::GuideFigure(top, 2, "mm"))) << top;
+      EXPECT_TRUE(test::QuotesFigure(clause, test::GuideFigure(top, 2, "mm"))) << top << " in: " << clause;
     }
   }
 }
 
+// The guide's equilibrium check, done as the guide says on walls of every
+// kind of width and support: the table of revised earth pressures of output
+// level 2 with every node listed, `Net Earth Press` + `Water Press` +
+// `Other Press` integrated over the wall (trapezoids between the listed
+// nodes; `Revised Earth Press` at a support's node), the nodes at and below
+// the excavation level times active width / spacing. In every construction
+// step the integral equals the support forces per metre normal to the wall
+// (React / spacing for a strut, React x cos a / spacing for an anchor) to
+// 0.01 t/m and 0.1 %, 0 without a support. The factor taken only below the
+// excavation level misses that in some step of a narrow wall.
 TEST(KdrRun, TheGuidesEquilibriumCheckBalancesTheSupports) {
   const std::string guide = test::JoinedText(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
   EXPECT_NE(guide.find("at and below the excavation level times active width / spacing"), std::string::npos);
