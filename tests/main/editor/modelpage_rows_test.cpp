@@ -403,6 +403,73 @@ TEST_F(PageTest, ProjectSettings) {
   EXPECT_NE(saved.find("\r\nOutput      3 \r\n"), std::string::npos);
 }
 
+// Names of every length from 0 to 24 words, written from the parts of a
+// boring log's description with every separator, through the page: each
+// name as opened shows whole in the name box and survives a change of
+// another soil's values; each typed in the box is stored and saved whole.
+// The rule held here: a name is its words, split at blanks, tabs and
+// commas, each followed by one blank.
+TEST_F(PageTest, ANameOfAnyLengthAndSpellingIsKeptWhole) {
+  const std::vector<std::string> heads = {"모래", "풍화토", "Clay", "연암"};
+  const std::vector<std::string> parts = {"(SP)", "GL", "4.0", "~", "15.0m", "N", "=", "30/10", "(BH-1", "2019)",
+                                          "회색", "%", "-", "1.8t/m3", "RQD"};
+  const std::vector<std::string> separators = {" ", ", ", "\t", "  ,", ","};
+  // Name i written (a word first, then i - 1 parts) and as kept.
+  const auto name = [&](int i, std::string& kept) {
+    std::string written;
+    kept.clear();
+    for (int k = 0; k < i; ++k) {
+      const std::string word = k == 0 ? heads[static_cast<size_t>(i) % heads.size()]
+                                      : parts[static_cast<size_t>(i * 7 + k) % parts.size()];
+      if (k > 0) written += separators[static_cast<size_t>(i + k) % separators.size()];
+      written += word;
+      kept += word + " ";
+    }
+    return written;
+  };
+  for (int first = 0; first <= 24; first += 8) {
+    const int count = std::min(8, 25 - first);
+    std::vector<std::string> lines = {"PROJECT    이름 길이", ""};
+    std::vector<std::string> kept(static_cast<size_t>(count));
+    for (int j = 0; j < count; ++j) {
+      lines.push_back((j == 0 ? "SOIL   " : "       ") + std::to_string(j + 1) + "   " +
+                      name(first + j, kept[static_cast<size_t>(j)]));
+      lines.push_back("           1.8  1  0  30  2000  0  30  2000");
+    }
+    lines.insert(lines.end(), {"", "STEP  1  cut", "      EXCAVATION 2", "", "END"});
+    const std::string path = OpenLines("names.dat", lines);
+    Tab(1);
+    ASSERT_EQ(page->lstSoil->count(), 2 * count);
+    for (int j = 0; j < count; ++j) {
+      page->lstSoil->clearSelection();
+      ClickSoilLine(2 * j);
+      EXPECT_EQ(S(page->txtSoilName->text()), kept[static_cast<size_t>(j)]) << "opened name " << first + j;
+    }
+    // The last soil's φ changes: every soil is stored from the list.
+    page->soilValues[3]->setText(QStringLiteral("31"));
+    page->cmdModelCopy->click();
+    for (int j = 0; j < count; ++j) {
+      EXPECT_EQ(SoilData[j + 1].name, kept[static_cast<size_t>(j)]) << "stored name " << first + j;
+    }
+    // Each soil's name typed anew: the name that stood count places on.
+    std::vector<std::string> typed(static_cast<size_t>(count));
+    for (int j = 0; j < count; ++j) {
+      page->lstSoil->clearSelection();
+      ClickSoilLine(2 * j);
+      page->txtSoilName->setText(U(name((first + j + count) % 25, typed[static_cast<size_t>(j)]).c_str()));
+      page->cmdModelCopy->click();
+    }
+    page->cmdModelSave->click();
+    DeleteModelData();
+    DeleteStepData();
+    ASSERT_TRUE(ReadFromDat(path));
+    ASSERT_EQ(RecordCounts.soils, count);
+    for (int j = 0; j < count; ++j) {
+      EXPECT_EQ(SoilData[j + 1].name, typed[static_cast<size_t>(j)]) << "typed name " << (first + j + count) % 25;
+    }
+  }
+}
+
 // The runner reads up to eighteen output points of a line: a list longer
 // than the box's typing limit (80 characters) or than fourteen depths is
 // shown whole and kept whole through a 수정 of the project tab.
