@@ -588,7 +588,9 @@ void frmeModel::FillSoilList() {
     const size_t first = name.find_first_not_of(' ');
     name = first == std::string::npos ? std::string() : name.substr(first);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    lstSoil->addItem(U(FmtN(static_cast<int>(s.number), 2, 0) + Spaces(8) + name));
+    auto* nameLine = new QListWidgetItem(U(FmtN(static_cast<int>(s.number), 2, 0) + Spaces(8) + name));
+    nameLine->setData(kSoilNumberRole, static_cast<int>(s.number));
+    lstSoil->addItem(nameLine);
     auto* values = new QListWidgetItem(U(SoilValuesLine({s.unitWeight, s.submergedWeight, s.cohesionTop,
                                                          s.frictionTop, s.subgradeTop, s.cohesionBottom,
                                                          s.frictionBottom, s.subgradeBottom})));

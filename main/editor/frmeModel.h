@@ -101,6 +101,10 @@ public:
   // The role of a soil's values line that holds the ninth value of its row
   // in the layer form, which the line does not show.
   static constexpr int kNinthValueRole = Qt::UserRole + 1;
+  // The role of a soil's name line that holds the soil's number: as the
+  // file gave it, kept through a modify; PROFILE rows and step lines name
+  // the soil by it.
+  static constexpr int kSoilNumberRole = Qt::UserRole + 2;
   void StoreListsToModel();
   void StoreSoilListToModel();
   void PadDepthText();
@@ -209,13 +213,20 @@ private:
   std::vector<std::string> SoilLinesFromBoxes() const;
   void RefuseInsert(int tab);
   // Step lines name struts, anchors, slabs, inner walls, profile layers and
-  // soils by number (PROFILE rows name soils too). A row
-  // command marks each row of the tab's list with its number before the
-  // command (column 0, which the store rewrites); FollowStepReferences then
-  // offers to renumber the step lines whose record moved.
+  // soils by number (PROFILE rows name soils too): the number each record
+  // has, as the file gave it, which is its place only in a table numbered
+  // 1, 2, 3 ... in order. A row command marks each row of the tab's list
+  // with its place before the command (column 0, which the store
+  // rewrites); RenumberingOfMarkedRows pairs the number each record had
+  // with the place it takes, and FollowStepReferences offers to renumber
+  // the lines whose record's number changed.
   void MarkRowNumbers(int tab);
-  std::vector<int> NewNumbersOfMarkedRows(int tab, int oldCount) const;
-  void FollowStepReferences(int tab, const std::vector<int>& newNumberOf);
+  RowRenumbering RenumberingOfMarkedRows(int tab, int oldCount) const;
+  void FollowStepReferences(int tab, const RowRenumbering& renumbering);
+  // The number of soil j of the list (from 1), and a number no soil of
+  // the list holds.
+  int SoilNumberAt(int j) const;
+  int UnusedSoilNumber() const;
   // The yes/no box that lists the changed numbers; true for "yes".
   bool AskToFollow(SupportTable table, const std::vector<StepReference>& changed);
 

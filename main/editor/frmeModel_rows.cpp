@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "common/genSub.h"
 #include "common/numtext.h"
@@ -85,7 +86,12 @@ void frmeModel::cmdModelAdd_Click() {
   }
   ++count;
   if (tab == 1) {
+    // The soils keep their numbers, and the new one takes a number no
+    // other soil holds: PROFILE rows and step lines name soils by number,
+    // in whatever order the file numbered them.
+    const int number = UnusedSoilNumber();
     for (const std::string& line : SoilLinesFromBoxes()) lstSoil->addItem(U(line));
+    lstSoil->item(lstSoil->count() - 2)->setData(kSoilNumberRole, number);
     StoreSoilListToModel();
     const QSignalBlocker block(lstSoil);
     lstSoil->clearSelection();
@@ -107,9 +113,9 @@ void frmeModel::cmdModelAdd_Click() {
     }
   }
   SortByDepth(list);
-  const std::vector<int> newNumbers = NewNumbersOfMarkedRows(tab, oldCount);
+  const RowRenumbering renumbering = RenumberingOfMarkedRows(tab, oldCount);
   StoreListsToModel();
-  FollowStepReferences(tab, newNumbers);
+  FollowStepReferences(tab, renumbering);
   SelectLastRow(list);
   list->setFocus(Qt::OtherFocusReason);
   ShowSelectedRow(list);
@@ -163,9 +169,9 @@ void frmeModel::cmdModelCopy_Click() {
     }
   }
   SortByDepth(list);
-  const std::vector<int> newNumbers = NewNumbersOfMarkedRows(tab, oldCount);
+  const RowRenumbering renumbering = RenumberingOfMarkedRows(tab, oldCount);
   StoreListsToModel();
-  FollowStepReferences(tab, newNumbers);
+  FollowStepReferences(tab, renumbering);
   SelectLastRow(list);
   list->setFocus(Qt::OtherFocusReason);
   ShowSelectedRow(list);
@@ -186,17 +192,19 @@ void frmeModel::cmdModelDelete_Click() {
       if (selected) soils.push_back(i);
     }
     if (soils.empty()) return;
-    // PROFILE rows and step lines name soils by number: the soils behind
-    // a deleted one move up. A deleted soil that is still named cannot be
-    // renumbered away; "yes" then keeps the soil until those lines change.
+    // The soils left are numbered by their places. PROFILE rows and step
+    // lines name soils by number, each soil by the one it had (as the file
+    // gave it, in whatever order). A deleted soil that is still named
+    // cannot be renumbered away; "yes" then keeps the soil until those
+    // lines change.
     const int oldSoils = std::min<int>(RecordCounts.soils, kSoilCapacity);
-    std::vector<int> newNumbers(static_cast<size_t>(std::max(oldSoils, 0)) + 1, 0);
+    RowRenumbering renumbering;
     for (int k = 1, gone = 0; k <= oldSoils; ++k) {
       const bool deleted = std::find(soils.begin(), soils.end(), 2 * (k - 1)) != soils.end();
       if (deleted) ++gone;
-      else newNumbers[static_cast<size_t>(k)] = k - gone;
+      renumbering.Add(SoilNumberAt(k), deleted ? 0 : k - gone);
     }
-    const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, newNumbers);
+    const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, renumbering);
     const bool follow = AskToFollow(SupportTable::Soil, changed);
     if (follow && NamesDeletedRow(changed)) {
       Ui().MessageBox("삭제하는 토질을 쓰는 PROFILE 행이나 Step 데이터 줄이 있어 토질을 삭제하지 "
@@ -211,6 +219,7 @@ void frmeModel::cmdModelDelete_Click() {
         if (*it + 1 < lstSoil->count()) delete lstSoil->takeItem(*it + 1);
         delete lstSoil->takeItem(*it);
       }
+      for (int i = 0; i < lstSoil->count(); i += 2) lstSoil->item(i)->setData(kSoilNumberRole, i / 2 + 1);
     }
     StoreSoilListToModel();
     if (follow) {
@@ -240,9 +249,9 @@ void frmeModel::cmdModelDelete_Click() {
     list->removeRow(r - 1);
   }
   list->viewport()->update();
-  const std::vector<int> newNumbers = NewNumbersOfMarkedRows(tab, oldCount);
+  const RowRenumbering renumbering = RenumberingOfMarkedRows(tab, oldCount);
   StoreListsToModel();
-  FollowStepReferences(tab, newNumbers);
+  FollowStepReferences(tab, renumbering);
   ResetEmptyTab();
   if (list->rowCount() > 0) {
     SelectLastRow(list);
@@ -260,16 +269,22 @@ void frmeModel::mnuMCopy_Click() {
   const int r = SelectedRow(list);
   if (r == 0) return;
   const int oldCount = CountOfTab(tab);
+  const ModelPage& page = ModelPageOf(tab);
+  std::vector<int> numbersBefore(1);
+  for (int k = 1; k <= std::min(oldCount, page.capacity); ++k) numbersBefore.push_back(page.recordNumber(k));
   {
     TableRowList rows(*list);
     const QSignalBlocker block(list);
     ModelPageOf(tab).copy(rows, static_cast<int16_t>(r));
   }
   if (CountOfTab(tab) == oldCount) return;  // refused
-  // The copy is number r + 1: the records behind it move down one.
-  std::vector<int> newNumbers(static_cast<size_t>(oldCount) + 1, 0);
-  for (int k = 1; k <= oldCount; ++k) newNumbers[static_cast<size_t>(k)] = k <= r ? k : k + 1;
-  FollowStepReferences(tab, newNumbers);
+  // The copy is number r + 1: the records behind it move down one, and
+  // every record is numbered by its place.
+  RowRenumbering renumbering;
+  for (int k = 1; k <= oldCount; ++k) {
+    renumbering.Add(numbersBefore[static_cast<size_t>(k)], k <= r ? k : k + 1);
+  }
+  FollowStepReferences(tab, renumbering);
 }
 
 void frmeModel::ShortCut(QTableWidget* list, int16_t KeyCode, int16_t Shift) {
@@ -322,7 +337,7 @@ std::string PlaceOf(const StepReference& r) {
 
 void frmeModel::MarkRowNumbers(int tab) {
   SupportTable table;
-  if (!StepTableOfTab(tab, table)) return;
+  if (tab < kFirstRowTab || tab > kLastRowTab || !StepTableOfTab(tab, table)) return;
   QTableWidget* list = rowTabs_[tab].list;
   const QSignalBlocker block(list);
   for (int r = 0; r < list->rowCount(); ++r) {
@@ -330,26 +345,33 @@ void frmeModel::MarkRowNumbers(int tab) {
   }
 }
 
-std::vector<int> frmeModel::NewNumbersOfMarkedRows(int tab, int oldCount) const {
-  std::vector<int> newNumbers(static_cast<size_t>(std::max(oldCount, 0)) + 1, 0);
+RowRenumbering frmeModel::RenumberingOfMarkedRows(int tab, int oldCount) const {
+  RowRenumbering renumbering;
   SupportTable table;
-  if (!StepTableOfTab(tab, table)) return newNumbers;
+  if (tab < kFirstRowTab || tab > kLastRowTab || !StepTableOfTab(tab, table)) return renumbering;
+  const ModelPage& page = ModelPageOf(tab);
+  const int rows = std::clamp(oldCount, 0, page.capacity);
+  std::vector<int> placeAfter(static_cast<size_t>(rows) + 1, 0);
   const QTableWidget* list = rowTabs_[tab].list;
   for (int r = 0; r < list->rowCount(); ++r) {
     const QTableWidgetItem* item = list->item(r, 0);
     const int old = item != nullptr ? item->text().toInt() : 0;
-    if (old >= 1 && old <= oldCount && newNumbers[static_cast<size_t>(old)] == 0) {
-      newNumbers[static_cast<size_t>(old)] = r + 1;
+    if (old >= 1 && old <= rows && placeAfter[static_cast<size_t>(old)] == 0) {
+      placeAfter[static_cast<size_t>(old)] = r + 1;
     }
   }
-  return newNumbers;
+  // The records are still as they were: record k stood in row k.
+  for (int k = 1; k <= rows; ++k) renumbering.Add(page.recordNumber(k), placeAfter[static_cast<size_t>(k)]);
+  return renumbering;
 }
 
-void frmeModel::FollowStepReferences(int tab, const std::vector<int>& newNumberOf) {
+void frmeModel::FollowStepReferences(int tab, const RowRenumbering& renumbering) {
   SupportTable table;
   if (!StepTableOfTab(tab, table)) return;
-  const std::vector<StepReference> changed = ChangedStepReferences(table, newNumberOf);
-  if (AskToFollow(table, changed)) RenumberStepReferences(changed);
+  const std::vector<StepReference> changed = ChangedStepReferences(table, renumbering);
+  if (!AskToFollow(table, changed)) return;
+  RenumberStepReferences(changed);
+  if (table == SupportTable::Soil) FillListView(kProfileTab);
 }
 
 bool frmeModel::AskToFollow(SupportTable table, const std::vector<StepReference>& changed) {
@@ -520,6 +542,7 @@ void frmeModel::StoreSoilListToModel() {
   const int pairs = (lstSoil->count() + 1) / 2;
   for (int j = 1; j <= c && j <= pairs; ++j) {
     SoilRecord& s = SoilData[j];
+    s.number = static_cast<int16_t>(SoilNumberAt(j));
     s.name = SoilNameOfLine(S(lstSoil->item(2 * j - 2)->text()), 1);
     const int second = 2 * j - 1;
     ReadSoilPropertyLine(second < lstSoil->count() ? S(lstSoil->item(second)->text()) : std::string(), s);
@@ -527,8 +550,27 @@ void frmeModel::StoreSoilListToModel() {
     s.ninthValue.reset();
     if (ninth.isValid()) s.ninthValue = ninth.toFloat();
   }
-  for (int j = 1; j <= c; ++j) SoilData[j].number = static_cast<int16_t>(j);
+  // A record the list has no lines for is numbered by its place.
+  for (int j = pairs + 1; j <= c; ++j) SoilData[j].number = static_cast<int16_t>(j);
   FillSoilList();
+}
+
+int frmeModel::SoilNumberAt(int j) const {
+  const int first = 2 * j - 2;
+  const QVariant number =
+      first >= 0 && first < lstSoil->count() ? lstSoil->item(first)->data(kSoilNumberRole) : QVariant();
+  return number.isValid() ? number.toInt() : j;
+}
+
+int frmeModel::UnusedSoilNumber() const {
+  std::vector<int> held;
+  for (int j = 1; 2 * j - 2 < lstSoil->count(); ++j) held.push_back(SoilNumberAt(j));
+  const int largest = held.empty() ? 0 : *std::max_element(held.begin(), held.end());
+  if (largest < std::numeric_limits<int16_t>::max()) return std::max(largest, 0) + 1;
+  // The next number would not fit the file's field: the least one free.
+  int n = 1;
+  while (std::find(held.begin(), held.end(), n) != held.end()) ++n;
+  return n;
 }
 
 // ------------------------------------------------------------------ saving

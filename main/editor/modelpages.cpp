@@ -51,6 +51,8 @@ std::array<ModelPage, 8> Describe() {
   soil.count = &RecordCountTable::soils;
   soil.capacity = kSoilCapacity;
   soil.full = "토질을 더 추가할 수 없습니다.";
+  soil.recordNumber = [](int k) { return static_cast<int>(SoilData[k].number); };
+  soil.stepTable = SupportTable::Soil;
 
   ModelPage& profile = pages[2];
   profile.count = &RecordCountTable::profiles;
@@ -65,6 +67,7 @@ std::array<ModelPage, 8> Describe() {
   profile.values = {{"txtDepth", "바닥까지의심도"},
                     {"txtActNo", "배면측토질번호"},
                     {"txtPassNo", "굴착측토질번호"}};
+  profile.recordNumber = [](int k) { return static_cast<int>(ProfileData[k].number); };
   profile.cells = [](int k) {
     const ProfileRecord& r = ProfileData[k];
     return std::vector<QString>{IntText(r.number), CellText(r.bottomDepth), IntText(r.retainedSoil),
@@ -94,6 +97,7 @@ std::array<ModelPage, 8> Describe() {
                   {"txtVwallSpace", "수평설치간격"}, {"txtPwidth", "수동토압작용폭"},
                   {"txtAwidth", "주동토압작용폭"},   {"txtMyield", "항복모멘트"}};
   vwall.memberFamily = 0;
+  vwall.recordNumber = [](int k) { return static_cast<int>(VWallData[k].number); };
   vwall.cells = [](int k) {
     const VWallRecord& r = VWallData[k];
     return std::vector<QString>{
@@ -132,6 +136,7 @@ std::array<ModelPage, 8> Describe() {
   strut.memberFamily = 1;
   strut.chainEndsAtModify = true;
   strut.stepTable = SupportTable::Strut;
+  strut.recordNumber = [](int k) { return static_cast<int>(StrutData[k].number); };
   strut.cells = [](int k) {
     const StrutRecord& r = StrutData[k];
     return std::vector<QString>{IntText(r.number),     CellText(r.depth),
@@ -170,6 +175,7 @@ std::array<ModelPage, 8> Describe() {
                    {"txtAnchLoss", "손실율(%)"}, {"txtAnchDini", "초기변위"}};
   anchor.memberFamily = 2;
   anchor.stepTable = SupportTable::Anchor;
+  anchor.recordNumber = [](int k) { return static_cast<int>(AnchorData[k].number); };
   anchor.cells = [](int k) {
     const AnchorRecord& r = AnchorData[k];
     return std::vector<QString>{
@@ -209,6 +215,7 @@ std::array<ModelPage, 8> Describe() {
                  {"txtSlabD", "SLAB 설치시의 변위"}};
   slab.descending = true;
   slab.stepTable = SupportTable::Slab;
+  slab.recordNumber = [](int k) { return static_cast<int>(SlabData[k].number); };
   slab.cells = [](int k) {
     const SlabRecord& r = SlabData[k];
     return std::vector<QString>{IntText(r.number), CellText(r.depth), CellText(r.thickness),
@@ -241,6 +248,7 @@ std::array<ModelPage, 8> Describe() {
                  {"txtWallMyield", "벽체소성저항모멘트"}};
   wall.descending = true;
   wall.stepTable = SupportTable::InnerWall;
+  wall.recordNumber = [](int k) { return static_cast<int>(WallData[k].number); };
   wall.cells = [](int k) {
     const InnerWallRecord& r = WallData[k];
     return std::vector<QString>{IntText(r.number), CellText(r.topDepth), CellText(r.bottomDepth),

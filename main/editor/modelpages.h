@@ -66,10 +66,13 @@ struct ModelPage {
   int memberFamily = -1;
   // The last entry box leads to the modify button rather than staying.
   bool chainEndsAtModify = false;
-  // The table whose rows step lines name by number (none for the
-  // wall sections).
+  // The table whose rows step lines (and, for soils, PROFILE rows) name
+  // by number (none for the wall sections).
   std::optional<SupportTable> stepTable;
 
+  // The number record k has: as the file gave it until a store numbers
+  // the records by their places.
+  int (*recordNumber)(int k) = nullptr;
   // Record k's list row, its number first.
   std::vector<QString> (*cells)(int k) = nullptr;
   // List row k into record k, numbered k.

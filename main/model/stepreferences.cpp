@@ -125,13 +125,36 @@ std::string WithReferencedNumber(const std::string& line, int number) {
   return WithNumberInField(line, 2, number);
 }
 
-std::vector<StepReference> ChangedStepReferences(SupportTable table,
-                                                 const std::vector<int>& newNumberOf) {
+RowRenumbering RowRenumbering::ByPlace(const std::vector<int>& newNumberOf) {
+  RowRenumbering rows;
+  for (size_t k = 1; k < newNumberOf.size(); ++k) rows.Add(static_cast<int>(k), newNumberOf[k]);
+  return rows;
+}
+
+void RowRenumbering::Add(int number, int after) {
+  numberBefore.push_back(number);
+  numberAfter.push_back(after);
+}
+
+int RowRenumbering::NewNumberOf(int old) const {
+  // No line names a row 0 or below (a PROFILE row's 0 is a void).
+  if (old < 1) return -1;
+  for (size_t k = 1; k < numberBefore.size() && k < numberAfter.size(); ++k) {
+    if (numberBefore[k] == old) return numberAfter[k];
+  }
+  return -1;
+}
+
+int RowRenumbering::NewPlaceOf(int place) const {
+  if (place < 1 || place > RowsBefore() || static_cast<size_t>(place) >= numberAfter.size()) return -1;
+  return numberAfter[static_cast<size_t>(place)];
+}
+
+std::vector<StepReference> ChangedStepReferences(SupportTable table, const RowRenumbering& rows) {
   std::vector<StepReference> found;
   auto newOf = [&](int old, int& now) {
-    if (old < 1 || static_cast<size_t>(old) >= newNumberOf.size()) return false;
-    now = newNumberOf[static_cast<size_t>(old)];
-    return now != old;
+    now = rows.NewNumberOf(old);
+    return now >= 0 && now != old;
   };
   if (table == SupportTable::Soil) {
     const int rows = std::min<int>(RecordCounts.profiles, kProfileCapacity);
@@ -194,7 +217,7 @@ std::vector<StepReference> ChangedStepReferences(SupportTable table,
     // The ANTAU line gives layer k the k-th value: a value follows its
     // layer as the step lines do. Only the layers the line carries.
     const int anchors = std::min<int>(RecordCounts.designAnchors, kDesignAnchorCapacity);
-    const int layers = std::min<int>(static_cast<int>(newNumberOf.size()) - 1, kFrictionLayers);
+    const int layers = std::min<int>(rows.RowsBefore(), kFrictionLayers);
     for (int a = 1; a <= anchors; ++a) {
       const DesignAnchorRecord& anchor = DesignAnchor[static_cast<size_t>(a)];
       std::string line = "ANTAU";
@@ -202,8 +225,8 @@ std::vector<StepReference> ChangedStepReferences(SupportTable table,
         line += "  " + std::to_string(k) + "  " + TrimBlanks(Str(anchor.friction[static_cast<size_t>(k)]));
       }
       for (int k = 1; k <= layers; ++k) {
-        int now = 0;
-        if (anchor.friction[static_cast<size_t>(k)] == 0 || !newOf(k, now)) continue;
+        const int now = rows.NewPlaceOf(k);
+        if (anchor.friction[static_cast<size_t>(k)] == 0 || now < 0 || now == k) continue;
         StepReference r;
         r.designAnchor = a;
         r.oldNumber = k;

@@ -54,13 +54,47 @@ int ReferencedNumber(const std::string& line, SupportTable table);
 // The line with the number of a CONSTRUCTION or REMOVE line replaced.
 std::string WithReferencedNumber(const std::string& line, int number);
 
-// newNumberOf[k] for k = 1..size-1: the number of the row that was number
-// k before a row command, 0 when it was deleted. Lists the numbers whose
-// row moves or is gone: PROFILE rows first (soils), then the step lines
-// (steps 1..RecordCounts.steps, then the kept steps), in file order, then
-// (profile layers) each design anchor's friction values that are not 0.
-std::vector<StepReference> ChangedStepReferences(SupportTable table,
-                                                 const std::vector<int>& newNumberOf);
+// What a row command of the model page did to a table's rows. The lines
+// name a row by the number it had, which is its place in the table only
+// when the file numbered its rows 1, 2, 3 ... in order; the design
+// anchors' friction values pair with the profile's rows by place. So each
+// row is followed from the number and the place it had to the ones it
+// has.
+struct RowRenumbering {
+  RowRenumbering() = default;
+  // For each row before the command, by its place (from 1; entry 0
+  // unused): the number it had, and its number after (0: deleted).
+  std::vector<int> numberBefore = std::vector<int>(1);
+  std::vector<int> numberAfter = std::vector<int>(1);
+  // The rows numbered by their places and numbered again by the page
+  // (after a command the page numbers every row by its place):
+  // newNumberOf[k] is the new number of the row that was k.
+  static RowRenumbering ByPlace(const std::vector<int>& newNumberOf);
+  // A row before the command, at the next place.
+  void Add(int number, int after);
+  // The new number of the row that was numbered `old`; -1 when no row
+  // was (a line naming no row stays as it is).
+  int NewNumberOf(int old) const;
+  // The place after the command of the row that stood at `place`, which
+  // is its number after: the page numbers the profile's rows, the only
+  // ones whose places count, by their places. -1 when none stood there.
+  int NewPlaceOf(int place) const;
+  // The number of rows before the command.
+  int RowsBefore() const { return static_cast<int>(numberBefore.size()) - 1; }
+};
+
+// Lists the numbers whose row moves or is gone: PROFILE rows first
+// (soils), then the step lines (steps 1..RecordCounts.steps, then the kept
+// steps), in file order, then (profile layers) each design anchor's
+// friction values that are not 0.
+std::vector<StepReference> ChangedStepReferences(SupportTable table, const RowRenumbering& rows);
+// The same for a table whose rows were numbered by their places:
+// newNumberOf[k] for k = 1..size-1 the new number of row k, 0 when it was
+// deleted.
+inline std::vector<StepReference> ChangedStepReferences(SupportTable table,
+                                                        const std::vector<int>& newNumberOf) {
+  return ChangedStepReferences(table, RowRenumbering::ByPlace(newNumberOf));
+}
 // Rewrites the listed numbers that have a new number. A line naming a
 // deleted support or profile layer is removed (it would otherwise name
 // whichever row took its number); a soil's number is never removed: the

@@ -544,6 +544,99 @@ TEST_F(StepFollow, APlainSaveKeepsAStepsProfileChangeInEverySpelling) {
   }
 }
 
+// The bundled example's soils as the file numbers them: the results of
+// each step of kdr's listing, the clock lines left out.
+std::vector<std::string> StepResults(const std::string& model) {
+  const std::vector<std::string> lines = KdrListingOf(model);
+  std::vector<std::string> out;
+  bool steps = false;
+  for (const std::string& l : lines) {
+    if (l.find("Step No.") != std::string::npos) steps = true;
+    if (steps && l.find("Time :") == std::string::npos && l.find("SOLUTION TIME") == std::string::npos) {
+      out.push_back(l);
+    }
+  }
+  return out;
+}
+
+// The bundled example with its soils numbered as a boring log may number
+// them: written out of order, with a gap, with a lens no layer uses. Each
+// edit of the soil tab, saved, runs as the file did: every step moves and
+// bends the wall as before (the sand above 4 m, the weathered soil below).
+TEST_F(StepFollow, ASoilTableOutOfOrderRunsAsBeforeThroughEachSoilCommand) {
+  const std::string sand = "           1.8      1       0       30     2000        0         30     2000 ";
+  const std::string weathered = "           1.9      1       2       28     4000        2         28     4000 ";
+  const std::string lens = "           1.7      .7      3       0      1500        3         0      1500 ";
+  // The example's soil table and PROFILE rows replaced.
+  const auto model = [&](const std::string& name, const std::string& soils, int sandNumber, int weatheredNumber) {
+    std::string bytes = ReadBytes(kExample);
+    const size_t from = bytes.find("SOIL");
+    const size_t to = bytes.find("VWALL");
+    const std::string profile = "PROFILE   1    4         " + std::to_string(sandNumber) + "      " +
+                                std::to_string(sandNumber) + " \r\n          2    15        " +
+                                std::to_string(weatheredNumber) + "      " + std::to_string(weatheredNumber) +
+                                " \r\n\r\n";
+    bytes.replace(from, to - from, soils + "\r\n" + profile);
+    const std::string path = home + "/m/" + name;
+    WriteBytes(path, bytes);
+    return path;
+  };
+  const std::string sandName = Utf8ToCp949("모래 ");
+  const std::string weatheredName = Utf8ToCp949("풍화토 ");
+  const std::string lensName = Utf8ToCp949("점토 렌즈 (BH-2) ");
+  const struct {
+    const char* name;
+    std::string soils;
+    int sand, weathered;
+    const char* command;  // modify, insert or delete
+    int soil;             // the soil acted on, by its place from 0
+  } cases[] = {
+      {"2 then 1, the first modified",
+       "SOIL   2   " + weatheredName + "\r\n" + weathered + "\r\n       1   " + sandName + "\r\n" + sand + "\r\n", 1, 2,
+       "modify", 0},
+      {"1 and 3, the first modified",
+       "SOIL   1   " + sandName + "\r\n" + sand + "\r\n       3   " + weatheredName + "\r\n" + weathered + "\r\n", 1, 3,
+       "modify", 0},
+      {"1 and 3, a soil added",
+       "SOIL   1   " + sandName + "\r\n" + sand + "\r\n       3   " + weatheredName + "\r\n" + weathered + "\r\n", 1, 3,
+       "insert", 0},
+      {"2, 1 and the lens 3, the lens deleted",
+       "SOIL   2   " + weatheredName + "\r\n" + weathered + "\r\n       1   " + sandName + "\r\n" + sand +
+           "\r\n       3   " + lensName + "\r\n" + lens + "\r\n",
+       1, 2, "delete", 2},
+  };
+  mdiKadon& w = Start();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = model("soils" + std::to_string(++n) + ".dat", c.soils, c.sand, c.weathered);
+    const std::vector<std::string> before = StepResults(path);
+    ASSERT_FALSE(before.empty());
+    window->AddRecentFile(QString::fromStdString(path));
+    Settle();
+    w.mnuModel_Click();
+    frmeModel* page = ModelPage();
+    page->SSTab1->setCurrentIndex(1);
+    Settle();
+    page->lstSoil->clearSelection();
+    page->lstSoil->setCurrentRow(2 * c.soil);
+    page->lstSoil_Click();
+    Answers("yes");
+    const std::string command = c.command;
+    if (command == "modify") {
+      page->soilValues[3]->setText(page->soilValues[3]->text());  // φ retyped as it stands
+      page->cmdModelCopy_Click();
+    } else if (command == "insert") {
+      page->txtSoilName->setText(QString::fromUtf8("경암 (hard rock)"));
+      page->cmdModelAdd_Click();
+    } else {
+      page->cmdModelDelete_Click();
+    }
+    page->cmdModelSave_Click();
+    EXPECT_EQ(StepResults(path), before);
+  }
+}
+
 // Each way an edit could go without a question: another page opened over
 // it, its own menu item chosen again, another model made current. "yes"
 // writes the edit, "cancel" keeps the page with its edit, "no" drops it.

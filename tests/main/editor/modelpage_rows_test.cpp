@@ -237,13 +237,16 @@ TEST_F(PageTest, SoilDeleteAndModify) {
   page->txtSoilName->setText(QStringLiteral("changed"));
   page->cmdModelCopy->click();
   EXPECT_EQ(SoilData[2].name, "clay ");
-  // Modify on a clicked soil.
+  // Modify on a clicked soil; it keeps the number the file gave it, which
+  // the PROFILE rows name.
   ClickSoilLine(0);
   page->txtSoilName->setText(QStringLiteral("sand"));
   page->cmdModelCopy->click();
   EXPECT_EQ(SoilData[1].name, "sand ");
   EXPECT_EQ(SoilData[1].submergedWeight, 0.9f);
-  EXPECT_EQ(page->lstSoil->item(0)->text(), U(" 1        sand"));
+  EXPECT_EQ(page->lstSoil->item(0)->text(), U(" 3        sand"));
+  EXPECT_EQ(SoilData[1].number, 3);
+  EXPECT_EQ(ProfileData[1].retainedSoil, 3);
 }
 
 // A soil row in the layer form holds nine values (a layer bottom depth,
