@@ -22,7 +22,34 @@
 namespace kadon {
 namespace {
 
-using test::PageTest;
+// The answers of the boxes to come (empty: each box's default).
+void Answer(const char* answers) {
+  if (answers[0] == '\0') unsetenv("KADON_ANSWERS");
+  else setenv("KADON_ANSWERS", answers, 1);
+  ResetUiServiceForTesting();
+}
+
+// The page opened on a file, a command carried out and saved.
+class PageNumbers : public test::PageTest {
+protected:
+  // Carries out `command` with each question answered "yes", saves, and
+  // reads the saved file back with kd's reader; the number of boxes the
+  // command showed.
+  template <typename Command>
+  size_t SavedAfter(const std::string& path, Command command) {
+    const size_t before = log.Boxes().size();
+    Answer("yes");
+    command();
+    Answer("");
+    const size_t asked = log.Boxes().size() - before;
+    page->cmdModelSave->click();
+    EXPECT_FALSE(page->isVisible());
+    DeleteModelData();
+    DeleteStepData();
+    EXPECT_TRUE(ReadFromDat(path));
+    return asked;
+  }
+};
 
 QString U(const std::string& s) { return QString::fromStdString(s); }
 
@@ -34,13 +61,6 @@ std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
   return words;
-}
-
-// The answers of the boxes to come (empty: each box's default).
-void Answer(const char* answers) {
-  if (answers[0] == '\0') unsetenv("KADON_ANSWERS");
-  else setenv("KADON_ANSWERS", answers, 1);
-  ResetUiServiceForTesting();
 }
 
 // The ways a file numbers the rows it writes, by their places in the file.
@@ -160,7 +180,7 @@ struct SoilCase {
 // changes, asks whether the lines follow ("yes" here), so that a table in
 // order behaves as it always did. A delete of a soil still named is
 // refused on "yes".
-TEST_F(PageTest, EveryLineNamesItsSoilThroughEverySoilCommand) {
+TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
   const SoilCase commands[] = {
       {"modify soil 1", SoilCommand::Modify, 1},
       {"modify soil 2", SoilCommand::Modify, 2},
@@ -187,44 +207,36 @@ TEST_F(PageTest, EveryLineNamesItsSoilThroughEverySoilCommand) {
         const int lens = static_cast<int>(std::find(order.begin(), order.end(), 2) - order.begin());
         const int weathered = static_cast<int>(std::find(order.begin(), order.end(), 1) - order.begin());
         Tab(1);
-        const size_t boxesBefore = log.Boxes().size();
-        Answer("yes");
-        switch (command.command) {
-          case SoilCommand::Modify:
-            // φ at the top retyped as it stands.
-            ClickSoilLine(2 * (command.place - 1));
-            page->soilValues[3]->setText(page->soilValues[3]->text());
-            page->cmdModelCopy->click();
-            break;
-          case SoilCommand::Insert:
-            page->txtSoilName->setText(U(kAdded));
-            page->cmdModelAdd->click();
-            break;
-          case SoilCommand::DeleteLens:
-          case SoilCommand::DeleteLensThenProfile:
-            page->lstSoil->clearSelection();
-            page->lstSoil->item(2 * lens)->setSelected(true);
-            page->cmdModelDelete->click();
-            if (command.command == SoilCommand::DeleteLensThenProfile) {
-              Tab(2);
-              ClickRow(page->ViewDepth, 0);
+        const size_t asked = SavedAfter(path, [&] {
+          switch (command.command) {
+            case SoilCommand::Modify:
+              // φ at the top retyped as it stands.
+              ClickSoilLine(2 * (command.place - 1));
+              page->soilValues[3]->setText(page->soilValues[3]->text());
               page->cmdModelCopy->click();
-            }
-            break;
-          case SoilCommand::DeleteNamed:
-            page->lstSoil->clearSelection();
-            page->lstSoil->item(2 * weathered)->setSelected(true);
-            page->cmdModelDelete->click();
-            break;
-        }
-        Answer("");
-        const size_t asked = log.Boxes().size() - boxesBefore;
-        page->cmdModelSave->click();
-        ASSERT_FALSE(page->isVisible());
-
-        DeleteModelData();
-        DeleteStepData();
-        ASSERT_TRUE(ReadFromDat(path));
+              break;
+            case SoilCommand::Insert:
+              page->txtSoilName->setText(U(kAdded));
+              page->cmdModelAdd->click();
+              break;
+            case SoilCommand::DeleteLens:
+            case SoilCommand::DeleteLensThenProfile:
+              page->lstSoil->clearSelection();
+              page->lstSoil->item(2 * lens)->setSelected(true);
+              page->cmdModelDelete->click();
+              if (command.command == SoilCommand::DeleteLensThenProfile) {
+                Tab(2);
+                ClickRow(page->ViewDepth, 0);
+                page->cmdModelCopy->click();
+              }
+              break;
+            case SoilCommand::DeleteNamed:
+              page->lstSoil->clearSelection();
+              page->lstSoil->item(2 * weathered)->setSelected(true);
+              page->cmdModelDelete->click();
+              break;
+          }
+        });
         EXPECT_EQ(NamedSoils(), before);
         std::vector<std::string> names;
         std::set<int> numbers;
@@ -400,7 +412,7 @@ struct RowCase {
 // insert, delete and duplicate, each answered "yes": each step line of the
 // saved file names the row (known by its depth) it named before, and the
 // lines of a deleted row go. A table in order asks only where a row moves.
-TEST_F(PageTest, EveryStepLineNamesItsRowThroughEveryRowCommand) {
+TEST_F(PageNumbers, EveryStepLineNamesItsRowThroughEveryRowCommand) {
   const RowCase commands[] = {
       {"modify the first row", RowCommand::Modify, 0}, {"modify the last row", RowCommand::Modify, 2},
       {"insert", RowCommand::Insert, 0},               {"delete the middle row", RowCommand::Delete, 1},
@@ -426,36 +438,28 @@ TEST_F(PageTest, EveryStepLineNamesItsRowThroughEveryRowCommand) {
           QTableWidget* list = page->*t.list;
           Tab(t.tab);
           const std::string acted = Cell(list, command.row, 1).toStdString();
-          const size_t boxesBefore = log.Boxes().size();
-          Answer("yes");
-          switch (command.command) {
-            case RowCommand::Modify:
-              ClickRow(list, command.row);
-              page->cmdModelCopy->click();
-              break;
-            case RowCommand::Insert:
-              // A row like the first, at another depth.
-              ClickRow(list, 0);
-              Box(t.depthBox)->setText(U(t.insertedDepth));
-              page->cmdModelAdd->click();
-              break;
-            case RowCommand::Delete:
-              ClickRow(list, command.row);
-              page->cmdModelDelete->click();
-              break;
-            case RowCommand::Duplicate:
-              ClickRow(list, command.row);
-              page->mnuMCopy->trigger();
-              break;
-          }
-          Answer("");
-          const size_t asked = log.Boxes().size() - boxesBefore;
-          page->cmdModelSave->click();
-          ASSERT_FALSE(page->isVisible());
-
-          DeleteModelData();
-          DeleteStepData();
-          ASSERT_TRUE(ReadFromDat(path));
+          const size_t asked = SavedAfter(path, [&] {
+            switch (command.command) {
+              case RowCommand::Modify:
+                ClickRow(list, command.row);
+                page->cmdModelCopy->click();
+                break;
+              case RowCommand::Insert:
+                // A row like the first, at another depth.
+                ClickRow(list, 0);
+                Box(t.depthBox)->setText(U(t.insertedDepth));
+                page->cmdModelAdd->click();
+                break;
+              case RowCommand::Delete:
+                ClickRow(list, command.row);
+                page->cmdModelDelete->click();
+                break;
+              case RowCommand::Duplicate:
+                ClickRow(list, command.row);
+                page->mnuMCopy->trigger();
+                break;
+            }
+          });
           std::vector<std::string> expected = before;
           if (command.command == RowCommand::Delete) {
             // The deleted row's lines go with it.
