@@ -104,6 +104,62 @@ TEST(StepReferences, DeletedRecordsLinesGoAndTheOthersFollow) {
   DeleteStepData();
 }
 
+// A table the file numbered out of order and with gaps (soils 5, 1 and 3
+// in that order; profile layers 2 and 1): a line follows the row it named
+// by that row's number, and a number no row had is left alone. The design
+// anchors' friction pairs with the profile's rows by their places.
+TEST(StepReferences, RowsAreFollowedByTheirNumbersNotTheirPlaces) {
+  RecordCounts = {};
+  DeleteStepData();
+  RecordCounts.profiles = 2;
+  ProfileData[1] = {2, 15, 3, 5};
+  ProfileData[2] = {1, 4, 5, 5};
+  RecordCounts.steps = 1;
+  StepData[1].number = 1;
+  StepData[1].SetCommandLine(1, "PROFILE CHANGE 2 5 3");
+  StepData[1].SetCommandLine(2, "FILL 0 3 2 4");  // soils 3 and 4: no soil is numbered 4
+  StepData[1].SetCommandLine(3, "VOID 1");
+  StepData[1].lineCount = 3;
+  // The soil at the second place (number 1, which no line names) deleted;
+  // 5 and 3 numbered by their places: 5 -> 1, 3 -> 2.
+  RowRenumbering soils;
+  soils.Add(5, 1);
+  soils.Add(1, 0);
+  soils.Add(3, 2);
+  std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, soils);
+  ASSERT_EQ(changed.size(), 7u);
+  EXPECT_EQ(changed[0].profileRow, 1);
+  EXPECT_EQ(changed[0].oldNumber, 3);
+  EXPECT_EQ(changed[0].newNumber, 2);
+  EXPECT_FALSE(NamesDeletedRow(changed));
+  RenumberStepReferences(changed);
+  EXPECT_EQ(ProfileData[1].retainedSoil, 2);
+  EXPECT_EQ(ProfileData[1].excavationSoil, 1);
+  EXPECT_EQ(ProfileData[2].retainedSoil, 1);
+  EXPECT_EQ(ProfileData[2].excavationSoil, 1);
+  EXPECT_EQ(StepData[1].CommandLine(1), "PROFILE CHANGE 2 1 2");
+  EXPECT_EQ(StepData[1].CommandLine(2), "FILL 0 2 2 4");
+  // The layers numbered by their places: layer 2 (first) stays at place 1
+  // and becomes 1, layer 1 becomes 2. Anchor 1's friction stays with the
+  // rows' places, which did not change.
+  RecordCounts.designAnchors = 1;
+  DesignAnchor[1] = {};
+  DesignAnchor[1].friction = {0, 7, 3};
+  RowRenumbering layers;
+  layers.Add(2, 1);
+  layers.Add(1, 2);
+  changed = ChangedStepReferences(SupportTable::Profile, layers);
+  ASSERT_EQ(changed.size(), 2u);
+  RenumberStepReferences(changed);
+  EXPECT_EQ(StepData[1].CommandLine(1), "PROFILE CHANGE 1 1 2");
+  EXPECT_EQ(StepData[1].CommandLine(3), "VOID 2");
+  EXPECT_EQ(DesignAnchor[1].friction[1], 7.0f);
+  EXPECT_EQ(DesignAnchor[1].friction[2], 3.0f);
+  RecordCounts = {};
+  DesignAnchor[1] = {};
+  DeleteStepData();
+}
+
 // Slips follow their anchor, profile changes their layer, and the steps
 // beyond the step table (kept as text) are walked like the others.
 TEST(StepReferences, SlipsLayersAndKeptStepsFollow) {
