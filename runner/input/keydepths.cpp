@@ -219,10 +219,10 @@ private:
     // A POINT line without PLUS or MINUS names no list: the model reader
     // tells it, and it adds no depth.
     if (words.Word != LineWord::Plus && words.Word != LineWord::Minus) return;
-    SplitFields(20);
-    if (FieldText[3] == "ALL") d_.AllPoints = true;
+    SplitFields(kPointLastField);
+    if (FieldText[kPointFirstField] == "ALL") d_.AllPoints = true;
     const bool minus = words.Word == LineWord::Minus;
-    for (int i = 3; i <= 20; ++i) {
+    for (int i = kPointFirstField; i <= kPointLastField; ++i) {
       double d = RoundTenth(FieldSingle[i]);
       if (minus) d = -d;
       if (d == 0) continue;

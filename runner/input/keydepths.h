@@ -17,6 +17,11 @@ namespace kadon {
 // digits.
 constexpr int kMaxNodes = 999;
 
+// The fields of a POINT line that hold its depths, after POINT and PLUS or
+// MINUS: 18 depths a line (ALL, when it stands first, takes one of them).
+constexpr int kPointFirstField = 3;
+constexpr int kPointLastField = 20;
+
 // The first pass, with the input stream at the first line: fills
 // ctx.Depths, sets the record counts, the division interval and UnitSystem
 // "M", sorts the lists, adds the midpoints between supports, filters the key

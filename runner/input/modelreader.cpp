@@ -10,6 +10,7 @@
 #include "common/numtext.h"
 #include "common/stepkeywords.h"
 #include "common/textutil.h"
+#include "runner/input/keydepths.h"
 #include "runner/input/prepare.h"
 #include "runner/input/recordchecks.h"
 #include "runner/state/listing.h"
@@ -162,6 +163,26 @@ void TellIdleRemovals(RunContext& ctx, int line) {
                             " (NO RECORD OR LEVEL PUTS A NODE AT " + depths +
                             ": A NODE THE DIVISION PLACES THERE STAYS; " +
                             (all ? "THE LINE IS SKIPPED)" : "THE OTHER DEPTHS ARE REMOVED)"));
+}
+
+// The first pass takes a POINT line's depths from its fields up to the
+// 20th and no further: a depth written after them would get no node, or
+// keep its node, without a word. They are named as written, fields counted
+// as the pass counts them (blanks, tabs and commas part them).
+void TellDepthsLeftOver(RunContext& ctx, LineWord word) {
+  std::string left = WordsFrom(InputLine, kPointLastField + 1);
+  if (left.empty()) return;
+  left.pop_back();  // the blank after the last field
+  const bool one = left.find(' ') == std::string::npos;
+  const bool all = Fields(InputLine, kPointFirstField).Text(kPointFirstField) == "ALL";
+  const int depths = kPointLastField - kPointFirstField + 1;
+  const std::string holds =
+      all ? "ALL AND " + std::to_string(depths - 1) + " DEPTHS" : std::to_string(depths) + " DEPTHS";
+  ReportMessage(ctx, 1, std::string("WARNING : DEPTH LEFT OVER IN POINT ") +
+                            (word == LineWord::Minus ? "MINUS" : "PLUS") + ", " + ModelLinePlace(ctx) +
+                            " (A POINT LINE HOLDS " + holds + ", UP TO ITS " + std::to_string(kPointLastField) +
+                            "TH FIELD; THE DEPTH" + (one ? " " : "S ") + TextForMessage(left) +
+                            (one ? " IS" : " ARE") + " SKIPPED)");
 }
 
 }  // namespace
@@ -393,6 +414,7 @@ bool ReadModel(RunContext& ctx) {
         continue;
       }
       CheckPointCommas(ctx);
+      TellDepthsLeftOver(ctx, word);
       if (word == LineWord::Minus) TellIdleRemovals(ctx, r.First);
     }
     if (m == M::Project) {

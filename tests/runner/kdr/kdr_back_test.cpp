@@ -281,6 +281,31 @@ TEST(KdrBack, TheDesignBlockIsWarnedAtNoEvaluation) {
   EXPECT_FALSE(Contains(listing, "WARNING IN WARNING"));
 }
 
+// The back analysis runs the model's steps in its first run, at every
+// evaluation and in its final run: a Point Plus line past its 18th depth is
+// still told once in the listing, and once in the run summary and its box,
+// as by an analysis run.
+TEST(KdrBack, DepthsLeftOverOnAPointLineAreToldOnce) {
+  std::vector<std::string> lines = ReadLines(kCantilever);
+  const auto output = std::find(lines.begin(), lines.end(), "Output      0");
+  ASSERT_NE(output, lines.end());
+  const std::string points =
+      "Point Plus  0.3 0.8 1.3 1.8 2.3 2.8 3.3 3.8 4.3 4.8 5.3 5.8 6.3 6.8 7.3 7.8 8.3 8.8 9.3 9.8";
+  lines.insert(output + 1, points);
+  KdrJob job;
+  job.WithOptimizer();
+  const std::string base = StepTwoBackAnalysisOf(job, lines);
+  ASSERT_EQ(job.Run(), 0);
+  const std::string text = "WARNING : DEPTH LEFT OVER IN POINT PLUS, LINE 14 : POINT PLUS  0.3 0.8 1.3 1.8 2.3 2.8 3.3 "
+                           "3.8 4.3 4.8 5.3 5.8 6.3 6.8 7.3 7.8 8.3 8.8 9.3 9.8 (A POINT LINE HOLDS 18 DEPTHS, UP TO "
+                           "ITS 20TH FIELD; THE DEPTHS 9.3 9.8 ARE SKIPPED)";
+  const std::vector<std::string> listing = ReadLines(base + ".out");
+  EXPECT_TRUE(Contains(listing, "Back Analysis Group =   1"));
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), " ***** " + text), 1);
+  EXPECT_EQ(BoxTexts(job), (std::vector<std::string>{"RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n" + text +
+                                                     "\\r\\n\\r\\nSee the listing " + base + ".out"}));
+}
+
 TEST(KdrBack, FilesAndLimitsOfTheBackAnalysis) {
   std::vector<std::string> sixty = {
       "SOIL   1   Sand",

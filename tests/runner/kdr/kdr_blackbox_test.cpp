@@ -976,6 +976,147 @@ TEST(KdrRun, SlipsInTheModelRecordsAreWarnedOnce) {
   }
 }
 
+// A POINT line holds 18 depths, up to its 20th field. An inclinometer read
+// every 0.5 m from 0.3 m down the bundled example's wall, its 20 depths
+// written on one Point Plus line: the first 18 become nodes listed as output
+// points, the 19th and 20th get no node, and the run tells them once,
+// naming them; the same line cut at its 18th depth tells nothing and gives
+// the same nodes. A Point Minus line of 19 depths, the points about the
+// levels and below the excavation, takes the output points of its first 18
+// away and leaves its 19th listed.
+TEST(KdrRun, APointLineReadsEighteenDepthsAndTellsTheRest) {
+  // The inclinometer's depths, 0.3 m and every 0.5 m below it.
+  std::vector<double> gauge;
+  for (int k = 0; k < 20; ++k) gauge.push_back(0.3 + 0.5 * k);
+  const std::vector<double> first18(gauge.begin(), gauge.begin() + 18);
+  const std::vector<double> minus18 = {0.5, 1.7, 1.8, 2.2, 2.4, 3, 4, 4.7, 4.8,
+                                       5.2, 5.4, 6.8, 7.2, 7.4, 7.5, 8, 8.5, 9};
+  const std::string readings18 = "0.3 0.8 1.3 1.8 2.3 2.8 3.3 3.8 4.3 4.8 5.3 5.8 6.3 6.8 7.3 7.8 8.3 8.8";
+  const std::string readings20 = readings18 + " 9.3 9.8";
+  const std::string commas20 =
+      "0.3, 0.8, 1.3, 1.8, 2.3, 2.8, 3.3, 3.8, 4.3, 4.8, 5.3, 5.8, 6.3, 6.8, 7.3, 7.8, 8.3, 8.8, 9.3, 9.8";
+  const std::string all18 = "ALL 0.3 0.8 1.3 1.8 2.3 2.8 3.3 3.8 4.3 4.8 5.3 5.8 6.3 6.8 7.3 7.8 8.3 8.8";
+  const std::string removed19 = "0.5 1.7 1.8 2.2 2.4 3 4 4.7 4.8 5.2 5.4 6.8 7.2 7.4 7.5 8 8.5 9 9.5";
+  struct Case {
+    const char* name;
+    std::string line;          // written after the Output line, as line 22
+    bool minus;
+    std::vector<double> read;  // the depths the run takes
+    std::vector<double> left;  // the depths it skips
+    std::string warning;       // the listing's one warning line; empty: none
+  };
+  const Case cases[] = {
+      {"20 depths", "Point Plus      " + readings20, false, first18, {9.3, 9.8},
+       " ***** WARNING : DEPTH LEFT OVER IN POINT PLUS, LINE 22 : POINT PLUS      " + readings20 +
+           " (A POINT LINE HOLDS 18 DEPTHS, UP TO ITS 20TH FIELD; THE DEPTHS 9.3 9.8 ARE SKIPPED)"},
+      {"exactly 18 depths", "Point Plus      " + readings18, false, first18, {}, ""},
+      // Pasted from a table: commas part the fields as blanks do. The line,
+      // longer than 100 characters, is quoted cut; the depths skipped are
+      // named whole.
+      {"20 depths parted by commas", "Point Plus      " + commas20, false, first18, {9.3, 9.8},
+       " ***** WARNING : DEPTH LEFT OVER IN POINT PLUS, LINE 22 : POINT PLUS      0.3, 0.8, 1.3, 1.8, 2.3, 2.8, "
+       "3.3, 3.8, 4.3, 4.8, 5.3, 5.8, 6.3, 6.8, 7.3, 7.8, 8.3, ... (A POINT LINE HOLDS 18 DEPTHS, UP TO ITS 20TH "
+       "FIELD; THE DEPTHS 9.3 9.8 ARE SKIPPED)"},
+      // ALL takes the first of the 18 places.
+      {"ALL and 18 depths", "Point Plus      " + all18, false, std::vector<double>(gauge.begin(), gauge.begin() + 17),
+       {8.8},
+       " ***** WARNING : DEPTH LEFT OVER IN POINT PLUS, LINE 22 : POINT PLUS      " + all18 +
+           " (A POINT LINE HOLDS ALL AND 17 DEPTHS, UP TO ITS 20TH FIELD; THE DEPTH 8.8 IS SKIPPED)"},
+      {"19 depths removed", "Point Minus     " + removed19, true, minus18, {9.5},
+       " ***** WARNING : DEPTH LEFT OVER IN POINT MINUS, LINE 22 : POINT MINUS     " + removed19 +
+           " (A POINT LINE HOLDS 18 DEPTHS, UP TO ITS 20TH FIELD; THE DEPTH 9.5 IS SKIPPED)"},
+  };
+  std::vector<std::string> example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_GE(example.size(), 34u);
+  ASSERT_NE(example[33].find("INSERTION CHECK"), std::string::npos);
+  ASSERT_EQ(example[20].rfind("Output", 0), 0u);
+  example[33] = "";  // the example's own warning, the short embedment, out of the way
+  // The nodes of the run's graphic result file: depth and output flag.
+  const auto nodesOf = [](const std::vector<std::string>& kd2) {
+    std::vector<std::pair<double, int>> nodes;
+    if (kd2.size() < 3) return nodes;
+    int profiles = 0, count = 0;
+    std::istringstream(kd2[2]) >> profiles >> count;
+    for (int i = 0; i < count && 3u + static_cast<size_t>(profiles + i) < kd2.size(); ++i) {
+      int number = 0, flag = -1;
+      double depth = -1;
+      std::istringstream(kd2[3 + static_cast<size_t>(profiles + i)]) >> number >> depth >> flag;
+      nodes.emplace_back(depth, flag);
+    }
+    return nodes;
+  };
+  // The output flag of the node at `depth`; -1 when no node lies there.
+  const auto flagAt = [](const std::vector<std::pair<double, int>>& nodes, double depth) {
+    for (const auto& [d, flag] : nodes) {
+      if (std::fabs(d - depth) < 1e-4) return flag;
+    }
+    return -1;
+  };
+  std::map<std::string, std::vector<std::pair<double, int>>> nodesByCase;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = example;
+    lines.insert(lines.begin() + 21, c.line);
+    KdrJob job;
+    const std::string model = job.ModelFromLines(lines, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    std::vector<std::string> warnings;
+    for (const std::string& l : listing) {
+      if (l.find("WARNING") != std::string::npos) warnings.push_back(l);
+    }
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    EXPECT_EQ(listing.back(), "\f");  // the run went to its end
+    const std::vector<std::string> log = job.MessageLog();
+    ASSERT_EQ(log.size(), c.warning.empty() ? 1u : 2u) << testing::PrintToString(log);
+    EXPECT_EQ(log[0], std::string("RUN SUMMARY : ") + (c.warning.empty() ? "0" : "1") +
+                          " WARNING(S), NOT CONVERGED : NONE");
+    if (!c.warning.empty()) {
+      // The box carries the warning's own text.
+      EXPECT_NE(log[1].find(c.warning.substr(std::string(" ***** ").size())), std::string::npos) << log[1];
+    }
+    const std::vector<std::pair<double, int>> nodes = nodesOf(ReadLines(Base(model) + ".kd2"));
+    ASSERT_GE(nodes.size(), 21u);
+    EXPECT_DOUBLE_EQ(nodes.back().first, 10.0);
+    for (const double depth : c.read) {
+      // A depth added is a node listed; a depth removed is listed no more.
+      if (c.minus) {
+        EXPECT_NE(flagAt(nodes, depth), 1) << depth;
+      } else {
+        EXPECT_EQ(flagAt(nodes, depth), 1) << depth;
+      }
+    }
+    for (const double depth : c.left) {
+      // Skipped: no node of its own, or the node listed as before.
+      EXPECT_EQ(flagAt(nodes, depth), c.minus ? 1 : -1) << depth;
+    }
+    nodesByCase[c.name] = nodes;
+  }
+  EXPECT_EQ(nodesByCase["20 depths"], nodesByCase["exactly 18 depths"]);
+  EXPECT_EQ(nodesByCase["20 depths parted by commas"], nodesByCase["exactly 18 depths"]);
+  // The guide's rows of the two lines say so, and quote the warnings'
+  // heads as the runs give them.
+  const std::vector<std::string> guide = kdrtest::ReadUtf8Lines(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md");
+  const auto row = [&guide](const std::string& record) {
+    const auto at = std::find_if(guide.begin(), guide.end(),
+                                 [&](const std::string& l) { return l.rfind("| `" + record + "` |", 0) == 0; });
+    return at == guide.end() ? std::string() : *at;
+  };
+  for (const char* side : {"Plus", "Minus"}) {
+    SCOPED_TRACE(side);
+    const std::string upper = Upper(side);
+    const std::string text = row(std::string("Point ") + side);
+    EXPECT_NE(text.find("`kdr` reads 18 depths of a line"), std::string::npos) << text;
+    EXPECT_NE(text.find("`DEPTH LEFT OVER IN POINT " + upper + "`"), std::string::npos) << text;
+    const bool told = std::any_of(std::begin(cases), std::end(cases), [&upper](const Case& c) {
+      return c.warning.rfind(" ***** WARNING : DEPTH LEFT OVER IN POINT " + upper + ", ", 0) == 0;
+    });
+    EXPECT_TRUE(told);
+  }
+  EXPECT_NE(row("Point Plus").find("(17 after `ALL`)"), std::string::npos);
+}
+
 // EXCAVATION -2 is dug to 2 m, as its warning says: the same nodes and the
 // same results as EXCAVATION 2.
 TEST(KdrRun, ANegativeExcavationGivesTheResultsOfItsDepth) {
@@ -2086,6 +2227,126 @@ TEST(KdrRun, TheGuidesSoilValuesNotKnownAreRunsOfTheExample) {
     EXPECT_DOUBLE_EQ(top, c.top);
     if (c.top != -16.30) {
       EXPECT_TRUE(test::QuotesFigure(clause, test::GuideFigure(top, 2, "mm"))) << top << " in: " << clause;
+    }
+  }
+}
+
+// The guide's clauses on a soil whose values are not given, beside a
+// profile that does not use it: a lens met in one borehole, written as soil
+// 3 of the bundled example, its values left for later. Past the profile's
+// 2 layers the run is refused with the reason the guide quotes, as for a
+// row of zeros; within a profile of 3 layers it runs, and rewrites its
+// layer only when the SOIL group stands after the PROFILE group; without a
+// PROFILE group (the soils in the layer form) it is not refused either.
+TEST(KdrRun, TheGuidesSoilLeftForLaterBesideTheProfileIsARunOfTheExample) {
+  using Lines = std::vector<std::string>;
+  const Lines example = ReadLines(std::string(KADON_SOURCE_DIR) + "/examples/strutted-wall.dat");
+  ASSERT_GE(example.size(), 11u);
+  ASSERT_EQ(example[2].rfind("SOIL   1", 0), 0u);
+  ASSERT_EQ(example[5].find("1.9      1       2       28     4000"), 11u);
+  ASSERT_EQ(example[7].rfind("PROFILE   1    4", 0), 0u);
+  ASSERT_EQ(example[8].rfind("          2    15        2      2", 0), 0u);
+  ASSERT_EQ(example[10].rfind("VWALL", 0), 0u);
+  const std::string lens = "       3   렌즈 (BH-2)";
+  const auto join = [](std::initializer_list<Lines> parts) {
+    Lines out;
+    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Lines head(example.begin(), example.begin() + 2);       // the title and an empty line
+  const Lines soils(example.begin() + 2, example.begin() + 6);  // soils 1 and 2
+  const Lines rest(example.begin() + 10, example.end());        // the wall, struts, settings and steps
+  // The profile of 3 layers: soil 2 down to 12 m and, below it, to 15 m.
+  const Lines threeLayers = {example[7], "          2    12        2      2", "          3    15        2      2"};
+  const Lines twoLayers(example.begin() + 7, example.begin() + 9);
+  const Lines layerForm = {example[2], "           4.0 1.8 1 0 30 2000 0 30 2000", example[4],
+                           "           15 1.9 1 2 28 4000 2 28 4000"};
+  struct Case {
+    const char* name;
+    Lines model;
+    const char* refusal;      // the error that stops the run; nullptr: the run goes on
+    const char* reason;       // the part of it the guide's clause quotes
+    bool end;                 // quoted from its end ("… " before the part)
+    Lines listed;             // lines of the listing
+    const char* profileWarning;  // the profile's warning; nullptr: none
+  };
+  const Case cases[] = {
+      {"the lens past the profile's layers", join({head, soils, {lens, ""}, twoLayers, {""}, rest}),
+       "SOIL DATA : SOIL 3 HAS NO VALUES, LINE 7 : 3   렌즈 (BH-2) (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: WITH "
+       "EVERY VALUE 0 IT WOULD DEFINE PROFILE LAYER 3, BEYOND THE 2 LAYERS OF THE PROFILE)",
+       "WITH EVERY VALUE 0 IT WOULD DEFINE PROFILE LAYER 3, BEYOND THE 2 LAYERS OF THE PROFILE", true, {}, nullptr},
+      {"the lens written after the profile", join({head, twoLayers, {""}, soils, {lens, ""}, rest}),
+       "SOIL DATA : SOIL 3 HAS NO VALUES, LINE 10 : 3   렌즈 (BH-2) (NO ROW OF NUMBERS FOLLOWS ITS NAME LINE: WITH "
+       "EVERY VALUE 0 IT WOULD DEFINE PROFILE LAYER 3, BEYOND THE 2 LAYERS OF THE PROFILE)",
+       "WITH EVERY VALUE 0 IT WOULD DEFINE PROFILE LAYER 3, BEYOND THE 2 LAYERS OF THE PROFILE", true, {}, nullptr},
+      {"a row of zeros past the profile's layers",
+       join({head, soils, {lens, "           0 0 0 0 0 0 0 0", ""}, twoLayers, {""}, rest}),
+       "SOIL DATA : SOIL 3 DEFINES A PROFILE LAYER BEYOND THE 2 LAYERS OF THE PROFILE",
+       "SOIL 3 DEFINES A PROFILE LAYER BEYOND THE 2 LAYERS OF THE PROFILE", false, {}, nullptr},
+      // The profile's row of layer 3 comes after the soil and stands.
+      {"the lens within the profile, the soils first", join({head, soils, {lens, ""}, threeLayers, {""}, rest}),
+       nullptr, nullptr, false, {"      3      12.00     15.00          2           2"}, nullptr},
+      // The soil comes last: layer 3 is its own, ending at 0 m (drawn down
+      // to the wall's bottom at 10 m).
+      {"the lens within the profile, the soils after it", join({head, threeLayers, {""}, soils, {lens, ""}, rest}),
+       nullptr, nullptr, false, {"      3      12.00     10.00          3           3"},
+       " ***** WARNING : PROFILE MODEL DATA (LAYER 3 ENDS AT 0 M, ABOVE ITS TOP AT 12 M (THE BOTTOM OF LAYER 2))"},
+      // Without a PROFILE group the profile has a layer per soil.
+      {"the lens without a profile group", join({head, layerForm, {lens, ""}, rest}), nullptr, nullptr, false,
+       {"      3      15.00     10.00          3           3"},
+       " ***** WARNING : PROFILE MODEL DATA (LAYER 3 ENDS AT 0 M, ABOVE ITS TOP AT 15 M (THE BOTTOM OF LAYER 2))"},
+  };
+  const std::vector<std::string> clauses =
+      test::SectionClauses(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md", "### Soil values not known yet");
+  const auto clauseWith = [&clauses](const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& clause : clauses) {
+      if (clause.find(text) != std::string::npos) found.push_back(clause);
+    }
+    EXPECT_EQ(found.size(), 1u) << "clauses with " << text;
+    return found.empty() ? std::string() : found.front();
+  };
+  // The clause of the refusal says when it comes, the next what a soil
+  // within the profile does to its layer.
+  const std::string refused = clauseWith("BEYOND THE 2 LAYERS OF THE PROFILE`");
+  EXPECT_NE(refused.find("the model has a `PROFILE` group and the soil's number is above its last layer's"),
+            std::string::npos)
+      << refused;
+  const std::string within = clauseWith("rewrites that layer");
+  EXPECT_NE(within.find("(its own soil on both sides, the bottom at 0 m), unless a `PROFILE` row of the layer "
+                        "stands after it"),
+            std::string::npos)
+      << within;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KdrJob job;
+    const std::string model = job.ModelFromLines(c.model, "wall.dat");
+    job.Config("1", model);
+    ASSERT_EQ(job.Run(), c.refusal != nullptr ? 1 : 0);
+    const std::vector<std::string> listing = ReadLines(Base(model) + ".out");
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(" ***** ERROR IN ") + c.refusal), 1);
+      const std::vector<std::string> log = job.MessageLog();
+      ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+      EXPECT_NE(log[0].find(std::string("\t") + c.refusal + "\t"), std::string::npos) << log[0];
+      // The guide quotes the reason as the run gives it: the error's end,
+      // or the error after the table's name.
+      const std::string refusal = c.refusal;
+      const std::string reason = c.reason;
+      const std::string tail = c.end ? reason + ")" : reason;
+      ASSERT_GE(refusal.size(), tail.size());
+      EXPECT_EQ(refusal.substr(refusal.size() - tail.size()), tail);
+      EXPECT_NE(refused.find("`" + std::string(c.end ? "… " : "") + reason + "`"), std::string::npos) << refused;
+      continue;
+    }
+    EXPECT_FALSE(Contains(listing, "ERROR"));
+    EXPECT_EQ(listing.back(), "\f");  // the run went to its end
+    // The soil runs on zeros, told with its line.
+    EXPECT_TRUE(Contains(listing, " ***** WARNING : SOIL 3 HAS NO VALUES, LINE ")) << c.name;
+    for (const std::string& line : c.listed) EXPECT_TRUE(Contains(listing, line)) << line;
+    EXPECT_EQ(Contains(listing, " ***** WARNING : PROFILE MODEL DATA"), c.profileWarning != nullptr);
+    if (c.profileWarning != nullptr) {
+      EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.profileWarning)), 1);
     }
   }
 }
