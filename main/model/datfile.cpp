@@ -559,6 +559,8 @@ private:
   const std::vector<std::string>& lines_;
   const ModelFileParse p_;
   bool profileGiven_ = false;   // a PROFILE group has been read
+  bool plusRead_ = false;       // a POINT PLUS line has been read
+  bool minusRead_ = false;      // a POINT MINUS line has been read
   StepRecord* step_ = nullptr;  // the step being read; nullptr beyond the table
   bool keptStep_ = false;       // a step beyond the table is being read
   bool designSeenInLastStep_ = false;  // the last step holds a design block
@@ -716,10 +718,21 @@ void DatReader::ReadPoints(const std::string& line) {
   const Fields f(line, kMaxFields);
   // PLUS or MINUS by the one rule of the runner (WordsOfLine).
   const LineWord word = WordsOfLine(line).Word;
+  // The analysis reads every POINT line, and one holds 18 depths: a later
+  // line of a side is kept as written, after the side's first line, which
+  // is the page's to edit. (The order of the lines means nothing to the
+  // analysis; kept so, a second save writes what the first wrote.)
+  if ((word == LineWord::Plus && plusRead_) || (word == LineWord::Minus && minusRead_)) {
+    place_ = {ModelRecord::Point, word == LineWord::Plus ? kPointPlusRow : kPointMinusRow};
+    Keep(line);
+    return;
+  }
   if (word == LineWord::Plus) {
+    plusRead_ = true;
     ProjectData.pointsPlus = f.Rest(3);
     place_ = {ModelRecord::Point, kPointPlusRow};
   } else if (word == LineWord::Minus) {
+    minusRead_ = true;
     ProjectData.pointsMinus = f.Rest(3);
     place_ = {ModelRecord::Point, kPointMinusRow};
   } else {

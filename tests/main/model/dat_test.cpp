@@ -410,6 +410,59 @@ TEST_F(DatFile, RunnerOnlyModelLinesSurviveASave) {
   EXPECT_EQ(Save("twice.dat"), once);
 }
 
+// The analysis reads every POINT line, 18 depths a line: a model that
+// lists more depths than one line holds writes a second. A save keeps
+// every line's depths, the first line of each side as the page's, the
+// later ones as written.
+TEST_F(DatFile, EveryPointLineComesBackThroughASave) {
+  // The depths of each side's POINT lines, in the file's order.
+  const auto depths = [](const std::string& bytes, const std::string& side) {
+    std::vector<std::string> out;
+    for (const std::string& line : test::CrlfLines(bytes)) {
+      const Fields f(line, kMaxFields);
+      std::string first = f.Text(1), second = f.Text(2);
+      for (std::string* w : {&first, &second}) {
+        for (char& c : *w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      }
+      if (first != "POINT" || second != side) continue;
+      for (int k = 3; k <= f.Count(); ++k) out.push_back(f.Text(k));
+    }
+    return out;
+  };
+  std::string twenty = "Point Plus";
+  for (int k = 0; k < 20; ++k) twenty += " " + std::to_string(k + 1) + ".3";
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* plus;  // the page's list of the first PLUS line
+  } cases[] = {
+      {"two of each side, interleaved",
+       {"Point Plus 0.7", "Point Minus 2", "Point Plus 3.3 5.7", "POINT MINUS 4.5"}, "0.7 "},
+      {"a line of 20 depths, 18 read, and the next line", {twenty, "Point Plus 21.3 22.3"}, ""},
+      {"a second line after another record", {"Point Plus 0.7", "Division .5", "point plus 6.3"}, "0.7 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"PROJECT    출력점 (output points)", "", "SOIL   1   모래",
+                                      "           1.8  1  0  30  2000  0  30  2000", "",
+                                      "VWALL   1    10      .01198  .000204  2.1E+07  1.5  .3  1.5  32.64", ""};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    lines.insert(lines.end(), {"", "STEP  1  cut", "      EXCAVATION 2", "", "END"});
+    const std::string written = Utf8ToCp949(Crlf(lines));
+    WriteBytes(dir_ / "points.dat", written);
+    Load(dir_ / "points.dat");
+    if (c.plus[0] != '\0') {
+      EXPECT_EQ(ProjectData.pointsPlus, c.plus);
+    }
+    const std::string once = Save("once.dat");
+    for (const char* side : {"PLUS", "MINUS"}) {
+      EXPECT_EQ(depths(once, side), depths(written, side)) << side << "\n" << once;
+    }
+    Load(dir_ / "once.dat");
+    EXPECT_EQ(Save("twice.dat"), once);
+  }
+}
+
 TEST_F(DatFile, LongCommandLinesAndManyLinesComeBackWhole) {
   Load(kData + "long_steps.dat");
   ASSERT_EQ(RecordCounts.steps, 2);
