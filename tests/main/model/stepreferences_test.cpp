@@ -10,6 +10,14 @@
 namespace kadon {
 namespace {
 
+// The model's only step, numbered `number`, of `lines`.
+void OneStep(int number, const std::vector<std::string>& lines) {
+  RecordCounts.steps = 1;
+  StepData[1].number = static_cast<int16_t>(number);
+  for (size_t j = 0; j < lines.size(); ++j) StepData[1].SetCommandLine(static_cast<int>(j) + 1, lines[j]);
+  StepData[1].lineCount = static_cast<int>(lines.size());
+}
+
 TEST(StepReferences, LinesAreReadAsTheRunnerReadsThem) {
   const struct {
     const char* line;
@@ -114,12 +122,8 @@ TEST(StepReferences, RowsAreFollowedByTheirNumbersNotTheirPlaces) {
   RecordCounts.profiles = 2;
   ProfileData[1] = {2, 15, 3, 5};
   ProfileData[2] = {1, 4, 5, 5};
-  RecordCounts.steps = 1;
-  StepData[1].number = 1;
-  StepData[1].SetCommandLine(1, "PROFILE CHANGE 2 5 3");
-  StepData[1].SetCommandLine(2, "FILL 0 3 2 4");  // soils 3 and 4: no soil is numbered 4
-  StepData[1].SetCommandLine(3, "VOID 1");
-  StepData[1].lineCount = 3;
+  // FILL names soils 3 and 4: no soil is numbered 4.
+  OneStep(1, {"PROFILE CHANGE 2 5 3", "FILL 0 3 2 4", "VOID 1"});
   // The soil at the second place (number 1, which no line names) deleted;
   // 5 and 3 numbered by their places: 5 -> 1, 3 -> 2.
   RowRenumbering soils;
@@ -202,11 +206,7 @@ TEST(StepReferences, SoilsOfProfileRowsAndStepLines) {
   RecordCounts.profiles = 2;
   ProfileData[1] = {1, 4, 1, 3};
   ProfileData[2] = {2, 16, 3, 2};
-  RecordCounts.steps = 1;
-  StepData[1].number = 7;
-  StepData[1].SetCommandLine(1, "FILL 0 3 5 1 ");
-  StepData[1].SetCommandLine(2, "PROFILE CHANGE 2 3 3 ");
-  StepData[1].lineCount = 2;
+  OneStep(7, {"FILL 0 3 5 1 ", "PROFILE CHANGE 2 3 3 "});
   // Soil 2 of 3 deleted: 3 becomes 2.
   const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, {0, 1, 0, 2});
   ASSERT_EQ(changed.size(), 6u);
