@@ -8,6 +8,7 @@
 #include "common/textutil.h"
 #include "common/numtext.h"
 #include "common/stepkeywords.h"
+#include "runner/input/keydepths.h"
 #include "runner/input/prepare.h"
 #include "runner/state/listing.h"
 
@@ -88,8 +89,15 @@ void CheckDecimalComma(RunContext& ctx, const std::string& record, int first, in
 }
 
 void CheckPointCommas(RunContext& ctx) {
-  if (!HasCommaBetweenDigits(InputLine)) return;
-  const std::vector<std::string> words = BlankWords(InputLine);
+  // Only the fields the first pass reads: the depths after them, a comma's
+  // parts among them, are skipped and told so with the line.
+  const std::vector<std::string_view> fields = LineFields(InputLine, kPointLastField);
+  const std::string readPart =
+      fields.empty() ? std::string()
+                     : InputLine.substr(0, static_cast<size_t>(fields.back().data() + fields.back().size() -
+                                                               InputLine.data()));
+  if (!HasCommaBetweenDigits(readPart)) return;
+  const std::vector<std::string> words = BlankWords(readPart);
   std::string read;
   for (const std::string& word : words) {
     if (!HasCommaBetweenDigits(word)) continue;

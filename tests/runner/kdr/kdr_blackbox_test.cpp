@@ -1022,6 +1022,11 @@ TEST(KdrRun, APointLineReadsEighteenDepthsAndTellsTheRest) {
        {8.8},
        " ***** WARNING : DEPTH LEFT OVER IN POINT PLUS, LINE 22 : POINT PLUS      " + all18 +
            " (A POINT LINE HOLDS ALL AND 17 DEPTHS, UP TO ITS 20TH FIELD; THE DEPTH 8.8 IS SKIPPED)"},
+      // A decimal comma after the 18th depth: its parts are skipped with
+      // the depths left over, and no comma warning calls them nodes.
+      {"a decimal comma after 18 depths", "Point Plus      " + readings18 + " 9,3", false, first18, {9.3},
+       " ***** WARNING : DEPTH LEFT OVER IN POINT PLUS, LINE 22 : POINT PLUS      " + readings18 +
+           " 9,3 (A POINT LINE HOLDS 18 DEPTHS, UP TO ITS 20TH FIELD; THE DEPTHS 9 3 ARE SKIPPED)"},
       {"19 depths removed", "Point Minus     " + removed19, true, minus18, {9.5},
        " ***** WARNING : DEPTH LEFT OVER IN POINT MINUS, LINE 22 : POINT MINUS     " + removed19 +
            " (A POINT LINE HOLDS 18 DEPTHS, UP TO ITS 20TH FIELD; THE DEPTH 9.5 IS SKIPPED)"},
