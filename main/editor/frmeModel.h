@@ -227,6 +227,11 @@ private:
   // the list holds.
   int SoilNumberAt(int j) const;
   int UnusedSoilNumber() const;
+  // A model without a PROFILE group has a layer for each soil (as the
+  // analysis takes a row in the layer form), which no save writes: after a
+  // soil command that found the profile so (`seeded`), the layers are the
+  // soils' again.
+  void KeepSeededProfile(bool seeded);
   // The yes/no box that lists the changed numbers; true for "yes".
   bool AskToFollow(SupportTable table, const std::vector<StepReference>& changed);
 

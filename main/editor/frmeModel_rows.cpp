@@ -84,6 +84,7 @@ void frmeModel::cmdModelAdd_Click() {
     RefuseInsert(tab);
     return;
   }
+  const bool seeded = tab == 1 && ProfileIsTheSoilsSeed();
   ++count;
   if (tab == 1) {
     // The soils keep their numbers, and the new one takes a number no
@@ -93,6 +94,7 @@ void frmeModel::cmdModelAdd_Click() {
     for (const std::string& line : SoilLinesFromBoxes()) lstSoil->addItem(U(line));
     lstSoil->item(lstSoil->count() - 2)->setData(kSoilNumberRole, number);
     StoreSoilListToModel();
+    KeepSeededProfile(seeded);
     const QSignalBlocker block(lstSoil);
     lstSoil->clearSelection();
     if (lstSoil->count() > 0) lstSoil->item(lstSoil->count() - 1)->setSelected(true);
@@ -143,6 +145,7 @@ void frmeModel::cmdModelCopy_Click() {
     const int i = lstSoil->currentRow();
     if (lstSoil->count() == 0 || i < 0 || i >= lstSoil->count()) return;
     const int first = (i % 2 == 1) ? i - 1 : i;
+    const bool seeded = ProfileIsTheSoilsSeed();
     const std::vector<std::string> lines = SoilLinesFromBoxes();
     {
       const QSignalBlocker block(lstSoil);
@@ -151,6 +154,7 @@ void frmeModel::cmdModelCopy_Click() {
       else lstSoil->addItem(U(lines[1]));
     }
     StoreSoilListToModel();
+    KeepSeededProfile(seeded);
     const QSignalBlocker block(lstSoil);
     lstSoil->clearSelection();
     if (lstSoil->count() > 0) lstSoil->item(lstSoil->count() - 1)->setSelected(true);
@@ -212,6 +216,12 @@ void frmeModel::cmdModelDelete_Click() {
                       MsgStyle{MsgButtons::Ok, MsgIcon::Exclamation, 0}, "오류");
       return;
     }
+    // Without a PROFILE group each soil is its own layer, numbered as the
+    // soil: the layers the step lines name move with the soils.
+    const bool seeded = ProfileIsTheSoilsSeed();
+    const std::vector<StepReference> changedLayers =
+        seeded ? ChangedStepReferences(SupportTable::Profile, renumbering) : std::vector<StepReference>{};
+    const bool followLayers = AskToFollow(SupportTable::Profile, changedLayers);
     RecordCounts.soils = static_cast<int16_t>(std::max(0, RecordCounts.soils - static_cast<int>(soils.size())));
     {
       const QSignalBlocker block(lstSoil);
@@ -226,6 +236,8 @@ void frmeModel::cmdModelDelete_Click() {
       RenumberStepReferences(changed);
       FillListView(kProfileTab);
     }
+    if (followLayers) RenumberStepReferences(changedLayers);
+    KeepSeededProfile(seeded);
     ResetEmptyTab();
     if (lstSoil->count() > 0) {
       const QSignalBlocker block(lstSoil);
@@ -553,6 +565,12 @@ void frmeModel::StoreSoilListToModel() {
   // A record the list has no lines for is numbered by its place.
   for (int j = pairs + 1; j <= c; ++j) SoilData[j].number = static_cast<int16_t>(j);
   FillSoilList();
+}
+
+void frmeModel::KeepSeededProfile(bool seeded) {
+  if (!seeded) return;
+  SeedProfileFromSoils();
+  FillListView(kProfileTab);
 }
 
 int frmeModel::SoilNumberAt(int j) const {

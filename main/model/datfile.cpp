@@ -149,20 +149,6 @@ void WriteSoilLines(std::vector<std::string>& out, const KeptByPlace& kept) {
              });
 }
 
-// Whether the profile is the one the soils seeded as they were read.
-bool ProfileIsTheSoilsSeed() {
-  if (!ProfileFromSoils || RecordCounts.profiles != RecordCounts.soils) return false;
-  for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
-    const ProfileRecord& p = ProfileData[i];
-    const SoilRecord& s = SoilData[i];
-    if (p.number != s.number || p.bottomDepth != s.unitWeight || p.retainedSoil != s.number ||
-        p.excavationSoil != s.number) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The PROFILE table. A file without one is written without one: the seed
 // the soils gave the page is no profile of the runner's.
 void WriteProfileLines(std::vector<std::string>& out, const KeptByPlace& kept) {
@@ -782,7 +768,7 @@ void DatReader::ReadSoils(const ParsedRecord& r) {
     SoilData[static_cast<size_t>(n)] = s;
     // A PROFILE group read before the soils is the profile: no seed over it.
     if (!profileGiven_) {
-      ProfileData[static_cast<size_t>(n)] = ProfileRecord{s.number, s.unitWeight, s.number, s.number};
+      ProfileData[static_cast<size_t>(n)] = SeededLayer(s);
       RecordCounts.profiles = RecordCounts.soils;
       ProfileFromSoils = true;
     }

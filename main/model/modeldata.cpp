@@ -1,6 +1,8 @@
 // The main program's model tables and their two resets.
 #include "main/model/modeldata.h"
 
+#include <algorithm>
+
 #include "common/genSub.h"
 #include "common/modelparse.h"
 #include "common/numtext.h"
@@ -65,6 +67,33 @@ void DeleteStepData() {
   KeptStepLines.clear();
   KeptDesignLines.clear();
   KeptTailLines.clear();
+}
+
+ProfileRecord SeededLayer(const SoilRecord& soil) {
+  return ProfileRecord{soil.number, soil.unitWeight, soil.number, soil.number};
+}
+
+bool ProfileIsTheSoilsSeed() {
+  if (!ProfileFromSoils || RecordCounts.profiles != RecordCounts.soils) return false;
+  for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity && i <= kSoilCapacity; ++i) {
+    const ProfileRecord& p = ProfileData[static_cast<size_t>(i)];
+    const ProfileRecord seed = SeededLayer(SoilData[static_cast<size_t>(i)]);
+    if (p.number != seed.number || p.bottomDepth != seed.bottomDepth || p.retainedSoil != seed.retainedSoil ||
+        p.excavationSoil != seed.excavationSoil) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SeedProfileFromSoils() {
+  const int soils = std::min<int>(RecordCounts.soils, std::min(kSoilCapacity, kProfileCapacity));
+  for (int i = 1; i <= soils; ++i) ProfileData[static_cast<size_t>(i)] = SeededLayer(SoilData[static_cast<size_t>(i)]);
+  for (int i = soils + 1; i <= RecordCounts.profiles && i <= kProfileCapacity; ++i) {
+    ProfileData[static_cast<size_t>(i)] = ProfileRecord{};
+  }
+  RecordCounts.profiles = static_cast<int16_t>(soils);
+  ProfileFromSoils = true;
 }
 
 std::string SoilNameOfLine(std::string_view line, int numberField) { return WordsFrom(line, numberField + 1); }

@@ -227,6 +227,16 @@ extern std::vector<std::string> KeptTailLines;
 // none from those lines.
 extern bool ProfileFromSoils;
 
+// The profile layer a soil seeds while the file has no PROFILE group, as
+// the analysis takes it from a row in the layer form (its first value the
+// layer's bottom): the soil's number for the layer and for both sides.
+ProfileRecord SeededLayer(const SoilRecord& soil);
+// Whether the profile is the one the soils seed: no PROFILE group was read
+// and each layer is still its soil's. No save writes such a profile.
+bool ProfileIsTheSoilsSeed();
+// The profile seeded again from the soils as they stand, a layer each.
+void SeedProfileFromSoils();
+
 // A soil's name as kd keeps it: every field of its name line after the
 // soil number (field `numberField`), each followed by one blank, commas
 // read as blanks. The model file, the soil list of the model page and its

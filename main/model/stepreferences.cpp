@@ -156,7 +156,9 @@ std::vector<StepReference> ChangedStepReferences(SupportTable table, const RowRe
     now = rows.NewNumberOf(old);
     return now >= 0 && now != old;
   };
-  if (table == SupportTable::Soil) {
+  // The layers the soils seed are no rows of the file: they follow their
+  // soils without a word (the page seeds them again).
+  if (table == SupportTable::Soil && !ProfileIsTheSoilsSeed()) {
     const int rows = std::min<int>(RecordCounts.profiles, kProfileCapacity);
     for (int k = 1; k <= rows; ++k) {
       const ProfileRecord& p = ProfileData[static_cast<size_t>(k)];

@@ -84,7 +84,8 @@ struct RowRenumbering {
 };
 
 // Lists the numbers whose row moves or is gone: PROFILE rows first
-// (soils), then the step lines (steps 1..RecordCounts.steps, then the kept
+// (soils; not the layers the soils seed where the file has no PROFILE
+// group), then the step lines (steps 1..RecordCounts.steps, then the kept
 // steps), in file order, then (profile layers) each design anchor's
 // friction values that are not 0.
 std::vector<StepReference> ChangedStepReferences(SupportTable table, const RowRenumbering& rows);

@@ -637,6 +637,85 @@ TEST_F(StepFollow, ASoilTableOutOfOrderRunsAsBeforeThroughEachSoilCommand) {
   }
 }
 
+// A model without a PROFILE group, its soils in the layer form (a layer's
+// bottom first): each soil is its own layer, numbered as the soil, and no
+// save writes a profile. Each soil command keeps it so: the saved model
+// runs as the same model written by hand, where a save wrote the layers
+// as they were read (an edited bottom undone, an added soil's layer
+// refused).
+TEST_F(StepFollow, ASoilCommandWithoutAProfileKeepsEachSoilItsLayer) {
+  const std::string sand = "           4        1.8     1       0      30          2000      0      30        2000 ";
+  const std::string weathered = "           15       1.9     1       2      28          4000      2      28        4000 ";
+  // The example with `soils` in place of its soils and profile, and
+  // `change` (a PROFILE CHANGE naming a layer and its soils) in step 3.
+  const auto model = [&](const std::string& name, const std::string& soils, const std::string& change) {
+    std::string bytes = ReadBytes(kExample);
+    const size_t from = bytes.find("SOIL");
+    bytes.replace(from, bytes.find("VWALL") - from, soils + "\r\n");
+    const std::string last = "      EXCAVATION 7\r\n";
+    bytes.insert(bytes.find(last) + last.size(), "      " + change + "\r\n");
+    const std::string path = home + "/m/" + name;
+    WriteBytes(path, bytes);
+    return path;
+  };
+  const std::string sandName = Utf8ToCp949("모래 ");
+  const std::string weatheredName = Utf8ToCp949("풍화토 ");
+  const std::string both = "SOIL   1   " + sandName + "\r\n" + sand + "\r\n       2   " + weatheredName + "\r\n" +
+                           weathered + "\r\n";
+  const std::string rock = "       3   " + Utf8ToCp949("경암 ") + "\r\n           20  2.3  1.3  10  40  20000  10  40\r\n";
+  const struct {
+    const char* name;
+    const char* command;  // modify, insert or delete
+    int soil;             // the soil acted on, by its place from 0
+    std::string soils;    // the soils of the same model written by hand
+    const char* change;
+  } cases[] = {
+      {"the sand's bottom modified to 5 m", "modify", 0,
+       "SOIL   1   " + sandName + "\r\n           5  1.8  1  0  30  2000  0  30  2000\r\n       2   " +
+           weatheredName + "\r\n" + weathered + "\r\n",
+       "PROFILE CHANGE 2 2 2"},
+      {"a rock added below", "insert", 1, both + rock, "PROFILE CHANGE 2 2 2"},
+      {"the sand deleted: the weathered soil and its layer become 1", "delete", 0,
+       "SOIL   1   " + weatheredName + "\r\n" + weathered + "\r\n", "PROFILE CHANGE 1 1 1"},
+      {"the weathered soil, named by a step, is not deleted", "delete", 1, both, "PROFILE CHANGE 2 2 2"},
+  };
+  mdiKadon& w = Start();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = model("layers" + std::to_string(++n) + ".dat", both, "PROFILE CHANGE 2 2 2");
+    const std::string reference = model("reference" + std::to_string(n) + ".dat", c.soils, c.change);
+    window->AddRecentFile(QString::fromStdString(path));
+    Settle();
+    w.mnuModel_Click();
+    frmeModel* page = ModelPage();
+    page->SSTab1->setCurrentIndex(1);
+    Settle();
+    page->lstSoil->clearSelection();
+    page->lstSoil->setCurrentRow(2 * c.soil);
+    page->lstSoil_Click();
+    Answers("yes,yes");
+    const std::string command = c.command;
+    if (command == "modify") {
+      page->soilValues[0]->setText(QStringLiteral("5"));
+      page->cmdModelCopy_Click();
+    } else if (command == "insert") {
+      page->txtSoilName->setText(QString::fromUtf8("경암"));
+      const char* values[8] = {"20", "2.3", "1.3", "10", "40", "20000", "10", "40"};
+      for (int i = 0; i < 8; ++i) page->soilValues[i]->setText(QString::fromUtf8(values[i]));
+      page->cmdModelAdd_Click();
+    } else {
+      page->cmdModelDelete_Click();
+    }
+    page->cmdModelSave_Click();
+    EXPECT_FALSE(HasLine(path, "PROFILE ")) << Cp949ToUtf8(ReadBytes(path));
+    EXPECT_TRUE(HasLine(path, std::string("      ") + c.change)) << Cp949ToUtf8(ReadBytes(path));
+    const std::vector<std::string> expected = StepResults(reference);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(StepResults(path), expected);
+  }
+}
+
 // Each way an edit could go without a question: another page opened over
 // it, its own menu item chosen again, another model made current. "yes"
 // writes the edit, "cancel" keeps the page with its edit, "no" drops it.
