@@ -89,17 +89,21 @@ std::vector<std::array<int, 3>> EveryOrder() {
 struct Soil {
   const char* name;  // as kd keeps it
   const char* values;
+  const char* layerValues;  // in the layer form: its layer's bottom first
 };
 // Sand and weathered soil make the profile; the clay is a lens met in one
 // borehole, which no line names.
-constexpr Soil kSand{"모래 (SP) GL 0.0 ~ 4.0 m N = 8 ~ 12 ", "1.8  1  0  30  2000  0  30  2000"};
-constexpr Soil kWeathered{"풍화토 (WS) GL 4.0 ~ 15.0 m N 30/10 ", "1.9  1  2  28  4000  2  28  4000"};
-constexpr Soil kLens{"점토 렌즈 (BH-2) ", "1.7  .7  3  0  1500  3  0  1500"};
+constexpr Soil kSand{"모래 (SP) GL 0.0 ~ 4.0 m N = 8 ~ 12 ", "1.8  1  0  30  2000  0  30  2000",
+                     "4  1.8  1  0  30  2000  0  30  2000"};
+constexpr Soil kWeathered{"풍화토 (WS) GL 4.0 ~ 15.0 m N 30/10 ", "1.9  1  2  28  4000  2  28  4000",
+                          "15  1.9  1  2  28  4000  2  28  4000"};
+constexpr Soil kLens{"점토 렌즈 (BH-2) ", "1.7  .7  3  0  1500  3  0  1500", "17  1.7  .7  3  0  1500  3  0  1500"};
 constexpr Soil kSoils[] = {kSand, kWeathered, kLens};
 constexpr const char* kAdded = "경암 (hard rock) GL 15.0 m ~ ";
 
 // What the model's lines name, each soil by its name: the PROFILE rows'
-// two sides, then the soils of each step's PROFILE CHANGE and FILL lines.
+// two sides (none where the file has no PROFILE group and each soil is its
+// own layer), then the soils of each step's PROFILE CHANGE and FILL lines.
 std::vector<std::string> NamedSoils() {
   std::map<int, std::string> names;
   for (int k = 1; k <= RecordCounts.soils; ++k) names[SoilData[k].number] = SoilData[k].name;
@@ -108,7 +112,7 @@ std::vector<std::string> NamedSoils() {
     return it != names.end() ? it->second : "soil " + std::to_string(number) + " (none)";
   };
   std::vector<std::string> out;
-  for (int k = 1; k <= RecordCounts.profiles; ++k) {
+  for (int k = 1; k <= (ProfileIsTheSoilsSeed() ? 0 : RecordCounts.profiles); ++k) {
     out.push_back("PROFILE " + std::to_string(k) + ": " + named(ProfileData[k].retainedSoil) + "| " +
                   named(ProfileData[k].excavationSoil));
   }
@@ -128,8 +132,9 @@ std::vector<std::string> NamedSoils() {
 }
 
 // The bundled example's profile and steps over three soils written in the
-// order `order` and numbered `numbering`.
-std::vector<std::string> SoilModel(const std::array<int, 3>& order, const Numbering& numbering) {
+// order `order` and numbered `numbering`; without a profile, the soils in
+// the layer form are the layers, and no step line names a layer.
+std::vector<std::string> SoilModel(const std::array<int, 3>& order, const Numbering& numbering, bool profile) {
   std::array<int, 3> number{};  // of each soil of kSoils
   std::vector<std::string> lines = {"PROJECT    흙막이 예제 - 토질 번호", ""};
   for (int place = 0; place < 3; ++place) {
@@ -137,15 +142,17 @@ std::vector<std::string> SoilModel(const std::array<int, 3>& order, const Number
     const int n = numbering.numbers[static_cast<size_t>(place)];
     number[static_cast<size_t>(order[static_cast<size_t>(place)])] = n;
     lines.push_back(std::string(place == 0 ? "SOIL   " : "       ") + std::to_string(n) + "   " + soil.name);
-    lines.push_back(std::string("           ") + soil.values);
+    lines.push_back(std::string("           ") + (profile ? soil.values : soil.layerValues));
   }
   const std::string sand = std::to_string(number[0]);
   const std::string weathered = std::to_string(number[1]);
+  lines.push_back("");
+  if (profile) {
+    lines.push_back("PROFILE   1    4         " + sand + "      " + sand);
+    lines.push_back("          2    15        " + weathered + "      " + weathered);
+    lines.push_back("");
+  }
   const std::vector<std::string> rest = {
-      "",
-      "PROFILE   1    4         " + sand + "      " + sand,
-      "          2    15        " + weathered + "      " + weathered,
-      "",
       "VWALL   1    10      .01198           .000204        2.1E+07     1.5      .3     1.5   32.64",
       "",
       "STRUT   1    1.5     .01198           20             3       30      0       0       0",
@@ -158,7 +165,7 @@ std::vector<std::string> SoilModel(const std::array<int, 3>& order, const Number
       "",
       "STEP  3  토층 변경",
       "      CONSTRUCTION STRUT 1",
-      "      PROFILE CHANGE 2 " + weathered + " " + sand,
+      profile ? "      PROFILE CHANGE 2 " + weathered + " " + sand : "      EXCAVATION 7",
       "",
       "END"};
   lines.insert(lines.end(), rest.begin(), rest.end());
@@ -191,96 +198,108 @@ TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
       {"delete the lens, then modify a profile row", SoilCommand::DeleteLensThenProfile, 0},
   };
   int n = 0;
-  for (const std::array<int, 3>& order : EveryOrder()) {
-    for (const Numbering& numbering : kNumberings) {
-      for (const SoilCase& command : commands) {
-        const std::string trace = std::string(numbering.name) + ", written " + kSoils[order[0]].name + "/ " +
-                                  kSoils[order[1]].name + "/ " + kSoils[order[2]].name + ": " + command.name;
-        SCOPED_TRACE(trace);
-        const std::string path = OpenLines("soils " + std::to_string(++n) + ".dat", SoilModel(order, numbering));
-        const std::vector<std::string> before = NamedSoils();
-        std::vector<int> numbersBefore;
-        for (int k = 1; k <= RecordCounts.soils; ++k) numbersBefore.push_back(SoilData[k].number);
-        ASSERT_EQ(before.size(), 4u);
-        for (const std::string& named : before) ASSERT_EQ(named.find("(none)"), std::string::npos) << named;
-        ASSERT_EQ(RecordCounts.soils, 3);
-        const int lens = static_cast<int>(std::find(order.begin(), order.end(), 2) - order.begin());
-        const int weathered = static_cast<int>(std::find(order.begin(), order.end(), 1) - order.begin());
-        Tab(1);
-        const size_t asked = SavedAfter(path, [&] {
+  for (const bool profile : {true, false}) {
+    for (const std::array<int, 3>& order : EveryOrder()) {
+      for (const Numbering& numbering : kNumberings) {
+        for (const SoilCase& command : commands) {
+          // Without a PROFILE group a profile row modified makes a profile.
+          if (!profile && command.command == SoilCommand::DeleteLensThenProfile) continue;
+          const std::string trace = std::string(profile ? "" : "no PROFILE group, ") + numbering.name + ", written " +
+                                    kSoils[order[0]].name + "/ " + kSoils[order[1]].name + "/ " +
+                                    kSoils[order[2]].name + ": " + command.name;
+          SCOPED_TRACE(trace);
+          const std::string path =
+              OpenLines("soils " + std::to_string(++n) + ".dat", SoilModel(order, numbering, profile));
+          const std::vector<std::string> before = NamedSoils();
+          std::vector<int> numbersBefore;
+          for (int k = 1; k <= RecordCounts.soils; ++k) numbersBefore.push_back(SoilData[k].number);
+          ASSERT_EQ(before.size(), profile ? 4u : 1u);
+          ASSERT_EQ(ProfileIsTheSoilsSeed(), !profile);
+          for (const std::string& named : before) ASSERT_EQ(named.find("(none)"), std::string::npos) << named;
+          ASSERT_EQ(RecordCounts.soils, 3);
+          const int lens = static_cast<int>(std::find(order.begin(), order.end(), 2) - order.begin());
+          const int weathered = static_cast<int>(std::find(order.begin(), order.end(), 1) - order.begin());
+          Tab(1);
+          const size_t asked = SavedAfter(path, [&] {
+            switch (command.command) {
+              case SoilCommand::Modify:
+                // φ at the top retyped as it stands.
+                ClickSoilLine(2 * (command.place - 1));
+                page->soilValues[3]->setText(page->soilValues[3]->text());
+                page->cmdModelCopy->click();
+                break;
+              case SoilCommand::Insert:
+                page->txtSoilName->setText(U(kAdded));
+                page->cmdModelAdd->click();
+                break;
+              case SoilCommand::DeleteLens:
+              case SoilCommand::DeleteLensThenProfile:
+                page->lstSoil->clearSelection();
+                page->lstSoil->item(2 * lens)->setSelected(true);
+                page->cmdModelDelete->click();
+                if (command.command == SoilCommand::DeleteLensThenProfile) {
+                  Tab(2);
+                  ClickRow(page->ViewDepth, 0);
+                  page->cmdModelCopy->click();
+                }
+                break;
+              case SoilCommand::DeleteNamed:
+                page->lstSoil->clearSelection();
+                page->lstSoil->item(2 * weathered)->setSelected(true);
+                page->cmdModelDelete->click();
+                break;
+            }
+          });
+          EXPECT_EQ(NamedSoils(), before);
+          // Each soil stays its own layer, which no save writes.
+          EXPECT_EQ(ProfileIsTheSoilsSeed(), !profile);
+          if (!profile) {
+            EXPECT_EQ(test::ReadBytes(path).find("\r\nPROFILE"), std::string::npos);
+          }
+          std::vector<std::string> names;
+          std::set<int> numbers;
+          for (int k = 1; k <= RecordCounts.soils; ++k) {
+            names.push_back(SoilData[k].name);
+            numbers.insert(SoilData[k].number);
+            EXPECT_GE(SoilData[k].number, 1);
+          }
+          EXPECT_EQ(numbers.size(), names.size()) << "two soils share a number";
+          std::vector<std::string> expected;
+          for (int place = 0; place < 3; ++place) expected.push_back(kSoils[order[static_cast<size_t>(place)]].name);
+          std::vector<int> numbersAfter;
+          for (int k = 1; k <= RecordCounts.soils; ++k) numbersAfter.push_back(SoilData[k].number);
           switch (command.command) {
             case SoilCommand::Modify:
-              // φ at the top retyped as it stands.
-              ClickSoilLine(2 * (command.place - 1));
-              page->soilValues[3]->setText(page->soilValues[3]->text());
-              page->cmdModelCopy->click();
+              EXPECT_EQ(asked, 0u);
+              EXPECT_EQ(numbersAfter, numbersBefore);
               break;
             case SoilCommand::Insert:
-              page->txtSoilName->setText(U(kAdded));
-              page->cmdModelAdd->click();
+              expected.push_back(kAdded);
+              EXPECT_EQ(asked, 0u);
+              EXPECT_EQ(std::vector<int>(numbersAfter.begin(), numbersAfter.end() - 1), numbersBefore);
               break;
             case SoilCommand::DeleteLens:
-            case SoilCommand::DeleteLensThenProfile:
-              page->lstSoil->clearSelection();
-              page->lstSoil->item(2 * lens)->setSelected(true);
-              page->cmdModelDelete->click();
-              if (command.command == SoilCommand::DeleteLensThenProfile) {
-                Tab(2);
-                ClickRow(page->ViewDepth, 0);
-                page->cmdModelCopy->click();
+            case SoilCommand::DeleteLensThenProfile: {
+              expected.erase(expected.begin() + lens);
+              EXPECT_EQ(numbersAfter, (std::vector<int>{1, 2}));
+              // Asked only when a named soil's number changes (in a table in
+              // order, only when the lens stood before one).
+              bool renumbered = false;
+              for (int place = 0; place < 3; ++place) {
+                const int after = place < lens ? place + 1 : place;
+                if (place != lens && numbering.numbers[static_cast<size_t>(place)] != after) renumbered = true;
               }
+              EXPECT_EQ(asked, renumbered ? 1u : 0u);
               break;
-            case SoilCommand::DeleteNamed:
-              page->lstSoil->clearSelection();
-              page->lstSoil->item(2 * weathered)->setSelected(true);
-              page->cmdModelDelete->click();
-              break;
-          }
-        });
-        EXPECT_EQ(NamedSoils(), before);
-        std::vector<std::string> names;
-        std::set<int> numbers;
-        for (int k = 1; k <= RecordCounts.soils; ++k) {
-          names.push_back(SoilData[k].name);
-          numbers.insert(SoilData[k].number);
-          EXPECT_GE(SoilData[k].number, 1);
-        }
-        EXPECT_EQ(numbers.size(), names.size()) << "two soils share a number";
-        std::vector<std::string> expected;
-        for (int place = 0; place < 3; ++place) expected.push_back(kSoils[order[static_cast<size_t>(place)]].name);
-        std::vector<int> numbersAfter;
-        for (int k = 1; k <= RecordCounts.soils; ++k) numbersAfter.push_back(SoilData[k].number);
-        switch (command.command) {
-          case SoilCommand::Modify:
-            EXPECT_EQ(asked, 0u);
-            EXPECT_EQ(numbersAfter, numbersBefore);
-            break;
-          case SoilCommand::Insert:
-            expected.push_back(kAdded);
-            EXPECT_EQ(asked, 0u);
-            EXPECT_EQ(std::vector<int>(numbersAfter.begin(), numbersAfter.end() - 1), numbersBefore);
-            break;
-          case SoilCommand::DeleteLens:
-          case SoilCommand::DeleteLensThenProfile: {
-            expected.erase(expected.begin() + lens);
-            EXPECT_EQ(numbersAfter, (std::vector<int>{1, 2}));
-            // Asked only when a named soil's number changes (in a table in
-            // order, only when the lens stood before one).
-            bool renumbered = false;
-            for (int place = 0; place < 3; ++place) {
-              const int after = place < lens ? place + 1 : place;
-              if (place != lens && numbering.numbers[static_cast<size_t>(place)] != after) renumbered = true;
             }
-            EXPECT_EQ(asked, renumbered ? 1u : 0u);
-            break;
+            case SoilCommand::DeleteNamed:
+              // Refused: every soil stays as it was.
+              EXPECT_EQ(numbersAfter, numbersBefore);
+              EXPECT_GE(asked, 2u);
+              break;
           }
-          case SoilCommand::DeleteNamed:
-            // Refused: every soil stays as it was.
-            EXPECT_EQ(numbersAfter, numbersBefore);
-            EXPECT_GE(asked, 2u);
-            break;
+          EXPECT_EQ(names, expected);
         }
-        EXPECT_EQ(names, expected);
       }
     }
   }
