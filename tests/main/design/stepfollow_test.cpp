@@ -120,6 +120,21 @@ public:
   static void Settle() { QCoreApplication::processEvents(); }
 
 protected:
+  // Opens the model page on `path` at its soil tab, soil `place` (from 0)
+  // selected and shown, the boxes to come answered by `answers`.
+  frmeModel* OpenAtSoil(mdiKadon& w, const std::string& path, int place, const std::string& answers) {
+    window->AddRecentFile(QString::fromStdString(path));
+    Settle();
+    w.mnuModel_Click();
+    frmeModel* page = ModelPage();
+    page->SSTab1->setCurrentIndex(1);
+    Settle();
+    page->lstSoil->clearSelection();
+    page->lstSoil->setCurrentRow(2 * place);
+    page->lstSoil_Click();
+    Answers(answers);
+    return page;
+  }
   // Types a row into the entry boxes of a tab and inserts it.
   void Insert(int tab, const std::vector<std::pair<const char*, const char*>>& boxes) {
     frmeModel* page = ModelPage();
@@ -612,16 +627,7 @@ TEST_F(StepFollow, ASoilTableOutOfOrderRunsAsBeforeThroughEachSoilCommand) {
     const std::string path = model("soils" + std::to_string(++n) + ".dat", c.soils, c.sand, c.weathered);
     const std::vector<std::string> before = StepResults(path);
     ASSERT_FALSE(before.empty());
-    window->AddRecentFile(QString::fromStdString(path));
-    Settle();
-    w.mnuModel_Click();
-    frmeModel* page = ModelPage();
-    page->SSTab1->setCurrentIndex(1);
-    Settle();
-    page->lstSoil->clearSelection();
-    page->lstSoil->setCurrentRow(2 * c.soil);
-    page->lstSoil_Click();
-    Answers("yes");
+    frmeModel* page = OpenAtSoil(w, path, c.soil, "yes");
     const std::string command = c.command;
     if (command == "modify") {
       page->soilValues[3]->setText(page->soilValues[3]->text());  // φ retyped as it stands
@@ -685,16 +691,7 @@ TEST_F(StepFollow, ASoilCommandWithoutAProfileKeepsEachSoilItsLayer) {
     SCOPED_TRACE(c.name);
     const std::string path = model("layers" + std::to_string(++n) + ".dat", both, "PROFILE CHANGE 2 2 2");
     const std::string reference = model("reference" + std::to_string(n) + ".dat", c.soils, c.change);
-    window->AddRecentFile(QString::fromStdString(path));
-    Settle();
-    w.mnuModel_Click();
-    frmeModel* page = ModelPage();
-    page->SSTab1->setCurrentIndex(1);
-    Settle();
-    page->lstSoil->clearSelection();
-    page->lstSoil->setCurrentRow(2 * c.soil);
-    page->lstSoil_Click();
-    Answers("yes,yes");
+    frmeModel* page = OpenAtSoil(w, path, c.soil, "yes,yes");
     const std::string command = c.command;
     if (command == "modify") {
       page->soilValues[0]->setText(QStringLiteral("5"));
