@@ -27,8 +27,6 @@ std::array<double, kMaxFields + 1> fieldDouble{};
 // empty with the values 0.
 int filledFields = 0;
 
-bool IsFieldSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
-
 size_t LastPathSeparator(std::string_view path) { return path.find_last_of("\\/"); }
 
 }  // namespace
@@ -41,11 +39,8 @@ const std::array<double, kMaxFields + 1>& FieldDouble = fieldDouble;
 // ---------------------------------------------------------------------------
 // Fields
 
-namespace {
+bool IsFieldSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\0'; }
 
-// The next field of `line` from position `i` on (runs of separators passed
-// over), `i` left after it; false at the end of the line. SplitFields and
-// Fields split by this one rule.
 bool NextField(std::string_view line, size_t& i, std::string_view& field) {
   while (i < line.size() && IsFieldSeparator(line[i])) ++i;
   if (i >= line.size()) return false;
@@ -54,8 +49,6 @@ bool NextField(std::string_view line, size_t& i, std::string_view& field) {
   field = line.substr(start, i - start);
   return true;
 }
-
-}  // namespace
 
 void SplitFields(int n) {
   // A reader of a short line must never see a field of the line before.

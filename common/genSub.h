@@ -41,6 +41,12 @@ inline constexpr const char* CRLF = "\r\n";
 // empty text and 0, so nothing survives from a longer line. n above 100
 // takes 100 fields; n below 1 none.
 void SplitFields(int n);
+// The one field rule of every reader of the suite's files: whether `c`
+// separates fields, and the next field of `line` from position `i` on
+// (runs of separators passed over), `i` left after it; false at the end of
+// the line. SplitFields, Fields and WordsFrom split by it.
+bool IsFieldSeparator(char c);
+bool NextField(std::string_view line, size_t& i, std::string_view& field);
 // Splits InputLine into n fields, then returns fields start..n, each
 // followed by one blank, up to the first empty field: the free-text name
 // after a keyword. Empty when field `start` is (a start below 1 included).

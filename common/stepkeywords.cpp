@@ -1,5 +1,6 @@
 #include "common/stepkeywords.h"
 
+#include "common/genSub.h"
 #include "common/numtext.h"
 #include "common/textutil.h"
 
@@ -117,8 +118,6 @@ bool OpensDesignBlock(std::string_view line) { return KeywordOfLine(line, kDesig
 
 namespace {
 
-bool IsFieldSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
-
 struct WordRule {
   const char* letters;  // what the word begins with
   LineWord word;
@@ -155,13 +154,8 @@ bool IsWordField(std::string_view field) {
 std::vector<std::string_view> LineFields(std::string_view line, size_t n) {
   std::vector<std::string_view> fields;
   size_t i = 0;
-  while (fields.size() < n) {
-    while (i < line.size() && IsFieldSeparator(line[i])) ++i;
-    if (i >= line.size()) break;
-    const size_t start = i;
-    while (i < line.size() && !IsFieldSeparator(line[i])) ++i;
-    fields.push_back(line.substr(start, i - start));
-  }
+  std::string_view field;
+  while (fields.size() < n && NextField(line, i, field)) fields.push_back(field);
   return fields;
 }
 

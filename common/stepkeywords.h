@@ -188,7 +188,7 @@ struct LineWords {
 };
 
 // The first `n` fields of a line, split as every reader of the model file
-// splits: blanks, tabs and commas separate, and a run of them is one.
+// splits (NextField of genSub), each a view into `line`.
 std::vector<std::string_view> LineFields(std::string_view line, size_t n);
 
 // What the words of a line (normalised or not) select, by the rule of its
