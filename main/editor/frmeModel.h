@@ -225,6 +225,8 @@ private:
   void FollowStepReferences(int tab, const RowRenumbering& renumbering);
   // The number of soil j of the list (from 1), and a number no soil of
   // the list holds.
+  // The soil tab's delete: every soil with a selected line.
+  void DeleteSelectedSoils();
   int SoilNumberAt(int j) const;
   int UnusedSoilNumber() const;
   // A model without a PROFILE group has a layer for each soil (as the

@@ -183,68 +183,72 @@ void frmeModel::cmdModelCopy_Click() {
 
 // ------------------------------------------------------------------ delete
 
+void frmeModel::DeleteSelectedSoils() {
+  // Every soil with a selected line goes, both its lines; the count
+  // follows the soils removed.
+  std::vector<int> soils;
+  for (int i = 0; i < lstSoil->count(); i += 2) {
+    const bool selected = lstSoil->item(i)->isSelected() ||
+                          (i + 1 < lstSoil->count() && lstSoil->item(i + 1)->isSelected());
+    if (selected) soils.push_back(i);
+  }
+  if (soils.empty()) return;
+  // The soils left are numbered by their places. PROFILE rows and step
+  // lines name soils by number, each soil by the one it had (as the file
+  // gave it, in whatever order). A deleted soil that is still named
+  // cannot be renumbered away; "yes" then keeps the soil until those
+  // lines change.
+  const int oldSoils = std::min<int>(RecordCounts.soils, kSoilCapacity);
+  RowRenumbering renumbering;
+  for (int k = 1, gone = 0; k <= oldSoils; ++k) {
+    const bool deleted = std::find(soils.begin(), soils.end(), 2 * (k - 1)) != soils.end();
+    if (deleted) ++gone;
+    renumbering.Add(SoilNumberAt(k), deleted ? 0 : k - gone);
+  }
+  const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, renumbering);
+  const bool follow = AskToFollow(SupportTable::Soil, changed);
+  if (follow && NamesDeletedRow(changed)) {
+    Ui().MessageBox("삭제하는 토질을 쓰는 PROFILE 행이나 Step 데이터 줄이 있어 토질을 삭제하지 "
+                    "않았습니다. 그 줄을 먼저 고치십시오.",
+                    MsgStyle{MsgButtons::Ok, MsgIcon::Exclamation, 0}, "오류");
+    return;
+  }
+  // Without a PROFILE group each soil is its own layer, numbered as the
+  // soil: the layers the step lines name move with the soils.
+  const bool seeded = ProfileIsTheSoilsSeed();
+  const std::vector<StepReference> changedLayers =
+      seeded ? ChangedStepReferences(SupportTable::Profile, renumbering) : std::vector<StepReference>{};
+  const bool followLayers = AskToFollow(SupportTable::Profile, changedLayers);
+  RecordCounts.soils = static_cast<int16_t>(std::max(0, RecordCounts.soils - static_cast<int>(soils.size())));
+  {
+    const QSignalBlocker block(lstSoil);
+    for (auto it = soils.rbegin(); it != soils.rend(); ++it) {
+      if (*it + 1 < lstSoil->count()) delete lstSoil->takeItem(*it + 1);
+      delete lstSoil->takeItem(*it);
+    }
+    for (int i = 0; i < lstSoil->count(); i += 2) lstSoil->item(i)->setData(kSoilNumberRole, i / 2 + 1);
+  }
+  StoreSoilListToModel();
+  if (follow) {
+    RenumberStepReferences(changed);
+    FillListView(kProfileTab);
+  }
+  if (followLayers) RenumberStepReferences(changedLayers);
+  KeepSeededProfile(seeded);
+  ResetEmptyTab();
+  if (lstSoil->count() > 0) {
+    const QSignalBlocker block(lstSoil);
+    const int last = lstSoil->count() - 1;
+    lstSoil->setCurrentRow(last, QItemSelectionModel::NoUpdate);
+    lstSoil->item(last)->setSelected(true);
+  }
+}
+
 void frmeModel::cmdModelDelete_Click() {
   const int tab = CurrentTab();
   if (tab == 0) return;
   if (tab == 1) {
-    // Every soil with a selected line goes, both its lines; the count
-    // follows the soils removed.
-    std::vector<int> soils;
-    for (int i = 0; i < lstSoil->count(); i += 2) {
-      const bool selected = lstSoil->item(i)->isSelected() ||
-                            (i + 1 < lstSoil->count() && lstSoil->item(i + 1)->isSelected());
-      if (selected) soils.push_back(i);
-    }
-    if (soils.empty()) return;
-    // The soils left are numbered by their places. PROFILE rows and step
-    // lines name soils by number, each soil by the one it had (as the file
-    // gave it, in whatever order). A deleted soil that is still named
-    // cannot be renumbered away; "yes" then keeps the soil until those
-    // lines change.
-    const int oldSoils = std::min<int>(RecordCounts.soils, kSoilCapacity);
-    RowRenumbering renumbering;
-    for (int k = 1, gone = 0; k <= oldSoils; ++k) {
-      const bool deleted = std::find(soils.begin(), soils.end(), 2 * (k - 1)) != soils.end();
-      if (deleted) ++gone;
-      renumbering.Add(SoilNumberAt(k), deleted ? 0 : k - gone);
-    }
-    const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, renumbering);
-    const bool follow = AskToFollow(SupportTable::Soil, changed);
-    if (follow && NamesDeletedRow(changed)) {
-      Ui().MessageBox("삭제하는 토질을 쓰는 PROFILE 행이나 Step 데이터 줄이 있어 토질을 삭제하지 "
-                      "않았습니다. 그 줄을 먼저 고치십시오.",
-                      MsgStyle{MsgButtons::Ok, MsgIcon::Exclamation, 0}, "오류");
-      return;
-    }
-    // Without a PROFILE group each soil is its own layer, numbered as the
-    // soil: the layers the step lines name move with the soils.
-    const bool seeded = ProfileIsTheSoilsSeed();
-    const std::vector<StepReference> changedLayers =
-        seeded ? ChangedStepReferences(SupportTable::Profile, renumbering) : std::vector<StepReference>{};
-    const bool followLayers = AskToFollow(SupportTable::Profile, changedLayers);
-    RecordCounts.soils = static_cast<int16_t>(std::max(0, RecordCounts.soils - static_cast<int>(soils.size())));
-    {
-      const QSignalBlocker block(lstSoil);
-      for (auto it = soils.rbegin(); it != soils.rend(); ++it) {
-        if (*it + 1 < lstSoil->count()) delete lstSoil->takeItem(*it + 1);
-        delete lstSoil->takeItem(*it);
-      }
-      for (int i = 0; i < lstSoil->count(); i += 2) lstSoil->item(i)->setData(kSoilNumberRole, i / 2 + 1);
-    }
-    StoreSoilListToModel();
-    if (follow) {
-      RenumberStepReferences(changed);
-      FillListView(kProfileTab);
-    }
-    if (followLayers) RenumberStepReferences(changedLayers);
-    KeepSeededProfile(seeded);
-    ResetEmptyTab();
-    if (lstSoil->count() > 0) {
-      const QSignalBlocker block(lstSoil);
-      const int last = lstSoil->count() - 1;
-      lstSoil->setCurrentRow(last, QItemSelectionModel::NoUpdate);
-      lstSoil->item(last)->setSelected(true);
-    }
+    DeleteSelectedSoils();
     return;
   }
   RowTab& rt = rowTabs_[tab];
