@@ -713,13 +713,15 @@ void DatReader::ReadPoints(const std::string& line) {
     Keep(line);
     return;
   }
+  // A line without depths means nothing and is not written: the next
+  // line of its side is the page's.
   if (word == LineWord::Plus) {
-    plusRead_ = true;
     ProjectData.pointsPlus = f.Rest(3);
+    plusRead_ = !ProjectData.pointsPlus.empty();
     place_ = {ModelRecord::Point, kPointPlusRow};
   } else if (word == LineWord::Minus) {
-    minusRead_ = true;
     ProjectData.pointsMinus = f.Rest(3);
+    minusRead_ = !ProjectData.pointsMinus.empty();
     place_ = {ModelRecord::Point, kPointMinusRow};
   } else {
     Keep(line);  // a POINT line of neither side is no one's: kept as written

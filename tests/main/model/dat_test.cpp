@@ -13,6 +13,7 @@
 
 #include "common/genSub.h"
 #include "common/modelparse.h"
+#include "common/stepkeywords.h"
 #include "common/textutil.h"
 #include "main/model/config.h"
 #include "main/model/datlines.h"
@@ -460,6 +461,72 @@ TEST_F(DatFile, EveryPointLineComesBackThroughASave) {
     }
     Load(dir_ / "once.dat");
     EXPECT_EQ(Save("twice.dat"), once);
+  }
+}
+
+// Two POINT lines in every pair of forms (each side, spelt in full, cut
+// short, in capitals or not, after blanks, a tab or a comma, with ALL,
+// without depths, with 20 depths), the second right after the first,
+// after another record or before the soils: a save keeps what the
+// analysis reads of each side (fields 3 to 20 of every line of the side,
+// in any order), and a second save writes what the first wrote.
+TEST_F(DatFile, EveryPairOfPointLinesMeansTheSameAfterASave) {
+  // What the analysis takes of the POINT lines of `side`: the texts of the
+  // fields it reads as depths, sorted.
+  const auto read = [](const std::string& bytes, LineWord side) {
+    std::vector<std::string> out;
+    for (const std::string& line : test::CrlfLines(bytes)) {
+      const Fields f(line, 20);
+      std::string keyword = f.Text(1).substr(0, 3);
+      for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (keyword != "POI" || WordsOfLine(line).Word != side) continue;
+      for (int k = 3; k <= f.Count(); ++k) out.push_back(f.Text(k));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::string twenty;
+  for (int k = 0; k < 20; ++k) twenty += " " + std::to_string(k + 1) + ".7";
+  // {} stands for the line's depths.
+  const std::vector<std::string> forms = {"Point Plus {}",       "POINT PLUS {}",    "  point plus,{}",
+                                          "\tPOINT PLU {}",       "Point Plus ALL {}", "Point Plus",
+                                          "Point Plus" + twenty, "Point Minus {}",   "POINT MIN {}"};
+  const auto line = [](std::string form, const std::string& depths) {
+    const size_t at = form.find("{}");
+    if (at != std::string::npos) form.replace(at, 2, depths);
+    return form;
+  };
+  enum Place { Next, AfterDivision, BeforeSoils };
+  int n = 0;
+  for (const std::string& first : forms) {
+    for (const std::string& second : forms) {
+      for (const Place place : {Next, AfterDivision, BeforeSoils}) {
+        const std::string a = line(first, "0.7 3.3"), b = line(second, "5.3, 6.8");
+        SCOPED_TRACE("[" + a + "] then [" + b + "], " +
+                     (place == Next ? "next" : place == AfterDivision ? "after Division" : "before the soils"));
+        std::vector<std::string> lines = {"PROJECT    출력점 (output points)", ""};
+        if (place == BeforeSoils) lines.insert(lines.end(), {b, ""});
+        lines.insert(lines.end(), {"SOIL   1   모래", "           1.8  1  0  30  2000  0  30  2000", "",
+                                   "VWALL   1    10      .01198  .000204  2.1E+07  1.5  .3  1.5  32.64", "", a});
+        if (place == AfterDivision) lines.push_back("Division    .5");
+        if (place != BeforeSoils) lines.push_back(b);
+        lines.insert(lines.end(), {"", "STEP  1  cut", "      EXCAVATION 2", "", "END"});
+        const std::string written = Utf8ToCp949(Crlf(lines));
+        // Each line with depths is read as a POINT line of its side.
+        if (first != "Point Plus") {
+          ASSERT_FALSE(read(written, LineWord::Plus).empty() && read(written, LineWord::Minus).empty());
+        }
+        const std::string name = "points" + std::to_string(++n) + ".dat";
+        WriteBytes(dir_ / name, written);
+        Load(dir_ / name);
+        const std::string once = Save("once.dat");
+        for (const LineWord side : {LineWord::Plus, LineWord::Minus}) {
+          EXPECT_EQ(read(once, side), read(written, side)) << Cp949ToUtf8(once);
+        }
+        Load(dir_ / "once.dat");
+        EXPECT_EQ(Save("twice.dat"), once);
+      }
+    }
   }
 }
 
