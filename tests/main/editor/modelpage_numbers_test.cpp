@@ -33,8 +33,8 @@ void Answer(const char* answers) {
 class PageNumbers : public test::PageTest {
 protected:
   // Carries out `command` with each question answered "yes", saves, and
-  // reads the saved file back with kd's reader; the number of boxes the
-  // command showed.
+  // reads the saved file back with kd's reader (which saves it again
+  // unchanged); the number of boxes the command showed.
   template <typename Command>
   size_t SavedAfter(const std::string& path, Command command) {
     const size_t before = log.Boxes().size();
@@ -47,6 +47,10 @@ protected:
     DeleteModelData();
     DeleteStepData();
     EXPECT_TRUE(ReadFromDat(path));
+    // A save of the saved model writes it again as it is.
+    const std::string again = path + ".again";
+    EXPECT_TRUE(DSaveToDat(again));
+    EXPECT_EQ(test::ReadBytes(again), test::ReadBytes(path));
     return asked;
   }
 };
