@@ -291,7 +291,7 @@ void frmeModel::mnuMCopy_Click() {
   {
     TableRowList rows(*list);
     const QSignalBlocker block(list);
-    ModelPageOf(tab).copy(rows, static_cast<int16_t>(r));
+    page.copy(rows, static_cast<int16_t>(r));
   }
   if (CountOfTab(tab) == oldCount) return;  // refused
   // The copy is number r + 1: the records behind it move down one, and

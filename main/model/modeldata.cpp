@@ -76,12 +76,7 @@ ProfileRecord SeededLayer(const SoilRecord& soil) {
 bool ProfileIsTheSoilsSeed() {
   if (!ProfileFromSoils || RecordCounts.profiles != RecordCounts.soils) return false;
   for (int i = 1; i <= RecordCounts.profiles && i <= kProfileCapacity && i <= kSoilCapacity; ++i) {
-    const ProfileRecord& p = ProfileData[static_cast<size_t>(i)];
-    const ProfileRecord seed = SeededLayer(SoilData[static_cast<size_t>(i)]);
-    if (p.number != seed.number || p.bottomDepth != seed.bottomDepth || p.retainedSoil != seed.retainedSoil ||
-        p.excavationSoil != seed.excavationSoil) {
-      return false;
-    }
+    if (ProfileData[static_cast<size_t>(i)] != SeededLayer(SoilData[static_cast<size_t>(i)])) return false;
   }
   return true;
 }

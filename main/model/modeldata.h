@@ -68,6 +68,7 @@ struct ProfileRecord {
   float bottomDepth = 0;
   int16_t retainedSoil = 0;    // soil number on the retained (active) side
   int16_t excavationSoil = 0;  // soil number on the excavation (passive) side
+  bool operator==(const ProfileRecord&) const = default;
 };
 
 // A vertical wall section. The member kind and size indexes and the section
