@@ -193,18 +193,21 @@ void frmeModel::DeleteSelectedSoils() {
     if (selected) soils.push_back(i);
   }
   if (soils.empty()) return;
-  // The soils left are numbered by their places. PROFILE rows and step
-  // lines name soils by number, each soil by the one it had (as the file
-  // gave it, in whatever order). A deleted soil that is still named
-  // cannot be renumbered away; "yes" then keeps the soil until those
-  // lines change.
+  // The soils left are numbered 1, 2, 3 ... in the order of the numbers
+  // they had, not by their places in the list: without a PROFILE group a
+  // soil's number is its layer, and the layers must keep their order
+  // whatever order the file wrote the soils in. PROFILE rows and step
+  // lines name soils by number, each soil by the one it had. A deleted
+  // soil that is still named cannot be renumbered away; "yes" then keeps
+  // the soil until those lines change.
   const int oldSoils = std::min<int>(RecordCounts.soils, kSoilCapacity);
-  RowRenumbering renumbering;
-  for (int k = 1, gone = 0; k <= oldSoils; ++k) {
-    const bool deleted = std::find(soils.begin(), soils.end(), 2 * (k - 1)) != soils.end();
-    if (deleted) ++gone;
-    renumbering.Add(SoilNumberAt(k), deleted ? 0 : k - gone);
+  std::vector<int> numbers(1);
+  std::vector<bool> deleted(1);
+  for (int k = 1; k <= oldSoils; ++k) {
+    numbers.push_back(SoilNumberAt(k));
+    deleted.push_back(std::find(soils.begin(), soils.end(), 2 * (k - 1)) != soils.end());
   }
+  const RowRenumbering renumbering = RowsLeftInTheirNumbersOrder(numbers, deleted);
   const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, renumbering);
   const bool follow = AskToFollow(SupportTable::Soil, changed);
   if (follow && NamesDeletedRow(changed)) {
@@ -226,7 +229,15 @@ void frmeModel::DeleteSelectedSoils() {
       if (*it + 1 < lstSoil->count()) delete lstSoil->takeItem(*it + 1);
       delete lstSoil->takeItem(*it);
     }
-    for (int i = 0; i < lstSoil->count(); i += 2) lstSoil->item(i)->setData(kSoilNumberRole, i / 2 + 1);
+    // The soils left stand in the list in the order they stood.
+    std::vector<int> numbersLeft;
+    for (size_t k = 1; k < deleted.size(); ++k) {
+      if (!deleted[k]) numbersLeft.push_back(renumbering.numberAfter[k]);
+    }
+    for (int i = 0; i < lstSoil->count(); i += 2) {
+      const size_t j = static_cast<size_t>(i / 2);
+      lstSoil->item(i)->setData(kSoilNumberRole, j < numbersLeft.size() ? numbersLeft[j] : i / 2 + 1);
+    }
   }
   StoreSoilListToModel();
   if (follow) {

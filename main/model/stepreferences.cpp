@@ -125,15 +125,28 @@ std::string WithReferencedNumber(const std::string& line, int number) {
   return WithNumberInField(line, 2, number);
 }
 
-RowRenumbering RowRenumbering::ByPlace(const std::vector<int>& newNumberOf) {
-  RowRenumbering rows;
-  for (size_t k = 1; k < newNumberOf.size(); ++k) rows.Add(static_cast<int>(k), newNumberOf[k]);
-  return rows;
-}
-
-void RowRenumbering::Add(int number, int after) {
+void RowRenumbering::Add(int number, int after, int place) {
   numberBefore.push_back(number);
   numberAfter.push_back(after);
+  placeAfter.push_back(place < 0 ? after : place);
+}
+
+RowRenumbering RowsLeftInTheirNumbersOrder(const std::vector<int>& numbers, const std::vector<bool>& deleted) {
+  const size_t rows = numbers.empty() ? 0 : numbers.size() - 1;
+  std::vector<size_t> left;
+  for (size_t k = 1; k <= rows; ++k) {
+    if (k >= deleted.size() || !deleted[k]) left.push_back(k);
+  }
+  std::stable_sort(left.begin(), left.end(), [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+  std::vector<int> after(rows + 1, 0);
+  for (size_t i = 0; i < left.size(); ++i) after[left[i]] = static_cast<int>(i) + 1;
+  RowRenumbering renumbering;
+  for (size_t k = 1, place = 0; k <= rows; ++k) {
+    const bool left = after[k] > 0;
+    if (left) ++place;
+    renumbering.Add(numbers[k], after[k], left ? static_cast<int>(place) : 0);
+  }
+  return renumbering;
 }
 
 int RowRenumbering::NewNumberOf(int old) const {
@@ -146,8 +159,8 @@ int RowRenumbering::NewNumberOf(int old) const {
 }
 
 int RowRenumbering::NewPlaceOf(int place) const {
-  if (place < 1 || place > RowsBefore() || static_cast<size_t>(place) >= numberAfter.size()) return -1;
-  return numberAfter[static_cast<size_t>(place)];
+  if (place < 1 || place > RowsBefore() || static_cast<size_t>(place) >= placeAfter.size()) return -1;
+  return placeAfter[static_cast<size_t>(place)];
 }
 
 std::vector<StepReference> ChangedStepReferences(SupportTable table, const RowRenumbering& rows) {

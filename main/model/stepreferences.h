@@ -63,25 +63,34 @@ std::string WithReferencedNumber(const std::string& line, int number);
 struct RowRenumbering {
   RowRenumbering() = default;
   // For each row before the command, by its place (from 1; entry 0
-  // unused): the number it had, and its number after (0: deleted).
+  // unused): the number it had, its number after and its place after
+  // (both 0: deleted).
   std::vector<int> numberBefore = std::vector<int>(1);
   std::vector<int> numberAfter = std::vector<int>(1);
-  // The rows numbered by their places and numbered again by the page
-  // (after a command the page numbers every row by its place):
-  // newNumberOf[k] is the new number of the row that was k.
-  static RowRenumbering ByPlace(const std::vector<int>& newNumberOf);
-  // A row before the command, at the next place.
-  void Add(int number, int after);
+  std::vector<int> placeAfter = std::vector<int>(1);
+  // A row before the command, at the next place; numbered `after`, and
+  // at the place `after` unless `place` is given (the row tabs number
+  // their rows by their places; a soil delete does not, and the layers
+  // the soils seed stand in the soils' places).
+  void Add(int number, int after, int place = -1);
   // The new number of the row that was numbered `old`; -1 when no row
   // was (a line naming no row stays as it is).
   int NewNumberOf(int old) const;
-  // The place after the command of the row that stood at `place`, which
-  // is its number after: the page numbers the profile's rows, the only
-  // ones whose places count, by their places. -1 when none stood there.
+  // The place after the command of the row that stood at `place`; -1
+  // when none stood there.
   int NewPlaceOf(int place) const;
   // The number of rows before the command.
   int RowsBefore() const { return static_cast<int>(numberBefore.size()) - 1; }
 };
+
+// A delete of the rows at the places `deleted` marks (from 1; entry 0
+// unused), which had the numbers `numbers` (the same places): the rows
+// left are numbered 1, 2, 3 ... in the order of the numbers they had, two
+// of one number by their places. A table the file wrote out of order or
+// with gaps so keeps the order the analysis reads it in (a soil that is
+// its own layer stays at its depth, and no number changes that need not),
+// and a table numbered 1, 2, 3 ... in order is numbered by its places.
+RowRenumbering RowsLeftInTheirNumbersOrder(const std::vector<int>& numbers, const std::vector<bool>& deleted);
 
 // Lists the numbers whose row moves or is gone: PROFILE rows first
 // (soils; not the layers the soils seed where the file has no PROFILE
@@ -89,13 +98,6 @@ struct RowRenumbering {
 // steps), in file order, then (profile layers) each design anchor's
 // friction values that are not 0.
 std::vector<StepReference> ChangedStepReferences(SupportTable table, const RowRenumbering& rows);
-// The same for a table whose rows were numbered by their places:
-// newNumberOf[k] for k = 1..size-1 the new number of row k, 0 when it was
-// deleted.
-inline std::vector<StepReference> ChangedStepReferences(SupportTable table,
-                                                        const std::vector<int>& newNumberOf) {
-  return ChangedStepReferences(table, RowRenumbering::ByPlace(newNumberOf));
-}
 // Rewrites the listed numbers that have a new number. A line naming a
 // deleted support or profile layer is removed (it would otherwise name
 // whichever row took its number); a soil's number is never removed: the

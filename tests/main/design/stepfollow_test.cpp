@@ -713,6 +713,77 @@ TEST_F(StepFollow, ASoilCommandWithoutAProfileKeepsEachSoilItsLayer) {
   }
 }
 
+// The bundled example without its PROFILE group, its soils in the layer
+// form written out of number order, as a boring log may give them: the
+// layers are the soils in the order of their numbers (모래 to 4 m, then
+// 풍화토 to 15 m), whatever order the file wrote them in. A soil deleted
+// on the soil tab, or added and deleted again, leaves every other soil in
+// its layer: the saved model runs as the same model written by hand, the
+// soils left numbered 1, 2, 3 ... in the order of the numbers they had,
+// and where that keeps the example's layers, as the example.
+TEST_F(StepFollow, ASoilDeletedWithoutAProfileLeavesEveryOtherSoilInItsLayer) {
+  const std::string sand = Utf8ToCp949("모래 ") + "\r\n           4    1.8  1  0  30  2000  0  30  2000\r\n";
+  const std::string weathered = Utf8ToCp949("풍화토 ") + "\r\n           15   1.9  1  2  28  4000  2  28  4000\r\n";
+  const std::string clay = Utf8ToCp949("점토 ") + "\r\n           17   1.7  .7  3  0  1500  3  0  1500\r\n";
+  // The soils, each a number and its two lines, written in that order.
+  using Soils = std::vector<std::pair<int, std::string>>;
+  const auto model = [&](const std::string& name, const Soils& soils) {
+    std::string table;
+    for (const auto& [number, lines] : soils) {
+      table += (table.empty() ? "SOIL   " : "       ") + std::to_string(number) + "   " + lines;
+    }
+    std::string bytes = ReadBytes(kExample);
+    const size_t from = bytes.find("SOIL");
+    bytes.replace(from, bytes.find("VWALL") - from, table + "\r\n");
+    const std::string path = home + "/m/" + name;
+    WriteBytes(path, bytes);
+    return path;
+  };
+  const struct {
+    const char* name;
+    Soils soils;
+    int deleted;    // the soil deleted, by its place from 0; -1: one added and deleted
+    Soils written;  // the model the save must be, written by hand
+    bool example;   // its layers are the example's
+  } cases[] = {
+      {"2 1 3, the clay deleted", {{2, weathered}, {1, sand}, {3, clay}}, 2, {{2, weathered}, {1, sand}}, true},
+      {"2 1, a soil added and deleted", {{2, weathered}, {1, sand}}, -1, {{2, weathered}, {1, sand}}, true},
+      {"3 1, a soil added and deleted", {{3, weathered}, {1, sand}}, -1, {{2, weathered}, {1, sand}}, true},
+      {"2 1 3, a soil added and deleted", {{2, weathered}, {1, sand}, {3, clay}}, -1,
+       {{2, weathered}, {1, sand}, {3, clay}}, true},
+      {"5 1 3, a soil added and deleted", {{5, clay}, {1, sand}, {3, weathered}}, -1,
+       {{3, clay}, {1, sand}, {2, weathered}}, true},
+      {"5 1 3, the sand deleted", {{5, clay}, {1, sand}, {3, weathered}}, 1, {{2, clay}, {1, weathered}}, false},
+  };
+  mdiKadon& w = Start();
+  const std::vector<std::string> example = StepResults(model("example.dat", {{1, sand}, {2, weathered}}));
+  ASSERT_FALSE(example.empty());
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = model("soils" + std::to_string(++n) + ".dat", c.soils);
+    const std::string reference = model("reference" + std::to_string(n) + ".dat", c.written);
+    frmeModel* page = OpenAtSoil(w, path, std::max(c.deleted, 0), "");
+    const size_t boxes = Log().size();
+    if (c.deleted < 0) {
+      page->txtSoilName->setText(QString::fromUtf8("경암"));
+      page->cmdModelAdd_Click();  // selects the soil added
+    }
+    page->cmdModelDelete_Click();
+    EXPECT_EQ(Log().size(), boxes) << "no line names a soil or a layer: nothing to ask";
+    page->cmdModelSave_Click();
+    const std::string saved = Cp949ToUtf8(ReadBytes(path));
+    EXPECT_FALSE(HasLine(path, "PROFILE ")) << saved;
+    EXPECT_EQ(saved.find("경암"), std::string::npos) << saved;
+    const std::vector<std::string> expected = StepResults(reference);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(StepResults(path), expected) << saved;
+    if (c.example) {
+      EXPECT_EQ(expected, example);
+    }
+  }
+}
+
 // Each way an edit could go without a question: another page opened over
 // it, its own menu item chosen again, another model made current. "yes"
 // writes the edit, "cancel" keeps the page with its edit, "no" drops it.

@@ -32,13 +32,14 @@ void Answer(const char* answers) {
 // The page opened on a file, a command carried out and saved.
 class PageNumbers : public test::PageTest {
 protected:
-  // Carries out `command` with each question answered "yes", saves, and
-  // reads the saved file back with kd's reader (which saves it again
-  // unchanged); the number of boxes the command showed.
+  // Carries out `command` with each question answered `answer` ("yes"
+  // unless told), saves, and reads the saved file back with kd's reader
+  // (which saves it again unchanged); the number of boxes the command
+  // showed.
   template <typename Command>
-  size_t SavedAfter(const std::string& path, Command command) {
+  size_t SavedAfter(const std::string& path, Command command, const char* answer = "yes") {
     const size_t before = log.Boxes().size();
-    Answer("yes");
+    Answer(answer);
     command();
     Answer("");
     const size_t asked = log.Boxes().size() - before;
@@ -105,16 +106,20 @@ constexpr Soil kLens{"점토 렌즈 (BH-2) ", "1.7  .7  3  0  1500  3  0  1500",
 constexpr Soil kSoils[] = {kSand, kWeathered, kLens};
 constexpr const char* kAdded = "경암 (hard rock) GL 15.0 m ~ ";
 
-// What the model's lines name, each soil by its name: the PROFILE rows'
-// two sides (none where the file has no PROFILE group and each soil is its
-// own layer), then the soils of each step's PROFILE CHANGE and FILL lines.
-std::vector<std::string> NamedSoils() {
-  std::map<int, std::string> names;
-  for (int k = 1; k <= RecordCounts.soils; ++k) names[SoilData[k].number] = SoilData[k].name;
-  const auto named = [&](int number) {
-    const auto it = names.find(number);
-    return it != names.end() ? it->second : "soil " + std::to_string(number) + " (none)";
-  };
+// The name of the soil numbered `number`.
+std::string SoilNamed(int number) {
+  for (int k = 1; k <= RecordCounts.soils; ++k) {
+    if (SoilData[k].number == number) return SoilData[k].name;
+  }
+  return "soil " + std::to_string(number) + " (none)";
+}
+
+// What the model's lines name, each soil by its name (by its number when
+// `asWritten`): the PROFILE rows' two sides (none where the file has no
+// PROFILE group and each soil is its own layer), then the soils of each
+// step's PROFILE CHANGE and FILL lines.
+std::vector<std::string> NamedSoils(bool asWritten = false) {
+  const auto named = [&](int number) { return asWritten ? std::to_string(number) : SoilNamed(number); };
   std::vector<std::string> out;
   for (int k = 1; k <= (ProfileIsTheSoilsSeed() ? 0 : RecordCounts.profiles); ++k) {
     out.push_back("PROFILE " + std::to_string(k) + ": " + named(ProfileData[k].retainedSoil) + "| " +
@@ -133,6 +138,21 @@ std::vector<std::string> NamedSoils() {
     }
   }
   return out;
+}
+
+// Each profile layer by its number, as the analysis takes the layers in
+// the order of their numbers: its bottom and its two sides' soils by
+// name. Without a PROFILE group these are the layers the soils seed, each
+// numbered as its soil.
+std::map<int, std::string> Layers() {
+  std::map<int, std::string> layers;
+  for (int k = 1; k <= RecordCounts.profiles; ++k) {
+    const ProfileRecord& p = ProfileData[k];
+    std::ostringstream text;
+    text << "bottom " << p.bottomDepth << ": " << SoilNamed(p.retainedSoil) << "| " << SoilNamed(p.excavationSoil);
+    EXPECT_TRUE(layers.emplace(p.number, text.str()).second) << "two layers numbered " << p.number;
+  }
+  return layers;
 }
 
 // The bundled example's profile and steps over three soils written in the
@@ -176,7 +196,7 @@ std::vector<std::string> SoilModel(const std::array<int, 3>& order, const Number
   return lines;
 }
 
-enum class SoilCommand { Modify, Insert, DeleteLens, DeleteNamed, DeleteLensThenProfile };
+enum class SoilCommand { Modify, Insert, DeleteLens, DeleteLensAnsweredNo, DeleteNamed, DeleteLensThenProfile };
 
 struct SoilCase {
   const char* name;
@@ -186,11 +206,12 @@ struct SoilCase {
 
 // Every soil table through every command of the soil tab, saved and read
 // back by kd's reader: each PROFILE row and step line names the soil it
-// named. Modify and insert keep every soil's number, and ask nothing; a
-// delete numbers the soils left by their places and, where a number
-// changes, asks whether the lines follow ("yes" here), so that a table in
-// order behaves as it always did. A delete of a soil still named is
-// refused on "yes".
+// named, and each layer keeps its bottom and its soils in the order of the
+// layers' numbers. Modify and insert keep every soil's number, and ask
+// nothing; a delete numbers the soils left 1, 2, 3 ... in the order of the
+// numbers they had and, where a number changes, asks whether the lines
+// follow, so that a table in order behaves as it always did. A delete of a
+// soil still named is refused on "yes".
 TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
   const SoilCase commands[] = {
       {"modify soil 1", SoilCommand::Modify, 1},
@@ -198,6 +219,7 @@ TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
       {"modify soil 3", SoilCommand::Modify, 3},
       {"insert", SoilCommand::Insert, 0},
       {"delete the lens", SoilCommand::DeleteLens, 0},
+      {"delete the lens, answered no", SoilCommand::DeleteLensAnsweredNo, 0},
       {"delete a named soil", SoilCommand::DeleteNamed, 0},
       {"delete the lens, then modify a profile row", SoilCommand::DeleteLensThenProfile, 0},
   };
@@ -215,6 +237,9 @@ TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
           const std::string path =
               OpenLines("soils " + std::to_string(++n) + ".dat", SoilModel(order, numbering, profile));
           const std::vector<std::string> before = NamedSoils();
+          const std::vector<std::string> writtenBefore = NamedSoils(true);
+          const std::map<int, std::string> layersBefore = Layers();
+          ASSERT_EQ(layersBefore.size(), profile ? 2u : 3u);
           std::vector<int> numbersBefore;
           for (int k = 1; k <= RecordCounts.soils; ++k) numbersBefore.push_back(SoilData[k].number);
           ASSERT_EQ(before.size(), profile ? 4u : 1u);
@@ -237,6 +262,7 @@ TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
                 page->cmdModelAdd->click();
                 break;
               case SoilCommand::DeleteLens:
+              case SoilCommand::DeleteLensAnsweredNo:
               case SoilCommand::DeleteLensThenProfile:
                 page->lstSoil->clearSelection();
                 page->lstSoil->item(2 * lens)->setSelected(true);
@@ -253,8 +279,52 @@ TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
                 page->cmdModelDelete->click();
                 break;
             }
-          });
-          EXPECT_EQ(NamedSoils(), before);
+          }, command.command == SoilCommand::DeleteLensAnsweredNo ? "no" : "yes");
+          // The number each soil left has after a delete of the lens: the
+          // soils numbered 1, 2 in the order of the numbers they had.
+          std::map<int, int> numberLeft;
+          for (int place = 0; place < 3; ++place) {
+            if (place == lens) continue;
+            const int had = numbering.numbers[static_cast<size_t>(place)];
+            int after = 1;
+            for (int other = 0; other < 3; ++other) {
+              if (other != lens && numbering.numbers[static_cast<size_t>(other)] < had) ++after;
+            }
+            numberLeft[had] = after;
+          }
+          bool renumbered = false;
+          for (const auto& [had, after] : numberLeft) renumbered = renumbered || had != after;
+          const bool deletesLens = command.command == SoilCommand::DeleteLens ||
+                                   command.command == SoilCommand::DeleteLensAnsweredNo ||
+                                   command.command == SoilCommand::DeleteLensThenProfile;
+          if (command.command == SoilCommand::DeleteLensAnsweredNo && renumbered) {
+            // No leaves every line as written.
+            EXPECT_EQ(NamedSoils(true), writtenBefore);
+          } else {
+            EXPECT_EQ(NamedSoils(), before);
+          }
+          // Each layer by its number: a PROFILE group's rows stay as they
+          // are (on "no" naming by number, which the lines' check holds);
+          // the layers the soils seed go with their soils, the lens's with
+          // it, an added soil's comes last.
+          std::map<int, std::string> layersExpected = layersBefore;
+          if (!profile && deletesLens) {
+            layersExpected.clear();
+            for (const auto& [number, layer] : layersBefore) {
+              if (numberLeft.count(number) != 0) layersExpected[numberLeft.at(number)] = layer;
+            }
+          }
+          std::map<int, std::string> layersAfter = Layers();
+          if (!profile && command.command == SoilCommand::Insert) {
+            ASSERT_FALSE(layersAfter.empty());
+            const auto added = std::prev(layersAfter.end());
+            EXPECT_EQ(added->first, *std::max_element(numbersBefore.begin(), numbersBefore.end()) + 1);
+            EXPECT_NE(added->second.find(kAdded), std::string::npos) << added->second;
+            layersAfter.erase(added);
+          }
+          if (!(profile && command.command == SoilCommand::DeleteLensAnsweredNo && renumbered)) {
+            EXPECT_EQ(layersAfter, layersExpected);
+          }
           // Each soil stays its own layer, which no save writes.
           EXPECT_EQ(ProfileIsTheSoilsSeed(), !profile);
           if (!profile) {
@@ -283,16 +353,18 @@ TEST_F(PageNumbers, EveryLineNamesItsSoilThroughEverySoilCommand) {
               EXPECT_EQ(std::vector<int>(numbersAfter.begin(), numbersAfter.end() - 1), numbersBefore);
               break;
             case SoilCommand::DeleteLens:
+            case SoilCommand::DeleteLensAnsweredNo:
             case SoilCommand::DeleteLensThenProfile: {
               expected.erase(expected.begin() + lens);
-              EXPECT_EQ(numbersAfter, (std::vector<int>{1, 2}));
-              // Asked only when a named soil's number changes (in a table in
-              // order, only when the lens stood before one).
-              bool renumbered = false;
+              std::vector<int> numbersExpected;
               for (int place = 0; place < 3; ++place) {
-                const int after = place < lens ? place + 1 : place;
-                if (place != lens && numbering.numbers[static_cast<size_t>(place)] != after) renumbered = true;
+                if (place == lens) continue;
+                numbersExpected.push_back(numberLeft.at(numbering.numbers[static_cast<size_t>(place)]));
               }
+              EXPECT_EQ(numbersAfter, numbersExpected);
+              // Asked only when a named soil's number changes: in a table in
+              // order, only when the lens stood before one; never when the
+              // lens had the largest number, wherever it stood.
               EXPECT_EQ(asked, renumbered ? 1u : 0u);
               break;
             }

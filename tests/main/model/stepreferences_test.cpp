@@ -18,6 +18,14 @@ void OneStep(int number, const std::vector<std::string>& lines) {
   StepData[1].lineCount = static_cast<int>(lines.size());
 }
 
+// A table numbered 1, 2, 3 ... by places, numbered again by the places
+// its rows take: newNumberOf[k] the new number of row k (0: deleted).
+std::vector<StepReference> ChangedByPlace(SupportTable table, const std::vector<int>& newNumberOf) {
+  RowRenumbering rows;
+  for (size_t k = 1; k < newNumberOf.size(); ++k) rows.Add(static_cast<int>(k), newNumberOf[k]);
+  return ChangedStepReferences(table, rows);
+}
+
 TEST(StepReferences, LinesAreReadAsTheRunnerReadsThem) {
   const struct {
     const char* line;
@@ -93,7 +101,7 @@ TEST(StepReferences, DeletedRecordsLinesGoAndTheOthersFollow) {
     for (size_t j = 0; j < steps[s].size(); ++j) r.SetCommandLine(static_cast<int>(j) + 1, steps[s][j]);
     r.lineCount = static_cast<int16_t>(steps[s].size());
   }
-  const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Strut, {0, 1, 0, 2});
+  const std::vector<StepReference> changed = ChangedByPlace(SupportTable::Strut, {0, 1, 0, 2});
   ASSERT_EQ(changed.size(), 3u);
   EXPECT_EQ(changed[0].step, 2);
   EXPECT_EQ(changed[0].newNumber, 0);
@@ -124,8 +132,8 @@ TEST(StepReferences, RowsAreFollowedByTheirNumbersNotTheirPlaces) {
   ProfileData[2] = {1, 4, 5, 5};
   // FILL names soils 3 and 4: no soil is numbered 4.
   OneStep(1, {"PROFILE CHANGE 2 5 3", "FILL 0 3 2 4", "VOID 1"});
-  // The soil at the second place (number 1, which no line names) deleted;
-  // 5 and 3 numbered by their places: 5 -> 1, 3 -> 2.
+  // The soil at the second place (number 1, which no line names) deleted,
+  // and 5 and 3 numbered anew: 5 -> 1, 3 -> 2.
   RowRenumbering soils;
   soils.Add(5, 1);
   soils.Add(1, 0);
@@ -177,7 +185,7 @@ TEST(StepReferences, SlipsLayersAndKeptStepsFollow) {
   StepData[1].lineCount = 3;
   KeptStepLines = {"STEP 85 LATE", "      SLIP 2 5", "      REMOVE ANCHOR 1", "      VOID 1", ""};
   // Anchor inserted above both: 1 -> 2, 2 -> 3.
-  std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Anchor, {0, 2, 3});
+  std::vector<StepReference> changed = ChangedByPlace(SupportTable::Anchor, {0, 2, 3});
   ASSERT_EQ(changed.size(), 4u);
   EXPECT_EQ(changed[1].text, "SLIP 1 5 ");
   EXPECT_EQ(changed[2].kept, 1);
@@ -188,7 +196,7 @@ TEST(StepReferences, SlipsLayersAndKeptStepsFollow) {
   EXPECT_EQ(KeptStepLines[1], "      SLIP 3 5");
   EXPECT_EQ(KeptStepLines[2], "      REMOVE ANCHOR 2");
   // Layer 1 deleted, layer 2 becomes 1: the VOID of the deleted layer goes.
-  changed = ChangedStepReferences(SupportTable::Profile, {0, 0, 1});
+  changed = ChangedByPlace(SupportTable::Profile, {0, 0, 1});
   ASSERT_EQ(changed.size(), 2u);
   RenumberStepReferences(changed);
   EXPECT_EQ(StepData[1].CommandLine(3), "PROFILE CHANGE 1 1 1 ");
@@ -208,7 +216,7 @@ TEST(StepReferences, SoilsOfProfileRowsAndStepLines) {
   ProfileData[2] = {2, 16, 3, 2};
   OneStep(7, {"FILL 0 3 5 1 ", "PROFILE CHANGE 2 3 3 "});
   // Soil 2 of 3 deleted: 3 becomes 2.
-  const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Soil, {0, 1, 0, 2});
+  const std::vector<StepReference> changed = ChangedByPlace(SupportTable::Soil, {0, 1, 0, 2});
   ASSERT_EQ(changed.size(), 6u);
   EXPECT_EQ(changed[0].profileRow, 1);
   EXPECT_EQ(changed[2].profileRow, 2);
@@ -237,7 +245,7 @@ TEST(StepReferences, DesignAnchorFrictionFollowsItsLayer) {
   DesignAnchor[1].friction = {0, 5, 0.5f, 20, 7};
   DesignAnchor[2].friction = {0, 1, 0, 3, 0};
   // Layer 2 deleted, a layer inserted after layer 3: 1 2 3 4 -> 1 - 2 4.
-  const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Profile, {0, 1, 0, 2, 4});
+  const std::vector<StepReference> changed = ChangedByPlace(SupportTable::Profile, {0, 1, 0, 2, 4});
   ASSERT_EQ(changed.size(), 3u);
   EXPECT_EQ(changed[0].designAnchor, 1);
   EXPECT_EQ(changed[0].oldNumber, 2);
@@ -256,10 +264,105 @@ TEST(StepReferences, DesignAnchorFrictionFollowsItsLayer) {
   EXPECT_EQ(DesignAnchor[2].friction[2], 3.0f);
   EXPECT_EQ(DesignAnchor[2].friction[3], 0.0f);
   // No table but the profile's moves them.
-  EXPECT_TRUE(ChangedStepReferences(SupportTable::Strut, {0, 2, 1}).empty());
+  EXPECT_TRUE(ChangedByPlace(SupportTable::Strut, {0, 2, 1}).empty());
   RecordCounts = {};
   DesignAnchor[1] = {};
   DesignAnchor[2] = {};
+}
+
+// A delete numbers the rows left 1, 2, 3 ... in the order of the numbers
+// they had, whatever their places: every numbering of three and four rows
+// (in order, out of order, with gaps, a number given twice), each row
+// deleted in turn. The rows left keep the order of their numbers (two of
+// one number keep their places' order), take the numbers 1 to n, and
+// keep their places' order; a table numbered in order is numbered by its
+// places.
+TEST(StepReferences, ADeleteNumbersTheRowsLeftInTheOrderOfTheirNumbers) {
+  const std::vector<std::vector<int>> numberings = {
+      {1, 2, 3}, {2, 1, 3}, {3, 2, 1}, {1, 3, 5}, {5, 1, 3}, {3, 1, 5, 2}, {8, 7, 3, 1}, {2, 2, 1}, {1, 2, 3, 4},
+  };
+  for (const std::vector<int>& given : numberings) {
+    std::vector<int> order = given;
+    std::sort(order.begin(), order.end());
+    const int n = static_cast<int>(given.size());
+    for (int gone = 1; gone <= n; ++gone) {
+      std::vector<int> numbers(1);
+      numbers.insert(numbers.end(), given.begin(), given.end());
+      std::vector<bool> deleted(static_cast<size_t>(n) + 1, false);
+      deleted[static_cast<size_t>(gone)] = true;
+      SCOPED_TRACE(::testing::PrintToString(given) + ", row " + std::to_string(gone) + " deleted");
+      const RowRenumbering rows = RowsLeftInTheirNumbersOrder(numbers, deleted);
+      ASSERT_EQ(rows.RowsBefore(), n);
+      std::vector<int> after;
+      for (int k = 1; k <= n; ++k) {
+        EXPECT_EQ(rows.numberBefore[static_cast<size_t>(k)], numbers[static_cast<size_t>(k)]);
+        if (k == gone) {
+          EXPECT_EQ(rows.numberAfter[static_cast<size_t>(k)], 0);
+          EXPECT_EQ(rows.NewPlaceOf(k), 0);
+          continue;
+        }
+        after.push_back(rows.numberAfter[static_cast<size_t>(k)]);
+        EXPECT_EQ(rows.NewPlaceOf(k), k < gone ? k : k - 1);
+        for (int j = 1; j <= n; ++j) {
+          if (j == gone || j == k) continue;
+          const bool before = numbers[static_cast<size_t>(j)] < numbers[static_cast<size_t>(k)] ||
+                              (numbers[static_cast<size_t>(j)] == numbers[static_cast<size_t>(k)] && j < k);
+          EXPECT_EQ(rows.numberAfter[static_cast<size_t>(j)] < rows.numberAfter[static_cast<size_t>(k)], before)
+              << "rows " << j << " and " << k;
+        }
+      }
+      std::vector<int> sorted = after;
+      std::sort(sorted.begin(), sorted.end());
+      for (int i = 0; i < n - 1; ++i) EXPECT_EQ(sorted[static_cast<size_t>(i)], i + 1);
+      if (given == order && std::adjacent_find(order.begin(), order.end()) == order.end() && order[0] == 1 &&
+          order.back() == n) {
+        for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], static_cast<int>(i) + 1);
+      }
+    }
+  }
+  // The tables, worked by hand.
+  const struct {
+    std::vector<int> numbers;
+    int gone;
+    std::vector<int> after;
+  } worked[] = {
+      {{0, 2, 1, 3}, 3, {0, 2, 1, 0}},  // the largest deleted: nothing changes
+      {{0, 3, 1, 4}, 3, {0, 2, 1, 0}},  // an added soil deleted again: 3 closes the gap
+      {{0, 5, 1, 3}, 2, {0, 2, 0, 1}},
+      {{0, 2, 2, 1}, 3, {0, 1, 2, 0}},
+  };
+  for (const auto& w : worked) {
+    std::vector<bool> deleted(w.numbers.size(), false);
+    deleted[static_cast<size_t>(w.gone)] = true;
+    EXPECT_EQ(RowsLeftInTheirNumbersOrder(w.numbers, deleted).numberAfter, w.after)
+        << ::testing::PrintToString(w.numbers);
+  }
+}
+
+// Without a PROFILE group each soil seeds a layer numbered as the soil and
+// standing at the soil's place. A soil deleted there: the step lines that
+// name a layer follow its number, the design anchors' friction its place.
+TEST(StepReferences, LayersTheSoilsSeedFollowTheirNumbersAndTheirPlaces) {
+  RecordCounts = {};
+  DeleteStepData();
+  RecordCounts.profiles = 3;
+  RecordCounts.designAnchors = 1;
+  DesignAnchor[1] = {};
+  DesignAnchor[1].friction = {0, 7, 8, 9};
+  OneStep(2, {"VOID 5", "PROFILE CHANGE 3 3 3"});
+  // Soils (and layers) 5, 1, 3 written so; 1 deleted: 3 -> 1, 5 -> 2, and
+  // the third place becomes the second.
+  const RowRenumbering layers = RowsLeftInTheirNumbersOrder({0, 5, 1, 3}, {false, false, true, false});
+  const std::vector<StepReference> changed = ChangedStepReferences(SupportTable::Profile, layers);
+  RenumberStepReferences(changed);
+  EXPECT_EQ(StepData[1].CommandLine(1), "VOID 2");
+  EXPECT_EQ(StepData[1].CommandLine(2), "PROFILE CHANGE 1 3 3");  // the soils are the soil table's to follow
+  EXPECT_EQ(DesignAnchor[1].friction[1], 7.0f);
+  EXPECT_EQ(DesignAnchor[1].friction[2], 9.0f);
+  EXPECT_EQ(DesignAnchor[1].friction[3], 0.0f);
+  RecordCounts = {};
+  DesignAnchor[1] = {};
+  DeleteStepData();
 }
 
 }  // namespace
