@@ -223,10 +223,10 @@ private:
   void MarkRowNumbers(int tab);
   RowRenumbering RenumberingOfMarkedRows(int tab, int oldCount) const;
   void FollowStepReferences(int tab, const RowRenumbering& renumbering);
-  // The number of soil j of the list (from 1), and a number no soil of
-  // the list holds.
   // The soil tab's delete: every soil with a selected line.
   void DeleteSelectedSoils();
+  // The number of soil j of the list (from 1), and a number no soil of
+  // the list holds.
   int SoilNumberAt(int j) const;
   int UnusedSoilNumber() const;
   // A model without a PROFILE group has a layer for each soil (as the

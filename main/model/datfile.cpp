@@ -713,8 +713,10 @@ void DatReader::ReadPoints(const std::string& line) {
     Keep(line);
     return;
   }
-  // A line without depths means nothing and is not written: the next
-  // line of its side is the page's.
+  // A line without depths before the side's first line with depths means
+  // nothing and is not written: the next line of its side is the page's.
+  // After that line, one without depths is kept as written, as any later
+  // line of the side is (the analysis reads no depth from it).
   if (word == LineWord::Plus) {
     ProjectData.pointsPlus = f.Rest(3);
     plusRead_ = !ProjectData.pointsPlus.empty();
