@@ -42,6 +42,18 @@ bool Contains(const std::vector<std::string>& lines, const std::string& text) {
   return false;
 }
 
+// The one clause of the guide's section `heading` that holds `text`; a
+// failure, and an empty text, when none or several do.
+std::string GuideClauseWith(const std::string& heading, const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::string& clause :
+       test::SectionClauses(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md", heading)) {
+    if (clause.find(text) != std::string::npos) found.push_back(clause);
+  }
+  EXPECT_EQ(found.size(), 1u) << "clauses of " << heading << " with " << text;
+  return found.empty() ? std::string() : found.front();
+}
+
 TEST(KdrStart, ConfigurationErrorsTouchNothing) {
   for (int lines : {8, 0}) {
     SCOPED_TRACE(lines == 0 ? "missing kadon.cfg" : "8 lines");
@@ -2301,15 +2313,8 @@ TEST(KdrRun, TheGuidesSoilLeftForLaterBesideTheProfileIsARunOfTheExample) {
        {"      3      15.00     10.00          3           3"},
        " ***** WARNING : PROFILE MODEL DATA (LAYER 3 ENDS AT 0 M, ABOVE ITS TOP AT 15 M (THE BOTTOM OF LAYER 2))"},
   };
-  const std::vector<std::string> clauses =
-      test::SectionClauses(std::string(KADON_SOURCE_DIR) + "/docs/model-file.md", "### Soil values not known yet");
-  const auto clauseWith = [&clauses](const std::string& text) {
-    std::vector<std::string> found;
-    for (const std::string& clause : clauses) {
-      if (clause.find(text) != std::string::npos) found.push_back(clause);
-    }
-    EXPECT_EQ(found.size(), 1u) << "clauses with " << text;
-    return found.empty() ? std::string() : found.front();
+  const auto clauseWith = [](const std::string& text) {
+    return GuideClauseWith("### Soil values not known yet", text);
   };
   // The clause of the refusal says when it comes, the next what a soil
   // within the profile does to its layer.
@@ -2352,6 +2357,106 @@ TEST(KdrRun, TheGuidesSoilLeftForLaterBesideTheProfileIsARunOfTheExample) {
     EXPECT_EQ(Contains(listing, " ***** WARNING : PROFILE MODEL DATA"), c.profileWarning != nullptr);
     if (c.profileWarning != nullptr) {
       EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string(c.profileWarning)), 1);
+    }
+  }
+}
+
+// The guide's clauses on a soil table with gaps: six soils of a boring log
+// numbered 3, 1, 5, 2, 8, 7, written so, under a PROFILE group that names
+// them. The run reads the table by number: the listing's soil table holds
+// soils 1 to 8 in number order, 4 and 6 (which no row gives) rows of zeros
+// without a name, warned once in the listing and the run summary; a layer
+// that names soil 4 runs on its zeros, told by that one warning.
+TEST(KdrRun, TheGuidesSoilTableWithGapsIsARunOfABoringLog) {
+  const std::vector<std::string> soils = {
+      "SOIL   3   매립토",      "           1.8  1    0   25  1500   0   25  1500",
+      "       1   실트질 모래", "           1.8  1    0   30  2000   0   30  2000",
+      "       5   풍화토",      "           1.9  1    2   28  4000   2   28  4000",
+      "       2   점토 렌즈",   "           1.7  .7   3   0   1500   3   0   1500",
+      "       8   풍화암",      "           2.0  1.1  3   33  8000   3   33  8000",
+      "       7   연암",        "           2.2  1.2  10  35  20000  10  35  20000",
+  };
+  const auto model = [&](const char* secondLayer) {
+    std::vector<std::string> lines = {"PROJECT    시추공 BH-3 흙막이", ""};
+    lines.insert(lines.end(), soils.begin(), soils.end());
+    const std::vector<std::string> rest = {
+        "",
+        "PROFILE   1    2         3      3",
+        secondLayer,
+        "          3    12        5      5",
+        "          4    16        8      8",
+        "          5    20        7      7",
+        "",
+        "VWALL   1    18      .01198           .000204        2.1E+07     1.5      .3     1.5   32.64",
+        "",
+        "STRUT   1    1.5     .01198           20             3       30      0       0       0",
+        "        2    4.5     .01198           20             3       0       0       0       0",
+        "",
+        "Division    .5",
+        "Output      1",
+        "",
+        "STEP  1  1차 굴착 GL-2.0m",
+        "      EXCAVATION 2",
+        "",
+        "STEP  2  1단 버팀보 및 2차 굴착 GL-5.0m",
+        "      CONSTRUCTION STRUT 1",
+        "      EXCAVATION 5",
+        "",
+        "STEP  3  2단 버팀보 및 최종 굴착 GL-8.0m",
+        "      CONSTRUCTION STRUT 2",
+        "      EXCAVATION 8",
+        "",
+        "END"};
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+  };
+  const std::string warning =
+      "WARNING : RANGE OF PARAMETER IN SOIL DATA : SOIL 4 UNIT WEIGHT = 0 (.5 TO 3) AND 7 MORE";
+  const auto clauseWith = [](const std::string& text) { return GuideClauseWith("## Before you start", text); };
+  const std::string listed = clauseWith("`" + warning + "`");
+  for (const char* words : {"soils written 3, 1, 5, 2, 8, 7", "holds soils 1 to 8 in number order",
+                            "soils 4 and 6, which no row gives, stand there as rows of zeros without a name",
+                            "the run warns once, in the listing and in its summary"}) {
+    EXPECT_NE(listed.find(words), std::string::npos) << words << " in: " << listed;
+  }
+  const std::string named = clauseWith("A layer that names soil 4 or 6");
+  EXPECT_NE(named.find("runs on those zeros, told by that warning alone"), std::string::npos) << named;
+
+  for (const char* secondLayer : {"          2    6         1      1", "          2    6         4      4"}) {
+    SCOPED_TRACE(secondLayer);
+    KdrJob job;
+    const std::string path = job.ModelFromLines(model(secondLayer), "boring log.dat");
+    job.Config("1", path);
+    ASSERT_EQ(job.Run(), 0);
+    const std::vector<std::string> listing = ReadLines(Base(path) + ".out");
+    std::vector<std::string> warnings;
+    for (const std::string& l : listing) {
+      if (l.find("WARNING") != std::string::npos) warnings.push_back(l);
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{" ***** " + warning}));
+    EXPECT_FALSE(Contains(listing, "ERROR"));
+    EXPECT_EQ(listing.back(), "\f");  // the run went to its end
+    EXPECT_TRUE(Contains(job.MessageLog(), "RUN SUMMARY : 1 WARNING(S), NOT CONVERGED : NONE\\r\\n" + warning));
+    // The soil table: each number's line, its name after it, then its top
+    // and bottom rows; 4 and 6 without a name, all zeros.
+    const std::vector<std::pair<int, const char*>> table = {
+        {1, "실트질 모래"}, {2, "점토 렌즈"}, {3, "매립토"}, {4, ""},
+        {5, "풍화토"},      {6, ""},          {7, "연암"},   {8, "풍화암"}};
+    const auto head = std::find(listing.begin(), listing.end(), ">> SOIL PROPERTY DATA <<");
+    ASSERT_NE(head, listing.end());
+    auto at = head;
+    for (const auto& [number, name] : table) {
+      SCOPED_TRACE(number);
+      const std::string numberText = "   " + std::to_string(number) + " ";
+      at = std::find_if(at, listing.end(), [&](const std::string& l) { return l.rfind(numberText, 0) == 0; });
+      ASSERT_NE(at, listing.end());
+      ASSERT_LE(at + 2, listing.end() - 1);
+      const std::string rest = TrimBlanks(at->substr(numberText.size()));
+      EXPECT_EQ(rest, name);
+      const bool zeros = std::string(name).empty();
+      EXPECT_EQ(*(at + 1) == " Top :    0.00     0.00     0.00      0.0         0.0", zeros) << *(at + 1);
+      EXPECT_EQ(*(at + 2) == " Bot :    0.00     0.00     0.00      0.0         0.0", zeros) << *(at + 2);
+      at += 3;
     }
   }
 }
