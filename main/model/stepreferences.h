@@ -88,8 +88,8 @@ struct RowRenumbering {
 // left are numbered 1, 2, 3 ... in the order of the numbers they had, two
 // of one number by their places. A table the file wrote out of order or
 // with gaps so keeps the order the analysis reads it in (a soil that is
-// its own layer stays at its depth, and no number changes that need not),
-// and a table numbered 1, 2, 3 ... in order is numbered by its places.
+// its own layer stays at its depth; a gap closes), and a table numbered
+// 1, 2, 3 ... in order is numbered by its places.
 RowRenumbering RowsLeftInTheirNumbersOrder(const std::vector<int>& numbers, const std::vector<bool>& deleted);
 
 // Lists the numbers whose row moves or is gone: PROFILE rows first

@@ -320,20 +320,24 @@ TEST(StepReferences, ADeleteNumbersTheRowsLeftInTheOrderOfTheirNumbers) {
       }
     }
   }
-  // The tables, worked by hand.
+  // Tables worked by hand, and deletes of several rows at once (the soil
+  // list takes a multiple selection).
   const struct {
     std::vector<int> numbers;
-    int gone;
+    std::vector<int> gone;
     std::vector<int> after;
   } worked[] = {
-      {{0, 2, 1, 3}, 3, {0, 2, 1, 0}},  // the largest deleted: nothing changes
-      {{0, 3, 1, 4}, 3, {0, 2, 1, 0}},  // an added soil deleted again: 3 closes the gap
-      {{0, 5, 1, 3}, 2, {0, 2, 0, 1}},
-      {{0, 2, 2, 1}, 3, {0, 1, 2, 0}},
+      {{0, 2, 1, 3}, {3}, {0, 2, 1, 0}},  // the largest deleted: nothing changes
+      {{0, 3, 1, 4}, {3}, {0, 2, 1, 0}},  // an added soil deleted again: 3 closes the gap
+      {{0, 5, 1, 3}, {2}, {0, 2, 0, 1}},
+      {{0, 2, 2, 1}, {3}, {0, 1, 2, 0}},
+      {{0, 5, 1, 3, 2}, {2, 4}, {0, 2, 0, 1, 0}},
+      {{0, 3, 1, 5, 2, 8, 7}, {1, 6}, {0, 0, 1, 3, 2, 4, 0}},
+      {{0, 2, 1}, {1, 2}, {0, 0, 0}},
   };
   for (const auto& w : worked) {
     std::vector<bool> deleted(w.numbers.size(), false);
-    deleted[static_cast<size_t>(w.gone)] = true;
+    for (const int gone : w.gone) deleted[static_cast<size_t>(gone)] = true;
     EXPECT_EQ(RowsLeftInTheirNumbersOrder(w.numbers, deleted).numberAfter, w.after)
         << ::testing::PrintToString(w.numbers);
   }
